@@ -1,0 +1,37 @@
+# embed_files(<target> <symbol-prefix> <file>...)
+# Turns each data file into a byte array compiled into <target>.  A file
+# "dir/name.ext" becomes the symbols <prefix>_name_ext and <prefix>_name_ext_size
+# (see foundation/embedded.h for how to declare them).
+set(CONCEPT_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedFile.cmake)
+
+function(embed_files target prefix)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(abs ${file} ABSOLUTE)
+    get_filename_component(name ${file} NAME)
+    string(MAKE_C_IDENTIFIER "${prefix}_${name}" sym)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${sym}.cpp)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DSYM=${sym} -P ${CONCEPT_EMBED_SCRIPT}
+      DEPENDS ${abs} ${CONCEPT_EMBED_SCRIPT}
+      COMMENT "Embedding ${name}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+endfunction()
+
+# concept_library(<name> [DEPS <lib>...])
+# The library of one subsystem folder: every .cpp file of the folder.
+function(concept_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()

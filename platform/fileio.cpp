@@ -1,0 +1,120 @@
+#include "platform/fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace plat {
+
+std::string NativePath(const char* name) {
+  std::string s = name ? name : "";
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+int Open(const char* name, int flags) {
+  if (!name) {
+    errno = EINVAL;
+    return -1;
+  }
+  int f = 0;
+  switch (flags & 3) {
+    case kWrite: f = O_WRONLY; break;
+    case kReadWrite: f = O_RDWR; break;
+    default: f = O_RDONLY; break;
+  }
+  if (flags & kCreate) f |= O_CREAT;
+  if (flags & kTrunc) f |= O_TRUNC;
+  if (flags & kAppend) f |= O_APPEND;
+  return ::open(NativePath(name).c_str(), f | O_CLOEXEC, 0666);
+}
+
+int Create(const char* name) { return Open(name, kReadWrite | kCreate | kTrunc); }
+
+long Read(int fd, void* buf, unsigned long n) {
+  for (;;) {
+    ssize_t r = ::read(fd, buf, n);
+    if (r < 0 && errno == EINTR) continue;
+    return static_cast<long>(r);
+  }
+}
+
+long Write(int fd, const void* buf, unsigned long n) {
+  const char* p = static_cast<const char*>(buf);
+  unsigned long done = 0;
+  while (done < n) {
+    ssize_t w = ::write(fd, p + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    done += static_cast<unsigned long>(w);
+  }
+  return static_cast<long>(done);
+}
+
+int Close(int fd) { return ::close(fd); }
+long Seek(int fd, long offset, int whence) { return static_cast<long>(::lseek(fd, offset, whence)); }
+int Dup(int fd) { return ::dup(fd); }
+int Sync(int fd) { return ::fsync(fd); }
+
+std::FILE* FOpen(const char* name, const char* mode) {
+  if (!name || !mode) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return std::fopen(NativePath(name).c_str(), mode);
+}
+
+int Unlink(const char* name) { return name ? ::unlink(NativePath(name).c_str()) : -1; }
+
+int Rename(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  return std::rename(NativePath(from).c_str(), NativePath(to).c_str());
+}
+
+static void Fill(const struct stat& s, FileStatus* st) {
+  st->exists = true;
+  st->is_dir = S_ISDIR(s.st_mode);
+  st->size = s.st_size;
+  st->mtime = s.st_mtime;
+}
+
+int Stat(const char* name, FileStatus* st) {
+  *st = FileStatus{};
+  struct stat s;
+  if (!name || ::stat(NativePath(name).c_str(), &s) != 0) return -1;
+  Fill(s, st);
+  return 0;
+}
+
+int FStat(int fd, FileStatus* st) {
+  *st = FileStatus{};
+  struct stat s;
+  if (::fstat(fd, &s) != 0) return -1;
+  Fill(s, st);
+  return 0;
+}
+
+std::string GetCwd() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return std::string();
+  return buf;
+}
+
+int ChDir(const char* dir) { return dir ? ::chdir(NativePath(dir).c_str()) : -1; }
+
+std::string ExecutableDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::string();
+  std::string s(buf, static_cast<size_t>(n));
+  auto slash = s.rfind('/');
+  return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+}  // namespace plat

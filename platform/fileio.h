@@ -1,0 +1,58 @@
+// File access by descriptor and by stream, file status, the working
+// directory.  Names may use '\\' or '/' as separator; '\\' becomes '/' only
+// here, at the system call.
+#ifndef CONCEPT_PLATFORM_FILEIO_H_
+#define CONCEPT_PLATFORM_FILEIO_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace plat {
+
+// The name as the system wants it: every '\\' turned into '/'.
+std::string NativePath(const char* name);
+
+// Open flags understood by Open (combine with |).
+enum : int {
+  kRead = 0,        // read-only
+  kWrite = 1,       // write-only
+  kReadWrite = 2,   // read and write
+  kCreate = 0x100,  // create when missing
+  kTrunc = 0x200,   // truncate to 0
+  kAppend = 0x400,  // every write at the end
+};
+
+int Open(const char* name, int flags);         // descriptor or -1 (errno set)
+int Create(const char* name);                  // create/truncate, read+write, rw permission
+long Read(int fd, void* buf, unsigned long n);
+long Write(int fd, const void* buf, unsigned long n);
+int Close(int fd);
+long Seek(int fd, long offset, int whence);    // SEEK_SET/CUR/END; new position or -1
+int Dup(int fd);
+int Sync(int fd);
+
+std::FILE* FOpen(const char* name, const char* mode);
+int Unlink(const char* name);
+int Rename(const char* from, const char* to);
+
+struct FileStatus {
+  bool exists = false;
+  bool is_dir = false;
+  std::int64_t size = 0;
+  std::time_t mtime = 0;
+};
+// 0 and the status, or -1 (errno set) when the name cannot be examined.
+int Stat(const char* name, FileStatus* st);
+int FStat(int fd, FileStatus* st);
+
+std::string GetCwd();
+int ChDir(const char* dir);
+
+// Directory of the running executable, with a trailing '/', or "" when unknown.
+std::string ExecutableDir();
+
+}  // namespace plat
+
+#endif  // CONCEPT_PLATFORM_FILEIO_H_

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/fileio.h"
+#include "platform/strings.h"
+
+namespace {
+
+TEST(Console, ReadKeyReturnsAtOnceWhenStdinIsNotATerminal) {
+  // Put a pipe with pending data on standard input: the key read must not
+  // consume it.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  int saved = dup(STDIN_FILENO);
+  dup2(fds[0], STDIN_FILENO);
+  EXPECT_EQ(plat::ReadKey(), -1);
+  char c = 0;
+  EXPECT_EQ(read(STDIN_FILENO, &c, 1), 1);
+  EXPECT_EQ(c, 'x');
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(FileIo, BackslashesBecomeSlashesAtTheSystemCall) {
+  EXPECT_EQ(plat::NativePath("a\\b/c\\d.txt"), "a/b/c/d.txt");
+  char dir[] = "/tmp/concept_platXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string winname = std::string(dir) + "\\f.bin";
+  int fd = plat::Create(winname.c_str());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(plat::Write(fd, "hello", 5), 5);
+  EXPECT_EQ(plat::Seek(fd, 0, SEEK_CUR), 5);
+  plat::Close(fd);
+  plat::FileStatus st;
+  ASSERT_EQ(plat::Stat((std::string(dir) + "/f.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.size, 5);
+  EXPECT_FALSE(st.is_dir);
+  fd = plat::Open(winname.c_str(), plat::kRead);
+  char buf[8] = {};
+  EXPECT_EQ(plat::Read(fd, buf, sizeof buf), 5);
+  EXPECT_STREQ(buf, "hello");
+  plat::Close(fd);
+  EXPECT_EQ(plat::Unlink(winname.c_str()), 0);
+  EXPECT_EQ(plat::Stat(winname.c_str(), &st), -1);
+  EXPECT_FALSE(st.exists);
+  rmdir(dir);
+}
+
+TEST(Strings, CaseInsensitiveCompareFoldsAsciiOnly) {
+  EXPECT_EQ(plat::StrICmp("DeEn", "deen"), 0);
+  EXPECT_LT(plat::StrICmp("abc", "abd"), 0);
+  EXPECT_EQ(plat::StrNICmp("ABCx", "abcy", 3), 0);
+  EXPECT_NE(plat::StrICmp("\x84", "\x8e"), 0);  // code-page letters are not folded here
+  EXPECT_EQ(plat::StrICmp(nullptr, ""), 0);
+}
+
+TEST(Strings, LinearSearchInsertsOnlyWhenRoomRemains) {
+  int arr[3] = {5, 7, 0};
+  std::size_t n = 2;
+  auto cmp = [](const void* a, const void* b) {
+    return *static_cast<const int*>(a) - *static_cast<const int*>(b);
+  };
+  int k = 7;
+  EXPECT_EQ(plat::LFind(&k, arr, &n, sizeof(int), cmp), &arr[1]);
+  k = 9;
+  EXPECT_EQ(plat::LFind(&k, arr, &n, sizeof(int), cmp), nullptr);
+  EXPECT_EQ(plat::LSearch(&k, arr, &n, 3, sizeof(int), cmp), &arr[2]);
+  EXPECT_EQ(n, 3u);
+  k = 11;
+  EXPECT_EQ(plat::LSearch(&k, arr, &n, 3, sizeof(int), cmp), nullptr);
+  EXPECT_EQ(n, 3u);
+}
+
+}  // namespace
