@@ -1,7 +1,9 @@
 # embed_files(<target> <symbol-prefix> <file>...)
 # Turns each data file into a byte array compiled into <target>.  A file
 # "dir/name.ext" becomes the symbols <prefix>_name_ext and <prefix>_name_ext_size
-# (see foundation/embedded.h for how to declare them).
+# Declare them where they are used as
+#   extern const unsigned char <sym>[];  extern const std::size_t <sym>_size;
+# (a NUL byte follows the data).
 set(CONCEPT_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedFile.cmake)
 
 function(embed_files target prefix)
