@@ -1,0 +1,367 @@
+// The word record: creation, copies, release, the rebuild of the word array
+// and the edits by index.
+#include "lexicon/word.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lexicon/labels.h"
+
+namespace {
+
+short g_max_words = 512;
+
+in_word* NewRecord() { return static_cast<in_word*>(std::calloc(1, sizeof(in_word))); }
+
+void FreeRecord(in_word* w) {
+  free_wrd(w);
+  std::free(w);
+}
+
+// The queue's tail becomes its last record (the QueHead itself when empty,
+// as initque leaves it).
+void FixTail(QueHead* queue) {
+  if (queue == nullptr) return;
+  if (queue->head == nullptr) {
+    queue->tail = reinterpret_cast<QUE*>(queue);
+    return;
+  }
+  QUE* q = queue->head;
+  while (q->next != nullptr) q = q->next;
+  queue->tail = q;
+}
+
+bool IsSpecialType(int t) { return t == '#' || t == '?' || t == 'H'; }
+
+// The length of the tag string, at most the array's size.
+short TagCount(const char* tags) {
+  if (tags == nullptr) return 0;
+  return static_cast<short>(strnlen(tags, kMaxSentenceWords));
+}
+
+// Every entry from..to (inclusive) is set and follows its predecessor in
+// the chain: the array still describes the chain there.
+bool LinksOk(in_word** words, int from, int to) {
+  if (words == nullptr || from < 1) return false;
+  if (words[from - 1] == nullptr) return false;
+  for (int x = from; x <= to; ++x) {
+    if (words[x] == nullptr || words[x - 1]->next != words[x]) return false;
+  }
+  return true;
+}
+
+bool InChain(const QueHead* queue, const QUE* rec) {
+  if (queue == nullptr) return false;
+  for (const QUE* q = queue->head; q != nullptr; q = q->next) {
+    if (q == rec) return true;
+  }
+  return false;
+}
+
+in_word* CopyWord(CEngineCore* engine, in_word* word, const char* text, int variant, bool latin) {
+  if (word == nullptr) return nullptr;
+  in_word* c = NewRecord();
+  if (c == nullptr) return nullptr;
+  std::memcpy(static_cast<void*>(c), static_cast<const void*>(word), sizeof(in_word));
+  c->altcount = 0;
+  c->variant = static_cast<unsigned char>(variant);
+  c->alttext = nullptr;
+  c->lemma = nullptr;
+  c->alts = nullptr;
+  c->models = nullptr;
+  c->tran = c->tranbuf;
+  c->variants = nullptr;
+  c->next = nullptr;
+  c->next2 = nullptr;
+  // A copy owns only its alttext: it must not share what the original owns
+  // and frees (members, model nodes, the other texts).
+  initque(&c->members);
+  initque(&c->modelque);
+  c->nmodels = 0;
+  c->owntext1 = nullptr;
+  c->owntext2 = nullptr;
+  c->graminfo = nullptr;
+  WordFieldCopy(c->tranbuf, text != nullptr ? text : "");
+  if (latin)
+    skipsemr(engine, c, &c->labmask, 0);
+  else
+    skipsem(engine, c, &c->labmask, 0);
+  return c;
+}
+
+}  // namespace
+
+std::size_t WordFieldCopy(char* field, std::size_t size, const char* src) {
+  if (field == nullptr || size == 0) return 0;
+  std::size_t n = src != nullptr ? strnlen(src, size - 1) : 0;
+  if (n > 0 && field != src) std::memmove(field, src, n);
+  field[n] = '\0';
+  return n;
+}
+
+in_word* enque_word(QueHead* queue, int type, const char* text) {
+  in_word* w = NewRecord();
+  if (w == nullptr) return nullptr;
+  w->kind = 'W';
+  w->type = static_cast<unsigned char>(type);
+  w->syncode[0] = static_cast<char>(type);
+  w->code_no = -1;
+  w->tran = w->tranbuf;
+  if (text == nullptr) return w;
+  const std::size_t full = std::strlen(text);
+  if (IsSpecialType(w->type)) {
+    // 79 characters or more make a special token cut to 79.
+    const std::size_t n = WordFieldCopy(w->text, text);
+    w->len = static_cast<short>(n);
+    if (full >= kWordTextSize - 1) w->type = '#';
+  }
+  if (queue != nullptr) enque(queue, w);
+  if (!IsSpecialType(type & 0xFF)) {
+    // A record made with a ready translation: the text goes to tranbuf and
+    // len counts what it holds.
+    w->len = static_cast<short>(WordFieldCopy(w->tranbuf, text));
+  }
+  return w;
+}
+
+in_word* enque_dlm(QueHead* queue, int dlm, int spacing) {
+  in_word* w = NewRecord();
+  if (w == nullptr) return nullptr;
+  w->type = static_cast<unsigned char>(dlm);
+  w->syncode[0] = static_cast<char>(dlm);
+  w->tran = w->tranbuf;
+  w->len = 1;
+  w->text[0] = static_cast<char>(dlm);
+  w->dlm = static_cast<unsigned char>(spacing);
+  w->kind = 'D';
+  if (queue != nullptr) enque(queue, w);
+  return w;
+}
+
+in_word* enque_word2(CEngineCore* engine, in_word* word, const char* text, int variant) {
+  return CopyWord(engine, word, text, variant, false);
+}
+
+in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int variant) {
+  return CopyWord(engine, word, text, variant, true);
+}
+
+void free_mm(in_word* word) {
+  if (word == nullptr) return;
+  in_word* a = word->alts;
+  while (a != nullptr) {
+    in_word* next = a->alts;
+    std::free(a->alttext);
+    std::free(a);
+    a = next;
+  }
+  word->alts = nullptr;
+  std::free(word->alttext);
+  word->alttext = nullptr;
+}
+
+void clrwque(in_word* word) {
+  if (word == nullptr) return;
+  std::free(word->models);
+  word->models = nullptr;
+  word->nmodels = 0;
+  while (QUE* node = deque(&word->modelque)) std::free(static_cast<ModelNode*>(node));
+  initque(&word->modelque);
+  std::free(word->lemma);
+  word->lemma = nullptr;
+}
+
+void free_wrd(in_word* word) {
+  if (word == nullptr) return;
+  in_word* a = word->alts;
+  while (a != nullptr) {
+    in_word* next = a->alts;
+    std::free(a->alttext);
+    std::free(a);
+    a = next;
+  }
+  word->alts = nullptr;
+  clrwque(word);
+  std::free(word->alttext);
+  word->alttext = nullptr;
+  std::free(word->owntext1);
+  word->owntext1 = nullptr;
+  std::free(word->owntext2);
+  word->owntext2 = nullptr;
+  std::free(word->graminfo);
+  word->graminfo = nullptr;
+  if (word->variants != nullptr) {
+    for (int i = 0; i < kVariantSlots; ++i) {
+      std::free(word->variants[i].text);
+      word->variants[i].text = nullptr;
+    }
+    std::free(word->variants);
+    word->variants = nullptr;
+  }
+  // The records grouped under a segment head belong to it.
+  while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+  initque(&word->members);
+}
+
+void clrmque(QueHead* queue) {
+  if (queue == nullptr) return;
+  for (QUE* q = queue->head; q != nullptr; q = q->next) {
+    in_word* w = static_cast<in_word*>(q);
+    std::free(w->models);
+    w->models = nullptr;
+  }
+}
+
+void clrque(QueHead* queue) {
+  // The records of a token queue own nothing as a rule; release what they
+  // might own all the same, so that nothing is lost.
+  clrtrans(queue);
+}
+
+void clrtrans(QueHead* queue) {
+  if (queue == nullptr) return;
+  QUE* q = queue->head;
+  while (q != nullptr) {
+    QUE* next = q->next;
+    FreeRecord(static_cast<in_word*>(q));
+    q = next;
+  }
+  initque(queue);
+}
+
+short copysynw(QueHead* queue, in_word** words, char* tags) {
+  short count = 0;
+  if (queue != nullptr) {
+    QUE* pred = nullptr;
+    QUE* q = queue->head;
+    while (q != nullptr && count < kMaxSentenceWords) {
+      in_word* w = static_cast<in_word*>(q);
+      QUE* next = q->next;
+      if (w->type == ' ') {
+        if (pred == nullptr)
+          queue->head = next;
+        else
+          pred->next = next;
+        if (queue->tail == q) queue->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(queue);
+        FreeRecord(w);
+      } else {
+        if (words != nullptr) words[count] = w;
+        if (tags != nullptr) tags[count] = static_cast<char>(w->type);
+        ++count;
+        pred = q;
+      }
+      q = next;
+    }
+  }
+  if (words != nullptr) words[count] = nullptr;
+  if (tags != nullptr) tags[count] = '\0';
+  return count;
+}
+
+void swab1(in_word* pa, in_word* a, in_word* pb, in_word* b) {
+  if (pa == nullptr || a == nullptr || pb == nullptr || b == nullptr) return;
+  QUE* an = a->next;
+  QUE* bn = b->next;
+  pa->next = b;
+  pb->next = a;
+  a->next = bn;
+  b->next = (a == pb) ? a : an;
+}
+
+short change_wrd(in_word** words, char* tags, short i, short j) {
+  const short n = TagCount(tags);
+  if (words == nullptr || i <= 0 || j <= 0 || i >= n || j >= n || i == j) return n;
+  // The exchange is symmetric; the relinking wants the earlier index first.
+  if (i > j) {
+    const short t = i;
+    i = j;
+    j = t;
+  }
+  if (!LinksOk(words, i, j)) return n;
+  // Without the queue the tail cannot follow: the last record stays put.
+  if (words[j]->next == nullptr) return n;
+  const char t = tags[i];
+  tags[i] = tags[j];
+  tags[j] = t;
+  swab1(words[i - 1], words[i], words[j - 1], words[j]);
+  in_word* w = words[i];
+  words[i] = words[j];
+  words[j] = w;
+  return n;
+}
+
+short change_seg(QueHead* queue, in_word** words, char* tags, short i, short j, short k) {
+  if (k == 1) return change_wrd(words, tags, i, j);
+  const int n = TagCount(tags);
+  const int ii = i, jj = j, kk = k;
+  if (queue != nullptr && words != nullptr && kk >= 2 && ii > 0 && ii < jj && jj < n &&
+      jj + kk - 1 < n && ii + kk - 1 < jj && LinksOk(words, ii, jj + kk - 1)) {
+    in_word* pa = words[ii - 1];
+    in_word* first1 = words[ii];
+    in_word* last1 = words[ii + kk - 1];
+    in_word* first2 = words[jj];
+    in_word* last2 = words[jj + kk - 1];
+    QUE* after2 = last2->next;
+    if (jj == ii + kk) {
+      // The second segment directly follows the first.
+      pa->next = first2;
+      last2->next = first1;
+      last1->next = after2;
+    } else {
+      QUE* after1 = last1->next;
+      in_word* pb = words[jj - 1];
+      pa->next = first2;
+      last2->next = after1;
+      pb->next = first1;
+      last1->next = after2;
+    }
+    FixTail(queue);
+  }
+  return copysynw(queue, words, tags);
+}
+
+short insert_wrd(QueHead* queue, in_word** words, char* tags, in_word* word, short i) {
+  const short n = TagCount(tags);
+  if (word != nullptr) {
+    const bool linked = InChain(queue, word);
+    if (queue != nullptr && words != nullptr && !linked && i > 1 && i < n && LinksOk(words, i, i)) {
+      words[i - 1]->next = word;
+      word->next = words[i];
+    } else if (!linked) {
+      // Refused: the record is released here, so it is neither lost nor
+      // freed twice.
+      FreeRecord(word);
+    }
+  }
+  return copysynw(queue, words, tags);
+}
+
+short move_seg(QueHead* queue, in_word** words, char* tags, short i, short j, short k) {
+  const int n = TagCount(tags);
+  const int ii = i, jj = j, kk = k;
+  // i inside j..j+k would link the segment into itself.
+  if (queue != nullptr && words != nullptr && kk >= 1 && ii > 0 && ii < n && jj > 0 && jj < n &&
+      jj + kk - 1 < n && (ii < jj || ii > jj + kk) && LinksOk(words, 1, (ii > jj + kk - 1 ? ii : jj + kk - 1))) {
+    in_word* last = words[jj + kk - 1];
+    QUE* after = last->next;
+    words[jj - 1]->next = after;
+    last->next = words[ii];
+    words[ii - 1]->next = words[jj];
+    FixTail(queue);
+  }
+  return copysynw(queue, words, tags);
+}
+
+std::uint32_t wrdsemcmp(const in_word* a, const in_word* b) {
+  if (a == nullptr || b == nullptr) return 0;
+  return a->sem & b->sem;
+}
+
+short in_wordlex() { return 0; }
+
+short zr_wrds_set_max_words(short value) {
+  g_max_words = value;
+  return g_max_words;
+}
+
+short zr_wrds_get_max_words() { return g_max_words; }

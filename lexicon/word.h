@@ -1,0 +1,228 @@
+// The word record and its edits.
+//
+// Every token of a sentence (word, number, special token, punctuation mark,
+// and the two '*' frame records that open and close the sentence) lives in
+// one `in_word` record.  A sentence is a queue of them (QueHead).  Records
+// are allocated zero-filled with the C allocator (calloc) and released with
+// free(); every text a record owns (`lemma`, `alttext`, the variant texts,
+// ...) is malloc'd too.  The word array of a sentence is a null-ended array
+// of at most 512 record pointers (room for 513), the tag string holds the
+// `type` of each record at the same index and is NUL-ended (room for 513
+// bytes), so its length is the number of words.  Index 0 is the opening
+// frame record.
+#ifndef CONCEPT_LEXICON_WORD_H_
+#define CONCEPT_LEXICON_WORD_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/queue.h"
+
+class CEngineCore;
+
+// Most entries a word array holds (the array and the tag string need one
+// more slot for the null entry and the NUL).
+constexpr int kMaxSentenceWords = 512;
+
+// Sizes of the fixed fields of a word record.
+constexpr std::size_t kWordTextSize = 80;      // `text`: 79 characters and a NUL
+constexpr std::size_t kWordTranSize = 182;     // `tranbuf`
+constexpr std::size_t kWordCarriedSize = 73;   // `carried`
+constexpr std::size_t kWordPrefixSize = 40;    // `prefix`
+constexpr std::size_t kWordPretextSize = 60;   // `pretext`
+constexpr std::size_t kWordPunctSize = 4;      // `punctbefore`, `punctafter`
+constexpr std::size_t kWordSyncodeSize = 8;    // `syncode`
+constexpr int kMaxModels = 30;                 // `models` entries a word keeps
+constexpr int kMaxVariants = 10;               // `variants` entries used
+constexpr int kVariantSlots = 11;              // `variants` entries allocated
+
+// Grammar block: eleven 32-bit words.  Bit b of word w is written w.b; its
+// meaning depends on the grammar-code group of the type letter (gramcode.h).
+struct GramBlock {
+  std::uint32_t w[11];
+};
+
+// w.b set?
+inline bool GramBit(const GramBlock& g, int w, int b) { return (g.w[w] >> b) & 1u; }
+inline void GramSet(GramBlock& g, int w, int b) { g.w[w] |= (1u << b); }
+inline void GramClear(GramBlock& g, int w, int b) { g.w[w] &= ~(1u << b); }
+// The field w.lo-hi (bits lo to hi inclusive), shifted down.
+inline std::uint32_t GramField(const GramBlock& g, int w, int lo, int hi) {
+  const int width = hi - lo + 1;
+  const std::uint32_t m = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+  return (g.w[w] >> lo) & m;
+}
+// Stores v into the field w.lo-hi.
+inline void GramSetField(GramBlock& g, int w, int lo, int hi, std::uint32_t v) {
+  const int width = hi - lo + 1;
+  const std::uint32_t m = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+  g.w[w] = (g.w[w] & ~(m << lo)) | ((v & m) << lo);
+}
+
+// One translation variant of a word (an element of `in_word::variants`).
+struct VariantEntry {
+  unsigned char used;     // 1 when a text is held
+  unsigned char code;     // the variant's code letter
+  unsigned char reserved;
+  unsigned char kind;     // 2 for a word-by-word variant
+  char* text;             // the variant's text (owned)
+  std::uint32_t labmask;  // masks of the variant's label markers
+};
+
+// A "$" word-combination entry kept on the word where it begins; run as a
+// lexical rule by the parser.
+struct ModelEntry {
+  char pattern[80];  // key words from the first one not yet compared
+  char result[255];  // the entry's information after the '$'
+};
+static_assert(sizeof(ModelEntry) == 335, "ModelEntry is 335 bytes");
+
+// A word-combination entry that begins with the word but did not match, kept
+// for the second lookup pass.  Allocate sizeof(ModelNode) plus the entry's
+// length plus 1 (or more), zero-filled; release with free().
+struct ModelNode : QUE {
+  unsigned char mark;  // the character after the entry's '*'
+  char entry[];        // key words, '*' and information, NUL-ended
+};
+
+// The word record.  The queue header comes first (`next` links the
+// sentence); the other fields keep their order.
+struct in_word : QUE {
+  unsigned char status;    // 0 not analysed .. 3 translated; 255 allocation failed
+  unsigned char type;      // tag letter; ' ' drops the record at the next rebuild
+  unsigned char dlm;       // delimiter spacing; '*' in the frame records
+  unsigned char savedtag;  // tag kept by grouping and rule results
+  unsigned char segtag;    // segment tag of a group head
+  unsigned char kind;      // 'W' word record, 'D' delimiter record
+  unsigned char mark;      // combination and copy mark
+  short pos;               // offset of the token in the sentence text
+  QueHead members;         // records grouped under a segment head (owned)
+  in_word* mainword;       // main word of the segment
+  char text[kWordTextSize];
+  unsigned char varflags;  // flags of the chosen translation variant
+  unsigned char sense;     // sense letter
+  unsigned char alttag;    // alternative tag of the rule passes
+  unsigned char prevtag;   // code letter of the entry, later the previous tag
+  unsigned char etype;     // type letter of the E-side grammar
+  unsigned char rtype;     // type letter of the R-side grammar
+  GramBlock egram;         // E-side grammar block
+  GramBlock rgram;         // R-side grammar block
+  std::uint32_t sem;       // semantic mask
+  std::uint32_t genflags;  // generator flags; bit 1: a sense selector is pending
+  unsigned char number;    // grammatical number 0, 1, 2
+  unsigned char tense;     // tense, degree or participle code
+  unsigned char person;    // 1, 2, 3
+  unsigned char feat_r;
+  // Marks of the sentence rules (159 bytes with the reserved ones).
+  unsigned char handsmark;
+  unsigned char dispatchmark;
+  unsigned char gainmark;
+  unsigned char reserved_marks[156];
+  unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
+  // Further marks of the rule passes (22 bytes with the reserved ones).
+  unsigned char ruleform;
+  unsigned char ingmark;
+  unsigned char rulemark;
+  unsigned char sensemark;
+  unsigned char placemark;
+  unsigned char kindmark;
+  unsigned char walkmark;
+  unsigned char tastemark;
+  unsigned char digmark;
+  unsigned char reserved_feats[13];
+  unsigned char feat_c;    // case code
+  unsigned char feat_g;
+  unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
+  unsigned char feat_c2;   // copy of the case code, set while zero
+  unsigned char feat_v;
+  unsigned char feat_h;
+  char selector[2];        // sense selector: letter and digit
+  unsigned char reserved1[7];
+  short code_no;           // -1 in a new word record
+  short len;               // length of the text
+  unsigned char altcount;  // alternative copies added
+  unsigned char variant;   // index of the chosen variant
+  unsigned char hasalts;   // the chosen translation holds further alternatives
+  char* owntext1;          // owned text (unused)
+  char* alttext;           // owned alternative text
+  char* graminfo;          // owned copy of an entry's grammar text
+  unsigned char reserved2[2];
+  char syncode[kWordSyncodeSize];  // type letter, then the extended synonym code
+  unsigned char reserved3;
+  in_word* alts;           // chain of alternative copies through their `alts` (owned)
+  QueHead modelque;        // ModelNode records (owned)
+  unsigned char nmodels;   // filled entries of `models`
+  ModelEntry* models;      // array of kMaxModels (owned)
+  char* tran;              // the information or translation in use
+  char* lemma;             // lower-cased key or source form (owned)
+  char* owntext2;          // owned text (unused)
+  char tranbuf[kWordTranSize];
+  char carried[kWordCarriedSize];
+  std::uint32_t labmask;   // label masks of the chosen variant
+  VariantEntry* variants;  // array of kVariantSlots (owned)
+  char prefix[kWordPrefixSize];
+  char pretext[kWordPretextSize];
+  char punctbefore[kWordPunctSize];
+  char punctafter[kWordPunctSize];
+};
+
+// The next record of a chain (null at its end).
+inline in_word* NextWord(const in_word* w) { return static_cast<in_word*>(w->next); }
+
+// Bounded copy into a fixed field of a record: at most size-1 bytes and a
+// NUL; returns the number of bytes copied.
+std::size_t WordFieldCopy(char* field, std::size_t size, const char* src);
+template <std::size_t N>
+inline std::size_t WordFieldCopy(char (&field)[N], const char* src) {
+  return WordFieldCopy(field, N, src);
+}
+
+// Creation.  Each returns the new record or null when memory runs out.
+// enque_word: a word record of the type letter; with a null text it is not
+// enqueued.  For the types '#', '?' and 'H' the text goes to `text` (79 or
+// more characters make it a '#' token of 79); for any other type the text
+// goes to `tranbuf` and `text` stays empty.
+in_word* enque_word(QueHead* queue, int type, const char* text);
+in_word* enque_dlm(QueHead* queue, int dlm, int spacing);
+// Alternative copies of a record carrying the translation text (labels read
+// as Cyrillic by enque_word2, as Latin by enque_word2r); not enqueued.  A
+// copy owns only its `alttext`; free_mm releases it.
+in_word* enque_word2(CEngineCore* engine, in_word* word, const char* text, int variant);
+in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int variant);
+
+// Release.  free_wrd releases everything the record owns (alternatives,
+// grouped members, models, model nodes, lemma, texts, variants), not the
+// record.  A code that moves a head's members back into the sentence must
+// empty the head's `members` queue (initque).
+void free_wrd(in_word* word);
+void clrwque(in_word* word);   // models, model nodes, lemma
+void free_mm(in_word* word);   // the alts chain and the own alttext
+void clrmque(QueHead* queue);  // the models array of every record
+void clrque(QueHead* queue);   // frees every record, then empties the queue
+void clrtrans(QueHead* queue); // the same; used at the end of every sentence
+
+// Rebuilds the word array and tag string from the chain, unlinking and
+// freeing records tagged blank; returns the count (at most 512).
+short copysynw(QueHead* queue, in_word** words, char* tags);
+
+// Exchanges records a and b (with predecessors pa and pb) in a chain.
+void swab1(in_word* pa, in_word* a, in_word* pb, in_word* b);
+
+// Edits by index.  Indexes are checked against the tag string's length; a
+// refused edit changes nothing.  change_wrd returns the length of the tag
+// string, the others rebuild the arrays (copysynw) and return the count.
+short change_wrd(in_word** words, char* tags, short i, short j);
+short change_seg(QueHead* queue, in_word** words, char* tags, short i, short j, short k);
+// Links the record in before word i (1 < i < count).  The record then
+// belongs to the sentence; a refused record that is in no chain is released
+// (free_wrd and free), so the caller never uses it after the call.
+short insert_wrd(QueHead* queue, in_word** words, char* tags, in_word* word, short i);
+// Moves k words from index j to just before word i (i outside j..j+k).
+short move_seg(QueHead* queue, in_word** words, char* tags, short i, short j, short k);
+
+std::uint32_t wrdsemcmp(const in_word* a, const in_word* b);
+short in_wordlex();
+short zr_wrds_set_max_words(short value);
+short zr_wrds_get_max_words();
+
+#endif  // CONCEPT_LEXICON_WORD_H_

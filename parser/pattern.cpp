@@ -1,0 +1,642 @@
+// Pattern rules: table loader, matcher and result applier.
+#include "parser/pattern.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/codepage.h"
+#include "foundation/language.h"
+#include "lexicon/word.h"
+
+// "_N" inside a set or a gap: the nominal tags, quotes and brackets.
+const char kPatternNounSet[] = "TANOMD?#\"()'[]";
+
+namespace {
+
+// Most characters a backquote result puts into a word's translation text.
+constexpr std::size_t kResultTextMax = 80;
+
+// ---------------------------------------------------------------------------
+// Text form of the tables.
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Parses one line "| cell | cell | ... |" (without its line end).
+bool ParseRow(const char* s, std::size_t len, TableRow* row) {
+  row->clear();
+  if (len == 0 || s[0] != '|') return false;
+  std::size_t k = 1;
+  for (;;) {
+    while (k < len && IsBlank(s[k])) ++k;
+    if (k == len) return !row->empty();  // the '|' just read closed the row
+    TableCell cell;
+    if (s[k] == '"') {
+      cell.kind = kCellText;
+      ++k;
+      for (;;) {
+        if (k >= len) return false;  // no closing quote
+        const char c = s[k];
+        if (c == '"') {
+          ++k;
+          break;
+        }
+        if (c == '\0') return false;
+        if (c == '\\') {
+          // Exactly two hexadecimal digits; the escape never runs on.
+          if (k + 4 > len || s[k + 1] != 'x') return false;
+          const int hi = HexValue(s[k + 2]);
+          const int lo = HexValue(s[k + 3]);
+          if (hi < 0 || lo < 0) return false;
+          const int byte = hi * 16 + lo;
+          if (byte == 0) return false;  // the texts are C strings
+          cell.text.push_back(static_cast<char>(byte));
+          k += 4;
+          continue;
+        }
+        cell.text.push_back(c);
+        ++k;
+      }
+    } else {
+      const std::size_t begin = k;
+      while (k < len && s[k] != '|') {
+        if (s[k] == '\0') return false;
+        ++k;
+      }
+      if (k == len) return false;  // a row ends with '|'
+      std::size_t stop = k;
+      while (stop > begin && IsBlank(s[stop - 1])) --stop;
+      if (stop == begin) return false;  // empty cell
+      cell.text.assign(s + begin, stop - begin);
+      if (cell.text == "NULL") {
+        cell.kind = kCellNull;
+        cell.text.clear();
+      } else {
+        cell.kind = kCellWord;
+      }
+    }
+    while (k < len && IsBlank(s[k])) ++k;
+    if (k >= len || s[k] != '|') return false;
+    ++k;
+    row->push_back(std::move(cell));
+  }
+}
+
+// A plain decimal number of at most five digits.
+bool ParseNumber(const TableCell& cell, long* value) {
+  if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 5) return false;
+  long v = 0;
+  for (char c : cell.text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = v;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pattern reading.
+
+bool InText(const char* set, std::size_t n, unsigned char c) {
+  return n != 0 && std::memchr(set, c, n) != nullptr;
+}
+
+// Collects the bytes of a set or a gap from p[pos] up to one of the stop
+// characters or the end, expanding "_N".  Returns the position of the stop
+// character (or of the NUL).
+std::size_t CollectSet(const char* p, std::size_t pos, const char* stops, std::string* out) {
+  while (p[pos] != '\0' && std::strchr(stops, p[pos]) == nullptr) {
+    if (p[pos] == '_' && p[pos + 1] == 'N') {
+      out->append(kPatternNounSet);
+      pos += 2;
+      continue;
+    }
+    out->push_back(p[pos]);
+    ++pos;
+  }
+  return pos;
+}
+
+// Reads the alternatives that may follow the bytes of a set or a gap: while
+// the cursor is on a backquote or '!' and fewer than ten were read, the text
+// up to the next backquote or '!' ("!text!" gets ')' appended), then the
+// cursor moves past the closing character and one separator.  False for a
+// malformed list (no closing character, or a text that does not fit).
+bool ReadAlternatives(const char* p, std::size_t* pos, PatternAlternative* alts, short* m) {
+  std::size_t q = *pos;
+  while ((p[q] == '`' || p[q] == '!') && *m < kPatternMaxAlternatives) {
+    std::size_t e = q + 1;
+    while (p[e] != '\0' && p[e] != '`' && p[e] != '!') ++e;
+    if (p[e] == '\0') return false;
+    std::string text(p + q + 1, e - q - 1);
+    if (p[e] == '!') text.push_back(')');
+    if (text.size() >= kPatternAlternativeSize) return false;
+    std::memcpy(alts[*m], text.c_str(), text.size() + 1);
+    ++*m;
+    // Past the closing character and the separator, but never past the end.
+    q = e + 1;
+    if (p[q] != '\0') ++q;
+  }
+  *pos = q;
+  return true;
+}
+
+// The text of a word or property element whose opening character is at
+// p[open]: up to the next character of stops.  Returns the position of the
+// closing character, or 0 when the pattern ends first.
+std::size_t CollectText(const char* p, std::size_t open, const char* stops, std::string* out) {
+  std::size_t e = open + 1;
+  while (p[e] != '\0' && std::strchr(stops, p[e]) == nullptr) ++e;
+  if (p[e] == '\0') return 0;
+  out->assign(p + open + 1, e - open - 1);
+  return e;
+}
+
+// A run-of-tags gap target: the characters from p[pos] up to a backquote,
+// '~', '<', '[', '!' or the end.
+std::size_t TokenLength(const char* p, std::size_t pos) {
+  std::size_t e = pos;
+  while (p[e] != '\0' && std::strchr("`~<[!", p[e]) == nullptr) ++e;
+  return e - pos;
+}
+
+in_word* TestedWord(in_word* w) { return w->mainword != nullptr ? w->mainword : w; }
+
+bool TranHas(const in_word* w, const std::string& text) {
+  return w->tran != nullptr && std::strstr(w->tran, text.c_str()) != nullptr;
+}
+
+bool IsNounMarked(const in_word* w) {
+  return w->type == 'N' && (GramBit(w->rgram, 5, 26) || GramBit(w->egram, 5, 26));
+}
+
+// The length of the tag string, but no more than n.
+int TagLimit(const char* t, short n) {
+  if (n <= 0) return 0;
+  const void* nul = std::memchr(t, '\0', static_cast<std::size_t>(n));
+  return nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - t) : n;
+}
+
+// The first index k from i below limit whose word (or tag) is the bracketed
+// gap target opened by the character `open`; -1 when there is none.
+int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
+               const std::string& text) {
+  for (int k = i; k < limit; ++k) {
+    if (open == '[') {
+      if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
+      continue;
+    }
+    if (a[k] == nullptr) return -1;
+    in_word* w = TestedWord(a[k]);
+    if (open == '`' ? hooks.IsWordText(w, text.c_str()) != 0 : TranHas(w, text)) return k;
+  }
+  return -1;
+}
+
+// The first occurrence of token in t[from..limit), or -1.
+int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
+  for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
+    if (std::memcmp(t + k, token, len) == 0) return k;
+  }
+  return -1;
+}
+
+// The backquote result element: `c text` gives the word (its main word when
+// it has one) the tag c and the translation text.  r[*rc] is the opening
+// backquote; on return *rc is on the closing backquote or the NUL.  False
+// for a result that ends right after the backquote.
+bool ApplyTranslation(PatternHooks& hooks, in_word* word, char* t, int i, const char* r,
+                      std::size_t* rc) {
+  in_word* w = TestedWord(word);
+  std::size_t q = *rc + 1;
+  const char c2 = r[q];
+  if (c2 == '\0') {
+    *rc = q;
+    return false;
+  }
+  if (c2 == '?' || c2 == '@') {
+    ++q;
+  } else if (hooks.IsLetter(static_cast<unsigned char>(c2)) == 0) {
+    SetWordTag(w, static_cast<unsigned char>(c2));
+    t[i] = c2;
+    ++q;
+  }
+  // A Cyrillic letter is the first character of the text.
+  const std::size_t begin = q;
+  while (r[q] != '\0' && r[q] != '`') ++q;
+  std::size_t len = q - begin;
+  if (len > kResultTextMax) len = kResultTextMax;
+  // The text goes where `tran` points when that is inside the record's own
+  // buffer (bounded by what is left of it); otherwise into the buffer itself.
+  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
+  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
+  char* dst;
+  std::size_t room;
+  if (w->tran != nullptr && cur >= buf && cur < buf + kWordTranSize) {
+    dst = w->tran;
+    room = kWordTranSize - static_cast<std::size_t>(cur - buf);
+  } else {
+    dst = w->tranbuf;
+    w->tran = w->tranbuf;
+    room = kWordTranSize;
+  }
+  if (len > room - 1) len = room - 1;
+  std::memcpy(dst, r + begin, len);
+  dst[len] = '\0';
+  *rc = q;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text form.
+
+int ReadTableRows(const char* data, std::size_t size, std::vector<TableRow>* rows) {
+  rows->clear();
+  if (data == nullptr) return size == 0 ? 0 : 1;
+  std::size_t pos = 0;
+  int line = 0;
+  while (pos < size) {
+    const void* nl = std::memchr(data + pos, '\n', size - pos);
+    const std::size_t eol = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
+    std::size_t end = eol;
+    if (end > pos && data[end - 1] == '\r') --end;
+    ++line;
+    TableRow row;
+    if (!ParseRow(data + pos, end - pos, &row)) return line;
+    rows->push_back(std::move(row));
+    pos = eol + 1;
+  }
+  return 0;
+}
+
+std::string EncodeTableText(const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || c == '|' || c == '\\' || c == '`' || c == '"') {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string WriteTableRow(const TableRow& row) {
+  std::string out = "|";
+  for (const TableCell& cell : row) {
+    out.push_back(' ');
+    switch (cell.kind) {
+      case kCellText: out += EncodeTableText(cell.text); break;
+      case kCellNull: out += "NULL"; break;
+      case kCellWord: out += cell.text; break;
+    }
+    out += " |";
+  }
+  return out;
+}
+
+int PatternTable::Load(const char* data, std::size_t size) {
+  rows_.clear();
+  rules_.assign(1, PatternRule{nullptr, nullptr, 0});
+  std::vector<TableRow> rows;
+  int bad = ReadTableRows(data, size, &rows);
+  if (bad == 0) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const TableRow& row = rows[k];
+      long number = 0;
+      long action = 0;
+      if (row.size() != 4 || !ParseNumber(row[0], &number) ||
+          number != static_cast<long>(k + 1) || row[1].kind != kCellText ||
+          row[2].kind == kCellWord || !ParseNumber(row[3], &action) || action > 255) {
+        bad = static_cast<int>(k + 1);
+        break;
+      }
+    }
+  }
+  if (bad != 0) return bad;
+  rows_ = std::move(rows);
+  rules_.clear();
+  rules_.reserve(rows_.size() + 1);
+  for (const TableRow& row : rows_) {
+    long action = 0;
+    ParseNumber(row[3], &action);
+    rules_.push_back(PatternRule{row[1].text.c_str(),
+                                 row[2].kind == kCellText ? row[2].text.c_str() : nullptr,
+                                 static_cast<unsigned char>(action)});
+  }
+  rules_.push_back(PatternRule{nullptr, nullptr, 0});
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Tests on words and sets.
+
+short IsWordText(const in_word* w, const char* s) {
+  if (w == nullptr || s == nullptr) return 0;
+  if (stroemicmp(w->text, s) == 0) return 1;
+  if (w->lemma != nullptr && std::strcmp(w->lemma, s) == 0) return 1;
+  return 0;
+}
+
+short AllInSet(const char* set, const char* x) {
+  if (x == nullptr) return 1;
+  const std::size_t n = set != nullptr ? std::strlen(set) : 0;
+  for (; *x != '\0'; ++x) {
+    if (!InText(set, n, static_cast<unsigned char>(*x))) return 0;
+  }
+  return 1;
+}
+
+short AnyInSet(const char* set, const char* x) {
+  if (x == nullptr || set == nullptr) return 0;
+  const std::size_t n = std::strlen(set);
+  for (; *x != '\0'; ++x) {
+    if (InText(set, n, static_cast<unsigned char>(*x))) return 1;
+  }
+  return 0;
+}
+
+short WordHasAlternative(const in_word* w, const PatternAlternative* alts, short m) {
+  if (w == nullptr || alts == nullptr) return 0;
+  if (w->mainword != nullptr) w = w->mainword;
+  for (short k = 0; k < m; ++k) {
+    const char* alt = alts[k];
+    if (std::strchr(alt, ')') != nullptr && w->tran != nullptr && std::strstr(w->tran, alt) != nullptr)
+      return 1;
+    if (IsWordText(w, alt) != 0) return 1;
+  }
+  return 0;
+}
+
+void SetWordTag(in_word* w, unsigned char c) {
+  if (w == nullptr) return;
+  if (w->savedtag == 0) w->prevtag = w->type;
+  w->type = c;
+  if (w->savedtag != 0) {
+    w->prevtag = w->savedtag;
+    w->savedtag = c;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hooks of the base parser.
+
+short PatternHooks::IsWordText(in_word* w, const char* s) { return ::IsWordText(w, s); }
+
+short PatternHooks::IsLetter(int c) { return isruoemalpha(c) != 0 ? 1 : 0; }
+
+short PatternHooks::AllInSet(const char* set, const char* x) { return ::AllInSet(set, x); }
+
+short PatternHooks::AnyInSet(const char* set, const char* x) { return ::AnyInSet(set, x); }
+
+short PatternHooks::WordHasAlternative(short k, const PatternAlternative* alts, short m) {
+  return ::WordHasAlternative(HookWord(k), alts, m);
+}
+
+short PatternHooks::SpanHasAlternative(short k, short g, const PatternAlternative* alts, short m) {
+  if (g <= 0) return 0;
+  for (short j = 0; j < g; ++j) {
+    if (WordHasAlternative(static_cast<short>(k + j), alts, m) == 0) return 0;
+  }
+  return 1;
+}
+
+void PatternHooks::SetTag(short i, const char* c) {
+  if (c != nullptr) SetWordTag(HookWord(i), static_cast<unsigned char>(*c));
+}
+
+void PatternHooks::SetSubTag(short i, const char* c) { SetTag(i, c); }
+
+void PatternHooks::BeforeSetTag(short, const char*) {}
+
+// ---------------------------------------------------------------------------
+// Matcher.
+
+short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const char* p) {
+  if (a == nullptr || t == nullptr || p == nullptr || start < 0) return 0;
+  const int limit = TagLimit(t, n);  // gap searches read the tag string only this far
+  int i = start;
+  bool negated = false;
+  std::size_t c = 0;  // pattern cursor
+  for (;;) {
+    if (p[c] == '\0') {
+      // A match must take at least one word: an empty pattern (or one that
+      // consumed nothing) would otherwise restart a rule loop at its start.
+      return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+    }
+    if (i >= n || a[i] == nullptr) return 0;
+    const char e = p[c];
+    if (e == '~') {
+      negated = true;
+      ++c;
+      continue;
+    }
+    if (e == '@') {
+      if (IsNounMarked(a[i]) == negated) return 0;
+      negated = false;
+      ++i;
+    } else if (e == '`' || e == '!') {
+      std::string text;
+      const std::size_t close = CollectText(p, c, e == '`' ? "`" : "!", &text);
+      if (close == 0) return 0;
+      in_word* w = TestedWord(a[i]);
+      bool ok;
+      if (e == '`') {
+        ok = hooks.IsWordText(w, text.c_str()) != 0;
+      } else {
+        text.push_back(')');
+        ok = TranHas(w, text);
+      }
+      if (ok == negated) return 0;
+      negated = false;
+      ++i;
+      c = close;
+    } else if (e == '[') {
+      std::string set;
+      std::size_t q = CollectSet(p, c + 1, "]`!", &set);
+      PatternAlternative alts[kPatternMaxAlternatives];
+      short m = 0;
+      if (!ReadAlternatives(p, &q, alts, &m)) return 0;
+      c = q;
+      if (set == "$") {
+        // Any word; a negation waits for the next element.
+        ++i;
+      } else {
+        const bool inSet = InText(set.data(), set.size(), a[i]->type);
+        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), alts, m) != 0;
+        bool ok;
+        if (!negated)
+          ok = (set.empty() || inSet) && (m == 0 || alt);
+        else
+          ok = (set.empty() || !inSet) && (m == 0 || !alt);
+        if (!ok) return 0;
+        negated = false;
+        ++i;
+      }
+    } else if (e == '<') {
+      std::string gap;
+      std::size_t q = CollectSet(p, c + 1, ">`!", &gap);
+      if (p[q] == '\0') return 0;
+      PatternAlternative alts[kPatternMaxAlternatives];
+      short m = 0;
+      if (!ReadAlternatives(p, &q, alts, &m)) return 0;
+      if (p[q] != '>') return 0;  // a gap without '>'
+      const std::size_t gt = q;
+      const char open = p[gt + 1];
+      int k;
+      int targetLen;
+      std::size_t close;
+      if (open == '[' || open == '`' || open == '!') {
+        std::string text;
+        close = CollectText(p, gt + 1, "]`!", &text);
+        if (close == 0) return 0;
+        if (open == '!') text.push_back(')');
+        k = ScanTarget(hooks, a, t, i, limit, open, text);
+        if (k < 0) return 0;
+        targetLen = 1;
+      } else {
+        const std::size_t len = TokenLength(p, gt + 1);
+        k = FindRun(t, i, limit, p + gt + 1, len);
+        if (k < 0) return 0;
+        targetLen = static_cast<int>(len);
+        close = gt + len;  // the token's last character (the '>' for an empty token)
+      }
+      const int g = k - i;
+      if (g == 0) {
+        if (negated) return 0;  // a negated gap may not be empty
+        i += targetLen;
+      } else {
+        if (gap.empty() || gap[0] != '$') {
+          const std::string tags(t + i, static_cast<std::size_t>(g));
+          const short gi = static_cast<short>(i);
+          const short gg = static_cast<short>(g);
+          if (!negated) {
+            if (!gap.empty() && hooks.AllInSet(gap.c_str(), tags.c_str()) == 0) return 0;
+            if (m > 0 && hooks.SpanHasAlternative(gi, gg, alts, m) == 0) return 0;
+          } else {
+            if (!gap.empty() && hooks.AnyInSet(gap.c_str(), tags.c_str()) != 0) return 0;
+            if (m > 0 && hooks.SpanHasAlternative(gi, gg, alts, m) != 0) return 0;
+          }
+        }
+        negated = false;
+        i += g + targetLen;
+      }
+      c = close;
+    } else {
+      // A tag byte.
+      if ((a[i]->type == static_cast<unsigned char>(e)) == negated) return 0;
+      negated = false;
+      ++i;
+    }
+    if (p[c] != '\0') ++c;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Applier.
+
+short ApplyResult(PatternHooks& hooks, in_word** a, char* t, short start, short end,
+                  const char* p, const char* r) {
+  short modified = 0;
+  if (r == nullptr || a == nullptr || t == nullptr || p == nullptr || start < 0) return 0;
+  int i = start;
+  std::size_t pc = 0;  // pattern cursor
+  std::size_t rc = 0;  // result cursor
+  bool stop = false;
+  while (!stop && r[rc] != '\0' && i <= end && a[i] != nullptr) {
+    const char c = r[rc];
+    if (c == '$') {
+      // A gap: find its '>' (or the '$' of "<$>") and the target behind it.
+      std::size_t q = pc;
+      while (p[q] != '\0' && p[q] != '>' && p[q] != '$') ++q;
+      if (p[q] == '\0') break;
+      if (p[q] == '$' && p[q + 1] == '>') ++q;
+      pc = q;
+      const char open = p[pc + 1];
+      if (open == '[' || open == '`' || open == '!') {
+        std::string text;
+        const std::size_t close = CollectText(p, pc + 1, "]`!", &text);
+        if (close == 0) break;
+        if (open == '!') text.push_back(')');
+        // The target must lie within the match.
+        int limit = TagLimit(t, static_cast<short>(end + 1));
+        const int k = ScanTarget(hooks, a, t, i, limit, open, text);
+        if (k < 0) break;
+        i = k;
+        pc = close;
+      } else {
+        const std::size_t len = TokenLength(p, pc + 1);
+        if (len > 0) {
+          const int k = FindRun(t, i, TagLimit(t, kMaxSentenceWords + 1), p + pc + 1, len);
+          if (k < 0) break;
+          i = k;
+          for (std::size_t b = 0; b < len; ++b) {
+            ++rc;
+            if (r[rc] == '\0' || i > end || a[i] == nullptr) {
+              stop = true;
+              break;
+            }
+            const char c2 = r[rc];
+            if (c2 == '`') {
+              if (!ApplyTranslation(hooks, a[i], t, i, r, &rc)) {
+                stop = true;
+                break;
+              }
+            } else if (c2 != '@') {
+              if (c2 == ' ') modified = 1;
+              t[i] = c2;
+              hooks.SetSubTag(static_cast<short>(i), r + rc);
+            }
+            ++i;
+          }
+          if (stop) break;
+          pc += len;
+        }
+      }
+    } else if (c == '.') {
+      if (p[pc] == '~') ++pc;
+      if (p[pc] == '[') {
+        const char* close = std::strchr(p + pc, ']');
+        if (close == nullptr) break;
+        pc = static_cast<std::size_t>(close - p);
+      }
+      ++i;
+    } else {
+      hooks.BeforeSetTag(static_cast<short>(i), r + rc);
+      if (c == ' ') modified = 1;
+      if (c == '`') {
+        if (!ApplyTranslation(hooks, a[i], t, i, r, &rc)) break;
+      } else if (c != '@') {
+        hooks.SetTag(static_cast<short>(i), r + rc);
+        t[i] = c;
+      }
+      ++i;
+      // Move over the element: past a '~', then to the closing character of
+      // a set, word or property element.
+      if (p[pc] == '~') ++pc;
+      const char open = p[pc];
+      if (open == '[' || open == '`' || open == '!') {
+        const char* close = std::strchr(p + pc + 1, open == '[' ? ']' : open);
+        pc = close != nullptr ? static_cast<std::size_t>(close - p) : std::strlen(p);
+      }
+    }
+    if (p[pc] != '\0') ++pc;
+    if (r[rc] == '\0') break;
+    ++rc;
+  }
+  return modified;
+}

@@ -1,0 +1,158 @@
+// Pattern rules: the rule record, the text form of rule tables and its
+// loader, the pattern matcher and the result applier.
+//
+// A pattern describes a run of consecutive words of a sentence by their tags,
+// texts and dictionary information, with gaps of any length; a result string
+// gives, element by element, the new tag of each matched word.  The matcher
+// and the applier work on a word array (null-ended, at most 512 entries) and
+// its tag string (one tag byte per word); the parser reaches them through the
+// PatternHooks it implements.
+//
+// Text form of a rule table, one row a line, as the tables are printed:
+//   | 5 | "[XPp]\x60those\x60P" | ". " | 0 |
+// A quoted cell is a text: \xNN (exactly two hexadecimal digits) stands for
+// the byte NN, every other character for itself; the bytes 0x80 and above,
+// the vertical bar, the backslash, the backquote and the double quote are
+// always written as \xNN.  NULL stands for a missing text; any other cell is
+// a plain word (a number, for instance).
+#ifndef CONCEPT_PARSER_PATTERN_H_
+#define CONCEPT_PARSER_PATTERN_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct in_word;
+
+// One rule of a rule table.  A table is an array of them ended by a record
+// whose pattern is null.
+struct PatternRule {
+  const char* pattern;   // the pattern text; null ends the table
+  const char* result;    // the result text; null: the rule changes no tag by itself
+  unsigned char action;  // 0: apply the result; else a built-in action of the owning pass
+};
+
+// ---------------------------------------------------------------------------
+// Text form of rule tables.
+
+enum TableCellKind {
+  kCellText,  // a quoted text, decoded
+  kCellNull,  // NULL
+  kCellWord,  // anything else, as written (blanks around it removed)
+};
+
+struct TableCell {
+  TableCellKind kind = kCellWord;
+  std::string text;  // the decoded bytes (kCellText) or the word as written (kCellWord)
+};
+
+typedef std::vector<TableCell> TableRow;
+
+// Reads the rows of a table, one a line (LF or CR LF; the last line may lack
+// its line end).  Returns 0, or the 1-based number of the first line that is
+// not a well-formed row; rows then holds the rows before it.
+int ReadTableRows(const char* data, std::size_t size, std::vector<TableRow>* rows);
+
+// A text in the quoted notation, with the quotes.
+std::string EncodeTableText(const std::string& bytes);
+// One row as a line, without the line end.
+std::string WriteTableRow(const TableRow& row);
+
+// A table of pattern rules loaded from its text form: rows of four cells, the
+// rule number (1, 2, ... in order), the pattern (a text), the result (a text
+// or NULL) and the action value (0 to 255).  The table owns the texts its
+// rules point to, so it is neither copied nor moved.
+class PatternTable {
+ public:
+  PatternTable() { rules_.push_back(PatternRule{nullptr, nullptr, 0}); }
+  PatternTable(const PatternTable&) = delete;
+  PatternTable& operator=(const PatternTable&) = delete;
+
+  // Replaces the table by the rules of the text.  Returns 0, or the 1-based
+  // line number of the first bad row; on failure the table is left empty.
+  int Load(const char* data, std::size_t size);
+
+  // The rules, ended by a record with a null pattern.
+  const PatternRule* Rules() const { return rules_.data(); }
+  // The number of rules (without the end record).
+  std::size_t Count() const { return rules_.size() - 1; }
+  // The rows as read (rule number, pattern, result, action).
+  const std::vector<TableRow>& Rows() const { return rows_; }
+
+ private:
+  std::vector<TableRow> rows_;
+  std::vector<PatternRule> rules_;
+};
+
+// ---------------------------------------------------------------------------
+// Matcher and applier.
+
+// Alternatives after the bytes of a set or a gap: at most ten texts of at
+// most 39 characters.
+constexpr int kPatternMaxAlternatives = 10;
+constexpr std::size_t kPatternAlternativeSize = 40;
+typedef char PatternAlternative[kPatternAlternativeSize];
+
+// The fourteen tags that "_N" stands for inside a set or a gap.
+extern const char kPatternNounSet[];
+
+// 1 when the word's text equals s ignoring letter case, or its lemma is set
+// and equals s exactly; else 0.
+short IsWordText(const in_word* w, const char* s);
+// 1 when every character of x occurs in set (also for an empty x), else 0.
+short AllInSet(const char* set, const char* x);
+// 1 when some character of x occurs in set, else 0.
+short AnyInSet(const char* set, const char* x);
+// 1 when the word (its main word when it has one) has one of the m
+// alternatives: an alternative holding ')' that occurs in its dictionary
+// information, or one that passes IsWordText.
+short WordHasAlternative(const in_word* w, const PatternAlternative* alts, short m);
+// A tag change by a rule: the previous tag is kept in `prevtag`, and a segment
+// head (nonzero `savedtag`) keeps the new tag in `savedtag` too.
+void SetWordTag(in_word* w, unsigned char c);
+
+// What the matcher and the applier need from the parser.  The default bodies
+// are those of the base parser; the parser classes override what they change.
+// The tag hooks and the alternative tests address the parser's own word array
+// through HookWord, whichever array the matcher or the applier was given.
+class PatternHooks {
+ public:
+  virtual ~PatternHooks() = default;
+
+  // Entry i of the parser's word array.
+  virtual in_word* HookWord(short i) = 0;
+
+  virtual short IsWordText(in_word* w, const char* s);
+  // 1 when c is a Cyrillic letter of code page 866.
+  virtual short IsLetter(int c);
+  virtual short AllInSet(const char* set, const char* x);
+  virtual short AnyInSet(const char* set, const char* x);
+  // WordHasAlternative on HookWord(k).
+  virtual short WordHasAlternative(short k, const PatternAlternative* alts, short m);
+  // 1 when every word of the gap of g words from k has one of the
+  // alternatives (each tested as WordHasAlternative), else 0.
+  virtual short SpanHasAlternative(short k, short g, const PatternAlternative* alts, short m);
+  // SetWordTag on HookWord(i) with the result character *c.
+  virtual void SetTag(short i, const char* c);
+  // SetTag.
+  virtual void SetSubTag(short i, const char* c);
+  // Nothing.
+  virtual void BeforeSetTag(short i, const char* c);
+};
+
+// Matches pattern p against the word array a (its tag string t, n entries)
+// from index start.  Returns the index of the last matched word, or 0 for no
+// match; a match that takes no word (an empty pattern, for instance) is no
+// match.  A malformed pattern never matches and is never read past its end.
+short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const char* p);
+
+// Applies result r (may be null) to the words start..end (inclusive, the
+// matcher's result) that pattern p matched, changing the records' tags and
+// the tag string t.  Returns 1 when a blank (a deleted word) was applied,
+// else 0; the parser keeps this value as its modified flag.  A malformed
+// result ends the application at that point.
+short ApplyResult(PatternHooks& hooks, in_word** a, char* t, short start, short end,
+                  const char* p, const char* r);
+
+#endif  // CONCEPT_PARSER_PATTERN_H_

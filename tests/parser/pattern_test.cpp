@@ -1,0 +1,531 @@
+#include "parser/pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lexicon/word.h"
+
+namespace {
+
+// A sentence of zero-filled records built from tokens "T" or "T:text" (T the
+// tag byte), with its null-ended word array and tag string.
+struct Sentence {
+  std::vector<std::unique_ptr<in_word>> recs;
+  std::vector<in_word*> words;
+  std::string tags;
+
+  explicit Sentence(const std::vector<std::string>& tokens) {
+    for (const std::string& tok : tokens) {
+      auto w = std::make_unique<in_word>();
+      w->type = static_cast<unsigned char>(tok[0]);
+      w->tran = w->tranbuf;
+      if (tok.size() > 2 && tok[1] == ':') WordFieldCopy(w->text, tok.c_str() + 2);
+      tags.push_back(tok[0]);
+      words.push_back(w.get());
+      recs.push_back(std::move(w));
+    }
+    words.push_back(nullptr);
+  }
+  short n() const { return static_cast<short>(recs.size()); }
+  in_word* operator[](int i) { return recs[i].get(); }
+  std::string types() const {
+    std::string out;
+    for (const auto& w : recs) out.push_back(static_cast<char>(w->type));
+    return out;
+  }
+};
+
+// Base hooks over a sentence, logging the tag hooks: "B<i><c>" for
+// BeforeSetTag, "T<i><c>" for SetTag, "S<i><c>" for SetSubTag.
+class Hooks : public PatternHooks {
+ public:
+  explicit Hooks(Sentence& s) : s_(s) {}
+  in_word* HookWord(short i) override { return s_.words[i]; }
+  void SetTag(short i, const char* c) override {
+    Log('T', i, c);
+    PatternHooks::SetTag(i, c);
+  }
+  void SetSubTag(short i, const char* c) override {
+    Log('S', i, c);
+    PatternHooks::SetSubTag(i, c);
+  }
+  void BeforeSetTag(short i, const char* c) override {
+    Log('B', i, c);
+    PatternHooks::BeforeSetTag(i, c);
+  }
+  std::string log;
+
+ private:
+  void Log(char kind, short i, const char* c) {
+    log.push_back(kind);
+    log += std::to_string(i);
+    log.push_back(*c);
+    log.push_back(' ');
+  }
+  Sentence& s_;
+};
+
+short Match(Sentence& s, short start, const char* pattern) {
+  Hooks hooks(s);
+  return MatchPattern(hooks, s.words.data(), s.tags.c_str(), start, s.n(), pattern);
+}
+
+// ---------------------------------------------------------------------------
+// Text form of tables.
+
+TEST(TableText, ReadsRowsOfTextsNullsAndWords) {
+  const std::string data =
+      "| 1 | \"\\x60to\\x60[Vue]\" | \"B\" | 0 |\n"
+      "| 2 | \"a b\" | NULL | 17 |\r\n"
+      "| 3 | \"\\x93\\x22\\x7C\\x5C\" | \"\" | 255 |";  // no line end on the last line
+  std::vector<TableRow> rows;
+  ASSERT_EQ(0, ReadTableRows(data.data(), data.size(), &rows));
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ(kCellWord, rows[0][0].kind);
+  EXPECT_EQ("1", rows[0][0].text);
+  EXPECT_EQ(kCellText, rows[0][1].kind);
+  EXPECT_EQ("`to`[Vue]", rows[0][1].text);
+  EXPECT_EQ("a b", rows[1][1].text);  // blanks inside a text are kept
+  EXPECT_EQ(kCellNull, rows[1][2].kind);
+  EXPECT_EQ(std::string("\x93\"|\\"), rows[2][1].text);
+  EXPECT_EQ(kCellText, rows[2][2].kind);
+  EXPECT_EQ("", rows[2][2].text);
+}
+
+TEST(TableText, EscapeTakesExactlyTwoHexDigits) {
+  const std::string data = "| \"\\x411\\x4142\" |\n";
+  std::vector<TableRow> rows;
+  ASSERT_EQ(0, ReadTableRows(data.data(), data.size(), &rows));
+  EXPECT_EQ("A1A42", rows[0][0].text);
+}
+
+TEST(TableText, RejectsMalformedLinesWithTheirNumber) {
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"| 1 | \"abc | 0 |", "unclosed quote"},
+      {"| 1 | \"a\\x4\" | 0 |", "one hex digit"},
+      {"| 1 | \"a\\xZZ\" | 0 |", "no hex digits"},
+      {"| 1 | \"a\\y41\" | 0 |", "not an \\x escape"},
+      {"| 1 | \"a\\x00\" | 0 |", "escaped NUL"},
+      {"| 1 | \"a\\", "escape at the end"},
+      {"| 1 | \"a\" | 0", "row not closed"},
+      {"1 | \"a\" | 0 |", "row not opened"},
+      {"| 1 | \"a\" \"b\" |", "two texts in one cell"},
+      {"| 1 |  | 0 |", "empty cell"},
+      {"", "empty line"},
+      {"|", "no cell"},
+  };
+  for (const auto& c : cases) {
+    const std::string data = std::string("| 1 | \"ok\" | 0 |\n") + c.line + "\n";
+    std::vector<TableRow> rows;
+    EXPECT_EQ(2, ReadTableRows(data.data(), data.size(), &rows)) << c.why;
+    EXPECT_EQ(1u, rows.size()) << c.why;
+  }
+}
+
+TEST(TableText, EncodesTheEscapedBytesInUpperCaseHex) {
+  EXPECT_EQ("\"a b\\x7C\\x5C\\x60\\x22\\x80\\xFFz\"",
+            EncodeTableText(std::string("a b|\\`\"\x80\xFF" "z")));
+  TableRow row(3);
+  row[0].kind = kCellWord;
+  row[0].text = "12";
+  row[1].kind = kCellText;
+  row[1].text = "N`x`";
+  row[2].kind = kCellNull;
+  EXPECT_EQ("| 12 | \"N\\x60x\\x60\" | NULL |", WriteTableRow(row));
+}
+
+TEST(PatternTableTest, LoadsRulesEndedByANullPattern) {
+  const std::string data =
+      "| 1 | \"[XPp]\\x60those\\x60P\" | \". \" | 0 |\n"
+      "| 2 | \"*Zu*\" | NULL | 11 |\n";
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(data.data(), data.size()));
+  ASSERT_EQ(2u, table.Count());
+  const PatternRule* r = table.Rules();
+  EXPECT_STREQ("[XPp]`those`P", r[0].pattern);
+  EXPECT_STREQ(". ", r[0].result);
+  EXPECT_EQ(0, r[0].action);
+  EXPECT_STREQ("*Zu*", r[1].pattern);
+  EXPECT_EQ(nullptr, r[1].result);
+  EXPECT_EQ(11, r[1].action);
+  EXPECT_EQ(nullptr, r[2].pattern);
+}
+
+TEST(PatternTableTest, RejectsBadRowsAndStaysEmpty) {
+  const struct {
+    const char* second;
+    const char* why;
+  } cases[] = {
+      {"| 3 | \"A\" | NULL | 0 |", "rule number out of sequence"},
+      {"| 2 | \"A\" | NULL | 256 |", "action above 255"},
+      {"| 2 | \"A\" | NULL | -1 |", "negative action"},
+      {"| 2 | \"A\" | NULL |", "three cells"},
+      {"| 2 | NULL | NULL | 0 |", "null pattern"},
+      {"| 2 | \"A\" | B | 0 |", "result neither text nor NULL"},
+      {"| 2 | \"A\" | NULL | \"0\" |", "action as a text"},
+  };
+  for (const auto& c : cases) {
+    const std::string data = std::string("| 1 | \"N\" | \"V\" | 0 |\n") + c.second + "\n";
+    PatternTable table;
+    EXPECT_EQ(2, table.Load(data.data(), data.size())) << c.why;
+    EXPECT_EQ(0u, table.Count()) << c.why;
+    EXPECT_EQ(nullptr, table.Rules()[0].pattern) << c.why;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Word and set tests.
+
+TEST(WordTests, WordTextIgnoresCaseAndLemmaIsExact) {
+  Sentence s({"*", "V:To", "V:went", "*"});
+  char lemma[] = "go";
+  s[2]->lemma = lemma;
+  EXPECT_EQ(1, IsWordText(s[1], "to"));
+  EXPECT_EQ(1, IsWordText(s[1], "TO"));
+  EXPECT_EQ(0, IsWordText(s[1], "t"));
+  EXPECT_EQ(1, IsWordText(s[2], "go"));
+  EXPECT_EQ(0, IsWordText(s[2], "GO"));
+  EXPECT_EQ(0, IsWordText(nullptr, "go"));
+}
+
+TEST(WordTests, SetTests) {
+  EXPECT_EQ(1, AllInSet("DdKk", "dDk"));
+  EXPECT_EQ(1, AllInSet("DdKk", ""));
+  EXPECT_EQ(0, AllInSet("DdKk", "dN"));
+  EXPECT_EQ(1, AnyInSet("VXY", "NNX"));
+  EXPECT_EQ(0, AnyInSet("VXY", "NN"));
+  EXPECT_EQ(0, AnyInSet("VXY", ""));
+  EXPECT_EQ(1, AllInSet("\x93", "\x93\x93"));
+}
+
+TEST(WordTests, SetWordTagKeepsPreviousAndSegmentTags) {
+  Sentence s({"N", "N"});
+  SetWordTag(s[0], 'V');
+  EXPECT_EQ('V', s[0]->type);
+  EXPECT_EQ('N', s[0]->prevtag);
+  EXPECT_EQ(0, s[0]->savedtag);
+  s[1]->savedtag = 'A';  // a segment head whose own tag was 'A'
+  SetWordTag(s[1], 'V');
+  EXPECT_EQ('V', s[1]->type);
+  EXPECT_EQ('A', s[1]->prevtag);
+  EXPECT_EQ('V', s[1]->savedtag);
+}
+
+// ---------------------------------------------------------------------------
+// Matcher.
+
+struct MatchCase {
+  const char* pattern;
+  std::vector<std::string> tokens;
+  short start;
+  short want;
+};
+
+TEST(MatchPatternTest, WorkedExamplesAndElements) {
+  const MatchCase cases[] = {
+      // Gaps.
+      {"X<DdKk>V", {"*", "X", "d", "D", "V", "*"}, 1, 4},
+      {"X<DdKk>V", {"*", "X", "N", "V", "*"}, 1, 0},
+      {"X<DdKk>V", {"*", "X", "V", "*"}, 1, 2},  // empty gap
+      {"C,~<,>,", {"*", "C", ",", ",", "*"}, 1, 0},  // a negated gap may not be empty
+      {"C,~<,>,", {"*", "C", ",", "N", ",", "*"}, 1, 4},
+      {"*y~<VXY>,C", {"*", "y", ",", "C", "*"}, 0, 0},
+      {"*y~<VXY>,C", {"*", "y", "N", "d", ",", "C", "*"}, 0, 5},
+      {"*y~<VXY>,C", {"*", "y", "N", "X", ",", "C", "*"}, 0, 0},
+      {"X<>V", {"*", "X", "N", "Q", "V", "*"}, 1, 4},     // empty gap set: any tags
+      {"X<$>V", {"*", "X", "N", "Q", "V", "*"}, 1, 4},    // '$' gap: any tags
+      {"X~<$>V", {"*", "X", "N", "V", "*"}, 1, 3},
+      {"X<N>[V]Q", {"*", "X", "N", "V", "N", "V", "Q", "*"}, 1, 0},  // first target only
+      {"X<DdKk>[VugG][PQ]", {"*", "X", "d", "g", "P", "*"}, 1, 4},
+      {"X<_N>V", {"*", "X", "(", "T", "]", "V", "*"}, 1, 5},
+      {"X<d>`go`", {"*", "X", "d", "V:Go", "*"}, 1, 3},
+      {"X<d>`go`", {"*", "X", "d", "V:gone", "*"}, 1, 0},
+      {"X<N>`go`N", {"*", "X", "V:go", "N", "*"}, 1, 3},  // text target, then N
+      {"X<d>[NV]", {"*", "X", "d", "d", "*"}, 1, 0},
+      // Tags, sets and negation.
+      {"NV", {"*", "N", "V", "*"}, 1, 2},
+      {"NV", {"*", "N", "N", "*"}, 1, 0},
+      {"N~VN", {"*", "N", "D", "N", "*"}, 1, 3},
+      {"N~VN", {"*", "N", "V", "N", "*"}, 1, 0},
+      {"[VEe]N", {"*", "e", "N", "*"}, 1, 2},
+      {"~[VEe]N", {"*", "e", "N", "*"}, 1, 0},
+      {"[]N", {"*", "Q", "N", "*"}, 1, 2},
+      {"[$]N", {"*", "Q", "N", "*"}, 1, 2},
+      {"~[$]N", {"*", "Q", "D", "*"}, 1, 2},  // the negation passes on to N
+      {"~[$]N", {"*", "Q", "N", "*"}, 1, 0},
+      {"[_N]", {"*", "\"", "*"}, 1, 1},
+      {"[_N]", {"*", "V", "*"}, 1, 0},
+      {"\x93N", {"*", "\x93", "N", "*"}, 1, 2},
+      {"[Y\x93]B", {"*", "\x93", "B", "*"}, 1, 2},
+      // Frame and bounds.
+      {"*", {"*", "N", "*"}, 0, 0},  // a match ending at 0 is none
+      {"*N", {"*", "N", "*"}, 0, 1},
+      {"N*", {"*", "N", "*"}, 1, 2},
+      {"NVV", {"*", "N", "V"}, 1, 0},  // more elements than words
+      {"", {"*", "N", "V", "*"}, 2, 0},  // empty pattern
+      {"<N>", {"*", "N", "V", "*"}, 1, 0},  // takes no word
+      {"~", {"*", "N", "*"}, 1, 0},
+      {"\x22[ue]<w>", {"*", "\"", "u", "N", "*"}, 1, 2},  // empty target: empty gap
+  };
+  for (const MatchCase& c : cases) {
+    Sentence s(c.tokens);
+    EXPECT_EQ(c.want, Match(s, c.start, c.pattern)) << c.pattern << " from " << c.start;
+  }
+}
+
+TEST(MatchPatternTest, WordPropertyAndNounMark) {
+  Sentence s({"*", "V:To", "B:up", "N:dog", "N:cat", "*"});
+  char lemma[] = "to";
+  s[2]->lemma = lemma;
+  std::strcpy(s[3]->tranbuf, "anim)(s)dog");
+  s[4]->rgram.w[5] = 1u << 26;
+  EXPECT_EQ(2, Match(s, 1, "`to`[BVue]"));
+  EXPECT_EQ(2, Match(s, 2, "`to`"));      // the lemma is compared exactly
+  EXPECT_EQ(0, Match(s, 2, "`TO`"));
+  EXPECT_EQ(0, Match(s, 1, "~`to`"));
+  EXPECT_EQ(3, Match(s, 3, "!anim!"));    // "anim)" in the information
+  EXPECT_EQ(0, Match(s, 3, "!s(!"));      // "s()" is not there
+  EXPECT_EQ(0, Match(s, 4, "!anim!"));
+  EXPECT_EQ(4, Match(s, 4, "~!anim!"));
+  EXPECT_EQ(4, Match(s, 4, "@"));
+  EXPECT_EQ(0, Match(s, 3, "@"));
+  EXPECT_EQ(3, Match(s, 3, "~@"));
+  EXPECT_EQ(0, Match(s, 4, "~@"));
+  s[4]->rgram.w[5] = 0;
+  s[4]->egram.w[5] = 1u << 26;
+  EXPECT_EQ(4, Match(s, 4, "@"));
+  s[4]->type = 'A';
+  EXPECT_EQ(0, Match(s, 4, "@"));  // the mark counts for nouns only
+}
+
+TEST(MatchPatternTest, SegmentHeadsAreTestedByTheirMainWord) {
+  Sentence s({"*", "W:the", "N:dog", "*"});
+  s[1]->mainword = s[2];
+  EXPECT_EQ(1, Match(s, 1, "`dog`"));
+  EXPECT_EQ(0, Match(s, 1, "`the`"));
+  std::strcpy(s[2]->tranbuf, "anim)");
+  EXPECT_EQ(1, Match(s, 1, "!anim!"));
+  EXPECT_EQ(1, Match(s, 1, "<W>`dog`"));  // the gap target too
+}
+
+TEST(MatchPatternTest, Alternatives) {
+  Sentence s({"*", "N:dog", "N:cat", "V:run", "*"});
+  std::strcpy(s[2]->tranbuf, "anim)cat");
+  const struct {
+    const char* pattern;
+    short start;
+    short want;
+  } cases[] = {
+      {"[N`cow`,`dog`,]", 1, 1},
+      {"[N`cow`,`dog`,]", 2, 0},
+      {"[N!anim!,]", 2, 2},
+      {"[N!anim!,]", 1, 0},
+      {"~[V`dog`,]", 2, 2},
+      {"~[V`dog`,]", 1, 0},
+      {"[`run`,]", 3, 3},  // no bytes: the alternative alone decides
+      {"N<N`cat`,>V", 1, 3},
+      {"N<N`cow`,>V", 1, 0},
+      {"N~<V`cow`,>V", 1, 3},
+      {"N~<V`cat`,>V", 1, 0},
+      // Malformed lists never match and are never read past their end.
+      {"[N`dog", 1, 0},
+      {"[N`dog`", 1, 1},
+      {"<N`cat`", 1, 0},
+      {"[N`aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa`,]", 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, Match(s, c.start, c.pattern)) << c.pattern;
+  }
+}
+
+TEST(MatchPatternTest, SpanAlternativesTestEveryGapWord) {
+  Sentence s({"*", "X", "N:cat", "N:dog", "V", "*"});
+  EXPECT_EQ(4, Match(s, 1, "X<N`cat`,`dog`,>V"));
+  EXPECT_EQ(0, Match(s, 1, "X<N`cat`,>V"));
+}
+
+TEST(MatchPatternTest, MalformedPatternsNeverMatch) {
+  Sentence s({"*", "E:back'[Gg]P", "G", "P", "*"});
+  const char* patterns[] = {
+      "[EVue]`back'[Gg]P",  // unclosed word element
+      "[SOMN]`close'P",
+      "E!abc",              // unclosed property
+      "E<G",                // gap without '>'
+      "E<",                 //
+      "E<G`x`",             // alternatives but no '>'
+      "E<G>[GP",            // unclosed bracketed target
+      "E<G>`back",
+      "E<G>!x",
+  };
+  for (const char* p : patterns) {
+    for (short start = 0; start < s.n(); ++start) {
+      EXPECT_EQ(0, Match(s, start, p)) << p << " from " << start;
+    }
+  }
+}
+
+TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
+  Sentence s({"*", "X", "d", "V", "*"});
+  // The count says three entries: the V word is beyond it.
+  Hooks hooks(s);
+  EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), s.tags.c_str(), 1, 3, "X<d>V"));
+  EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), s.tags.c_str(), 1, 3, "X<d>[V]"));
+  // A tag string shorter than the count ends the search too.
+  std::string shortTags = "*Xd";
+  EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>V"));
+  EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>[V]"));
+}
+
+// ---------------------------------------------------------------------------
+// Applier.
+
+struct ApplyCase {
+  const char* pattern;
+  const char* result;
+  std::vector<std::string> tokens;
+  short start;
+  const char* wantTypes;  // types of all records afterwards
+  short wantModified;
+};
+
+TEST(ApplyResultTest, WorkedExamples) {
+  const ApplyCase cases[] = {
+      {"[XPp]`those`P", ". ", {"*", "X", "D:those", "P", "*"}, 1, "*X P*", 1},
+      {"e<Ddf>CE", "@$Ce", {"*", "e", "d", "C", "E", "*"}, 1, "*edCe*", 0},
+      {"X<DdKk>[VugG][PQ]", "@$N", {"*", "X", "d", "V", "P", "*"}, 1, "*XdNP*", 0},
+      {"X<DdKk>V", "@$G", {"*", "X", "d", "D", "V", "*"}, 1, "*XdDG*", 0},
+      {"X<DdKk>V", "@$G", {"*", "X", "V", "*"}, 1, "*XG*", 0},  // empty gap
+      {"TNVY", "@AN", {"*", "T", "N", "V", "Y", "*"}, 1, "*TANY*", 0},  // shorter result
+      {"NN", "AVVV", {"*", "N", "N", "N", "*"}, 1, "*AVN*", 0},  // longer result stops
+      {"[IH][NZ]Z", ".NN", {"*", "I", "Z", "Z", "*"}, 1, "*INN*", 0},
+      {"~[ ],D,", ".@ ", {"*", "N", ",", "D", ",", "*"}, 1, "*N, ,*", 1},
+      {"*<dD,>`during`<$>,", "@$P$j", {"*", "d", "p:during", "N", "N", ",", "*"}, 0,
+       "*dPNNj*", 0},
+      {"*<KkDd>`do`YE", "*$Vvv", {"*", "K", "V:do", "Y", "E", "*"}, 0, "*KVvv*", 0},
+      {"*<dD,>j<$>,~C", "*$J$;", {"*", "j", "N", ",", "N", "*"}, 0, "*JN;N*", 0},
+      {"NV", "  ", {"*", "N", "V", "*"}, 1, "*  *", 1},
+      {"e<Ddf>CE", "@$ @", {"*", "e", "C", "E", "*"}, 1, "*e E*", 1},  // blank sub-tag
+  };
+  for (const ApplyCase& c : cases) {
+    Sentence s(c.tokens);
+    Hooks hooks(s);
+    const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), c.start, s.n(), c.pattern);
+    ASSERT_NE(0, e) << c.pattern;
+    EXPECT_EQ(c.wantModified,
+              ApplyResult(hooks, s.words.data(), &s.tags[0], c.start, e, c.pattern, c.result))
+        << c.pattern << " / " << c.result;
+    EXPECT_EQ(c.wantTypes, s.types()) << c.pattern << " / " << c.result;
+    EXPECT_EQ(c.wantTypes, s.tags) << c.pattern << " / " << c.result;
+  }
+}
+
+TEST(ApplyResultTest, HooksAndPreviousTags) {
+  Sentence s({"*", "e", "d", "C", "E", "*"});
+  Hooks hooks(s);
+  EXPECT_EQ(0, ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 4, "e<Ddf>CE", "@$Ce"));
+  // Main result characters go through BeforeSetTag and SetTag, the target
+  // words of a gap through SetSubTag (whose base body is SetTag).
+  EXPECT_EQ("B1@ S3C T3C S4e T4e ", hooks.log);
+  EXPECT_EQ('C', s[3]->prevtag);
+  EXPECT_EQ('E', s[4]->prevtag);
+  EXPECT_EQ(0, s[1]->prevtag);  // '@' keeps the word as it was
+
+  Sentence t({"*", "X", "D", "P", "*"});
+  Hooks th(t);
+  ApplyResult(th, t.words.data(), &t.tags[0], 1, 3, "[XPp]`those`P", ". ");
+  EXPECT_EQ("B2  T2  ", th.log);
+}
+
+TEST(ApplyResultTest, NullResultChangesNothing) {
+  Sentence s({"*", "N", "V", "*"});
+  Hooks hooks(s);
+  EXPECT_EQ(0, ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "NV", nullptr));
+  EXPECT_EQ("*NV*", s.tags);
+  EXPECT_EQ("", hooks.log);
+}
+
+TEST(ApplyResultTest, StopsAtTheEndIndexAndTheNullEntry) {
+  Sentence s({"*", "N", "N", "N", "*"});
+  Hooks hooks(s);
+  ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "NNN", "AAA");
+  EXPECT_EQ("*AAN*", s.tags);
+  Sentence t({"*", "N"});
+  Hooks th(t);
+  ApplyResult(th, t.words.data(), &t.tags[0], 1, 5, "NNN", "AAA");
+  EXPECT_EQ("*A", t.tags);
+}
+
+TEST(ApplyResultTest, GapTargetMustLieWithinTheMatch) {
+  Sentence s({"*", "X", "d", "V", "P", "*"});
+  Hooks hooks(s);
+  // End index 2: the V target at 3 is out of reach, so the '$' stops.
+  ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "X<d>[V]", "A$N");
+  EXPECT_EQ("*AdVP*", s.tags);
+}
+
+TEST(ApplyResultTest, TranslationResults) {
+  Sentence s({"*", "N:dog", "V:run", "N:cat", "W:the", "N:fox", "*"});
+  s[4]->mainword = s[5];
+  Hooks hooks(s);
+  // `c text`: the tag c and the translation text; '?' and '@' keep the tag;
+  // a Cyrillic letter keeps the tag and begins the text.
+  const char* result = "`Vhound`" "`?fast`" "`\xA0\xA1`" "`Asly`";
+  ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 4, "NVNW", result);
+  EXPECT_EQ('V', s[1]->type);
+  EXPECT_EQ('N', s[1]->prevtag);
+  EXPECT_STREQ("hound", s[1]->tran);
+  EXPECT_EQ('V', s[2]->type);
+  EXPECT_STREQ("fast", s[2]->tran);
+  EXPECT_EQ('N', s[3]->type);
+  EXPECT_STREQ("\xA0\xA1", s[3]->tran);
+  // The segment head's main word gets the tag and the text; the tag string
+  // follows at the head's place.
+  EXPECT_EQ('W', s[4]->type);
+  EXPECT_EQ('A', s[5]->type);
+  EXPECT_STREQ("sly", s[5]->tran);
+  EXPECT_EQ("*VVNA", s.tags.substr(0, 5));
+  EXPECT_EQ("B1` B2` B3` B4` ", hooks.log);
+}
+
+TEST(ApplyResultTest, TranslationTextIsBounded) {
+  Sentence s({"*", "N", "N", "N", "*"});
+  const std::string longText(120, 'x');
+  const std::string result = "`N" + longText + "`@`Nshort`";
+  s[2]->tran = s[2]->tranbuf + kWordTranSize - 10;  // 9 bytes and the NUL left
+  s[3]->tran = nullptr;
+  Hooks hooks(s);
+  ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 3, "NNN", result.c_str());
+  EXPECT_EQ(std::string(80, 'x'), s[1]->tran);  // at most 80 characters
+  EXPECT_EQ('N', s[2]->type);                  // the '@' after the long text applies
+  ApplyResult(hooks, s.words.data(), &s.tags[0], 2, 3, "NN", "`Nabcdefghijkl``Nshort`");
+  EXPECT_EQ(s[2]->tranbuf + kWordTranSize - 10, s[2]->tran);
+  EXPECT_STREQ("abcdefghi", s[2]->tran);
+  EXPECT_EQ(s[3]->tranbuf, s[3]->tran);  // a missing text goes to the record's buffer
+  EXPECT_STREQ("short", s[3]->tran);
+}
+
+TEST(ApplyResultTest, MalformedResultsEndTheApplication) {
+  const struct {
+    const char* result;
+    const char* want;
+  } cases[] = {
+      {"A`", "*ANN*"},           // backquote at the end
+      {"`Vabc", "*VNN*"},        // unclosed text runs to the end
+      {"A$V", "*ANN*"},          // '$' without a gap in the pattern
+  };
+  for (const auto& c : cases) {
+    Sentence s({"*", "N", "N", "N", "*"});
+    Hooks hooks(s);
+    ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 3, "NNN", c.result);
+    EXPECT_EQ(c.want, s.tags) << c.result;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "rules/ruletables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lexicon/word.h"
+
+extern const unsigned char rules_tables_sentence1_rules[];
+extern const std::size_t rules_tables_sentence1_rules_size;
+extern const unsigned char rules_tables_sentence2_rules[];
+extern const std::size_t rules_tables_sentence2_rules_size;
+extern const unsigned char rules_tables_sentence3_rules[];
+extern const std::size_t rules_tables_sentence3_rules_size;
+
+namespace {
+
+std::string Embedded(int pass) {
+  switch (pass) {
+    case 1:
+      return std::string(reinterpret_cast<const char*>(rules_tables_sentence1_rules),
+                         rules_tables_sentence1_rules_size);
+    case 2:
+      return std::string(reinterpret_cast<const char*>(rules_tables_sentence2_rules),
+                         rules_tables_sentence2_rules_size);
+    default:
+      return std::string(reinterpret_cast<const char*>(rules_tables_sentence3_rules),
+                         rules_tables_sentence3_rules_size);
+  }
+}
+
+std::string SourceFile(int pass) {
+  const std::string path =
+      std::string(CONCEPT_SOURCE_DIR) + "/rules/tables/sentence" + std::to_string(pass) + ".rules";
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SentenceRuleTables, LoadAndPrintBackByteForByte) {
+  ASSERT_EQ(0, SentenceRuleStatus());
+  for (int pass = 1; pass <= 3; ++pass) {
+    const std::string file = SourceFile(pass);
+    ASSERT_FALSE(file.empty()) << pass;
+    EXPECT_EQ(file, Embedded(pass)) << "embedded table " << pass << " differs from its file";
+    // Print the decoded rules back in the table notation.
+    std::string printed;
+    const PatternRule* r = SentenceRules(pass);
+    for (int k = 0; r[k].pattern != nullptr; ++k) {
+      printed += "| " + std::to_string(k + 1) + " | " + EncodeTableText(r[k].pattern) + " | " +
+                 (r[k].result != nullptr ? EncodeTableText(r[k].result) : std::string("NULL")) +
+                 " | " + std::to_string(r[k].action) + " |\n";
+    }
+    EXPECT_EQ(file, printed) << "table " << pass;
+    // The rows as read print back the same way.
+    std::string rows;
+    for (const TableRow& row : SentenceRuleTable(pass).Rows()) rows += WriteTableRow(row) + "\n";
+    EXPECT_EQ(file, rows) << "table " << pass;
+  }
+}
+
+TEST(SentenceRuleTables, CountsOfRulesAndActions) {
+  const struct {
+    std::size_t rules, generic, withAction, distinctActions;
+  } want[3] = {{626, 427, 199, 175}, {249, 134, 115, 95}, {103, 47, 56, 40}};
+  for (int pass = 1; pass <= 3; ++pass) {
+    const PatternTable& table = SentenceRuleTable(pass);
+    EXPECT_EQ(want[pass - 1].rules, table.Count()) << pass;
+    std::size_t generic = 0;
+    std::set<int> actions;
+    for (const PatternRule* r = table.Rules(); r->pattern != nullptr; ++r) {
+      if (r->action == 0)
+        ++generic;
+      else
+        actions.insert(r->action);
+    }
+    EXPECT_EQ(want[pass - 1].generic, generic) << pass;
+    EXPECT_EQ(want[pass - 1].withAction, table.Count() - generic) << pass;
+    EXPECT_EQ(want[pass - 1].distinctActions, actions.size()) << pass;
+    EXPECT_EQ(nullptr, table.Rules()[table.Count()].pattern);
+  }
+  EXPECT_EQ(nullptr, SentenceRules(0)[0].pattern);
+  EXPECT_EQ(nullptr, SentenceRules(4)[0].pattern);
+}
+
+TEST(SentenceRuleTables, AnchorRules) {
+  const PatternRule* p1 = SentenceRules(1);
+  EXPECT_STREQ("`o`~[-*]", p1[0].pattern);
+  EXPECT_STREQ(";", p1[0].result);
+  EXPECT_STREQ("@ X", p1[2].result);  // blanks in results are kept
+
+  // Rule 624: one set of 54 tag bytes (53 distinct), concept attribution.
+  const PatternRule& r624 = p1[623];
+  EXPECT_EQ(243, r624.action);
+  EXPECT_EQ(nullptr, r624.result);
+  const std::string pat = r624.pattern;
+  ASSERT_EQ(56u, pat.size());
+  EXPECT_EQ('[', pat.front());
+  EXPECT_EQ(']', pat.back());
+  const std::string bytes = pat.substr(1, 54);
+  EXPECT_EQ(53u, std::set<char>(bytes.begin(), bytes.end()).size());
+  EXPECT_EQ(std::string("XPQT-#&BGgKk?JDdMNnwRSsOoMZVvAaEFhu\x81"
+                        "eCcxYUIH\xE8\xE9\xE7\xDC\xE0\xFC\x84\xA3\xA2'"),
+            bytes);
+  EXPECT_EQ(0, p1[624].action);
+  EXPECT_EQ(0, p1[625].action);
+
+  // Rules whose action value has no built-in action carry no result.
+  const struct {
+    int pass, rule, action;
+  } noops[] = {{1, 490, 107}, {2, 106, 54}, {2, 209, 81}, {2, 229, 112}, {3, 76, 4}, {3, 43, 37}};
+  for (const auto& n : noops) {
+    const PatternRule& r = SentenceRules(n.pass)[n.rule - 1];
+    EXPECT_EQ(n.action, r.action) << n.pass << "/" << n.rule;
+    EXPECT_EQ(nullptr, r.result) << n.pass << "/" << n.rule;
+  }
+  EXPECT_STREQ(",EPN[;*]", SentenceRules(2)[248].pattern);
+  EXPECT_STREQ("CR", SentenceRules(3)[102].pattern);
+}
+
+// ---------------------------------------------------------------------------
+// Every rule of the tables against generated sentences.
+
+class ArrayHooks : public PatternHooks {
+ public:
+  explicit ArrayHooks(in_word** words) : words_(words) {}
+  in_word* HookWord(short i) override { return words_[i]; }
+
+ private:
+  in_word** words_;
+};
+
+struct Sentence {
+  std::vector<std::unique_ptr<in_word>> recs;
+  std::vector<in_word*> words;
+  std::string tags;
+
+  void Add(char tag, const std::string& text) {
+    auto w = std::make_unique<in_word>();
+    w->type = static_cast<unsigned char>(tag);
+    w->tran = w->tranbuf;
+    WordFieldCopy(w->text, text.c_str());
+    tags.push_back(tag);
+    recs.push_back(std::move(w));
+  }
+  void Finish() {
+    words.clear();
+    for (auto& w : recs) words.push_back(w.get());
+    words.push_back(nullptr);
+  }
+  std::string types() const {
+    std::string out;
+    for (const auto& w : recs) out.push_back(static_cast<char>(w->type));
+    return out;
+  }
+};
+
+// The tag bytes and the word texts that the patterns use.
+void CollectAlphabet(std::string* tags, std::vector<std::string>* texts) {
+  std::set<char> tagSet;
+  std::set<std::string> textSet;
+  for (int pass = 1; pass <= 3; ++pass) {
+    for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
+      const char* p = r->pattern;
+      for (std::size_t k = 0; p[k] != '\0'; ++k) {
+        if (p[k] == '`') {
+          const char* close = std::strchr(p + k + 1, '`');
+          if (close == nullptr) break;
+          textSet.insert(std::string(p + k + 1, close));
+          k = static_cast<std::size_t>(close - p);
+        } else if (std::strchr("~[]<>!@$", p[k]) == nullptr) {
+          tagSet.insert(p[k]);
+        }
+      }
+    }
+  }
+  tags->assign(tagSet.begin(), tagSet.end());
+  texts->assign(textSet.begin(), textSet.end());
+}
+
+TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
+  std::string alphabet;
+  std::vector<std::string> texts;
+  CollectAlphabet(&alphabet, &texts);
+  ASSERT_FALSE(alphabet.empty());
+  ASSERT_FALSE(texts.empty());
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  std::size_t matches = 0;
+  for (int round = 0; round < 60; ++round) {
+    Sentence s;
+    s.Add('*', "*");
+    const int words = 1 + static_cast<int>(next(30));
+    for (int k = 0; k < words; ++k) {
+      const char tag = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+      s.Add(tag, next(3) == 0 ? texts[next(static_cast<std::uint32_t>(texts.size()))] : "w");
+    }
+    s.Add('*', "*");
+    s.Finish();
+    ArrayHooks hooks(s.words.data());
+    const short n = static_cast<short>(s.recs.size());
+    for (int pass = 1; pass <= 3; ++pass) {
+      for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
+        for (short j = 0; j < n; ++j) {
+          const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, r->pattern);
+          if (e == 0) continue;
+          ++matches;
+          ASSERT_GE(e, j) << r->pattern;
+          ASSERT_LT(e, n) << r->pattern;
+          if (r->result == nullptr) continue;
+          ApplyResult(hooks, s.words.data(), &s.tags[0], j, e, r->pattern, r->result);
+          // The tag string follows every record's tag.
+          ASSERT_EQ(s.types(), s.tags) << r->pattern << " / " << r->result;
+        }
+      }
+    }
+  }
+  EXPECT_GT(matches, 0u);
+}
+
+TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
+  // Pass-1 rules 63 and 64 leave their word element open.
+  Sentence s;
+  s.Add('*', "*");
+  for (const char* text : {"back'[Gg]P", "back", "close'P", "close"}) {
+    for (char tag : {'E', 'V', 'S', 'N', 'G', 'P'}) s.Add(tag, text);
+  }
+  s.Add('*', "*");
+  s.Finish();
+  ArrayHooks hooks(s.words.data());
+  const short n = static_cast<short>(s.recs.size());
+  for (int rule : {63, 64}) {
+    const char* p = SentenceRules(1)[rule - 1].pattern;
+    for (short j = 0; j < n; ++j) {
+      EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, p)) << rule;
+    }
+  }
+}
+
+}  // namespace
