@@ -1,0 +1,812 @@
+#include "lexicon/dicfile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "foundation/codepage.h"
+#include "lexicon/dicsys.h"
+#include "platform/fileio.h"
+#include "platform/strings.h"
+
+namespace {
+
+short g_dic_errno = 0;
+
+short Fail(short err) {
+  g_dic_errno = err;
+  return err;
+}
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool IsSeparator(unsigned char c) {
+  static const char kSeparators[] = " \".-/&~():[]%$#@+=;<>,'";
+  return c != 0 && std::strchr(kSeparators, c) != nullptr;
+}
+
+// A letter of the keys of a dictionary in `language`.
+bool IsKeyLetter(char language, unsigned char c) {
+  switch (language) {
+    case 'E': return c >= 'a' && c <= 'z';
+    case 'R': return isruoemlower(c) != 0;
+    case 'D':
+    case 'F': return isoemlower(c) != 0;
+    default: return c != 0;
+  }
+}
+
+bool KnownAlphabet(short n) { return n == 26 || n == 32 || n == 43; }
+
+// Number of index cells for an alphabet size and depth (0 when unknown).
+std::int64_t CellCount(short n, short depth) {
+  if (!KnownAlphabet(n)) return 0;
+  std::int64_t row = n + 1;
+  return depth == 3 ? n * row * row : n * row;
+}
+
+template <class T>
+T* FailNull(short err) {
+  g_dic_errno = err;
+  return nullptr;
+}
+
+// The first len bytes of the 48-byte signature field: the signature text,
+// then 4 NUL bytes.
+bool SignatureMatches(const DicHeader& hd, std::size_t len) {
+  for (std::size_t i = 0; i < len && i < sizeof hd.signature; ++i) {
+    char want = i < sizeof kDicSignature - 1 ? kDicSignature[i] : 0;
+    if (hd.signature[i] != want) return false;
+  }
+  return true;
+}
+
+// Reads n bytes at the current position; the count that arrived, -1 on error.
+long ReadFull(int fd, void* buf, long n) {
+  long done = 0;
+  while (done < n) {
+    long r = plat::Read(fd, static_cast<char*>(buf) + done, static_cast<unsigned long>(n - done));
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+// Everything the header promises must fit the file before any of its
+// numbers is used.  sigLen: bytes of the signature field compared.
+bool HeaderIsValid(const DicHeader& hd, std::int64_t length, std::size_t sigLen) {
+  if (!SignatureMatches(hd, sigLen)) return false;
+  if (!zr_dict_chk_csd(&hd)) return false;
+  if (hd.version < kDicVersion) return false;
+  if (!KnownAlphabet(hd.abcSize)) return false;
+  if (hd.fileSize > length) return false;
+  if (hd.indexOffset < kDicHeaderSize || hd.indexOffset > length) return false;
+  if (hd.textOffset < kDicHeaderSize || hd.textOffset > hd.indexOffset) return false;
+  std::int64_t indexEnd = hd.indexOffset + 4 * CellCount(hd.abcSize, hd.depth);
+  return indexEnd <= length;
+}
+
+// The header of an open file; 0, or 195 / 202.
+short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen) {
+  plat::FileStatus st;
+  if (plat::FStat(fd, &st) == 0 && st.is_dir) return DIC_ERR_IO;
+  long len = plat::Seek(fd, 0, SEEK_END);
+  if (len < 0 || plat::Seek(fd, 0, SEEK_SET) != 0) return DIC_ERR_IO;
+  long got = ReadFull(fd, hd, kDicHeaderSize);
+  if (got < 0) return DIC_ERR_IO;
+  if (got < kDicHeaderSize) return DIC_ERR_FORMAT;
+  if (!HeaderIsValid(*hd, len, sigLen)) return DIC_ERR_FORMAT;
+  *length = len;
+  return DIC_OK;
+}
+
+void FreeHandle(DicHandler* h) {
+  if (h->fd >= 0) plat::Close(h->fd);
+  std::free(h->index);
+  std::free(h->letters);
+  std::free(h->fileName);
+  if (h->ownsBuffer) std::free(h->buffer);
+  if (h->bufferUser && *h->bufferUser == h) *h->bufferUser = nullptr;
+  delete h;
+}
+
+DicHandler* OpenFailed(DicHandler* h, short err) {
+  FreeHandle(h);
+  g_dic_errno = err;
+  return nullptr;
+}
+
+// ---- Index order -------------------------------------------------------------
+
+// The cell after (a, b, c) in index order; false at the end.  Depth 3: for
+// each a, (a,N,N), then for each b, (a,b,N), (a,b,0) ... (a,b,N-1).  Depth 2
+// keeps c at N: for each a, (a,N), (a,0) ... (a,N-1).
+bool NextCell(short n, bool three, short& a, short& b, short& c) {
+  if (!three) {
+    c = n;
+    if (b == n) {
+      b = 0;
+    } else if (b < n - 1) {
+      ++b;
+    } else {
+      if (a + 1 >= n) return false;
+      ++a;
+      b = n;
+    }
+    return true;
+  }
+  if (b == n) {
+    b = 0;
+    c = n;
+  } else if (c == n) {
+    c = 0;
+  } else if (c < n - 1) {
+    ++c;
+  } else if (b < n - 1) {
+    ++b;
+    c = n;
+  } else {
+    if (a + 1 >= n) return false;
+    ++a;
+    b = n;
+    c = n;
+  }
+  return true;
+}
+
+bool InRange(short n, short p1, short p2, short p3) {
+  return p1 >= 0 && p1 < n && p2 >= 0 && p2 <= n && p3 >= 0 && p3 <= n;
+}
+
+std::int64_t Cell2(short n, short p1, short p2) { return std::int64_t(p1) * (n + 1) + p2; }
+std::int64_t Cell3(short n, short p1, short p2, short p3) {
+  return (std::int64_t(p1) * (n + 1) + p2) * (n + 1) + p3;
+}
+
+// ---- Reading on disk -----------------------------------------------------------
+
+enum class Next { kLine, kEnd, kSkipped, kError };
+
+std::int32_t Chunk(const DicHandler* h) {
+  return h->chunkSize > 1 && h->chunkSize <= kDicChunkSize ? h->chunkSize : kDicChunkSize;
+}
+
+const char* FindByte(const char* from, const char* end, char c) {
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+const char* FindLastByte(const char* from, const char* end, char c) {
+  for (const char* p = end; p > from;)
+    if (*--p == c) return p;
+  return nullptr;
+}
+
+// Keeps the bytes from keepFrom to the end of the piece at the buffer start
+// and reads as much of the region after them as the chunk allows.
+bool ReadMore(DicHandler* h, const char* keepFrom) {
+  std::int32_t keep = static_cast<std::int32_t>(h->buffer + h->fill - keepFrom);
+  if (keep > 0 && keepFrom != h->buffer) std::memmove(h->buffer, keepFrom, static_cast<std::size_t>(keep));
+  std::int32_t want = Chunk(h) - keep;
+  if (want > h->remaining) want = h->remaining;
+  if (want < 0) want = 0;
+  if (h->bufferUser) *h->bufferUser = h;
+  h->fill = keep;
+  h->buffer[h->fill] = 0;
+  if (want == 0) return true;
+  if (h->fd < 0 || plat::Seek(h->fd, h->readPos, SEEK_SET) != h->readPos) return false;
+  if (ReadFull(h->fd, h->buffer + keep, want) != want) return false;
+  h->fill = keep + want;
+  h->buffer[h->fill] = 0;
+  h->readPos += want;
+  h->remaining -= want;
+  return true;
+}
+
+// A shared buffer that another handle has filled since: read this handle's
+// piece again from the start of its rest.
+void Reclaim(DicHandler* h) {
+  if (!h->bufferUser || *h->bufferUser == h) return;
+  std::int32_t restPos = h->readPos - h->fill + static_cast<std::int32_t>(h->rest - h->buffer);
+  h->remaining += h->readPos - restPos;
+  h->readPos = restPos;
+  h->fill = 0;
+  h->rest = h->buffer;
+}
+
+// Drops the line at rest, which does not fit into one chunk, up to its line
+// feed; rest then stands at the line after it.
+Next SkipLongLine(DicHandler* h) {
+  for (;;) {
+    h->fill = 0;
+    h->rest = h->buffer;
+    if (h->remaining <= 0) return Next::kEnd;
+    if (!ReadMore(h, h->buffer)) return Next::kError;
+    const char* lf = FindByte(h->buffer, h->buffer + h->fill, '\n');
+    if (lf) {
+      h->rest = h->buffer + (lf - h->buffer) + 1;
+      return Next::kSkipped;
+    }
+  }
+}
+
+// The line at rest of an on-disk handle.
+Next NextLineDisk(DicHandler* h) {
+  for (;;) {
+    char* end = h->buffer + h->fill;
+    if (h->rest == end) {
+      if (h->remaining <= 0) return Next::kEnd;
+      if (!ReadMore(h, end)) return Next::kError;
+      h->rest = h->buffer;
+      continue;
+    }
+    if (*h->rest == '\n') return Next::kEnd;  // an empty line ends the article
+    const char* lf = FindByte(h->rest, end, '\n');
+    if (lf) {
+      char* q = h->buffer + (lf - h->buffer);
+      *q = 0;
+      h->line = h->rest;
+      h->rest = q + 1;
+      return Next::kLine;
+    }
+    if (h->remaining <= 0) {  // the last line of the region
+      h->line = h->rest;
+      h->rest = end;
+      return Next::kLine;
+    }
+    if (end - h->rest >= Chunk(h)) return SkipLongLine(h);
+    if (!ReadMore(h, h->rest)) return Next::kError;
+    h->rest = h->buffer;
+  }
+}
+
+// The line at rest of an in-memory handle.
+Next NextLineMem(DicHandler* h) {
+  char* end = h->buffer + h->fill;
+  if (h->rest >= end || *h->rest == '\n') return Next::kEnd;
+  if (h->cut) {
+    *h->cut = '\n';
+    h->cut = nullptr;
+  }
+  const char* lf = FindByte(h->rest, end, '\n');
+  h->line = h->rest;
+  if (lf) {
+    char* q = h->buffer + (lf - h->buffer);
+    *q = 0;
+    h->cut = q;
+    h->rest = q + 1;
+  } else {
+    h->rest = end;
+  }
+  return Next::kLine;
+}
+
+// Skips lines too long for a chunk.  The line, or null.
+char* TakeLine(DicHandler* h) {
+  for (;;) {
+    Next r = h->inMemory ? NextLineMem(h) : NextLineDisk(h);
+    if (r == Next::kLine) return h->line;
+    if (r == Next::kSkipped) continue;
+    if (r == Next::kError) g_dic_errno = DIC_ERR_IO;
+    return nullptr;
+  }
+}
+
+bool EnsureBuffer(DicHandler* h) {
+  if (h->buffer) return true;
+  h->buffer = static_cast<char*>(std::calloc(kDicChunkSize + 2, 1));
+  if (!h->buffer) return false;
+  h->ownsBuffer = 1;
+  return true;
+}
+
+void StartRegion(DicHandler* h, std::int32_t start, std::int32_t length) {
+  h->readPos = start;
+  h->remaining = length;
+  h->fill = 0;
+  h->rest = h->buffer;
+}
+
+// Searches the region for the pattern, piece by piece; a line that does not
+// end in a piece is carried to the start of the next one.
+char* SearchDisk(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length) {
+  StartRegion(h, start, length);
+  if (!ReadMore(h, h->buffer)) {
+    g_dic_errno = DIC_ERR_IO;
+    return nullptr;
+  }
+  const char* from = h->buffer;
+  for (;;) {
+    const char* end = h->buffer + h->fill;
+    std::string_view piece(from, static_cast<std::size_t>(end - from));
+    std::size_t at = piece.find(pat);
+    if (at != std::string_view::npos) {
+      h->rest = h->buffer + (from - h->buffer) + at + 1;
+      Next r = NextLineDisk(h);
+      if (r == Next::kLine) return h->line;
+      if (r == Next::kError) g_dic_errno = DIC_ERR_IO;
+      if (r != Next::kSkipped) return nullptr;
+      from = h->rest - 1;  // the line feed that ended the skipped line
+      continue;
+    }
+    if (h->remaining <= 0) return nullptr;
+    const char* lf = FindLastByte(from, end, '\n');
+    if (lf && end - lf < Chunk(h)) {
+      if (!ReadMore(h, lf)) {
+        g_dic_errno = DIC_ERR_IO;
+        return nullptr;
+      }
+      from = h->buffer;
+      continue;
+    }
+    // The last line fills the chunk: it cannot be returned whole.
+    Next r = SkipLongLine(h);
+    if (r == Next::kError) g_dic_errno = DIC_ERR_IO;
+    if (r != Next::kSkipped) return nullptr;
+    from = h->rest - 1;
+  }
+}
+
+}  // namespace
+
+// ---- Checksums and header ----------------------------------------------------
+
+unsigned short zr_dict_set_csd(DicHeader* header) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(header);
+  unsigned sum = 0;
+  for (int i = 0; i < 139; ++i) sum += b[i];
+  header->checksum = static_cast<std::uint16_t>(sum);
+  return static_cast<unsigned short>(sum);
+}
+
+short zr_dict_chk_csd(const DicHeader* header) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(header);
+  unsigned sum = 0;
+  for (int i = 0; i < 139; ++i) sum += b[i];
+  return static_cast<std::uint16_t>(sum) == header->checksum ? 1 : 0;
+}
+
+short zr_dict_dic_errno() { return g_dic_errno; }
+short zr_dict_errno() { return static_cast<short>(errno & 0xFFFF); }
+
+short dic_open_file_header(const char* path, DicHeader* header, std::int64_t* time) {
+  g_dic_errno = 0;
+  int fd = plat::Open(path, plat::kRead);
+  if (fd < 0) return Fail(DIC_ERR_IO);
+  short err = DIC_OK;
+  if (header) {
+    std::int64_t length = 0;
+    err = ReadHeader(fd, header, &length, sizeof header->signature);
+    if (err == DIC_OK && time) {
+      plat::FileStatus st;
+      *time = plat::FStat(fd, &st) == 0 ? static_cast<std::int64_t>(st.mtime) : header->time;
+    }
+  }
+  plat::Close(fd);
+  return Fail(err);
+}
+
+short zr_word_set_dic_properties(const char* path, const char* description, const char* shortName,
+                                 short type) {
+  DicHeader hd;
+  short err = dic_open_file_header(path, &hd, nullptr);
+  if (err != DIC_OK) return err;
+  int fd = plat::Open(path, plat::kWrite);
+  if (fd < 0) return Fail(DIC_ERR_IO);
+  if (type != 0) hd.type = static_cast<unsigned char>(type);
+  if (description) std::strncpy(hd.description, description, sizeof hd.description);
+  if (shortName) std::strncpy(hd.shortName, shortName, sizeof hd.shortName);
+  // The checksum covers these fields: without a fresh one the dictionary
+  // would no longer open.
+  zr_dict_set_csd(&hd);
+  bool ok = plat::Seek(fd, 0, SEEK_SET) == 0 && plat::Write(fd, &hd, kDicHeaderSize) == kDicHeaderSize;
+  if (plat::Close(fd) != 0) ok = false;
+  return Fail(ok ? DIC_OK : DIC_ERR_IO);
+}
+
+// ---- Opening and closing ---------------------------------------------------------
+
+DicHandler* dicopen(const char* path, short loadType) {
+  g_dic_errno = 0;
+  errno = 0;
+  DicHandler* h = new (std::nothrow) DicHandler{};
+  if (!h) return FailNull<DicHandler>(DIC_ERR_MEMORY);
+  h->fd = -1;
+  // Dictionaries are only read: a read-only file opens.
+  h->fd = plat::Open(path, plat::kRead);
+  if (h->fd < 0) return OpenFailed(h, DIC_ERR_IO);
+
+  DicHeader hd;
+  std::int64_t length = 0;
+  short err = ReadHeader(h->fd, &hd, &length, 44);
+  if (err != DIC_OK) return OpenFailed(h, err);
+
+  plat::FileStatus st;
+  if (plat::FStat(h->fd, &st) == 0) h->mtime = static_cast<std::int64_t>(st.mtime);
+
+  if (loadType == 6) loadType = hd.indexOffset - kDicHeaderSize < kDicMemoryLimit ? 1 : 2;
+
+  h->fileName = plat::StrDup(path);
+  if (!h->fileName) return OpenFailed(h, DIC_ERR_MEMORY);
+  h->version = hd.version;
+  h->type = hd.type;
+  std::memcpy(h->reserved, hd.reserved, sizeof h->reserved);
+  std::memcpy(h->direction, hd.direction, 4);
+  h->direction[4] = 0;
+  h->kind[0] = hd.kind[0];
+  h->kind[1] = 0;
+  h->depth = hd.depth;
+  h->abcSize = hd.abcSize;
+  h->indexOffset = hd.indexOffset;
+  h->entryCount = hd.entryCount;
+  h->textOffset = hd.textOffset;
+
+  std::int64_t cells = CellCount(h->abcSize, h->depth);
+  h->index = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(cells) * 4));
+  if (!h->index) return OpenFailed(h, DIC_ERR_MEMORY);
+  if (plat::Seek(h->fd, h->indexOffset, SEEK_SET) != h->indexOffset) return OpenFailed(h, DIC_ERR_IO);
+  long want = static_cast<long>(cells * 4);
+  long got = ReadFull(h->fd, h->index, want);
+  if (got < 0) return OpenFailed(h, DIC_ERR_IO);
+  if (got < want) return OpenFailed(h, DIC_ERR_FORMAT);
+  // Every cell names the line feed before a block of the text, or -1.
+  for (std::int64_t i = 0; i < cells; ++i) {
+    std::int32_t v = h->index[i];
+    if (v != -1 && (v < h->textOffset || v >= h->indexOffset)) return OpenFailed(h, DIC_ERR_FORMAT);
+  }
+
+  if (h->version > kDicVersion) {
+    std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);
+    h->letters = static_cast<LetterEntry*>(std::malloc(bytes));
+    if (h->letters && ReadFull(h->fd, h->letters, static_cast<long>(bytes)) != static_cast<long>(bytes)) {
+      std::free(h->letters);  // a short letter table is no error
+      h->letters = nullptr;
+    }
+  }
+
+  h->chunkSize = kDicChunkSize;
+
+  if (loadType == 1) {
+    std::int32_t textLen = h->indexOffset - h->textOffset;
+    char* text = textLen < kDicMemoryLimit ? static_cast<char*>(std::malloc(std::size_t(textLen) + 2)) : nullptr;
+    if (text) {
+      h->buffer = text;
+      h->ownsBuffer = 1;
+      if (plat::Seek(h->fd, h->textOffset, SEEK_SET) != h->textOffset) return OpenFailed(h, DIC_ERR_IO);
+      got = ReadFull(h->fd, text, textLen);
+      if (got < 0) return OpenFailed(h, DIC_ERR_IO);
+      if (got < textLen) return OpenFailed(h, DIC_ERR_FORMAT);
+      text[textLen] = 0;
+      text[textLen + 1] = 0;
+      h->fill = textLen;
+      plat::Close(h->fd);
+      h->fd = -1;
+      h->inMemory = 1;
+      std::free(h->index);  // in-memory texts are searched without the index
+      h->index = nullptr;
+    } else {
+      loadType = 0;
+    }
+  }
+  if (loadType != 1 && plat::Seek(h->fd, h->textOffset, SEEK_SET) != h->textOffset)
+    return OpenFailed(h, DIC_ERR_IO);
+  h->mode = static_cast<unsigned char>(loadType);
+  return h;
+}
+
+DicHandler* dicopensys(DictionarySystem* sys, const char* path, short loadType) {
+  if (!sys) return nullptr;
+  DicHandler* h = dicopen(path, loadType);
+  if (h && !h->inMemory && sys->sharedBuffers && sys->chunkBuffer) {
+    h->buffer = sys->chunkBuffer;
+    h->ownsBuffer = 0;
+    h->bufferUser = &sys->bufferUser;
+  }
+  return h;
+}
+
+void dicclose(DicHandler* h) {
+  if (h) FreeHandle(h);
+}
+
+// ---- Searching ---------------------------------------------------------------
+
+char* dicfind(DicHandler* h, const char* key, short mode) {
+  g_dic_errno = 0;
+  if (!h) return nullptr;
+  if (h->inMemory && h->cut) {
+    *h->cut = '\n';
+    h->cut = nullptr;
+  }
+  h->line = nullptr;
+
+  if (!key) {  // the first line of the text
+    if (h->inMemory) {
+      h->rest = h->buffer;
+      if (h->fill > 0 && *h->rest == '\n') ++h->rest;
+      return TakeLine(h);
+    }
+    if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+    StartRegion(h, h->textOffset, h->indexOffset - h->textOffset);
+    if (!ReadMore(h, h->buffer)) return FailNull<char>(DIC_ERR_IO);
+    if (h->fill > 0 && *h->rest == '\n') ++h->rest;
+    return TakeLine(h);
+  }
+
+  unsigned char letters[3];
+  if (!DicKeyLetters(h->direction[0], h->depth, key, letters)) return nullptr;
+
+  std::string pat;
+  pat.reserve(std::strlen(key) + 2);
+  pat += '\n';
+  pat += key;
+  if (mode == 0) pat += '*';
+
+  if (h->inMemory) {
+    std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
+    std::size_t at = text.find(pat);
+    if (at == std::string_view::npos) return nullptr;
+    h->rest = h->buffer + at + 1;
+    return TakeLine(h);
+  }
+
+  short p1, p2, p3;
+  std::int32_t start = OffsetX(h, letters, &p1, &p2, &p3);
+  if (start == -1) return nullptr;
+  std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
+  if (length <= 0) length = kDicChunkSize;
+  if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
+  if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+  return SearchDisk(h, pat, start, length);
+}
+
+char* dicnext(DicHandler* h) {
+  g_dic_errno = 0;
+  if (!h || !h->line || !h->buffer) return nullptr;
+  if (h->inMemory) return TakeLine(h);
+  Reclaim(h);
+  char* line = TakeLine(h);
+  if (!line && g_dic_errno == DIC_ERR_IO) {
+    if (h->ownsBuffer) {
+      std::free(h->buffer);
+      h->buffer = nullptr;
+      h->ownsBuffer = 0;
+    }
+    h->line = nullptr;
+  }
+  return line;
+}
+
+// ---- Characters --------------------------------------------------------------
+
+short Index0(int c, const char* /*language*/, short n) {
+  unsigned char ch = static_cast<unsigned char>(c);
+  short p = n;
+  switch (n) {
+    case 26: p = ch >= 'a' && ch <= 'z' ? static_cast<short>(ch - 'a') : 26; break;
+    case 32: p = ru_oem_abc_index(ch); break;
+    case 43: p = lat_oem_abc_index(ch); break;
+    default: break;
+  }
+  return p >= 0 && p <= n ? p : n;
+}
+
+short Index1(int c, const char* language, short n) {
+  unsigned char ch = static_cast<unsigned char>(c);
+  if (ch == 0 || ch == '*' || IsSeparator(ch) || IsDigit(ch)) return n;
+  return Index0(ch, language, n);
+}
+
+short IsValidLetterForIndex1(int c) {
+  unsigned char ch = static_cast<unsigned char>(c);
+  return ch == '*' || IsSeparator(ch) || IsDigit(ch) ? 0 : 1;
+}
+
+short zr_dict_is_valid_char(int c) {
+  unsigned char ch = static_cast<unsigned char>(c);
+  return IsSeparator(ch) || IsDigit(ch) ? 1 : 0;
+}
+
+short zr_dict_is_valid_char1(int c) { return IsDigit(static_cast<unsigned char>(c)) ? 1 : 0; }
+
+short IsValidWordBegin(const char* text) {
+  if (!text) return 0;
+  unsigned char c0 = static_cast<unsigned char>(text[0]);
+  if (!(isoemlower(c0) || isruoemlower(c0) || IsDigit(c0))) return 0;
+  unsigned char c1 = static_cast<unsigned char>(text[1]);
+  return isoemlower(c1) || isruoemlower(c1) || IsSeparator(c1) || IsDigit(c1) || c1 == '*' ? 1 : 0;
+}
+
+short zr_dict_is_valid_en_word_begin(const char* text) {
+  if (!text) return 0;
+  unsigned char c = static_cast<unsigned char>(text[0]);
+  return isoemalpha(c) || IsDigit(c) ? 1 : 0;
+}
+
+short zr_dict_is_valid_ru_word_begin(const char* text) {
+  if (!text) return 0;
+  unsigned char c = static_cast<unsigned char>(text[0]);
+  return isruoemalpha(c) || IsDigit(c) ? 1 : 0;
+}
+
+short DicKeyLetters(char language, short depth, const char* key, unsigned char letters[3]) {
+  letters[0] = letters[1] = letters[2] = 0;
+  if (!key || !key[0]) return 0;
+  const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
+  if (IsKeyLetter(language, k[0]))
+    letters[0] = k[0];
+  else if (!IsDigit(k[0]))
+    return 0;
+  if (IsKeyLetter(language, k[1]))
+    letters[1] = k[1];
+  else if (!(k[1] == 0 || k[1] == '*' || IsSeparator(k[1]) || IsDigit(k[1])))
+    return 0;
+  if (depth == 3 && k[1] != 0 && k[2] != 0 && k[1] != '*' && k[2] != '*') {
+    if (IsKeyLetter(language, k[2]))
+      letters[2] = k[2];
+    else if (!(IsSeparator(k[2]) || IsDigit(k[2])))
+      return 0;
+  }
+  return 1;
+}
+
+// ---- Index -------------------------------------------------------------------
+
+std::int32_t GetDataX2(DicHandler* h, short p1, short p2) {
+  if (!h || !h->index || h->depth == 3 || !KnownAlphabet(h->abcSize)) return -1;
+  if (!InRange(h->abcSize, p1, p2, 0)) return -1;
+  return h->index[Cell2(h->abcSize, p1, p2)];
+}
+
+std::int32_t GetDataX3(DicHandler* h, short p1, short p2, short p3) {
+  if (!h || !h->index || h->depth != 3 || !KnownAlphabet(h->abcSize)) return -1;
+  if (!InRange(h->abcSize, p1, p2, p3)) return -1;
+  return h->index[Cell3(h->abcSize, p1, p2, p3)];
+}
+
+std::int32_t GetDataXFile(DicHandler* h, short p1, short p2, short p3) {
+  if (!h) return -1;
+  return h->depth == 3 ? GetDataX3(h, p1, p2, p3) : GetDataX2(h, p1, p2);
+}
+
+std::int32_t GetDataX2Mem(DicHandler* h, short p1, short p2) {
+  if (!h || !h->buildIndex || h->depth == 3 || !KnownAlphabet(h->abcSize)) return 0;
+  if (!InRange(h->abcSize, p1, p2, 0)) return 0;
+  return h->buildIndex[Cell2(h->abcSize, p1, p2)];
+}
+
+std::int32_t GetDataX3Mem(DicHandler* h, short p1, short p2, short p3) {
+  if (!h || !h->buildIndex || h->depth != 3 || !KnownAlphabet(h->abcSize)) return 0;
+  if (!InRange(h->abcSize, p1, p2, p3)) return 0;
+  return h->buildIndex[Cell3(h->abcSize, p1, p2, p3)];
+}
+
+std::int32_t GetDataXMem(DicHandler* h, short p1, short p2, short p3) {
+  if (!h) return 0;
+  return h->depth == 3 ? GetDataX3Mem(h, p1, p2, p3) : GetDataX2Mem(h, p1, p2);
+}
+
+void SetDataX2Mem(DicHandler* h, short p1, short p2, std::int32_t value) {
+  if (!h || !h->buildIndex || h->depth == 3 || !KnownAlphabet(h->abcSize)) return;
+  if (!InRange(h->abcSize, p1, p2, 0)) return;
+  h->buildIndex[Cell2(h->abcSize, p1, p2)] = value;
+}
+
+void SetDataX3Mem(DicHandler* h, short p1, short p2, short p3, std::int32_t value) {
+  if (!h || !h->buildIndex || h->depth != 3 || !KnownAlphabet(h->abcSize)) return;
+  if (!InRange(h->abcSize, p1, p2, p3)) return;
+  h->buildIndex[Cell3(h->abcSize, p1, p2, p3)] = value;
+}
+
+void SetDataXMem(DicHandler* h, short p1, short p2, short p3, std::int32_t value) {
+  if (!h) return;
+  if (h->depth == 3)
+    SetDataX3Mem(h, p1, p2, p3, value);
+  else
+    SetDataX2Mem(h, p1, p2, value);
+}
+
+std::int32_t OffsetX(DicHandler* h, const unsigned char letters[3], short* p1, short* p2,
+                     short* p3) {
+  short n = h ? h->abcSize : 0;
+  *p1 = *p2 = *p3 = n;
+  if (!h || !h->index || !KnownAlphabet(n)) return -1;
+  const char* lang = h->direction;
+  *p1 = letters[0] ? Index0(letters[0], lang, n) : n;
+  *p2 = letters[1] ? Index0(letters[1], lang, n) : n;
+  // Cells (a, N, c) are not in index order: no second position, no third.
+  *p3 = h->depth == 3 && *p2 != n && letters[2] ? Index0(letters[2], lang, n) : n;
+  if (*p1 == n) {  // no first letter: the first letter that has a block of its own
+    for (short a = 0; a < n; ++a) {
+      if (GetDataXFile(h, a, n, n) != -1) {
+        *p1 = a;
+        break;
+      }
+    }
+    if (*p1 == n) return -1;
+  }
+  return GetDataXFile(h, *p1, *p2, *p3);
+}
+
+std::int32_t ArtLenX(DicHandler* h, short p1, short p2, short p3, std::int32_t start, short mode) {
+  if (!h) return 0;
+  short n = h->abcSize;
+  bool three = h->depth == 3;
+  if (!h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return h->indexOffset - start;
+  short a = p1, b = p2, c = three ? p3 : n;
+  bool more = true;
+  if (three && b == n && c == n) {
+    // A key of one letter covers the whole letter.
+    if (a + 1 >= n) return h->indexOffset - start;
+    ++a;
+  } else if (three && mode == 2 && b != n && c == n) {
+    // A two-letter prefix covers every cell that begins with both letters.
+    c = static_cast<short>(n - 1);
+    more = NextCell(n, three, a, b, c);
+  }
+  for (; more; more = NextCell(n, three, a, b, c)) {
+    std::int32_t v = GetDataXFile(h, a, b, c);
+    if (v != -1 && v > start) return v - start;
+  }
+  return h->indexOffset - start;
+}
+
+// ---- Letter table ------------------------------------------------------------
+
+std::int32_t LetterOffsetX(DicHandler* h, int letter) {
+  if (!h || !h->letters) return -1;
+  short p = Index0(letter, h->direction, h->abcSize);
+  if (p < 0 || p >= h->abcSize) return -1;
+  return h->letters[p].offset;
+}
+
+std::int32_t LetterNumberX(DicHandler* h, int letter) {
+  if (!h || !h->letters) return -1;
+  if ((letter & 0xFF) == 0) return h->entryCount;
+  short p = Index0(letter, h->direction, h->abcSize);
+  if (p < 0 || p >= h->abcSize) return -1;
+  return h->letters[p].count;
+}
+
+namespace {
+
+// The character at an alphabet position, a blank for the position n.
+int LetterAt(short n, short pos) {
+  if (pos < 0 || pos >= n) return ' ';
+  switch (n) {
+    case 26: return 'a' + pos;
+    case 32: return ru_oem_index_abc(pos);
+    case 43: return lat_oem_index_abc(pos);
+    default: return ' ';
+  }
+}
+
+}  // namespace
+
+short PrintAllOffsets(DicHandler* h, short flag, std::FILE* out) {
+  if (!h) return 0;
+  std::FILE* f = !out || flag ? stdout : out;
+  short n = h->abcSize;
+  if (h->letters) {
+    for (short a = 0; a < n; ++a) {
+      if (h->letters[a].offset <= 0) continue;
+      std::fprintf(f, "OffsetLetter %c %-7ld  N %-7ld\n", LetterAt(n, a),
+                   static_cast<long>(h->letters[a].offset), static_cast<long>(h->letters[a].count));
+    }
+  }
+  if (h->index && KnownAlphabet(n)) {
+    bool three = h->depth == 3;
+    short a = 0, b = n, c = n;
+    do {
+      std::int32_t v = GetDataXFile(h, a, b, c);
+      if (v != -1) {
+        std::fprintf(f, "*%-7ld '%c%c%c' %-7ld\n", static_cast<long>(v), LetterAt(n, a), LetterAt(n, b),
+                     three ? LetterAt(n, c) : ' ', static_cast<long>(ArtLenX(h, a, b, c, v)));
+      }
+    } while (NextCell(n, three, a, b, c));
+  }
+  return n;
+}

@@ -1,0 +1,601 @@
+#include "lexicon/dicfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dic_testutil.h"
+
+using namespace dictest;
+
+namespace {
+
+const std::string kFixture = std::string(CONCEPT_FIXTURES) + "/lexicon/en_small.txt";
+
+std::string SmallEnglish(const TempDir& dir, short depth = 3, bool letters = true) {
+  DicCompileOptions o = Options("ENRU", depth);
+  o.letterTable = letters;
+  std::string path = dir.File(depth == 3 ? "small3.dic" : "small2.dic");
+  std::string message;
+  EXPECT_EQ(DicCompileFile(kFixture.c_str(), path.c_str(), o, &message), DIC_OK) << message;
+  return path;
+}
+
+// Lines of n bytes: "abc<number>*" and filler.
+std::string PaddedLine(const std::string& key, std::size_t n) {
+  std::string line = key + "*";
+  line.resize(n, 'x');
+  return line;
+}
+
+}  // namespace
+
+TEST(DicHeader, ChecksumCoversBytesZeroTo138) {
+  DicHeader hd;
+  std::memset(&hd, 0, sizeof hd);
+  std::memcpy(hd.signature, kDicSignature, 44);
+  hd.indexOffset = 0x01020304;
+  unsigned sum = 0;
+  for (int i = 0; i < 44; ++i) sum += static_cast<unsigned char>(kDicSignature[i]);
+  sum += 1 + 2 + 3 + 4;
+  EXPECT_EQ(zr_dict_set_csd(&hd), static_cast<unsigned short>(sum));
+  EXPECT_EQ(+hd.checksum, static_cast<std::uint16_t>(sum));
+  EXPECT_EQ(zr_dict_chk_csd(&hd), 1);
+  hd.checksum ^= 1;
+  EXPECT_EQ(zr_dict_chk_csd(&hd), 0);
+  // The checksum field itself is not summed.
+  hd.checksum = 0xFFFF;
+  EXPECT_EQ(zr_dict_set_csd(&hd), static_cast<unsigned short>(sum));
+}
+
+TEST(DicCharacters, ClassesAndAlphabetPositions) {
+  // Separators, digits and '*'.
+  for (char c : std::string(" \".-/&~():[]%$#@+=;<>,'")) {
+    EXPECT_EQ(zr_dict_is_valid_char(c), 1) << c;
+    EXPECT_EQ(IsValidLetterForIndex1(c), 0) << c;
+  }
+  EXPECT_EQ(zr_dict_is_valid_char('7'), 1);
+  EXPECT_EQ(zr_dict_is_valid_char('!'), 0);
+  EXPECT_EQ(zr_dict_is_valid_char(0), 0);
+  EXPECT_EQ(zr_dict_is_valid_char1('0'), 1);
+  EXPECT_EQ(zr_dict_is_valid_char1('-'), 0);
+  EXPECT_EQ(IsValidLetterForIndex1('*'), 0);
+  EXPECT_EQ(IsValidLetterForIndex1('q'), 1);
+  EXPECT_EQ(IsValidLetterForIndex1('!'), 1);
+
+  struct Case {
+    int c;
+    short n;
+    short index0, index1;
+  } cases[] = {
+      {'a', 26, 0, 0},    {'z', 26, 25, 25},  {'A', 26, 26, 26},  {0x84, 26, 26, 26},
+      {'5', 26, 26, 26},  {'*', 26, 26, 26},  {0, 26, 26, 26},    {0xA0, 32, 0, 0},
+      {0xAF, 32, 15, 15}, {0xE0, 32, 16, 16}, {0xEF, 32, 31, 31}, {'a', 32, 32, 32},
+      {'a', 43, 0, 0},    {0x85, 43, 1, 1},   {0x9C, 43, 27, 27}, {'z', 43, 42, 42},
+      {'-', 43, 43, 43},  {'a', 30, 30, 30},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(Index0(t.c, "ENRU", t.n), t.index0) << t.c << " " << t.n;
+    EXPECT_EQ(Index1(t.c, "ENRU", t.n), t.index1) << t.c << " " << t.n;
+  }
+  // Only the character's low byte counts.
+  EXPECT_EQ(Index0(0x100 + 'b', "ENRU", 26), 1);
+}
+
+TEST(DicCharacters, WordBegins) {
+  struct Case {
+    const char* text;
+    short valid, en, ru;
+  } cases[] = {
+      // 0x80-0x9F are capitals in both DOS pages (C cedilla in 850, Cyrillic in 866).
+      {"ab", 1, 1, 0},         {"a-", 1, 1, 0},  {"a*", 1, 1, 0},         {"1a", 1, 1, 1},
+      {"a", 0, 1, 0},          {"Ab", 0, 1, 0},  {"\x84x", 1, 1, 1},      {"\xA0\xE0", 1, 0, 1},
+      {"\x80z", 0, 1, 1},      {"a!", 0, 1, 0},  {"-a", 0, 0, 0},         {"", 0, 0, 0},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(IsValidWordBegin(t.text), t.valid) << t.text;
+    EXPECT_EQ(zr_dict_is_valid_en_word_begin(t.text), t.en) << t.text;
+    EXPECT_EQ(zr_dict_is_valid_ru_word_begin(t.text), t.ru) << t.text;
+  }
+  EXPECT_EQ(IsValidWordBegin(nullptr), 0);
+}
+
+TEST(DicCharacters, IndexLettersOfAKey) {
+  struct Case {
+    char lang;
+    short depth;
+    const char* key;
+    short ok;
+    const char* letters;  // three characters, '_' for none
+  } cases[] = {
+      {'E', 3, "abc", 1, "abc"},  {'E', 3, "ab", 1, "ab_"},   {'E', 3, "a", 1, "a__"},
+      {'E', 3, "a-b", 1, "a_b"},  {'E', 3, "ab-", 1, "ab_"},  {'E', 3, "a*b", 1, "a__"},
+      {'E', 3, "ab*", 1, "ab_"},  {'E', 3, "1st", 1, "_st"},  {'E', 3, "12", 1, "___"},
+      {'E', 3, "-ab", 0, "___"},  {'E', 3, "Abc", 0, "___"},  {'E', 3, "aBc", 0, "___"},
+      {'E', 3, "abC", 0, "___"},  {'E', 3, "a!", 0, "___"},   {'E', 3, "", 0, "___"},
+      {'E', 2, "abC", 1, "ab_"},  {'E', 2, "a b", 1, "a__"},  {'R', 3, "\xA0\xE1\xF1", 1, "\xA0\xE1\xF1"},
+      {'R', 3, "ab", 0, "___"},   {'D', 3, "\x84\x81\xE1", 1, "\x84\x81\xE1"}, {'D', 3, "a\x9C", 0, "___"},
+      {'X', 3, "A!*", 1, "A!_"},
+  };
+  for (const Case& t : cases) {
+    unsigned char letters[3];
+    EXPECT_EQ(DicKeyLetters(t.lang, t.depth, t.key, letters), t.ok) << t.key;
+    if (!t.ok) continue;
+    for (int i = 0; i < 3; ++i) {
+      unsigned char want = t.letters[i] == '_' ? 0 : static_cast<unsigned char>(t.letters[i]);
+      EXPECT_EQ(letters[i], want) << t.key << " letter " << i;
+    }
+  }
+  unsigned char letters[3];
+  EXPECT_EQ(DicKeyLetters('E', 3, nullptr, letters), 0);
+}
+
+TEST(DicOpen, CopiesTheHeaderIntoTheHandle) {
+  TempDir dir;
+  std::string path = SmallEnglish(dir);
+  for (short load : {0, 1}) {
+    DicHandler* h = dicopen(path.c_str(), load);
+    ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+    EXPECT_EQ(zr_dict_dic_errno(), 0);
+    EXPECT_STREQ(h->fileName, path.c_str());
+    EXPECT_STREQ(h->direction, "ENRU");
+    EXPECT_STREQ(h->kind, "C");
+    EXPECT_EQ(h->depth, 3);
+    EXPECT_EQ(h->abcSize, 26);
+    EXPECT_EQ(h->version, kDicVersionLetters);
+    EXPECT_EQ(h->entryCount, 13);
+    EXPECT_EQ(h->textOffset, kDicHeaderSize);
+    EXPECT_EQ(h->chunkSize, kDicChunkSize);
+    EXPECT_EQ(h->mode, load);
+    EXPECT_NE(h->mtime, 0);
+    EXPECT_NE(h->letters, nullptr);
+    if (load == 1) {
+      EXPECT_EQ(h->inMemory, 1);
+      EXPECT_EQ(h->fd, -1);
+      EXPECT_EQ(h->index, nullptr);
+      EXPECT_EQ(h->ownsBuffer, 1);
+    } else {
+      EXPECT_EQ(h->inMemory, 0);
+      EXPECT_GE(h->fd, 0);
+      EXPECT_NE(h->index, nullptr);
+      EXPECT_EQ(h->buffer, nullptr);  // allocated at the first search
+    }
+    dicclose(h);
+  }
+  dicclose(nullptr);
+}
+
+TEST(DicOpen, MissingFileOrDirectoryCannotBeOpened) {
+  TempDir dir;
+  EXPECT_EQ(dicopen(dir.File("none.dic").c_str(), 0), nullptr);
+  EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO);
+  EXPECT_NE(zr_dict_errno(), 0);
+  EXPECT_EQ(dicopen(dir.File("").c_str(), 0), nullptr);
+  EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO);
+}
+
+TEST(DicOpen, ReadOnlyFileOpens) {
+  TempDir dir;
+  std::string path = SmallEnglish(dir);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+  EXPECT_STREQ(dicfind(h, "zoo", 0), "zoo*Nzoo");
+  dicclose(h);
+}
+
+TEST(DicOpen, LoadTypesChooseMemoryOrDisk) {
+  TempDir dir;
+  std::string small = SmallEnglish(dir);
+  // A text of 0xFFFD bytes or more is never held in memory.
+  std::string text;
+  for (int i = 0; text.size() < 0x10000; ++i) text += PaddedLine("big" + std::to_string(i), 100) + "\n";
+  std::string big = Compile(dir, "big.dic", text, Options("ENRU"));
+
+  struct Case {
+    const std::string* path;
+    short load;
+    unsigned char mode, inMemory;
+  } cases[] = {
+      {&small, 0, 0, 0}, {&small, 1, 1, 1}, {&small, 2, 2, 0}, {&small, 6, 1, 1},
+      {&big, 0, 0, 0},   {&big, 1, 0, 0},   {&big, 2, 2, 0},   {&big, 6, 2, 0},
+  };
+  for (const Case& t : cases) {
+    DicHandler* h = dicopen(t.path->c_str(), t.load);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->mode, t.mode) << *t.path << " load " << t.load;
+    EXPECT_EQ(h->inMemory, t.inMemory) << *t.path << " load " << t.load;
+    const char* key = t.path == &big ? "big500" : "take part";
+    ASSERT_NE(dicfind(h, key, 0), nullptr) << key;
+    EXPECT_EQ(std::string(dicfind(h, key, 0)).substr(0, std::strlen(key) + 1), std::string(key) + "*");
+    dicclose(h);
+  }
+}
+
+TEST(DicFind, ExactPrefixAndWholeTextModes) {
+  TempDir dir;
+  for (short depth : {2, 3}) {
+    std::string path = SmallEnglish(dir, depth);
+    for (short load : {0, 1}) {
+      SCOPED_TRACE("depth " + std::to_string(depth) + " load " + std::to_string(load));
+      DicHandler* h = dicopen(path.c_str(), load);
+      ASSERT_NE(h, nullptr);
+      struct Case {
+        const char* key;
+        short mode;
+        const char* line;
+      } cases[] = {
+          {"take", 0, "take*Vtake"},
+          {"tak", 0, nullptr},                 // an exact search wants the whole key
+          {"tak", 1, "take*Vtake"},            // a prefix search does not
+          {"taken", 0, "taken*Ptaken"},
+          {"take ", 1, "take off*Vremove"},
+          {"take p", 5, "take part*Vparticipate"},
+          {"abou", 2, "about*Dabout"},
+          {"abo", -1, "about*Dabout"},
+          {"zoo", 0, "zoo*Nzoo"},              // the last block runs to the end of the text
+          {"a", 0, "a*Aart"},
+          {"12", 0, "12*Ntwelve"},             // no first letter: the first letter with a block
+          {"1st", 0, "1st*Nfirst"},
+          {"qq", 0, nullptr},
+          {"", 0, nullptr},
+          {"-a", 0, nullptr},
+          {"Take", 0, nullptr},
+      };
+      for (const Case& t : cases) {
+        const char* got = dicfind(h, t.key, t.mode);
+        if (t.line)
+          EXPECT_STREQ(got, t.line) << "key '" << t.key << "' mode " << t.mode;
+        else
+          EXPECT_EQ(got, nullptr) << "key '" << t.key << "' mode " << t.mode;
+      }
+      // The first line of the text.
+      EXPECT_STREQ(dicfind(h, nullptr, 0), "12*Ntwelve");
+      dicclose(h);
+    }
+  }
+}
+
+TEST(DicFind, MissingCellReadsNothing) {
+  TempDir dir;
+  DicHandler* h = dicopen(SmallEnglish(dir).c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(dicfind(h, "qqq", 0), nullptr);
+  EXPECT_EQ(zr_dict_dic_errno(), 0);
+  EXPECT_EQ(h->buffer, nullptr);  // the index said no before any reading
+  // The handle stays usable.
+  EXPECT_STREQ(dicfind(h, "abc", 0), "abc*Nabc");
+  dicclose(h);
+}
+
+TEST(DicNext, WalksTheArticleAndStopsAtItsEnd) {
+  TempDir dir;
+  std::string path = SmallEnglish(dir);
+  for (short load : {0, 1}) {
+    DicHandler* h = dicopen(path.c_str(), load);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(dicnext(h), nullptr);  // no current line yet
+    std::vector<std::string> want = {"take*Vtake", "take off*Vremove", "take part*Vparticipate"};
+    EXPECT_EQ(Article(h, "take"), want);
+    EXPECT_EQ(dicnext(h), nullptr);  // and again
+    EXPECT_EQ(Article(h, "about"), (std::vector<std::string>{"about*Dabout", "about to*Dgoing to"}));
+    EXPECT_EQ(Article(h, "zoo"), std::vector<std::string>{"zoo*Nzoo"});
+    // The line found last is still whole after the article ended.
+    char* line = dicfind(h, "abc", 0);
+    EXPECT_EQ(dicnext(h), nullptr);
+    EXPECT_STREQ(line, "abc*Nabc");
+    // A failed search leaves no current line.
+    EXPECT_EQ(dicfind(h, "takex", 0), nullptr);
+    EXPECT_EQ(dicnext(h), nullptr);
+    dicclose(h);
+  }
+}
+
+TEST(DicFind, LinesAcrossChunkBoundaries) {
+  TempDir dir;
+  // One block of 50 lines of 97 bytes: many of them straddle a piece.
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 50; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "abc x%02d", i);
+    lines.push_back(PaddedLine(key, 97));
+    text += lines.back() + "\n";
+  }
+  std::string path = Compile(dir, "straddle.dic", text, Options("ENRU"));
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  for (const std::string& line : lines) {
+    std::string key = line.substr(0, line.find('*'));
+    EXPECT_EQ(dicfind(h, key.c_str(), 0), line);
+  }
+  // All lines share the first word "abc": one article, read on piece by piece.
+  std::vector<std::string> got;
+  for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
+  EXPECT_EQ(got, lines);
+  dicclose(h);
+}
+
+TEST(DicNext, ArticleEndAtTheStartOfANewPiece) {
+  TempDir dir;
+  // The block's region begins with the line feed at the text start; the two
+  // lines and their line feeds fill exactly one piece, so the empty line that
+  // ends the article is the first byte of the next piece.
+  std::string first = PaddedLine("abca", 1000);
+  std::string second = PaddedLine("abca b", kDicChunkSize - 3 - 1000);
+  std::string text = first + "\n" + second + "\nabcb*next\n";
+  std::string path = Compile(dir, "edge.dic", text, Options("ENRU"));
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(1 + first.size() + 1 + second.size() + 1, static_cast<std::size_t>(kDicChunkSize));
+  EXPECT_EQ(Article(h, "abca"), (std::vector<std::string>{first, second}));
+  EXPECT_EQ(dicnext(h), nullptr);
+  EXPECT_STREQ(dicfind(h, "abcb", 0), "abcb*next");
+  dicclose(h);
+}
+
+TEST(DicFind, LineLongerThanAChunkIsSkipped) {
+  TempDir dir;
+  // Made by hand: the compiler refuses such a line.
+  std::string longLine = PaddedLine("abc x", 5000);
+  std::string text = "\nabc*one\n" + longLine + "\nabc y*two\n\nabcd*three\n\n";
+  std::string path = dir.File("long.dic");
+  WriteBytes(path, RawDictionary(text, 26, 3, {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+  EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", "abc y*two"}));
+  EXPECT_EQ(dicfind(h, "abc x", 0), nullptr);
+  EXPECT_EQ(zr_dict_dic_errno(), 0);
+  EXPECT_STREQ(dicfind(h, "abc y", 0), "abc y*two");
+  EXPECT_STREQ(dicfind(h, "abcd", 0), "abcd*three");
+  EXPECT_STREQ(dicfind(h, "abc ", 1), "abc y*two");
+  dicclose(h);
+
+  // A text that begins with a long line: the first line is the one after it.
+  std::string path2 = dir.File("long2.dic");
+  WriteBytes(path2, RawDictionary("\n" + longLine + "\nabc z*four\n\n", 26, 3,
+                                  {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  h = dicopen(path2.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(dicfind(h, nullptr, 0), "abc z*four");
+  EXPECT_STREQ(dicfind(h, "abc z", 0), "abc z*four");
+  dicclose(h);
+
+  // In memory nothing limits a line.
+  h = dicopen(path.c_str(), 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(dicfind(h, "abc x", 0), longLine);
+  dicclose(h);
+}
+
+TEST(DicOpen, DamagedFilesAreRefused) {
+  TempDir dir;
+  std::string good = ReadBytes(SmallEnglish(dir));
+  ASSERT_GT(good.size(), 200u);
+  const std::int32_t indexOffset = HeaderOf(good).indexOffset;
+
+  struct Case {
+    const char* name;
+    long size;                         // truncate to this size (-1: keep)
+    void (*edit)(DicHeader&, std::int32_t indexOffset);
+    bool fixChecksum;
+  } cases[] = {
+      {"empty", 0, nullptr, false},
+      {"short header", 100, nullptr, false},
+      {"header only", 141, nullptr, false},
+      {"index cut", indexOffset + 100, nullptr, false},
+      {"signature", 0, [](DicHeader& h, std::int32_t) { h.signature[3] = 'd'; }, true},
+      {"checksum", 0, [](DicHeader& h, std::int32_t) { h.checksum ^= 0x100; }, false},
+      {"field without checksum", 0, [](DicHeader& h, std::int32_t) { h.entryCount++; }, false},
+      {"old version", 0, [](DicHeader& h, std::int32_t) { h.version = 0x200; }, true},
+      {"file size", 0, [](DicHeader& h, std::int32_t) { h.fileSize += 1; }, true},
+      {"index offset 0", 0, [](DicHeader& h, std::int32_t) { h.indexOffset = 0; }, true},
+      {"index offset 100", 0, [](DicHeader& h, std::int32_t) { h.indexOffset = 100; }, true},
+      {"index past the file", 0, [](DicHeader& h, std::int32_t) { h.indexOffset = 0x7FFFFFF0; }, true},
+      {"index end past the file", 0, [](DicHeader& h, std::int32_t i) { h.indexOffset = i + 8; }, true},
+      {"negative index offset", 0, [](DicHeader& h, std::int32_t) { h.indexOffset = -5; }, true},
+      {"text offset 100", 0, [](DicHeader& h, std::int32_t) { h.textOffset = 100; }, true},
+      {"text after index", 0, [](DicHeader& h, std::int32_t i) { h.textOffset = i + 1; }, true},
+      {"huge alphabet", 0, [](DicHeader& h, std::int32_t) { h.abcSize = 30000; }, true},
+      {"negative alphabet", 0, [](DicHeader& h, std::int32_t) { h.abcSize = -1; }, true},
+      {"alphabet 27", 0, [](DicHeader& h, std::int32_t) { h.abcSize = 27; }, true},
+      {"alphabet 43 on a 26 index", 0, [](DicHeader& h, std::int32_t) { h.abcSize = 43; }, true},
+  };
+  for (const Case& t : cases) {
+    std::string bytes = good;
+    if (t.size >= 0) bytes.resize(static_cast<std::size_t>(t.size));
+    if (t.edit) {
+      t.edit(HeaderOf(bytes), indexOffset);
+      if (t.fixChecksum) zr_dict_set_csd(&HeaderOf(bytes));
+    }
+    std::string path = dir.File("bad.dic");
+    WriteBytes(path, bytes);
+    for (short load : {0, 1}) {
+      EXPECT_EQ(dicopen(path.c_str(), load), nullptr) << t.name;
+      EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT) << t.name;
+    }
+    DicHeader hd;
+    EXPECT_EQ(dic_open_file_header(path.c_str(), &hd, nullptr), DIC_ERR_FORMAT) << t.name;
+  }
+}
+
+TEST(DicOpen, IndexCellsOutsideTheTextAreRefused) {
+  TempDir dir;
+  const std::string text = "\nabc*one\n\n";
+  const std::int32_t end = kDicHeaderSize + static_cast<std::int32_t>(text.size());
+  struct Case {
+    std::int32_t value;
+    bool valid;
+  } cases[] = {
+      {kDicHeaderSize, true}, {end - 1, true},     {-1, true},        {end, false},
+      {0x7FFFFFFF, false},    {kDicHeaderSize - 1, false}, {0, false}, {-2, false},
+  };
+  for (const Case& t : cases) {
+    std::string path = dir.File("cells.dic");
+    WriteBytes(path, RawDictionary(text, 26, 3,
+                                   {{Cell3('a', 'b', 'c'), kDicHeaderSize}, {Cell3('z', ' ', ' '), t.value}}));
+    DicHandler* h = dicopen(path.c_str(), 0);
+    if (t.valid) {
+      ASSERT_NE(h, nullptr) << t.value;
+      EXPECT_STREQ(dicfind(h, "abc", 0), "abc*one");
+      dicclose(h);
+    } else {
+      EXPECT_EQ(h, nullptr) << t.value;
+      EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT) << t.value;
+    }
+  }
+}
+
+TEST(DicOpen, ShortLetterTableIsNoError) {
+  TempDir dir;
+  std::string bytes = ReadBytes(SmallEnglish(dir));
+  bytes.resize(bytes.size() - 4);
+  HeaderOf(bytes).fileSize -= 4;
+  zr_dict_set_csd(&HeaderOf(bytes));
+  std::string path = dir.File("short.dic");
+  WriteBytes(path, bytes);
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->letters, nullptr);
+  EXPECT_EQ(LetterOffsetX(h, 'a'), -1);
+  EXPECT_STREQ(dicfind(h, "zebra", 0), "zebra*Nzebra");
+  dicclose(h);
+}
+
+TEST(DicHeaderFile, ReadsChecksAndRewritesTheHeader) {
+  TempDir dir;
+  std::string path = SmallEnglish(dir);
+  DicHeader hd;
+  std::int64_t time = 0;
+  ASSERT_EQ(dic_open_file_header(path.c_str(), &hd, &time), DIC_OK);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(time, static_cast<std::int64_t>(st.st_mtime));
+  EXPECT_EQ(+hd.entryCount, 13);
+  EXPECT_EQ(dic_open_file_header(path.c_str(), nullptr, nullptr), DIC_OK);
+  EXPECT_EQ(dic_open_file_header(dir.File("none").c_str(), nullptr, nullptr), DIC_ERR_IO);
+  EXPECT_EQ(dic_open_file_header(dir.File("none").c_str(), &hd, nullptr), DIC_ERR_IO);
+
+  std::string before = ReadBytes(path);
+  ASSERT_EQ(zr_word_set_dic_properties(path.c_str(), "English to Russian", "ENRUBASEX", 'b'), DIC_OK);
+  std::string after = ReadBytes(path);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(kDicHeaderSize), before.substr(kDicHeaderSize));
+  const DicHeader& nh = HeaderOf(after);
+  EXPECT_EQ(std::string(nh.shortName, 8), "ENRUBASE");
+  EXPECT_STREQ(nh.description, "English to Russian");
+  EXPECT_EQ(nh.type, 'b');
+  EXPECT_EQ(zr_dict_chk_csd(&nh), 1);
+  // Type 0 and null texts keep the old values; the file still opens.
+  ASSERT_EQ(zr_word_set_dic_properties(path.c_str(), nullptr, nullptr, 0), DIC_OK);
+  EXPECT_EQ(ReadBytes(path), after);
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->type, 'b');
+  dicclose(h);
+
+  // A damaged header is not rewritten.
+  std::string bad = after;
+  HeaderOf(bad).checksum ^= 1;
+  WriteBytes(path, bad);
+  EXPECT_EQ(zr_word_set_dic_properties(path.c_str(), "x", nullptr, 0), DIC_ERR_FORMAT);
+  EXPECT_EQ(ReadBytes(path), bad);
+}
+
+TEST(DicIndex, LetterTableAndDump) {
+  TempDir dir;
+  DicHandler* h = dicopen(SmallEnglish(dir).c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  std::int32_t abc = GetDataX3(h, 0, 1, 2);
+  std::int32_t take = GetDataX3(h, 19, 0, 10);
+  ASSERT_GT(abc, 0);
+  ASSERT_GT(take, abc);
+  EXPECT_EQ(GetDataXFile(h, 19, 0, 10), take);
+  EXPECT_EQ(GetDataX2(h, 19, 0), -1);  // a three-letter index has no two-letter cells
+  EXPECT_EQ(GetDataX3(h, 26, 0, 0), -1);
+  EXPECT_EQ(GetDataX3(h, 0, 27, 0), -1);
+
+  EXPECT_EQ(LetterOffsetX(h, 'a'), kDicHeaderSize);
+  EXPECT_EQ(LetterNumberX(h, 'a'), 4);
+  EXPECT_EQ(LetterOffsetX(h, 't'), take);
+  EXPECT_EQ(LetterNumberX(h, 't'), 5);
+  EXPECT_EQ(LetterNumberX(h, 'z'), 2);
+  EXPECT_EQ(LetterOffsetX(h, 'q'), -1);
+  EXPECT_EQ(LetterNumberX(h, 'q'), 0);
+  EXPECT_EQ(LetterNumberX(h, 0), 13);
+  EXPECT_EQ(LetterOffsetX(h, '1'), -1);
+
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(PrintAllOffsets(h, 0, f), 26);
+  std::rewind(f);
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, f)) out += buf;
+  std::fclose(f);
+  std::string offsetA = "OffsetLetter a 141      N 4      \n";
+  EXPECT_EQ(out.substr(0, offsetA.size()), offsetA);
+  // The block of "a" (and of keys without a first letter) covers all of 'a'.
+  char cell[64];
+  std::snprintf(cell, sizeof cell, "*%-7ld 'a  ' %-7ld\n", 141L, static_cast<long>(take - 141));
+  EXPECT_NE(out.find(cell), std::string::npos) << out;
+  std::snprintf(cell, sizeof cell, "*%-7ld 'abc' %-7ld\n", static_cast<long>(abc),
+                static_cast<long>(ArtLenX(h, 0, 1, 2, abc)));
+  EXPECT_NE(out.find(cell), std::string::npos) << out;
+  EXPECT_EQ(ArtLenX(h, 0, 1, 2, abc), static_cast<std::int32_t>(std::string("\nabc*Nabc\n").size()));
+  dicclose(h);
+
+  // Version 2.10 has no letter table.
+  h = dicopen(SmallEnglish(dir, 2, false).c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->letters, nullptr);
+  EXPECT_EQ(LetterNumberX(h, 0), -1);
+  EXPECT_GT(GetDataX2(h, 19, 0), 0);
+  EXPECT_EQ(GetDataX3(h, 19, 0, 10), -1);
+  dicclose(h);
+}
+
+TEST(DicIndex, PrefixOfTwoLettersCoversEveryThirdLetter) {
+  TempDir dir;
+  std::string path = Compile(dir, "two.dic", "tab*1\ntac*2\nta-x*3\ntea*4\n", Options("ENRU"));
+  DicHandler* h = dicopen(path.c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  short p1, p2, p3;
+  const unsigned char ta[3] = {'t', 'a', 0};
+  std::int32_t start = OffsetX(h, ta, &p1, &p2, &p3);
+  ASSERT_NE(start, -1);
+  EXPECT_EQ(p1, 19);
+  EXPECT_EQ(p2, 0);
+  EXPECT_EQ(p3, 26);
+  // Mode 2 searches every block that begins with "ta"; another prefix search
+  // only the block (t, a, none).
+  EXPECT_STREQ(dicfind(h, "ta", 2), "ta-x*3");
+  EXPECT_EQ(ArtLenX(h, p1, p2, p3, start, 2), GetDataX3(h, 19, 4, 0) - start);
+  EXPECT_EQ(ArtLenX(h, p1, p2, p3, start, 1), GetDataX3(h, 19, 0, 1) - start);
+  dicclose(h);
+}
+
+TEST(DicIndex, BuildIndexCells) {
+  DicHandler h{};
+  h.abcSize = 26;
+  h.depth = 2;
+  EXPECT_EQ(GetDataX2Mem(&h, 1, 2), 0);  // no build index
+  SetDataX2Mem(&h, 1, 2, 5);
+  std::vector<std::int32_t> cells(26 * 27 * 27, 0);
+  h.buildIndex = cells.data();
+  SetDataXMem(&h, 1, 2, 9, 77);
+  EXPECT_EQ(cells[1 * 27 + 2], 77);
+  EXPECT_EQ(GetDataXMem(&h, 1, 2, 0), 77);
+  h.depth = 3;
+  SetDataXMem(&h, 1, 2, 3, 88);
+  EXPECT_EQ(cells[(1 * 27 + 2) * 27 + 3], 88);
+  EXPECT_EQ(GetDataX3Mem(&h, 1, 2, 3), 88);
+  EXPECT_EQ(GetDataX2Mem(&h, 1, 2), 0);  // wrong depth
+  SetDataX3Mem(&h, 26, 0, 0, 1);        // outside: nothing
+  h.abcSize = 50;
+  EXPECT_EQ(GetDataX3Mem(&h, 1, 2, 3), 0);
+}
