@@ -1,5 +1,6 @@
 #include "lexicon/dicfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -397,8 +398,13 @@ short zr_word_set_dic_properties(const char* path, const char* description, cons
   int fd = plat::Open(path, plat::kWrite);
   if (fd < 0) return Fail(DIC_ERR_IO);
   if (type != 0) hd.type = static_cast<unsigned char>(type);
-  if (description) std::strncpy(hd.description, description, sizeof hd.description);
-  if (shortName) std::strncpy(hd.shortName, shortName, sizeof hd.shortName);
+  // Fixed-width header fields: zero-padded, not necessarily NUL-terminated.
+  auto put = [](char* field, std::size_t width, const char* text) {
+    std::memset(field, 0, width);
+    std::memcpy(field, text, std::min(std::strlen(text), width));
+  };
+  if (description) put(hd.description, sizeof hd.description, description);
+  if (shortName) put(hd.shortName, sizeof hd.shortName, shortName);
   // The checksum covers these fields: without a fresh one the dictionary
   // would no longer open.
   zr_dict_set_csd(&hd);
