@@ -1,0 +1,1125 @@
+// Concept attribution: parser, printer, index and evaluator of the concept
+// table.
+#include "rules/concepts.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "lexicon/word.h"
+#include "platform/fileio.h"
+#include "rules/themes.h"
+
+extern const unsigned char concepts_concepts_txt[];
+extern const std::size_t concepts_concepts_txt_size;
+
+namespace {
+
+// "≠" as the table writes it (UTF-8).
+constexpr char kNe[] = {'\xE2', '\x89', '\xA0', '\0'};
+constexpr std::string_view kNeText(kNe, 3);
+
+// ---------------------------------------------------------------------------
+// Fields a condition names.
+
+enum Field : unsigned char {
+  kType,
+  kPrevtag,
+  kNumber,
+  kTense,
+  kPerson,
+  kRuleform,
+  kIngmark,
+  kSensemark,
+  kPlacemark,
+  kKindmark,
+  kWalkmark,
+  kTastemark,
+  kGainmark,
+  kHandsmark,
+  kDispatchmark,
+  kFieldCount
+};
+
+constexpr const char* kFieldNames[kFieldCount] = {
+    "type",     "prevtag",   "number",    "tense",    "person",    "ruleform",  "ingmark",
+    "sensemark", "placemark", "kindmark", "walkmark", "tastemark", "gainmark", "handsmark",
+    "dispatchmark"};
+
+// type and prevtag hold a tag letter, the others a small number.
+bool IsTagField(int f) { return f == kType || f == kPrevtag; }
+
+unsigned FieldValue(const in_word* w, int f) {
+  switch (f) {
+    case kType: return w->type;
+    case kPrevtag: return w->prevtag;
+    case kNumber: return w->number;
+    case kTense: return w->tense;
+    case kPerson: return w->person;
+    case kRuleform: return w->ruleform;
+    case kIngmark: return w->ingmark;
+    case kSensemark: return w->sensemark;
+    case kPlacemark: return w->placemark;
+    case kKindmark: return w->kindmark;
+    case kWalkmark: return w->walkmark;
+    case kTastemark: return w->tastemark;
+    case kGainmark: return w->gainmark;
+    case kHandsmark: return w->handsmark;
+    case kDispatchmark: return w->dispatchmark;
+    default: return 0;
+  }
+}
+
+// Words of the grammar block.
+constexpr int kGramWords = static_cast<int>(sizeof(GramBlock) / sizeof(std::uint32_t));
+
+// ---------------------------------------------------------------------------
+// Compiled conditions.
+
+enum class Kind : unsigned char {
+  kWord,        // the text equals the word, ignoring the case of A-Z
+  kEnding,      // -e: the text ends with e at its stored length
+  kStem,        // ^s!c: the information text at the stem index
+  kNotWord,     // !w
+  kNotEnding,   // !-e
+  kOr,          // list item "or cond" (alts[0])
+  kField,       // name=n, name≠n
+  kEgram,       // eW.B=v, eW.B-C=v
+  kNextText,    // next=w
+  kNextType,    // next.type=X
+  kNextEgram,   // next.eW.B=v
+  kEnd,         // end=c
+  kContains,    // contains(X)
+  kAny,         // {alt, alt, ...}
+};
+
+struct Alt;
+
+struct Atom {
+  Kind kind = Kind::kWord;
+  bool ne = false;          // written with ≠
+  bool range = false;       // eW.B-C
+  bool paren = false;       // as an alternative of braces: written in parentheses
+  unsigned char field = 0;  // kField
+  unsigned char gw = 0;     // grammar word
+  unsigned char lo = 0;     // first bit
+  unsigned char hi = 0;     // last bit
+  unsigned value = 0;       // number, tag letter or character
+  std::string text;         // word, ending or stem as written
+  std::string stem;         // stem letters compared (a final '_' is a blank)
+  std::string excl;         // characters that must not follow the stem
+  std::vector<Alt> alts;    // kAny; kOr keeps its condition in alts[0]
+};
+
+struct Alt {
+  bool paren = false;
+  std::vector<Atom> all;  // joined by "and"
+};
+
+// The word A as the conditions see it.
+struct Subject {
+  const in_word* w = nullptr;
+  std::string_view text;   // in_word.text
+  int len = 0;             // in_word.len
+  std::string_view info;   // the text in_word.tran points at
+  const in_word* next = nullptr;
+  short endch = 0;
+  short k = 0;
+};
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+// The ending test of the table: the stored length counts, not the NUL.  A
+// length that is not within the text never matches.
+bool HasEnding(std::string_view text, int len, std::string_view e) {
+  if (len <= 0 || static_cast<std::size_t>(len) > text.size()) return false;
+  if (e.empty() || e.size() > static_cast<std::size_t>(len)) return false;
+  return text.compare(static_cast<std::size_t>(len) - e.size(), e.size(), e) == 0;
+}
+
+// A stem test never reads outside the information text: a stem index out of
+// the text, or a stem that runs past its end, is a mismatch.
+bool StemHolds(const Atom& a, const Subject& x) {
+  if (x.k < 0) return false;
+  const std::size_t k = static_cast<std::size_t>(x.k);
+  if (k >= x.info.size()) return false;
+  if (a.stem.size() > x.info.size() - k) return false;
+  if (x.info.compare(k, a.stem.size(), a.stem) != 0) return false;
+  const std::size_t after = k + a.stem.size();
+  const char c = after < x.info.size() ? x.info[after] : '\0';
+  return a.excl.find(c) == std::string::npos;
+}
+
+std::string_view TextOf(const in_word* w) {
+  return std::string_view(w->text, strnlen(w->text, kWordTextSize));
+}
+
+// The information text, bounded by tranbuf when it points there.
+std::string_view InfoOf(const in_word* w) {
+  const char* t = w->tran;
+  if (t == nullptr) return std::string_view();
+  if (t >= w->tranbuf && t < w->tranbuf + kWordTranSize)
+    return std::string_view(t, strnlen(t, static_cast<std::size_t>(w->tranbuf + kWordTranSize - t)));
+  return std::string_view(t);
+}
+
+bool ConjHolds(const std::vector<Atom>& all, const Subject& x);
+
+bool Compare(bool ne, unsigned have, unsigned want) { return ne ? have != want : have == want; }
+
+bool AtomHolds(const Atom& a, const Subject& x) {
+  switch (a.kind) {
+    case Kind::kWord: return EqualsIgnoringCase(x.text, a.text);
+    case Kind::kEnding: return HasEnding(x.text, x.len, a.text);
+    case Kind::kStem: return StemHolds(a, x);
+    case Kind::kNotWord: return !EqualsIgnoringCase(x.text, a.text);
+    case Kind::kNotEnding: return !HasEnding(x.text, x.len, a.text);
+    case Kind::kOr: return ConjHolds(a.alts[0].all, x);
+    case Kind::kField: return Compare(a.ne, FieldValue(x.w, a.field), a.value);
+    case Kind::kEgram: return Compare(a.ne, GramField(x.w->egram, a.gw, a.lo, a.hi), a.value);
+    case Kind::kNextText: {
+      // A word without a next record compares as an empty text, tag 0 and
+      // clear grammar bits.
+      const std::string_view t = x.next != nullptr ? TextOf(x.next) : std::string_view();
+      return EqualsIgnoringCase(t, a.text) != a.ne;
+    }
+    case Kind::kNextType: return Compare(a.ne, x.next != nullptr ? x.next->type : 0u, a.value);
+    case Kind::kNextEgram:
+      return Compare(a.ne, x.next != nullptr ? GramField(x.next->egram, a.gw, a.lo, a.hi) : 0u,
+                     a.value);
+    case Kind::kEnd: return Compare(a.ne, static_cast<unsigned>(x.endch), a.value);
+    case Kind::kContains:
+      return x.info.find(static_cast<char>(a.value)) != std::string_view::npos;
+    case Kind::kAny:
+      for (const Alt& alt : a.alts)
+        if (ConjHolds(alt.all, x)) return true;
+      return false;
+  }
+  return false;
+}
+
+bool ConjHolds(const std::vector<Atom>& all, const Subject& x) {
+  for (const Atom& a : all)
+    if (!AtomHolds(a, x)) return false;
+  return true;
+}
+
+bool AnyHolds(const std::vector<Atom>& items, const Subject& x) {
+  for (const Atom& a : items)
+    if (AtomHolds(a, x)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the notation.
+
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '\'' ||
+         c == '.';
+}
+
+bool IsWord(std::string_view w) {
+  if (w.empty()) return false;
+  for (char c : w)
+    if (!IsWordChar(c)) return false;
+  return true;
+}
+
+// A decimal number without leading zeros, at most max.
+bool ReadNumber(std::string_view t, unsigned max, unsigned* value) {
+  if (t.empty() || t.size() > 3 || (t.size() > 1 && t[0] == '0')) return false;
+  unsigned v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v > max) return false;
+  *value = v;
+  return true;
+}
+
+// "W.B" or, with range allowed, "W.B-C".
+bool ReadGramBit(std::string_view t, bool allow_range, Atom* a) {
+  const std::size_t dot = t.find('.');
+  if (dot == std::string_view::npos) return false;
+  unsigned w = 0, lo = 0, hi = 0;
+  if (!ReadNumber(t.substr(0, dot), 10, &w)) return false;
+  std::string_view bits = t.substr(dot + 1);
+  const std::size_t dash = bits.find('-');
+  if (dash != std::string_view::npos) {
+    if (!allow_range) return false;
+    if (!ReadNumber(bits.substr(0, dash), 31, &lo) || !ReadNumber(bits.substr(dash + 1), 31, &hi))
+      return false;
+    if (hi <= lo) return false;
+    a->range = true;
+  } else {
+    if (!ReadNumber(bits, 31, &lo)) return false;
+    hi = lo;
+  }
+  a->gw = static_cast<unsigned char>(w);
+  a->lo = static_cast<unsigned char>(lo);
+  a->hi = static_cast<unsigned char>(hi);
+  return true;
+}
+
+bool ReadField(std::string_view name, std::string_view value, Atom* a) {
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (name != kFieldNames[f]) continue;
+    a->kind = Kind::kField;
+    a->field = static_cast<unsigned char>(f);
+    if (IsTagField(f)) {
+      if (value.size() != 1) return false;
+      a->value = static_cast<unsigned char>(value[0]);
+      return true;
+    }
+    return ReadNumber(value, 255, &a->value);
+  }
+  if (name == "end" || name == "next.type") {
+    if (value.size() != 1) return false;
+    a->kind = name == "end" ? Kind::kEnd : Kind::kNextType;
+    a->value = static_cast<unsigned char>(value[0]);
+    return true;
+  }
+  if (name == "next") {
+    a->kind = Kind::kNextText;
+    a->text = std::string(value);
+    return IsWord(value);
+  }
+  bool next = false;
+  if (name.substr(0, 6) == "next.e") {
+    next = true;
+    name.remove_prefix(6);
+  } else if (name.substr(0, 1) == "e") {
+    name.remove_prefix(1);
+  } else {
+    return false;
+  }
+  a->kind = next ? Kind::kNextEgram : Kind::kEgram;
+  if (!ReadGramBit(name, !next, a)) return false;
+  return ReadNumber(value, (1u << (a->hi - a->lo + 1)) - 1, &a->value);
+}
+
+// ^stem!c!c..., the caret already removed.
+bool ReadStem(std::string_view t, Atom* a) {
+  a->kind = Kind::kStem;
+  std::size_t i = 0;
+  while (i < t.size() && t[i] != '!') {
+    if (!IsWordChar(t[i]) && t[i] != '_') return false;
+    ++i;
+  }
+  a->text = std::string(t.substr(0, i));
+  a->stem = a->text;
+  if (!a->stem.empty() && a->stem.back() == '_') a->stem.back() = ' ';
+  while (i < t.size()) {
+    if (t[i] != '!' || i + 1 >= t.size()) return false;
+    a->excl.push_back(t[i + 1]);
+    i += 2;
+  }
+  return !a->text.empty() || !a->excl.empty();
+}
+
+// A word, -ending, ^stem, !word, !-ending or a field comparison.
+bool ReadSimple(std::string_view t, Atom* a) {
+  if (t.empty()) return false;
+  std::size_t op = t.find('=');
+  const std::size_t ne = t.find(kNeText);
+  bool is_ne = false;
+  if (ne != std::string_view::npos && (op == std::string_view::npos || ne < op)) {
+    op = ne;
+    is_ne = true;
+  }
+  if (op != std::string_view::npos) {
+    a->ne = is_ne;
+    return ReadField(t.substr(0, op), t.substr(op + (is_ne ? kNeText.size() : 1)), a);
+  }
+  if (t[0] == '^') return ReadStem(t.substr(1), a);
+  bool negated = false;
+  if (t[0] == '!') {
+    negated = true;
+    t.remove_prefix(1);
+    if (t.empty()) return false;
+  }
+  if (t[0] == '-') {
+    a->kind = negated ? Kind::kNotEnding : Kind::kEnding;
+    a->text = std::string(t.substr(1));
+  } else {
+    a->kind = negated ? Kind::kNotWord : Kind::kWord;
+    a->text = std::string(t);
+  }
+  return IsWord(a->text);
+}
+
+class CondReader {
+ public:
+  explicit CondReader(std::string_view s) : s_(s) {}
+
+  // atom (" and " atom)*
+  bool ReadConj(std::vector<Atom>* all) {
+    do {
+      Atom a;
+      if (!ReadAtom(&a)) return false;
+      all->push_back(std::move(a));
+    } while (Eat(" and "));
+    return true;
+  }
+
+  bool AtEnd() const { return pos_ == s_.size(); }
+
+ private:
+  bool Eat(std::string_view t) {
+    if (s_.substr(pos_, t.size()) != t) return false;
+    pos_ += t.size();
+    return true;
+  }
+
+  bool ReadAtom(Atom* a) {
+    if (Eat("{")) return ReadAny(a);
+    if (Eat("contains(")) {
+      if (pos_ + 1 >= s_.size() || s_[pos_ + 1] != ')') return false;
+      a->kind = Kind::kContains;
+      a->value = static_cast<unsigned char>(s_[pos_]);
+      pos_ += 2;
+      return true;
+    }
+    return ReadSimple(Token(), a);
+  }
+
+  // The alternatives after "{", up to and with the "}".
+  bool ReadAny(Atom* a) {
+    a->kind = Kind::kAny;
+    do {
+      Alt alt;
+      if (Eat("(")) {
+        alt.paren = true;
+        if (!ReadConj(&alt.all) || !Eat(")")) return false;
+      } else {
+        Atom x;
+        if (!ReadAtom(&x)) return false;
+        alt.all.push_back(std::move(x));
+      }
+      a->alts.push_back(std::move(alt));
+    } while (Eat(", "));
+    return Eat("}");
+  }
+
+  // The text up to " and ", ", ", ")", "}" or the end.
+  std::string_view Token() {
+    const std::size_t start = pos_;
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_];
+      if (c == ')' || c == '}') break;
+      const std::string_view rest = s_.substr(pos_);
+      if (rest.substr(0, 2) == ", " || rest.substr(0, 5) == " and ") break;
+      ++pos_;
+    }
+    return s_.substr(start, pos_ - start);
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+};
+
+bool ReadCondition(std::string_view s, std::vector<Atom>* all) {
+  CondReader r(s);
+  return r.ReadConj(all) && r.AtEnd();
+}
+
+// Splits at sep outside braces and parentheses.
+std::vector<std::string_view> SplitTop(std::string_view s, std::string_view sep) {
+  std::vector<std::string_view> out;
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '{' || c == '(') ++depth;
+    if (c == '}' || c == ')') --depth;
+    if (depth == 0 && s.substr(i, sep.size()) == sep) {
+      out.push_back(s.substr(start, i - start));
+      i += sep.size() - 1;
+      start = i + 1;
+    }
+  }
+  out.push_back(s.substr(start));
+  return out;
+}
+
+// Items of a word list: words, -endings, ^stems and "or" conditions.
+bool ReadList(std::string_view s, std::vector<Atom>* items) {
+  for (std::string_view t : SplitTop(s, ", ")) {
+    Atom a;
+    if (t.substr(0, 3) == "or ") {
+      a.kind = Kind::kOr;
+      a.alts.emplace_back();
+      if (!ReadCondition(t.substr(3), &a.alts[0].all)) return false;
+    } else {
+      if (!ReadSimple(t, &a)) return false;
+      if (a.kind != Kind::kWord && a.kind != Kind::kEnding && a.kind != Kind::kStem) return false;
+    }
+    items->push_back(std::move(a));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Writing the notation.
+
+void WriteConj(const std::vector<Atom>& all, std::string* out);
+
+void WriteGramBit(const Atom& a, std::string* out) {
+  *out += std::to_string(a.gw) + "." + std::to_string(a.lo);
+  if (a.range) *out += "-" + std::to_string(a.hi);
+}
+
+void WriteOp(const Atom& a, std::string* out) {
+  if (a.ne)
+    *out += kNeText;
+  else
+    *out += '=';
+}
+
+void WriteAtom(const Atom& a, std::string* out) {
+  switch (a.kind) {
+    case Kind::kWord: *out += a.text; break;
+    case Kind::kEnding: *out += "-" + a.text; break;
+    case Kind::kStem:
+      *out += "^" + a.text;
+      for (char c : a.excl) {
+        *out += '!';
+        *out += c;
+      }
+      break;
+    case Kind::kNotWord: *out += "!" + a.text; break;
+    case Kind::kNotEnding: *out += "!-" + a.text; break;
+    case Kind::kOr:
+      *out += "or ";
+      WriteConj(a.alts[0].all, out);
+      break;
+    case Kind::kField:
+      *out += kFieldNames[a.field];
+      WriteOp(a, out);
+      if (IsTagField(a.field))
+        *out += static_cast<char>(a.value);
+      else
+        *out += std::to_string(a.value);
+      break;
+    case Kind::kEgram:
+      *out += 'e';
+      WriteGramBit(a, out);
+      WriteOp(a, out);
+      *out += std::to_string(a.value);
+      break;
+    case Kind::kNextText:
+      *out += "next";
+      WriteOp(a, out);
+      *out += a.text;
+      break;
+    case Kind::kNextType:
+      *out += "next.type";
+      WriteOp(a, out);
+      *out += static_cast<char>(a.value);
+      break;
+    case Kind::kNextEgram:
+      *out += "next.e";
+      WriteGramBit(a, out);
+      WriteOp(a, out);
+      *out += std::to_string(a.value);
+      break;
+    case Kind::kEnd:
+      *out += "end";
+      WriteOp(a, out);
+      *out += static_cast<char>(a.value);
+      break;
+    case Kind::kContains:
+      *out += "contains(";
+      *out += static_cast<char>(a.value);
+      *out += ')';
+      break;
+    case Kind::kAny:
+      *out += '{';
+      for (std::size_t i = 0; i < a.alts.size(); ++i) {
+        if (i > 0) *out += ", ";
+        if (a.alts[i].paren) *out += '(';
+        WriteConj(a.alts[i].all, out);
+        if (a.alts[i].paren) *out += ')';
+      }
+      *out += '}';
+      break;
+  }
+}
+
+void WriteConj(const std::vector<Atom>& all, std::string* out) {
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) *out += " and ";
+    WriteAtom(all[i], out);
+  }
+}
+
+void WriteList(const std::vector<Atom>& items, std::string* out) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) *out += ", ";
+    WriteAtom(items[i], out);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lines of the table.
+
+// ING prefixes of a rule part.
+enum Ing : unsigned char { kIngNone, kIng1, kIng2, kIngBoth };
+
+struct Part {
+  Ing ing = kIngNone;
+  bool has_list = false;
+  bool has_except = false;
+  bool has_when = false;
+  std::vector<Atom> list;
+  std::vector<Atom> except;
+  std::vector<Atom> when;
+};
+
+struct Mark {
+  char kind = 0;  // m, s, t, d (digmark), n (no leading blank), w (two blanks)
+  bool quoted = false;
+  std::string text;
+};
+
+struct Line {
+  bool section = false;
+  // A section line.
+  std::string name;
+  bool guarded = false;
+  std::vector<Atom> guard;
+  // An entry line.
+  bool has_concept = false;
+  std::string concept_text;
+  std::vector<Mark> marks;
+  std::vector<Part> parts;
+  int outputs = -1;  // index of its outputs
+};
+
+bool ReadPart(std::string_view p, Part* part) {
+  if (p.substr(0, 5) == "ING: ") {
+    part->ing = kIngBoth;
+    p.remove_prefix(5);
+  } else if (p.substr(0, 6) == "ING1: ") {
+    part->ing = kIng1;
+    p.remove_prefix(6);
+  } else if (p.substr(0, 6) == "ING2: ") {
+    part->ing = kIng2;
+    p.remove_prefix(6);
+  }
+  std::string_view head = p;
+  if (p.substr(0, 5) == "when ") {
+    part->has_when = true;
+    return ReadCondition(p.substr(5), &part->when);
+  }
+  const std::size_t when = p.find("; when ");
+  if (when != std::string_view::npos) {
+    part->has_when = true;
+    if (!ReadCondition(p.substr(when + 7), &part->when)) return false;
+    head = p.substr(0, when);
+  }
+  std::string_view list = head;
+  if (head.substr(0, 7) == "except ") {
+    part->has_except = true;
+    list = std::string_view();
+    if (!ReadList(head.substr(7), &part->except)) return false;
+  } else {
+    const std::size_t ex = head.find(" except ");
+    if (ex != std::string_view::npos) {
+      part->has_except = true;
+      if (!ReadList(head.substr(ex + 8), &part->except)) return false;
+      list = head.substr(0, ex);
+    }
+  }
+  if (!list.empty() || !part->has_except) {
+    part->has_list = true;
+    if (!ReadList(list, &part->list)) return false;
+  }
+  return true;
+}
+
+// A quoted text at the front of s: "..." without quotes or line ends inside.
+bool ReadQuoted(std::string_view* s, std::string* text) {
+  if (s->empty() || (*s)[0] != '"') return false;
+  const std::size_t close = s->find('"', 1);
+  if (close == std::string_view::npos || close == 1) return false;
+  *text = std::string(s->substr(1, close - 1));
+  s->remove_prefix(close + 1);
+  return true;
+}
+
+bool ReadMarks(std::string_view* s, std::vector<Mark>* marks) {
+  for (;;) {
+    Mark m;
+    if (s->substr(0, 16) == "no leading blank") {
+      m.kind = 'n';
+      s->remove_prefix(16);
+    } else if (s->substr(0, 29) == "two blanks before the concept") {
+      m.kind = 'w';
+      s->remove_prefix(29);
+    } else if (s->substr(0, 7) == "digmark") {
+      m.kind = 'd';
+      s->remove_prefix(7);
+    } else if (!s->empty() && ((*s)[0] == 'm' || (*s)[0] == 's' || (*s)[0] == 't')) {
+      m.kind = (*s)[0];
+      s->remove_prefix(1);
+      if (s->substr(0, 2) == ": ") {
+        s->remove_prefix(2);
+        m.quoted = true;
+        if (!ReadQuoted(s, &m.text)) return false;
+      } else if (m.kind == 't') {
+        return false;  // a theme keyword is always given
+      }
+    } else {
+      return false;
+    }
+    marks->push_back(std::move(m));
+    if (s->substr(0, 2) == "; ") {
+      s->remove_prefix(2);
+      continue;
+    }
+    if (s->substr(0, 1) == "]") {
+      s->remove_prefix(1);
+      return true;
+    }
+    return false;
+  }
+}
+
+// The outputs an entry line gives its rules; false for a contradiction.
+bool MakeOutputs(const Line& line, ConceptOutputs* o) {
+  int forms = 0, meanings = 0, themes = 0, digs = 0;
+  o->form = line.has_concept ? kConceptLineNormal : kConceptLineNone;
+  o->concept_text = line.has_concept ? line.concept_text : std::string();
+  for (const Mark& m : line.marks) {
+    switch (m.kind) {
+      case 'n':
+      case 'w':
+        ++forms;
+        o->form = m.kind == 'n' ? kConceptLineNoBlank : kConceptLineTwoBlanks;
+        break;
+      case 'd':
+        ++digs;
+        o->digmark = true;
+        break;
+      case 'm':
+        ++meanings;
+        o->meaning = m.quoted ? m.text : line.concept_text;
+        break;
+      case 't':
+        ++themes;
+        o->theme = m.text;
+        break;
+      case 's': o->stream.push_back(m.quoted ? m.text : line.concept_text); break;
+      default: return false;
+    }
+    if (!m.quoted && !line.has_concept && m.kind != 'd') return false;
+  }
+  return forms <= 1 && meanings <= 1 && themes <= 1 && digs <= 1;
+}
+
+bool ReadEntry(std::string_view s, Line* line) {
+  if (s.substr(0, 2) != "- ") return false;
+  s.remove_prefix(2);
+  if (s.substr(0, 17) == "(no console line)") {
+    s.remove_prefix(17);
+  } else {
+    line->has_concept = true;
+    if (!ReadQuoted(&s, &line->concept_text)) return false;
+  }
+  if (s.substr(0, 2) == " [") {
+    s.remove_prefix(2);
+    if (!ReadMarks(&s, &line->marks)) return false;
+  }
+  if (s.substr(0, 2) != ": ") return false;
+  s.remove_prefix(2);
+  for (std::string_view p : SplitTop(s, " | ")) {
+    Part part;
+    if (p.empty() || !ReadPart(p, &part)) return false;
+    line->parts.push_back(std::move(part));
+  }
+  return true;
+}
+
+bool ReadSection(std::string_view s, Line* line) {
+  if (s.substr(0, 2) != "# ") return false;
+  s.remove_prefix(2);
+  line->section = true;
+  const std::size_t when = s.find("; when ");
+  line->name = std::string(s.substr(0, when));
+  if (line->name.empty() || line->name.find(';') != std::string::npos) return false;
+  if (when == std::string_view::npos) return true;
+  line->guarded = true;
+  return ReadCondition(s.substr(when + 7), &line->guard);
+}
+
+void WritePart(const Part& p, std::string* out) {
+  if (p.ing == kIngBoth) *out += "ING: ";
+  if (p.ing == kIng1) *out += "ING1: ";
+  if (p.ing == kIng2) *out += "ING2: ";
+  if (p.has_list) WriteList(p.list, out);
+  if (p.has_except) {
+    *out += p.has_list ? " except " : "except ";
+    WriteList(p.except, out);
+  }
+  if (p.has_when) {
+    *out += (p.has_list || p.has_except) ? "; when " : "when ";
+    WriteConj(p.when, out);
+  }
+}
+
+void WriteLine(const Line& l, std::string* out) {
+  if (l.section) {
+    *out += "# " + l.name;
+    if (l.guarded) {
+      *out += "; when ";
+      WriteConj(l.guard, out);
+    }
+    *out += '\n';
+    return;
+  }
+  *out += "- ";
+  *out += l.has_concept ? "\"" + l.concept_text + "\"" : std::string("(no console line)");
+  if (!l.marks.empty()) {
+    *out += " [";
+    for (std::size_t i = 0; i < l.marks.size(); ++i) {
+      const Mark& m = l.marks[i];
+      if (i > 0) *out += "; ";
+      switch (m.kind) {
+        case 'n': *out += "no leading blank"; break;
+        case 'w': *out += "two blanks before the concept"; break;
+        case 'd': *out += "digmark"; break;
+        default:
+          *out += m.kind;
+          if (m.quoted) *out += ": \"" + m.text + "\"";
+      }
+    }
+    *out += ']';
+  }
+  *out += ": ";
+  for (std::size_t i = 0; i < l.parts.size(); ++i) {
+    if (i > 0) *out += " | ";
+    WritePart(l.parts[i], out);
+  }
+  *out += '\n';
+}
+
+// One rule of the table.
+struct Rule {
+  const Part* part;
+  Ing ing;  // kIngNone, kIng1 or kIng2
+  int section;
+  int outputs;
+};
+
+bool IngHolds(Ing ing, const in_word* w) {
+  if (ing == kIng1) return w->ingmark != 1 && (w->number == 1 || w->person == 1);
+  if (ing == kIng2) return w->ingmark == 1 && w->number == 0 && w->person == 3;
+  return true;
+}
+
+bool RuleHolds(const Rule& r, const Subject& x) {
+  if (!IngHolds(r.ing, x.w)) return false;
+  const Part& p = *r.part;
+  if (p.has_when && !ConjHolds(p.when, x)) return false;
+  if (p.has_list && !AnyHolds(p.list, x)) return false;
+  if (p.has_except && AnyHolds(p.except, x)) return false;
+  return true;
+}
+
+std::string LowerKey(std::string_view t) {
+  std::string k(t);
+  for (char& c : k) c = LowerAscii(c);
+  return k;
+}
+
+void AddHit(std::vector<int>* v, int n) {
+  if (v->empty() || v->back() != n) v->push_back(n);
+}
+
+Subject MakeSubject(const in_word* A, short endch, short k) {
+  Subject x;
+  x.w = A;
+  x.text = TextOf(A);
+  x.len = A->len;
+  x.info = InfoOf(A);
+  x.next = NextWord(A);
+  x.endch = endch;
+  x.k = k;
+  return x;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct ConceptTable::Impl {
+  std::vector<Line> lines;
+  std::vector<ConceptSection> sections;
+  std::vector<const Line*> section_lines;
+  std::vector<ConceptOutputs> outputs;
+  std::vector<Rule> rules;  // rule n at [n - 1]
+
+  // The index: rules whose word list holds a word, or an ending; the rules
+  // that must always be tested (no list, or a list with stems or "or", and
+  // no grammar bit to file them under).
+  std::unordered_map<std::string, std::vector<int>> words;
+  std::unordered_map<std::string, std::vector<int>> endings;
+  std::vector<std::size_t> ending_sizes;  // ascending
+  // Rules without an indexed list whose conditions need a grammar bit set:
+  // under that bit (word * 32 + bit).
+  std::vector<std::vector<int>> bits;
+  std::vector<int> always;
+
+  int Load(const char* data, std::size_t size);
+  void Build();
+  void Match(const Subject& x, std::vector<int>* fired) const;
+};
+
+int ConceptTable::Impl::Load(const char* data, std::size_t size) {
+  std::string_view text(data != nullptr ? data : "", data != nullptr ? size : 0);
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    std::size_t end = text.find('\n');
+    std::string_view s = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    Line line;
+    bool ok = false;
+    if (s.substr(0, 2) == "# ") {
+      ok = ReadSection(s, &line);
+    } else if (s.substr(0, 2) == "- " && !sections.empty()) {
+      ConceptOutputs o;
+      ok = ReadEntry(s, &line) && MakeOutputs(line, &o);
+      line.outputs = static_cast<int>(outputs.size());
+      outputs.push_back(std::move(o));
+    }
+    if (!ok) return number;
+    lines.push_back(std::move(line));
+    if (lines.back().section) {
+      ConceptSection sec;
+      sec.name = lines.back().name;
+      sec.guarded = lines.back().guarded;
+      sections.push_back(sec);
+    }
+  }
+  Build();
+  return 0;
+}
+
+void ConceptTable::Impl::Build() {
+  int section = -1;
+  for (const Line& l : lines) {
+    if (l.section) {
+      ++section;
+      section_lines.push_back(&l);
+      sections[section].first = static_cast<int>(rules.size()) + 1;
+      sections[section].last = static_cast<int>(rules.size());
+      continue;
+    }
+    for (const Part& p : l.parts) {
+      if (p.ing == kIngBoth) {
+        rules.push_back(Rule{&p, kIng1, section, l.outputs});
+        rules.push_back(Rule{&p, kIng2, section, l.outputs});
+      } else {
+        rules.push_back(Rule{&p, p.ing, section, l.outputs});
+      }
+      sections[section].last = static_cast<int>(rules.size());
+    }
+  }
+  bits.assign(kGramWords * 32, std::vector<int>());
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const Part& p = *rules[i].part;
+    bool indexed = p.has_list;
+    for (const Atom& a : p.list)
+      if (a.kind != Kind::kWord && a.kind != Kind::kEnding) indexed = false;
+    if (!indexed) {
+      const Atom* bit = nullptr;
+      for (const Atom& a : p.when)
+        if (a.kind == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
+          bit = &a;
+          break;
+        }
+      if (bit != nullptr)
+        bits[bit->gw * 32 + bit->lo].push_back(n);
+      else
+        always.push_back(n);
+      continue;
+    }
+    for (const Atom& a : p.list) {
+      if (a.kind == Kind::kWord) {
+        AddHit(&words[LowerKey(a.text)], n);
+      } else {
+        AddHit(&endings[a.text], n);
+        if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
+          ending_sizes.push_back(a.text.size());
+      }
+    }
+  }
+  std::sort(ending_sizes.begin(), ending_sizes.end());
+}
+
+void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
+  fired->clear();
+  // Each guard is tested once; no rule changes a field a guard reads.
+  std::vector<char> open(sections.size());
+  for (std::size_t s = 0; s < sections.size(); ++s)
+    open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
+
+  std::vector<int> hits;
+  if (!x.text.empty()) {
+    auto w = words.find(LowerKey(x.text));
+    if (w != words.end()) hits.insert(hits.end(), w->second.begin(), w->second.end());
+  }
+  if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
+    const std::size_t n = static_cast<std::size_t>(x.len);
+    for (std::size_t size : ending_sizes) {
+      if (size > n) break;
+      auto e = endings.find(std::string(x.text.substr(n - size, size)));
+      if (e != endings.end()) hits.insert(hits.end(), e->second.begin(), e->second.end());
+    }
+  }
+  for (int g = 0; g < kGramWords; ++g) {
+    for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
+      const std::vector<int>& v = bits[g * 32 + std::countr_zero(word)];
+      hits.insert(hits.end(), v.begin(), v.end());
+    }
+  }
+  std::sort(hits.begin(), hits.end());
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+
+  // Both lists are in table order; walk them together.
+  std::size_t h = 0, a = 0;
+  while (h < hits.size() || a < always.size()) {
+    int n;
+    if (a >= always.size() || (h < hits.size() && hits[h] < always[a]))
+      n = hits[h++];
+    else
+      n = always[a++];
+    const Rule& r = rules[n - 1];
+    if (open[r.section] && RuleHolds(r, x)) fired->push_back(n);
+  }
+}
+
+ConceptTable::ConceptTable() : impl_(std::make_unique<Impl>()) {}
+ConceptTable::~ConceptTable() = default;
+
+int ConceptTable::Load(const char* data, std::size_t size) {
+  auto fresh = std::make_unique<Impl>();
+  const int status = fresh->Load(data, size);
+  impl_ = status == 0 ? std::move(fresh) : std::make_unique<Impl>();
+  return status;
+}
+
+std::string ConceptTable::Print() const {
+  std::string out;
+  for (const Line& l : impl_->lines) WriteLine(l, &out);
+  return out;
+}
+
+int ConceptTable::RuleCount() const { return static_cast<int>(impl_->rules.size()); }
+
+const ConceptOutputs& ConceptTable::Outputs(int n) const {
+  static const ConceptOutputs none{std::string(), kConceptLineNone, {}, {}, {}, false};
+  if (n < 1 || n > RuleCount()) return none;
+  return impl_->outputs[impl_->rules[n - 1].outputs];
+}
+
+int ConceptTable::SectionOf(int n) const {
+  if (n < 1 || n > RuleCount()) return -1;
+  return impl_->rules[n - 1].section;
+}
+
+int ConceptTable::SectionCount() const { return static_cast<int>(impl_->sections.size()); }
+
+const ConceptSection& ConceptTable::Section(int s) const {
+  static const ConceptSection none;
+  if (s < 0 || s >= SectionCount()) return none;
+  return impl_->sections[s];
+}
+
+void ConceptTable::Match(const in_word* A, short endch, short k, std::vector<int>* fired) const {
+  fired->clear();
+  if (A == nullptr) return;
+  impl_->Match(MakeSubject(A, endch, k), fired);
+}
+
+bool ConceptTable::Holds(int n, const in_word* A, short endch, short k) const {
+  if (A == nullptr || n < 1 || n > RuleCount()) return false;
+  const Subject x = MakeSubject(A, endch, k);
+  const Rule& r = impl_->rules[n - 1];
+  const Line* sec = impl_->section_lines[r.section];
+  if (sec->guarded && !ConjHolds(sec->guard, x)) return false;
+  return RuleHolds(r, x);
+}
+
+void ConceptTable::Attribute(in_word* A, short endch, short k) const {
+  if (A == nullptr) return;
+  // Both files are opened for every word, so they exist (perhaps empty)
+  // even when no rule fires.  A file that cannot be opened loses only its
+  // own lines.
+  std::FILE* meaning = plat::FOpen("meaning.txt", "a");
+  std::FILE* theme = plat::FOpen("theme.txt", "a");
+  std::vector<int> fired;
+  Match(A, endch, k, &fired);
+  const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
+  for (int n : fired) {
+    const ConceptOutputs& o = Outputs(n);
+    if (o.digmark) A->digmark = 1;
+    for (const std::string& s : o.stream) WriteResultLine(s.c_str());
+    switch (o.form) {
+      case kConceptLineNone: break;
+      case kConceptLineNormal:
+        std::printf(" \\%.*s\\=> %s\n", tl, A->text, o.concept_text.c_str());
+        break;
+      case kConceptLineNoBlank:
+        std::printf("\\%.*s\\=> %s\n", tl, A->text, o.concept_text.c_str());
+        break;
+      case kConceptLineTwoBlanks:
+        std::printf(" \\%.*s\\=>  %s\n", tl, A->text, o.concept_text.c_str());
+        break;
+    }
+    if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
+    if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
+  }
+  if (meaning != nullptr) std::fclose(meaning);
+  if (theme != nullptr) std::fclose(theme);
+}
+
+namespace {
+
+struct EmbeddedConcepts {
+  ConceptTable table;
+  int status = 0;
+  EmbeddedConcepts() {
+    status = table.Load(reinterpret_cast<const char*>(concepts_concepts_txt),
+                        concepts_concepts_txt_size);
+  }
+};
+
+const EmbeddedConcepts& Embedded() {
+  static const EmbeddedConcepts tables;
+  return tables;
+}
+
+}  // namespace
+
+const ConceptTable& ConceptRules() { return Embedded().table; }
+
+int ConceptTableStatus() { return Embedded().status; }
+
+void AttributeConcepts(in_word* A, short endch, short k) { ConceptRules().Attribute(A, endch, k); }

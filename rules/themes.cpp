@@ -1,0 +1,287 @@
+// Themes and topics of a sentence, and the result-file stream.
+#include "rules/themes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/util.h"
+#include "lexicon/word.h"
+#include "platform/fileio.h"
+#include "platform/strings.h"
+
+namespace {
+
+// The result-file stream; null whenever it is closed, so that nothing is
+// ever written through a closed handle.
+std::FILE* result_file = nullptr;
+
+// A word of the match, or a blank record where the sentence has no word
+// (the conditions then read an empty text, tag 0 and clear bits).
+const in_word& Read(const in_word* w) {
+  static const in_word blank{};
+  return w != nullptr ? *w : blank;
+}
+
+// Bit b of word n of the grammar block.
+bool G(const in_word* w, int n, int b) { return GramBit(Read(w).egram, n, b); }
+// The two-bit field of bits lo and lo + 1 of word n.
+unsigned G2(const in_word* w, int n, int lo) { return GramField(Read(w).egram, n, lo, lo + 1); }
+
+// The text equals t, ignoring the case of A-Z.
+bool Is(const in_word* w, const char* t) {
+  const in_word& r = Read(w);
+  char text[kWordTextSize];
+  std::memcpy(text, r.text, kWordTextSize);
+  text[kWordTextSize - 1] = '\0';
+  return plat::StrICmp(text, t) == 0;
+}
+
+bool IsOneOf(const in_word* w, std::initializer_list<const char*> texts) {
+  for (const char* t : texts)
+    if (Is(w, t)) return true;
+  return false;
+}
+
+// The ending test at the word's stored length.
+bool Ends(const in_word* w, const char* ending) {
+  const in_word& r = Read(w);
+  if (r.len <= 0 || static_cast<std::size_t>(r.len) >= kWordTextSize) return false;
+  return isflex(r.text, r.len, ending) != 0;
+}
+
+in_word* Next(const in_word* w) { return w != nullptr ? NextWord(w) : nullptr; }
+
+int TextLength(const in_word* w) { return static_cast<int>(strnlen(Read(w).text, kWordTextSize)); }
+
+// The console line of a theme; with first, the text of A and a blank go
+// before it.
+void Theme(const in_word* A, const char* theme, bool first = false) {
+  const int n = TextLength(A);
+  if (first) std::printf("%.*s ", n, Read(A).text);
+  std::printf("\n %.*s => theme: %s", n, Read(A).text, theme);
+}
+
+// A theme with its keyword line.
+void Theme(const in_word* A, const char* theme, const char* keyword, bool first = false) {
+  Theme(A, theme, first);
+  WriteResultLine(keyword);
+}
+
+void RunTheme(int action, in_word* A, in_word* B) {
+  in_word* A1 = Next(A);   // A+
+  in_word* A2 = Next(A1);  // A++
+  in_word* B1 = Next(B);   // B+
+  switch (action) {
+    case 195:
+      if (G(A, 1, 10) && (Is(B, "job") || Is(B, "work")))
+        Theme(A, "unemployment", "unemployment");
+      if (G(B, 4, 30) && Ends(B, "arents")) Theme(A, "orphanage", "orphanage");
+      break;
+    case 196:
+      if (G(A, 1, 10) && G(A1, 2, 31) && G(B, 4, 0)) Theme(A, "money deal", "money");
+      if (G(A, 1, 10) && G(A1, 1, 11) && G(B, 1, 10) && !G(B, 2, 6))
+        Theme(A, "conversation", "conversation");
+      if (G(A, 1, 10) && G(A1, 2, 7) && (G(B, 1, 10) || G(B, 5, 10)))
+        Theme(A, "gathering of people", "gathering of people", true);
+      if (G(A, 1, 10) && G(A1, 2, 7) && (G(B, 4, 1) || G2(B, 1, 4) == 1))
+        Theme(A, "harvest", "harvest", true);
+      if (G(A, 1, 10) && G(A1, 2, 7) && (G(B, 5, 4) || G(B, 5, 13)))
+        Theme(A, "collection of precious items", "collection of precious items", true);
+      if (G(A, 1, 10) && G(B, 1, 10) && G(B, 4, 30) && G(A1, 2, 19) && G(A1, 3, 4))
+        Theme(A, "visit relative", "visit relative");
+      if (G(A, 1, 10) && G(B, 1, 10) && G(B, 2, 11) && G(A1, 2, 19) && G(A1, 3, 4))
+        Theme(A, "visit a doctor", "visit a doctor");
+      if (G(A, 1, 10) && G(B, 1, 10) && G(B, 1, 23) && G(A1, 2, 19) && G(A1, 3, 4))
+        Theme(A, "visit acquaintance", "visit acquaintance");
+      if (Is(A, "mum") && (G(A1, 3, 0) || G2(A1, 1, 4) != 0) && G(A1, 2, 11) &&
+          G2(B1, 1, 4) != 0) {
+        if (A != nullptr) {
+          GramClear(A->egram, 1, 10);
+          GramClear(A->egram, 4, 30);
+          GramSetField(A->egram, 1, 4, 5, 1);
+        }
+        Theme(A, "growing flowers");
+      }
+      break;
+    case 197: {
+      const bool building = G(A, 5, 31) || G(A, 4, 11) || G(A, 3, 18) || G(A, 3, 31);
+      if (G(A, 1, 10) && G(B, 1, 10) && G(B, 4, 15)) Theme(A, "religious belief", "belief");
+      if (building && (IsOneOf(B, {"closed", "locked", "shut", "blocked"}) ||
+                       (G(B, 2, 5) && G(B, 2, 28))))
+        Theme(A, "closure of building or entrance", "closure of building or entrance");
+      if (building && IsOneOf(B, {"opened", "open", "wide open", "left open", "left adjar"}))
+        Theme(A, "opening of building or entrance", "opening of building or entrance");
+      if (Is(B, "dirty")) Theme(A, "cleaning", "cleaning");
+      if (G(A, 5, 30) && (Is(B, "crumpled") || Is(B, "creased"))) Theme(A, "ironing", "ironing");
+      if (!G(A, 1, 10) && !G(A, 3, 5) && !G(A, 5, 7) && G2(A, 1, 2) != 1 && G(B, 2, 8) &&
+          (G(A, 5, 5) || G(A, 5, 30)))
+        Theme(A, "repair of cloth or clothes", "repair of cloth or clothes");
+      if (G(A, 1, 10) && IsOneOf(B, {"bony", "slim", "lean", "skinny"})) Theme(A, "diet", "diet");
+      if (G(A, 1, 10) && G(B, 5, 0)) Theme(A, "human poverty", "human poverty");
+      break;
+    }
+    case 198:
+      if (G(A2, 1, 10) && G(A, 3, 8) && G(B, 2, 8)) Theme(A, "bodily injury", "bodily injury");
+      break;
+    case 199:
+      if (G(A, 1, 10) && G(B, 1, 10) && G(A1, 3, 12)) Theme(A, "murder", "murder");
+      if ((G(B, 5, 7) || G(B, 3, 5)) && G(B, 2, 11) && G(A1, 3, 12) && G(A, 1, 10))
+        Theme(A, "animal slaughter", "animal slaughter");
+      if ((G(B, 5, 7) || G(B, 3, 5)) && G(A1, 3, 12) && G(A, 1, 10))
+        Theme(A, "hunting", "hunting");
+      if (G(A, 1, 10) && G(A1, 3, 12)) Theme(A, "killing", "killing");
+      if (A1 != nullptr && Is(A1, "can")) {
+        A1->type = 'V';
+        GramSet(A1->egram, 3, 31);
+      }
+      break;
+    case 200:
+      if (G(A, 1, 10) && G(B, 5, 14) && G(B, 2, 14) && G(A1, 5, 14))
+        Theme(A, "drinking alcohol", "drinking alcohol");
+      if (G(B, 5, 14) && !G(B, 2, 14) && G(A1, 5, 14) && (G(A, 1, 10) || G(A, 3, 5)))
+        Theme(A, "thirsty", "thirsty");
+      break;
+    case 201: {
+      const bool married = Is(A1, "married") || Is(A1, "marries");
+      const bool people = G(A, 1, 10) && G(B, 1, 10) && married;
+      if (people && G(A, 1, 0) && G(B, 1, 1)) Theme(A, "marriage", "marriage");
+      if (people && G(A, 1, 0) && G(B, 1, 0)) Theme(A, "homosexuality", "homosexuality");
+      if (people && G(A, 1, 1) && G(B, 1, 1)) Theme(A, "homosexuality", "homosexuality");
+      break;
+    }
+    case 202:
+      if (G(A, 1, 10) && G(A1, 1, 23) && (G(B, 4, 25) || G(B, 5, 29)))
+        Theme(A, "human residence", "human residence");
+      if ((G(A, 3, 5) || G(A, 5, 7) || G(A, 3, 15)) && G(A1, 1, 23) &&
+          (G(B, 3, 19) || G(B, 3, 9) || G2(B, 1, 4) == 1 || G(B, 4, 8)))
+        Theme(A, "animal habitat", "animal habitat");
+      break;
+    case 203:
+      if (G(A, 2, 6) && (Is(B, "pass") || Ends(B, "assport") || Ends(B, "dentity") ||
+                         Ends(B, "itizenship")))
+        Theme(A, "citizenship", "citizenship");
+      if (A != nullptr && Is(A, "firm") && A->type == 'A' && Ends(B, "aughter")) {
+        GramClear(A->egram, 4, 30);
+        GramClear(A->egram, 2, 20);
+      }
+      break;
+    case 204:
+      if (G(A, 1, 10) && G(B, 3, 5)) Theme(A, "animal breeding", "animal breeding");
+      if (G(A, 1, 10) && G(B, 4, 11)) Theme(A, "property ownership", "property ownership");
+      break;
+    case 205:
+      if (G(A, 1, 10) && G(B, 2, 29)) Theme(A, "people study", "people study");
+      break;
+  }
+}
+
+// The topics that actions 123 and 124 share.
+bool CookingFood(const in_word* A, const in_word* B) {
+  return (G(A, 2, 17) || G2(A, 1, 2) == 1) && (G2(B, 1, 2) == 1 || G2(B, 1, 4) == 1);
+}
+bool MountainClimbing(const in_word* A, const in_word* B) {
+  return (G(A, 5, 6) || G(A, 4, 12)) && G(B, 4, 6);
+}
+bool SportActivity(const in_word* A, const in_word* B) { return G(A, 5, 6) && G(B, 4, 12); }
+bool EducationOfPeople(const in_word* A, const in_word* B) {
+  return (G(A, 2, 29) || G(A, 5, 11)) && (G(B, 1, 10) || G(B, 2, 29) || G(B, 3, 30));
+}
+bool EatingOut(const in_word* A, const in_word* B) {
+  return G(A, 5, 17) && G(B, 4, 11) && G2(B, 1, 2) == 1;
+}
+
+void Topic(bool holds, const char* keyword) {
+  if (holds) WriteResultLine(keyword);
+}
+
+void RunTopic(int action, in_word* A, in_word* B) {
+  const in_word* A1 = Next(A);   // A+
+  const in_word* A2 = Next(A1);  // A++
+  switch (action) {
+    case 123:
+      Topic(CookingFood(A, B), "cooking food");
+      Topic(MountainClimbing(A, B), "mountain climbing");
+      Topic(G(A, 3, 5) && !G(A, 5, 10) && G(A, 2, 11), "dog ownership");
+      Topic(G(A, 3, 0) && (G(A, 2, 27) || G(A, 2, 11)) && G(B, 3, 5), "animal breeding");
+      Topic(SportActivity(A, B), "sport activity");
+      Topic(EducationOfPeople(A, B), "education of people");
+      Topic(EatingOut(A, B), "eating out in a restaurant");
+      break;
+    case 124:
+      Topic(CookingFood(A, B), "cooking food");
+      Topic(MountainClimbing(A, B), "mountain climbing");
+      Topic((Is(A, "breed") || Is(A, "breeds")) && G(B, 3, 5), "animal breeding");
+      Topic(SportActivity(A, B), "sport activity");
+      Topic(EducationOfPeople(A, B), "education of people");
+      Topic(EatingOut(A, B), "eating out in a restaurant");
+      break;
+    case 125:
+      Topic(!G(A, 5, 10) && (Is(A, "dog") || Is(A, "dogs") || (G(A, 3, 5) && G(A, 2, 11))),
+            "dog ownership");
+      break;
+    case 126:
+      Topic((G(A2, 6, 2) || G(A2, 3, 7)) &&
+                (Is(B, "mine") || Is(B, "mined") || Read(B).digmark == 1),
+            "ore mining");
+      break;
+    case 127:
+      Topic((G(A, 6, 2) || G(A, 3, 7)) && G(B, 5, 25), "use of metal in vehicles");
+      break;
+    case 128:
+      Topic(G(A1, 5, 17) && G(B, 3, 7), "metal consumption by the industry");
+      break;
+    case 129:
+      // "and" binds closer than "or": the first two tests stand alone.
+      Topic(G(A1, 3, 20) || G(A2, 3, 20) ||
+                (((G(A1, 1, 11) && G(A1, 2, 11)) || (G(A2, 1, 11) && G(A2, 2, 11))) &&
+                 (G(B, 3, 7) || G(B, 6, 2))),
+            "industrial demand for metals");
+      break;
+    case 130:
+      Topic((G(A, 3, 7) || G(A, 6, 2)) &&
+                (IsOneOf(B, {"recycle", "recycled", "reuse", "reused", "process", "processed"}) ||
+                 Ends(B, "processed")),
+            "recycling of metals");
+      break;
+  }
+}
+
+}  // namespace
+
+int ThemeAction(int action, in_word* A, in_word* B) {
+  if (action < 195 || action > 205) return 0;
+  // A file that cannot be opened loses only the keyword lines: the themes
+  // are still tested, printed and applied.
+  OpenResultFile("thematic.txt");
+  RunTheme(action, A, B);
+  CloseResultFile();
+  return 1;
+}
+
+int TopicAction(int action, in_word* A, in_word* B) {
+  if (action < 123 || action > 130) return 0;
+  OpenResultFile("annotate.txt");
+  RunTopic(action, A, B);
+  CloseResultFile();
+  return 1;
+}
+
+int OpenResultFile(const char* name) {
+  CloseResultFile();
+  result_file = plat::FOpen(name, "a+");
+  return result_file != nullptr ? 1 : 0;
+}
+
+void CloseResultFile() {
+  if (result_file == nullptr) return;
+  std::fclose(result_file);
+  result_file = nullptr;
+}
+
+int ResultFileIsOpen() { return result_file != nullptr ? 1 : 0; }
+
+void WriteResultLine(const char* keyword) {
+  if (result_file == nullptr || keyword == nullptr) return;
+  std::fprintf(result_file, "%s\n", keyword);
+}

@@ -1,0 +1,46 @@
+// Themes and topics of a sentence, and the result-file stream they share
+// with the concept rules.
+//
+// The theme actions (pass 1, actions 195 to 205) test their themes on the
+// words of a match, print a console line for each theme found
+// ("\n <text of A> => theme: <theme>", no line feed at its end) and append
+// a keyword line for most of them to "thematic.txt".  The topic actions
+// (pass 2, actions 123 to 130) print nothing and append one keyword line per
+// topic found to "annotate.txt".  Every theme or topic is tested on its own,
+// in a fixed order.  A, B: the first and last word of the match; A+ the word
+// after A in the sentence queue, A++ the one after A+, B+ the one after B.
+//
+// The result-file stream is one process-wide text file handle.  An action
+// opens its file (working directory, mode "a+"), writes its keyword lines
+// and closes the stream again before it ends; so the stream is open only
+// while one of these actions runs.  Keyword lines written while it is
+// closed go nowhere.
+#ifndef CONCEPT_RULES_THEMES_H_
+#define CONCEPT_RULES_THEMES_H_
+
+struct in_word;
+
+// Theme action 195 to 205 of pass 1 on the match from A to B.  Returns 1,
+// or 0 (doing nothing) for any other action value.  The rule loop then goes
+// on with i := r.  Some themes change words: 196 the grammar bits of A, 199
+// the tag and a grammar bit of A+ (the tag string follows at the next
+// rebuild), 203 grammar bits of A.
+int ThemeAction(int action, in_word* A, in_word* B);
+
+// Topic action 123 to 130 of pass 2 on the match from A to B.  Returns 1, or
+// 0 (doing nothing) for any other action value.  The rule loop then rebuilds
+// the word array (CParser::RebuildTags) and goes on with i := r.
+int TopicAction(int action, in_word* A, in_word* B);
+
+// Opens name in mode "a+" as the result-file stream (a file still open is
+// closed first).  Returns 1, or 0 when the file cannot be opened; the stream
+// is then closed.
+int OpenResultFile(const char* name);
+// Closes the stream; nothing happens when it is closed already.
+void CloseResultFile();
+// 1 while the stream is open.
+int ResultFileIsOpen();
+// Writes keyword and "\n" to the stream; nothing when it is closed.
+void WriteResultLine(const char* keyword);
+
+#endif  // CONCEPT_RULES_THEMES_H_

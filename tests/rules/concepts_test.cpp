@@ -1,0 +1,612 @@
+#include "rules/concepts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lexicon/word.h"
+#include "rules/themes.h"
+
+extern const unsigned char concepts_concepts_txt[];
+extern const std::size_t concepts_concepts_txt_size;
+
+namespace {
+
+// A zero-filled word record with its text; freed with the test.
+struct Word {
+  in_word* w;
+  explicit Word(const char* text, unsigned char type = 'N') {
+    w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
+    std::strncpy(w->text, text, kWordTextSize - 1);
+    w->len = static_cast<short>(std::strlen(w->text));
+    w->type = type;
+    w->tran = w->tranbuf;
+  }
+  ~Word() { std::free(w); }
+  Word(const Word&) = delete;
+  Word& operator=(const Word&) = delete;
+  in_word* operator->() { return w; }
+  void Info(const char* text) { WordFieldCopy(w->tranbuf, text); }
+  void Bit(int word, int bit) { GramSet(w->egram, word, bit); }
+};
+
+// Runs the action on a word and returns what it printed.
+std::string Attribute(in_word* w, short endch = '.', short k = 0) {
+  testing::internal::CaptureStdout();
+  AttributeConcepts(w, endch, k);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+// Runs each test of a fixture in a fresh temporary working directory.
+class InTempDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_ = cwd;
+    char tmpl[] = "/tmp/concepts_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    CloseResultFile();
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string old_, dir_;
+};
+
+// ---------------------------------------------------------------------------
+// The embedded table.
+
+TEST(ConceptTableData, LoadsAndPrintsBackByteForByte) {
+  ASSERT_EQ(ConceptTableStatus(), 0);
+  const std::string file(reinterpret_cast<const char*>(concepts_concepts_txt),
+                         concepts_concepts_txt_size);
+  EXPECT_TRUE(ConceptRules().Print() == file);
+}
+
+TEST(ConceptTableData, Totals) {
+  const ConceptTable& t = ConceptRules();
+  ASSERT_EQ(t.RuleCount(), 5655);
+  int printing = 0, meaning = 0, theme = 0, stream_rules = 0, stream_lines = 0, dig = 0;
+  std::set<std::string> concepts, meanings, streams;
+  for (int n = 1; n <= t.RuleCount(); ++n) {
+    const ConceptOutputs& o = t.Outputs(n);
+    if (o.form != kConceptLineNone) {
+      ++printing;
+      concepts.insert(o.concept_text);
+    }
+    if (!o.meaning.empty()) {
+      ++meaning;
+      meanings.insert(o.meaning);
+    }
+    if (!o.theme.empty()) {
+      ++theme;
+      EXPECT_EQ(o.theme, "negative");
+    }
+    if (!o.stream.empty()) ++stream_rules;
+    stream_lines += static_cast<int>(o.stream.size());
+    streams.insert(o.stream.begin(), o.stream.end());
+    if (o.digmark) {
+      ++dig;
+      EXPECT_EQ(o.concept_text, "dig");
+    }
+  }
+  EXPECT_EQ(printing, 5653);
+  EXPECT_EQ(concepts.size(), 1741u);
+  EXPECT_EQ(meaning, 1361);
+  EXPECT_EQ(meanings.size(), 475u);
+  EXPECT_EQ(theme, 8);
+  EXPECT_EQ(stream_rules, 1262);
+  EXPECT_EQ(stream_lines, 1263);
+  EXPECT_EQ(streams.size(), 836u);
+  EXPECT_EQ(dig, 5);
+}
+
+TEST(ConceptTableData, SectionsAndTheirFirstRules) {
+  struct Expect {
+    const char* name;
+    bool guarded;
+    int first, last;
+    const char* first_concept;
+    ConceptLineForm form;
+  };
+  const Expect expect[] = {
+      {"general rules", false, 1, 2, "ones own", kConceptLineNormal},
+      {"adjective group", true, 3, 30, "illness - covid virus", kConceptLineNoBlank},
+      {"general rules", false, 31, 31, "calm", kConceptLineNormal},
+      {"stem group", true, 32, 122, "evening", kConceptLineNormal},
+      {"general rules", false, 123, 3776, "option", kConceptLineNormal},
+      {"noun section", true, 3777, 4624, "bad", kConceptLineNormal},
+      {"verb section", true, 4625, 5654, "injure", kConceptLineNormal},
+      {"closing rule", false, 5655, 5655, "unknown word", kConceptLineNormal},
+  };
+  const ConceptTable& t = ConceptRules();
+  ASSERT_EQ(t.SectionCount(), 8);
+  for (int s = 0; s < 8; ++s) {
+    SCOPED_TRACE(s);
+    const ConceptSection& sec = t.Section(s);
+    EXPECT_EQ(sec.name, expect[s].name);
+    EXPECT_EQ(sec.guarded, expect[s].guarded);
+    EXPECT_EQ(sec.first, expect[s].first);
+    EXPECT_EQ(sec.last, expect[s].last);
+    EXPECT_EQ(t.SectionOf(sec.first), s);
+    EXPECT_EQ(t.Outputs(sec.first).concept_text, expect[s].first_concept);
+    EXPECT_EQ(t.Outputs(sec.first).form, expect[s].form);
+  }
+}
+
+// The index must find exactly the rules the plain walk through the table
+// finds, in the same order.  Candidate texts are the items of the table
+// itself (words, and words built on its endings), tried under a cycle of
+// tags and fields that open the different groups and ING forms.
+TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
+  const ConceptTable& t = ConceptRules();
+  const std::string file(reinterpret_cast<const char*>(concepts_concepts_txt),
+                         concepts_concepts_txt_size);
+  std::set<std::string> texts;
+  std::string cur;
+  for (char c : file) {
+    if ((c >= 'a' && c <= 'z') || c == '-' || c == ' ' || c == '\'') {
+      cur += c;
+      continue;
+    }
+    while (!cur.empty() && cur[0] == ' ') cur.erase(0, 1);
+    while (!cur.empty() && cur.back() == ' ') cur.pop_back();
+    if (cur.size() > 1 && cur[0] == '-') {
+      texts.insert("x" + cur.substr(1));
+      texts.insert(cur.substr(1));
+    } else if (!cur.empty()) {
+      texts.insert(cur);
+    }
+    cur.clear();
+  }
+  ASSERT_GT(texts.size(), 5000u);
+  const unsigned char tags[] = {'N', 'V', 'A', 'D', 'g', 'E', '?', 'X'};
+  int picked = 0, k = 0, fired_total = 0;
+  std::vector<int> fired, plain;
+  for (const std::string& text : texts) {
+    if (++picked % 7 != 0) continue;  // a sample keeps the test quick
+    ++k;
+    Word w(text.c_str(), tags[k % 8]);
+    w->prevtag = tags[(k / 8) % 8];
+    w->number = static_cast<unsigned char>(k % 2);
+    w->person = static_cast<unsigned char>(k % 5 == 0 ? 3 : 1);
+    w->ingmark = static_cast<unsigned char>(k % 7 == 0);
+    w->tense = static_cast<unsigned char>(k % 4 == 0);
+    unsigned seed = static_cast<unsigned>(k) * 2654435761u;
+    for (int b = 0; b < 4; ++b) {  // a few grammar bits, words 1 to 6
+      seed = seed * 1103515245u + 12345u;
+      w.Bit(1 + static_cast<int>((seed >> 8) % 6), static_cast<int>((seed >> 16) % 32));
+    }
+    w->walkmark = static_cast<unsigned char>(k % 11 == 0);
+    w.Info(k % 2 ? "evening" : "ZN cash");
+    t.Match(w.w, '!', 0, &fired);
+    plain.clear();
+    for (int n = 1; n <= t.RuleCount(); ++n)
+      if (t.Holds(n, w.w, '!', 0)) plain.push_back(n);
+    ASSERT_EQ(fired, plain) << text << " " << w->type;
+    fired_total += static_cast<int>(fired.size());
+  }
+  EXPECT_GT(fired_total, 1000);
+}
+
+// ---------------------------------------------------------------------------
+// Concept lines of single words.
+
+struct LineCase {
+  const char* text;
+  unsigned char type;
+  const char* printed;
+};
+
+TEST(ConceptLines, WordsEndingsAndForms) {
+  const LineCase cases[] = {
+      // Four general rules, in table order.
+      {"pertain", 'V', " \\pertain\\=> concern\n \\pertain\\=> relate\n"
+                       " \\pertain\\=> refer\n \\pertain\\=> belong\n"},
+      // In two consecutive lists of one concept: printed twice.
+      {"piddle", 'V', " \\piddle\\=> idle\n \\piddle\\=> urinate\n \\piddle\\=> urinate\n"
+                      " \\piddle\\=> piss\n"},
+      // Words ignore case, endings do not.
+      {"demur", 'N', " \\demur\\=> objection\n"},
+      {"Demur", 'N', " \\Demur\\=> objection\n"},
+      {"DEMUR", 'N', " \\DEMUR\\=> objection\n"},
+      {"Objection", 'N', " \\Objection\\=> objection\n"},
+      {"OBJECTION", 'N', ""},
+      // An except list: -emonstration, but not demonstration.
+      {"remonstration", 'X', " \\remonstration\\=> objection\n \\remonstration\\=> protest\n"},
+      {"demonstration", 'X', " \\demonstration\\=> protest\n"},
+      // A merged phrase matches as a whole.
+      {"pass urine", 'V', " \\pass urine\\=> urinate\n"},
+      // The three forms of the console line, and no line at all.
+      {"n501y", 'A', "\\n501y\\=> illness - covid virus\n"},
+      {"bad", 'X', " \\bad\\=>  bad\n"},
+      {"gracious", 'A', ""},
+      // The adjective, noun and general rules of one word.
+      {"rotten", 'A', " \\rotten\\=>  bad\n \\rotten\\=> decay\n \\rotten\\=> spoil\n"
+                      " \\rotten\\=> bad\n"},
+      // The closing rule comes after all other lines.
+      {"xyzzy", '?', " \\xyzzy\\=> unknown word\n"},
+      {"xyzzy", '#', " \\xyzzy\\=> unknown word\n"},
+      {"demur", '?', " \\demur\\=> objection\n \\demur\\=> unknown word\n"},
+      {"xyzzy", 'N', ""},
+  };
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  char tmpl[] = "/tmp/concepts_lines_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  ASSERT_EQ(chdir(tmpl), 0);
+  for (const LineCase& c : cases) {
+    Word w(c.text, c.type);
+    EXPECT_EQ(Attribute(w.w), c.printed) << c.text << " " << c.type;
+  }
+  ASSERT_EQ(chdir(cwd), 0);
+  std::string cmd = std::string("rm -rf '") + tmpl + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Conditions, tested through Match on the real table.
+
+std::vector<std::string> Concepts(in_word* w, short endch = '.', short k = 0) {
+  std::vector<int> fired;
+  ConceptRules().Match(w, endch, k, &fired);
+  std::vector<std::string> out;
+  for (int n : fired) out.push_back(ConceptRules().Outputs(n).concept_text);
+  return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ConceptConditions, EndingsCountFromTheStoredLength) {
+  Word w("objections", 'X');
+  EXPECT_EQ(Concepts(w.w), Names{"objection"});  // -bjections
+  w->len = 9;                                      // "objection"
+  EXPECT_EQ(Concepts(w.w), Names{"objection"});  // -bjection
+  w->len = 5;
+  EXPECT_EQ(Concepts(w.w), Names{});
+  w->len = 40;  // longer than the text: no ending matches
+  EXPECT_EQ(Concepts(w.w), Names{});
+  Word shorter("jection", 'X');
+  EXPECT_EQ(Concepts(shorter.w), Names{});
+}
+
+TEST(ConceptConditions, IngFormsFireUnderIng1OrIng2) {
+  struct Case {
+    unsigned char number, person, ingmark;
+    bool fires;
+  } cases[] = {
+      {1, 0, 0, true},   // ING1 by number
+      {0, 1, 0, true},   // ING1 by person
+      {1, 1, 0, true},   // ING1 once, not twice
+      {0, 3, 1, true},   // ING2
+      {0, 3, 0, false},
+      {1, 3, 1, false},  // settled, but number 1
+      {0, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    Word w("listing", 'V');
+    w->number = c.number;
+    w->person = c.person;
+    w->ingmark = c.ingmark;
+    const Names expect = c.fires ? Names{"list"} : Names{};
+    EXPECT_EQ(Concepts(w.w), expect) << int(c.number) << int(c.person) << int(c.ingmark);
+  }
+}
+
+TEST(ConceptConditions, AdjectiveGroupGuard) {
+  struct Case {
+    unsigned char type, prevtag;
+    bool fires;
+  } cases[] = {
+      {'A', 0, true}, {'D', 0, true}, {'V', 'A', true}, {'V', 'd', true},
+      {'N', 'A', false}, {'V', 'N', false}, {'d', 0, false},
+  };
+  for (const Case& c : cases) {
+    Word w("accurate", c.type);
+    w->prevtag = c.prevtag;
+    const Names expect = c.fires ? Names{"accurate"} : Names{};
+    EXPECT_EQ(Concepts(w.w), expect) << c.type << c.prevtag;
+  }
+  // A word tagged 'A' also passes the noun section's guard.
+  Word a("xyzzy", 'A');
+  a.Bit(4, 24);
+  EXPECT_EQ(Concepts(a.w), (Names{"medical", "medicament"}));
+}
+
+TEST(ConceptConditions, EndOfSentenceAndMarks) {
+  Word w("scram", 'A');
+  EXPECT_EQ(Concepts(w.w, '!'), Names{"go away"});
+  EXPECT_EQ(Concepts(w.w, '.'), Names{});
+  Word t("xyzzy", 'A');
+  t->tastemark = 1;
+  EXPECT_EQ(Concepts(t.w), Names{"taste"});
+}
+
+TEST(ConceptConditions, NounAndVerbSectionGuards) {
+  struct Case {
+    const char* text;
+    unsigned char type, prevtag;
+    const char* info;
+    Names expect;
+  } cases[] = {
+      {"england", 'g', 0, "", {"land", "britain"}},
+      {"england", 'X', 0, "a Z b", {"land", "britain"}},   // contains(Z)
+      {"england", 'X', 'N', "", {"land", "britain"}},      // prevtag=N
+      {"england", 'X', 0, "", {"land"}},
+      {"england", 'V', 0, "Z", {"land"}},                  // type=V shuts the noun section
+      {"housing", 'X', 0, "", {"house"}},                  // -ing opens the verb section
+      {"housing", 'N', 0, "", {"housing", "house"}},       // both sections
+      {"cost", 'X', 0, "", {}},
+      {"cost", 'X', 'E', "", {"cost"}},                    // prevtag=E
+  };
+  for (const Case& c : cases) {
+    Word w(c.text, c.type);
+    w->prevtag = c.prevtag;
+    w.Info(c.info);
+    EXPECT_EQ(Concepts(w.w), c.expect) << c.text << " " << c.type << " " << c.info;
+  }
+}
+
+TEST(ConceptConditions, StemsReadTheInformationTextAtTheStemIndex) {
+  struct Case {
+    const char* info;
+    short k;
+    unsigned char number;
+    Names expect;
+  } cases[] = {
+      {"evening star", 0, 0, {"evening"}},
+      {"evening star", 8, 0, {"star"}},
+      {"evening star", 0, 1, {}},          // the stem group needs number=0
+      {"nightmare", 0, 0, {"nightmare"}},  // ^night!m does not fire
+      {"night", 0, 0, {"night"}},
+      {"nigh", 0, 0, {}},                  // a stem past the end
+      {"cash flow", 0, 0, {"money"}},      // ^cash_ ends in a blank
+      {"cashew", 0, 0, {}},
+      {"evening", 7, 0, {}},               // k at the end of the text
+      {"evening", 100, 0, {}},             // k beyond it
+      {"evening", -1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Word w("xyzzy", 'X');
+    w.Info(c.info);
+    w->number = c.number;
+    EXPECT_EQ(Concepts(w.w, '.', c.k), c.expect) << c.info << " k=" << c.k;
+  }
+  // No information text at all.
+  Word none("xyzzy", 'X');
+  none->tran = nullptr;
+  EXPECT_EQ(Concepts(none.w), Names{});
+}
+
+TEST(ConceptConditions, ExceptListWithoutWordList) {
+  // "metal": any text but "leads", with the features of a metal.
+  for (const char* text : {"irons", "leads", "Leads"}) {
+    Word w(text, 'N');
+    w->number = 1;
+    w.Bit(6, 2);
+    std::vector<std::string> got = Concepts(w.w);
+    const bool metal = std::find(got.begin(), got.end(), "metal") != got.end();
+    EXPECT_EQ(metal, std::string(text) == "irons") << text;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Files and the digging mark.
+
+class ConceptFiles : public InTempDir {};
+
+TEST_F(ConceptFiles, WordWithoutRulesStillCreatesBothFiles) {
+  Word w("xyzzy", 'N');
+  EXPECT_EQ(Attribute(w.w), "");
+  EXPECT_TRUE(Exists("meaning.txt"));
+  EXPECT_TRUE(Exists("theme.txt"));
+  EXPECT_EQ(ReadFile("meaning.txt"), "");
+  EXPECT_EQ(ReadFile("theme.txt"), "");
+}
+
+TEST_F(ConceptFiles, KeywordLinesAreAppended) {
+  {
+    std::ofstream old("meaning.txt");
+    old << "old\n";
+  }
+  Word rotten("rotten", 'A');
+  Word calm("unperturbed", 'X');
+  Attribute(rotten.w);
+  EXPECT_EQ(Attribute(calm.w), " \\unperturbed\\=> calm\n");
+  EXPECT_EQ(ReadFile("meaning.txt"), "old\nbad\ndecay\ncalm\n");
+  EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+}
+
+TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {
+  ASSERT_EQ(mkdir("meaning.txt", 0700), 0);
+  Word w("rotten", 'A');
+  EXPECT_EQ(Attribute(w.w), " \\rotten\\=>  bad\n \\rotten\\=> decay\n \\rotten\\=> spoil\n"
+                            " \\rotten\\=> bad\n");
+  EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+}
+
+TEST_F(ConceptFiles, StreamKeywordsGoOnlyToAnOpenResultFile) {
+  Word w("unperturbed", 'X');  // [s; m]
+  Attribute(w.w);              // the stream is closed: written nowhere
+  EXPECT_FALSE(Exists("thematic.txt"));
+  EXPECT_FALSE(Exists("annotate.txt"));
+  ASSERT_EQ(OpenResultFile("result.txt"), 1);
+  Word gracious("gracious", 'A');  // no console line, stream keyword "nice"
+  EXPECT_EQ(Attribute(gracious.w), "");
+  Attribute(w.w);
+  CloseResultFile();
+  EXPECT_EQ(ReadFile("result.txt"), "nice\ncalm\n");
+}
+
+TEST_F(ConceptFiles, DigRulesSetTheDiggingMark) {
+  Word dig("dig", 'V');
+  EXPECT_EQ(Attribute(dig.w), " \\dig\\=> dig\n");
+  EXPECT_EQ(dig->digmark, 1);
+  EXPECT_EQ(ReadFile("meaning.txt"), "dig\n");
+  Word other("pertain", 'V');
+  Attribute(other.w);
+  EXPECT_EQ(other->digmark, 0);
+}
+
+TEST_F(ConceptFiles, WordTextIsNeverAFormat) {
+  Word w("%s%n%x", '?');
+  EXPECT_EQ(Attribute(w.w), " \\%s%n%x\\=> unknown word\n");
+}
+
+// ---------------------------------------------------------------------------
+// The notation, on small tables.
+
+TEST(ConceptNotation, RoundTripOfEveryForm) {
+  const std::string text =
+      "# top\n"
+      "- \"one\" [m; s: \"uno\"; s]: alpha, two words, -pha except alphabet, -x; when type=N\n"
+      "- (no console line) [s: \"quiet\"]: except beta; when e1.10=0 and e2.4-5\xE2\x89\xA0" "1\n"
+      "# group; when {type=V, (prevtag=A and !gamma), contains(Z)} and -ing\n"
+      "- \"two\" [t: \"negative\"; digmark; no leading blank]: ING: going | ING1: x | ING2: y\n"
+      "- \"three\" [two blanks before the concept; m: \"drei\"]: ^st!a!-, ^cash_, ^!q, or walkmark=1\n"
+      "- \"four\": when next=with and next\xE2\x89\xA0out and next.type=P and next.e4.10=1 and end=!\n"
+      "# end\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  EXPECT_EQ(t.Print(), text);
+  EXPECT_EQ(t.RuleCount(), 8);
+  EXPECT_EQ(t.Outputs(1).meaning, "one");
+  EXPECT_EQ(t.Outputs(1).stream, (std::vector<std::string>{"uno", "one"}));
+  EXPECT_EQ(t.Outputs(2).form, kConceptLineNone);
+  EXPECT_EQ(t.Outputs(3).form, kConceptLineNoBlank);
+  EXPECT_TRUE(t.Outputs(4).digmark);
+  EXPECT_EQ(t.Outputs(4).theme, "negative");
+  EXPECT_EQ(t.Outputs(7).form, kConceptLineTwoBlanks);
+  EXPECT_EQ(t.Outputs(7).meaning, "drei");
+  EXPECT_EQ(t.Section(2).first, 9);  // an empty section
+  EXPECT_EQ(t.Section(2).last, 8);
+}
+
+TEST(ConceptNotation, CrLfAndMissingLastLineEnd) {
+  const std::string text = "# top\r\n- \"one\": alpha";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  EXPECT_EQ(t.Print(), "# top\n- \"one\": alpha\n");
+}
+
+TEST(ConceptNotation, BadLinesAreReportedByNumber) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"- \"one\": alpha\n", 1},                      // an entry before any section
+      {"# top\n\n", 2},                               // an empty line
+      {"# top\n- \"one\" alpha\n", 2},                // no colon
+      {"# top\n- \"one\": \n", 2},                    // an empty rule
+      {"# top\n- \"one\": a |  | b\n", 2},
+      {"# top\n- \"one\": when colour=1\n", 2},       // unknown field
+      {"# top\n- \"one\": when e1.10=2\n", 2},        // a bit is 0 or 1
+      {"# top\n- \"one\": when e1.40=1\n", 2},
+      {"# top\n- \"one\": when e1.5-4=1\n", 2},
+      {"# top\n- \"one\": when number=01\n", 2},
+      {"# top\n- \"one\": when type=NN\n", 2},
+      {"# top\n- \"one\": when {type=N, type=A\n", 2},
+      {"# top\n- \"one\": when {(type=N, type=A}\n", 2},
+      {"# top\n- \"one\": Alpha\n", 2},               // items are lower case
+      {"# top\n- \"one\": alpha, \n", 2},
+      {"# top\n- \"one\": type=N\n", 2},              // a condition is no list item
+      {"# top\n- \"one\" [t]: a\n", 2},               // a theme keyword is given
+      {"# top\n- \"one\" [x]: a\n", 2},
+      {"# top\n- \"one\" [m; m]: a\n", 2},
+      {"# top\n- (no console line) [m]: a\n", 2},
+      {"# top\n- (no console line) [no leading blank]: a\n", 2},
+      {"# top\n- \"\": a\n", 2},
+      {"# top; when\n", 1},
+      {"# top; x\n", 1},
+      {"# \n", 1},
+      {"#top\n", 1},
+  };
+  for (const Case& c : cases) {
+    ConceptTable t;
+    EXPECT_EQ(t.Load(c.text, std::strlen(c.text)), c.line) << c.text;
+    EXPECT_EQ(t.RuleCount(), 0);
+    EXPECT_EQ(t.Print(), "");
+  }
+}
+
+TEST(ConceptNotation, ConditionsOfASmallTable) {
+  const std::string text =
+      "# top\n"
+      "- \"word\": alpha, -ix\n"
+      "- \"or\": beta, or walkmark=1\n"
+      "- \"not\": when !alpha and !-ta and type=N\n"
+      "- \"next\": when next=with and next.type=P and next.e4.10=1\n"
+      "- \"any\": when {(number=1 and person=3), e2.4-5=2}\n"
+      "# guarded; when contains(N)\n"
+      "- \"inside\": when type=N\n"
+      "- \"stem\": ^ab!c\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  auto fired = [&](in_word* w) {
+    std::vector<int> f;
+    t.Match(w, '.', 0, &f);
+    std::vector<int> plain;
+    for (int n = 1; n <= t.RuleCount(); ++n)
+      if (t.Holds(n, w, '.', 0)) plain.push_back(n);
+    EXPECT_EQ(f, plain);
+    return f;
+  };
+  Word alpha("ALPHA", 'V');
+  EXPECT_EQ(fired(alpha.w), (std::vector<int>{1}));
+  Word mix("mix", 'N');
+  EXPECT_EQ(fired(mix.w), (std::vector<int>{1, 3}));
+  mix->walkmark = 1;
+  EXPECT_EQ(fired(mix.w), (std::vector<int>{1, 2, 3}));
+  Word beta("beta", 'N');
+  EXPECT_EQ(fired(beta.w), (std::vector<int>{2}));  // -ta: not "not"
+  Word next("x", 'V');
+  Word with("WITH", 'P');
+  next->next = with.w;
+  EXPECT_EQ(fired(next.w), (std::vector<int>{}));
+  GramSet(with->egram, 4, 10);
+  EXPECT_EQ(fired(next.w), (std::vector<int>{4}));
+  Word any("x", 'V');
+  any->number = 1;
+  any->person = 3;
+  EXPECT_EQ(fired(any.w), (std::vector<int>{5}));
+  any->number = 0;
+  GramSetField(any->egram, 2, 4, 5, 2);
+  EXPECT_EQ(fired(any.w), (std::vector<int>{5}));
+  Word stem("x", 'N');
+  stem.Info("abd N");
+  EXPECT_EQ(fired(stem.w), (std::vector<int>{3, 6, 7}));
+  stem.Info("abc N");
+  EXPECT_EQ(fired(stem.w), (std::vector<int>{3, 6}));
+  stem.Info("abd");  // the guard fails: no N in the information
+  EXPECT_EQ(fired(stem.w), (std::vector<int>{3}));
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+#include "rules/themes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "lexicon/word.h"
+
+namespace {
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+// A piece of a sentence: A, A+, A++, B, B+ linked in this order.
+struct Sentence {
+  in_word* A = New("a");
+  in_word* A1 = New("x");
+  in_word* A2 = New("y");
+  in_word* B = New("b");
+  in_word* B1 = New("z");
+  Sentence() {
+    A->next = A1;
+    A1->next = A2;
+    A2->next = B;
+    B->next = B1;
+  }
+  ~Sentence() {
+    for (in_word* w : {A, A1, A2, B, B1}) std::free(w);
+  }
+  Sentence(const Sentence&) = delete;
+  Sentence& operator=(const Sentence&) = delete;
+  static in_word* New(const char* text) {
+    in_word* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
+    Text(w, text);
+    w->type = 'N';
+    return w;
+  }
+  static void Text(in_word* w, const char* text) {
+    WordFieldCopy(w->text, text);
+    w->len = static_cast<short>(std::strlen(w->text));
+  }
+};
+
+void Set(in_word* w, int n, int b) { GramSet(w->egram, n, b); }
+
+class InTempDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_ = cwd;
+    char tmpl[] = "/tmp/themes_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  // Runs a theme or topic action and returns what it printed.
+  std::string Run(bool theme, int action, Sentence& s) {
+    testing::internal::CaptureStdout();
+    const int done = theme ? ThemeAction(action, s.A, s.B) : TopicAction(action, s.A, s.B);
+    std::fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(ResultFileIsOpen(), 0);
+    return out;
+  }
+  std::string old_, dir_;
+};
+
+struct Case {
+  const char* name;
+  int action;
+  std::function<void(Sentence&)> setup;
+  const char* printed;
+  const char* keywords;
+};
+
+using ThemeActions = InTempDir;
+
+TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
+  const Case cases[] = {
+      {"nothing found", 195, [](Sentence&) {}, "", ""},
+      {"unemployment", 195,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Sentence::Text(s.B, "Work");
+       },
+       "\n a => theme: unemployment", "unemployment\n"},
+      {"orphanage by ending", 195,
+       [](Sentence& s) {
+         Set(s.B, 4, 30);
+         Sentence::Text(s.B, "grandparents");
+       },
+       "\n a => theme: orphanage", "orphanage\n"},
+      {"keyword differs from the theme", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 31);
+         Set(s.B, 4, 0);
+       },
+       "\n a => theme: money deal", "money\n"},
+      {"text of A first, two themes", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 7);
+         Set(s.B, 1, 10);
+         GramSetField(s.B->egram, 1, 4, 5, 1);
+       },
+       "a \n a => theme: gathering of people" "a \n a => theme: harvest",
+       "gathering of people\nharvest\n"},
+      {"cleaning once, then poverty", 197,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.B, 5, 0);
+         Sentence::Text(s.B, "DIRTY");
+       },
+       "\n a => theme: cleaning\n a => theme: human poverty", "cleaning\nhuman poverty\n"},
+      {"opening a phrase", 197,
+       [](Sentence& s) {
+         Set(s.A, 5, 31);
+         Sentence::Text(s.B, "wide open");
+       },
+       "\n a => theme: opening of building or entrance", "opening of building or entrance\n"},
+      {"repair needs A 1.2-3 other than 1", 197,
+       [](Sentence& s) {
+         Set(s.A, 5, 5);
+         Set(s.B, 2, 8);
+         GramSetField(s.A->egram, 1, 2, 3, 1);
+       },
+       "", ""},
+      {"bodily injury reads A++", 198,
+       [](Sentence& s) {
+         Set(s.A2, 1, 10);
+         Set(s.A, 3, 8);
+         Set(s.B, 2, 8);
+       },
+       "\n a => theme: bodily injury", "bodily injury\n"},
+      {"four killings", 199,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 3, 12);
+         Set(s.B, 1, 10);
+         Set(s.B, 3, 5);
+         Set(s.B, 2, 11);
+       },
+       "\n a => theme: murder\n a => theme: animal slaughter\n a => theme: hunting"
+       "\n a => theme: killing",
+       "murder\nanimal slaughter\nhunting\nkilling\n"},
+      {"marriage and homosexuality twice", 201,
+       [](Sentence& s) {
+         for (in_word* w : {s.A, s.B}) {
+           Set(w, 1, 10);
+           Set(w, 1, 0);
+           Set(w, 1, 1);
+         }
+         Sentence::Text(s.A1, "marries");
+       },
+       "\n a => theme: marriage\n a => theme: homosexuality\n a => theme: homosexuality",
+       "marriage\nhomosexuality\nhomosexuality\n"},
+      {"animal habitat", 202,
+       [](Sentence& s) {
+         Set(s.A, 3, 15);
+         Set(s.A1, 1, 23);
+         Set(s.B, 4, 8);
+       },
+       "\n a => theme: animal habitat", "animal habitat\n"},
+      {"citizenship", 203,
+       [](Sentence& s) {
+         Set(s.A, 2, 6);
+         Sentence::Text(s.B, "passport");
+       },
+       "\n a => theme: citizenship", "citizenship\n"},
+      {"two at once", 204,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.B, 3, 5);
+         Set(s.B, 4, 11);
+       },
+       "\n a => theme: animal breeding\n a => theme: property ownership",
+       "animal breeding\nproperty ownership\n"},
+      {"people study", 205,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.B, 2, 29);
+       },
+       "\n a => theme: people study", "people study\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("thematic.txt");
+    Sentence s;
+    c.setup(s);
+    EXPECT_EQ(Run(true, c.action, s), c.printed);
+    EXPECT_TRUE(Exists("thematic.txt"));
+    EXPECT_EQ(ReadFile("thematic.txt"), c.keywords);
+  }
+}
+
+TEST_F(ThemeActions, ThemesThatChangeWords) {
+  {
+    Sentence s;  // growing flowers: A's bits change first; no keyword
+    Sentence::Text(s.A, "Mum");
+    Set(s.A, 1, 10);
+    Set(s.A, 4, 30);
+    Set(s.A1, 3, 0);
+    Set(s.A1, 2, 11);
+    GramSetField(s.B1->egram, 1, 4, 5, 2);
+    EXPECT_EQ(Run(true, 196, s), "\n Mum => theme: growing flowers");
+    EXPECT_FALSE(GramBit(s.A->egram, 1, 10));
+    EXPECT_FALSE(GramBit(s.A->egram, 4, 30));
+    EXPECT_EQ(GramField(s.A->egram, 1, 4, 5), 1u);
+    EXPECT_EQ(ReadFile("thematic.txt"), "");
+  }
+  {
+    Sentence s;  // "can" after A becomes a verb
+    Sentence::Text(s.A1, "Can");
+    EXPECT_EQ(Run(true, 199, s), "");
+    EXPECT_EQ(s.A1->type, 'V');
+    EXPECT_TRUE(GramBit(s.A1->egram, 3, 31));
+  }
+  {
+    Sentence s;  // "firm" before a word in -aughter loses two bits
+    Sentence::Text(s.A, "firm");
+    s.A->type = 'A';
+    Set(s.A, 4, 30);
+    Set(s.A, 2, 20);
+    Set(s.A, 2, 21);
+    Sentence::Text(s.B, "laughter");
+    EXPECT_EQ(Run(true, 203, s), "");
+    EXPECT_EQ(s.A->egram.w[4], 0u);
+    EXPECT_EQ(s.A->egram.w[2], 1u << 21);
+    s.A->type = 'N';  // only a firm tagged 'A'
+    Set(s.A, 4, 30);
+    Run(true, 203, s);
+    EXPECT_TRUE(GramBit(s.A->egram, 4, 30));
+  }
+}
+
+TEST_F(ThemeActions, FileThatCannotBeOpenedLosesOnlyKeywords) {
+  ASSERT_EQ(mkdir("thematic.txt", 0700), 0);
+  Sentence s;
+  Set(s.A, 1, 10);
+  Sentence::Text(s.B, "job");
+  Sentence::Text(s.A1, "can");
+  EXPECT_EQ(Run(true, 195, s), "\n a => theme: unemployment");
+  Run(true, 199, s);
+  EXPECT_EQ(s.A1->type, 'V');
+}
+
+TEST_F(ThemeActions, OtherActionValuesDoNothing) {
+  Sentence s;
+  EXPECT_EQ(ThemeAction(194, s.A, s.B), 0);
+  EXPECT_EQ(ThemeAction(206, s.A, s.B), 0);
+  EXPECT_EQ(TopicAction(122, s.A, s.B), 0);
+  EXPECT_EQ(TopicAction(131, s.A, s.B), 0);
+  EXPECT_FALSE(Exists("thematic.txt"));
+  EXPECT_FALSE(Exists("annotate.txt"));
+}
+
+using TopicActions = InTempDir;
+
+TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
+  const Case cases[] = {
+      {"nothing found", 123, [](Sentence&) {}, "", ""},
+      {"several topics in order", 123,
+       [](Sentence& s) {
+         Set(s.A, 2, 17);
+         Set(s.A, 5, 6);
+         GramSetField(s.B->egram, 1, 4, 5, 1);
+         Set(s.B, 4, 6);
+         Set(s.B, 4, 12);
+       },
+       "", "cooking food\nmountain climbing\nsport activity\n"},
+      {"dog ownership from A alone", 123,
+       [](Sentence& s) {
+         Set(s.A, 3, 5);
+         Set(s.A, 2, 11);
+       },
+       "", "dog ownership\n"},
+      {"breeding by the word", 124,
+       [](Sentence& s) {
+         Sentence::Text(s.A, "Breeds");
+         Set(s.B, 3, 5);
+       },
+       "", "animal breeding\n"},
+      {"dogs", 125, [](Sentence& s) { Sentence::Text(s.A, "dogs"); }, "", "dog ownership\n"},
+      {"dogs, but not", 125,
+       [](Sentence& s) {
+         Sentence::Text(s.A, "dogs");
+         Set(s.A, 5, 10);
+       },
+       "", ""},
+      {"ore mining by the digging mark", 126,
+       [](Sentence& s) {
+         Set(s.A2, 6, 2);
+         s.B->digmark = 1;
+       },
+       "", "ore mining\n"},
+      {"ore mining needs a mine", 126, [](Sentence& s) { Set(s.A2, 3, 7); }, "", ""},
+      {"metal in vehicles", 127,
+       [](Sentence& s) {
+         Set(s.A, 6, 2);
+         Set(s.B, 5, 25);
+       },
+       "", "use of metal in vehicles\n"},
+      {"metal consumption", 128,
+       [](Sentence& s) {
+         Set(s.A1, 5, 17);
+         Set(s.B, 3, 7);
+       },
+       "", "metal consumption by the industry\n"},
+      {"demand: A+ 3.20 stands alone", 129, [](Sentence& s) { Set(s.A1, 3, 20); }, "",
+       "industrial demand for metals\n"},
+      {"demand: A++ 1.11 and 2.11 need B", 129,
+       [](Sentence& s) {
+         Set(s.A2, 1, 11);
+         Set(s.A2, 2, 11);
+       },
+       "", ""},
+      {"demand: with B", 129,
+       [](Sentence& s) {
+         Set(s.A2, 1, 11);
+         Set(s.A2, 2, 11);
+         Set(s.B, 6, 2);
+       },
+       "", "industrial demand for metals\n"},
+      {"recycling by ending", 130,
+       [](Sentence& s) {
+         Set(s.A, 3, 7);
+         Sentence::Text(s.B, "reprocessed");
+       },
+       "", "recycling of metals\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("annotate.txt");
+    Sentence s;
+    c.setup(s);
+    EXPECT_EQ(Run(false, c.action, s), c.printed);
+    EXPECT_EQ(ReadFile("annotate.txt"), c.keywords);
+  }
+  EXPECT_FALSE(Exists("thematic.txt"));
+}
+
+TEST_F(TopicActions, KeywordLinesAppend) {
+  Sentence s;
+  Sentence::Text(s.A, "dog");
+  Run(false, 125, s);
+  Run(false, 125, s);
+  EXPECT_EQ(ReadFile("annotate.txt"), "dog ownership\ndog ownership\n");
+}
+
+TEST_F(TopicActions, ClosedStreamWritesNothing) {
+  WriteResultLine("lost");  // closed: nowhere
+  ASSERT_EQ(OpenResultFile("r.txt"), 1);
+  WriteResultLine("kept");
+  CloseResultFile();
+  CloseResultFile();
+  WriteResultLine("lost");
+  EXPECT_EQ(ReadFile("r.txt"), "kept\n");
+  ASSERT_EQ(mkdir("dir.txt", 0700), 0);
+  EXPECT_EQ(OpenResultFile("dir.txt"), 0);
+  EXPECT_EQ(ResultFileIsOpen(), 0);
+}
+
+}  // namespace
