@@ -1,0 +1,363 @@
+// The application object: one CEngine per process.  It holds the command
+// line, the settings block of the run, the dictionary system, the lists and
+// find buffers, the open files, the word queues and the buffers of the text
+// driver.  Its virtual operations are the start-up and shutdown sequence,
+// the run over the input, the output channels and the option interpreter.
+//
+// The lower layers see only the CEngineCore part (lexicon/engine_core.h).
+#ifndef CONCEPT_APP_ENGINE_H_
+#define CONCEPT_APP_ENGINE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "foundation/strlex.h"
+#include "lexicon/engine_core.h"
+#include "lexicon/settings.h"
+
+struct in_word;
+
+// One collected input line of a paragraph.
+struct LineItem {
+  short length;       // length of the line, its line feed included
+  short firstColumn;  // column of its first token
+  short textColumn;   // column where the sentence text begins
+  short tokenCount;   // records counted by the list-marker check
+  char* text;         // its slice of CEngine::lineTexts
+};
+
+// One entry of a dictionary list: load type and an owned path; a null path
+// ends the list.
+struct DicListEntry {
+  unsigned char type;
+  char* path;
+};
+constexpr int kDicListEntries = 12;  // entries of a list, at most 10 used
+
+// The five dictionary lists (main list, two pairs of further lists) and the
+// list in use.
+extern DicListEntry* DicLists[5];
+extern DicListEntry* CurrentDicList;
+
+// Sizes of the text driver's buffers.
+constexpr std::size_t kLineBufferSize = 2049;  // the current input line
+constexpr std::size_t kOutputSize = 2049;      // the generated text
+constexpr std::size_t kEndMarksSize = 512;     // the end mark of a sentence
+
+// 1 when a file name means the console: null, empty, "*.*", "CON" (any
+// case) or a leading '-'.
+short IsConsoleName(const char* name);
+
+class CEngine : public CEngineCore {
+ public:
+  CEngine(int argc, char** argv);
+  ~CEngine() override;
+  CEngine(const CEngine&) = delete;
+  CEngine& operator=(const CEngine&) = delete;
+
+  // ---- Virtual operations, in slot order --------------------------------
+  virtual short SetDefaults();
+  virtual char* SetDefaultFileNames(const char* direction);
+  virtual void BindFileNames();
+  virtual short Init(const char* programPath, short unused);
+  virtual void Done();
+  virtual short OpenEngine();
+  virtual void CloseEngine();
+  virtual short EndRun(const char* inputName, const char* outputName);
+  virtual short Run(short unused, const char* inputName, const char* outputName);
+  virtual void PrintText(const char* text);
+  virtual void PrintAnsiText(const char* text);
+  virtual short ParseOption(char* token);
+
+  // ---- Life cycle ---------------------------------------------------------
+  // The engine handle (0 here), or -1 when start-up failed.  The language
+  // values set the direction when nonzero; the six ignored values are kept
+  // for the call's shape.
+  short Open(short runValue1, short mode, short translateMode, short runValue2, short language1,
+             short language2, short ignored1, short ignored2, short ignored3, short ignored4,
+             short ignored5, short ignored6, short runValue3);
+  short Close();
+  short SetupPaths(const char* programPath);
+  void NormalizeFileNames();
+
+  // ---- Settings accessors -------------------------------------------------
+  SettingsBlock* GetSettings() { return &block; }
+  void ClearSettings();
+  short GetRunState() const { return block.runState; }
+  void SetRunState(short v) { block.runState = v; }
+  short GetMode() const { return block.mode; }
+  void SetMode(short v) { block.mode = v; }
+  short GetNoTranslate() const { return block.noTranslate; }
+  void SetNoTranslate(short v) { block.noTranslate = v; }
+  short GetRunValue1() const { return block.runValue1; }
+  short GetRunValue2() const { return block.runValue2; }
+  short GetRunValue3() const { return block.runValue3; }
+  short GetBannerGuard() const { return block.bannerGuard; }
+  void SetBannerGuard(short v) { block.bannerGuard = v; }
+  short GetLogUnknown() const { return block.logUnknown; }
+  short GetUseLabels() const { return block.useLabels; }
+  short GetTransliterateBlocks() const { return block.transliterateBlocks; }
+  short GetOutputRightMargin() const { return block.outputRightMargin; }
+  short GetMultipleMeanings() const { return block.multipleMeanings; }
+  short GetNoParse() const { return block.noParse; }
+  short GetShowBanner() const { return block.showBanner; }
+  short GetOnePerLine() const { return block.onePerLine; }
+  void SetOnePerLine(short v) { block.onePerLine = v; }
+  short GetMaxLines() const { return block.maxLines; }
+  short GetMaxLineLength() const { return block.maxLineLength; }
+  short GetShortLineRecords() const { return block.shortLineRecords; }
+  void SetShortLineRecords(short n);  // stores only n >= 0
+  short GetEndSpaces() const { return block.endSpaces; }
+  const char* GetEndSpacesText() const { return block.endSpacesText; }
+  short SetEndSpaces(short n);  // 0 or 3..15; other values change nothing
+  short GetSpecialChars() const { return block.specialChars; }
+  short GetSwitchQ() const { return block.switchQ; }
+  const char* GetStartMarker() const { return block.startMarker; }
+  const char* GetEndMarker() const { return block.endMarker; }
+  const char* GetOpenBracket() const { return block.openBracket; }
+  const char* GetCloseBracket() const { return block.closeBracket; }
+  long GetStatWords() const { return block.statWords; }
+  void SetStatWords(long v) { block.statWords = static_cast<std::int32_t>(v); }
+  long GetStatSentences() const { return block.statSentences; }
+  void SetStatSentences(long v) { block.statSentences = static_cast<std::int32_t>(v); }
+  long GetStatNotFound() const { return block.statNotFound; }
+  void SetStatNotFound(long v) { block.statNotFound = static_cast<std::int32_t>(v); }
+  long GetStatOutSentences() const { return block.statOutSentences; }
+  void SetStatOutSentences(long v) { block.statOutSentences = static_cast<std::int32_t>(v); }
+  long GetLastTime() const { return block.lastTime; }
+  void SetLastTime(long v) { block.lastTime = static_cast<std::int32_t>(v); }
+  double GetWorkTime() const { return block.workTime; }
+  void SetWorkTime(double v) { block.workTime = v; }
+  void SetOutputMode(char mode) { block.outputMode = mode; }
+  void SetOutputFileSwitch(short v);
+
+  // Names and directories.  Every setter copies at most the field's width
+  // minus one characters and returns the field.
+  const char* GetInputName() const { return block.inputName; }
+  char* SetInputName(const char* name);
+  const char* GetOutputName() const { return block.outputName; }
+  char* SetOutputName(const char* name);
+  const char* GetProjectName() const { return block.projectName; }
+  char* SetProjectName(const char* name);
+  const char* GetLogName1() const { return block.logName1; }
+  char* SetLogName1(const char* name);
+  const char* GetLogName2() const { return block.logName2; }
+  char* SetLogName2(const char* name);
+  const char* GetWordsListName();  // binds the names first
+  char* SetWordsListName(const char* name);
+  const char* GetChangesListName() const { return block.changesListName; }
+  char* SetChangesListName(const char* name);
+  const char* GetPrefixListName() const { return block.prefixListName; }
+  char* SetPrefixListName(const char* name);
+  // Directories get a path separator appended when they lack one.
+  const char* GetProgramDir() const { return block.programDir; }
+  char* SetProgramDir(const char* dir);
+  const char* GetDicDir() const { return block.dicDir; }
+  char* SetDicDir(const char* dir);
+  const char* GetStartDir() const { return block.startDir; }
+  char* SetStartDir(const char* dir);
+  char* SetHelpFile(const char* dir);
+  char* SetTempDir(const char* dir);
+  CListFile* GetPrefixList();
+  char* SetEntryTypes(const char* text);  // empty or "all" (any case) store "all"
+  char* SetChargeText(const char* text);  // also sets the charge per word
+  // Margins as "%04d %04d"; the parsers take "left right" and return 1, or
+  // 0 without a blank (nothing changes).
+  char* FormatOutputMargins(char* buffer, std::size_t cap);
+  char* FormatInputMargins(char* buffer, std::size_t cap);
+  short ParseOutputMargins(const char* text);
+  short ParseInputMargins(const char* text);
+
+  // ---- Run loop, readers, output channels -------------------------------
+  short OpenOutputFile(const char* outputName);
+  short OpenInputFile(const char* inputName, const char* outputName);
+  short ReadInputFile(short unused);
+  void ReadStandardInput();
+  void WriteOutput(const char* text);
+  void WriteOutputFile(const char* text);
+
+  // ---- Line driver -----------------------------------------------------------
+  void HandleLine(char* line, short n);
+  short CheckBullets(short n, char* line);
+  void CutSentences(char* line);
+  void SendSentence(short k, short endch);
+  void ResetText();
+  // (Re)allocates the line items for the current maxLines and maxLineLength.
+  short AllocLineItems();
+
+  // ---- Sentence cutting ------------------------------------------------------
+  char* FindSentenceEnd(char* text, char* endMarks);
+  short IsAbbreviation(const char* text, const char* mark);
+  short IsSentenceStart(const char* position);
+  short IsNotSentenceStart(const char* position);
+  short EndsAtMark(const char* text, const char* mark);
+
+  // ---- Banner, statistics, label tables ------------------------------------
+  void PrintBanner(const char* inputName, const char* outputName);
+  void PrintEndReport(const char* inputName, const char* outputName);
+  short FormatStatistics(char* buffer, std::size_t cap);
+  void ResetStatistics();
+  short AllocLabelTable(short index);
+  void FreeLabelTables();
+  int GetLabelCount(short index) const;
+
+  // ---- Log files -------------------------------------------------------------
+  short OpenLogFiles();
+  void CloseLogFiles();
+
+  // ---- Dictionary set and find buffers ---------------------------------------
+  short OpenDictionaries(short mode);
+  void CloseDictionaries();
+  short AllocDicLists();
+  void FreeDicLists();
+  void SetDicListEntry(short index, DicListEntry* list, const char* name);
+  short LoadDefaultDictionaries(DicListEntry* list);
+  short LoadDicList(DicListEntry* list, short report);
+  void NumberDictionaries();
+  short FillDicList(short index, DicListEntry* list, short queue);
+  void FillCurrentDicList(DicListEntry* list);
+  void UnloadDictionaries();
+  void LoadFurtherDicLists1();
+  void LoadFurtherDicLists2();
+  void FillFurtherDicLists1();
+  void FillFurtherDicLists2();
+  DictionarySystem* GetDictionarySystem() { return dicsys; }
+  char* GetDicGbuf();
+  char* GetDicEbuf();
+  short CreateFindBuffers();
+  void DeleteFindBuffers();
+  CFindBuffer* GetWordsBuffer() { return wordsBuffer; }
+  CFindBuffer* GetChangesBuffer() { return changesBuffer; }
+  void SetFindText(char* text) { findText = text; }
+  short IsWordInFindBuffer(const char* word);
+
+  // ---- Engine facade forwarder -----------------------------------------------
+  short ParseBullets_(QueHead* queue, short* column);
+
+  // ---- Command line, options files, help file --------------------------------
+  short ParseCommandLine();
+  short ParseOptionString(char* text);
+  short ReadOptionsFile(const char* name);
+  short PrintHelpFile(const char* name);
+  void ShowMessage(const char* text);
+  short GetCommandLineError() const { return commandLineError; }
+  short AskYesNo(const char* text);
+
+  // ---- Project files -----------------------------------------------------------
+  short LoadProject(const char* name);
+
+  // ---- Sentence tokenizer and output -------------------------------------------
+  short ProcessSentence(char* text, QueHead* queue, short endch);
+  short Tokenize(char* text, QueHead* queue, short mode);
+  void PrintSentence(short unused, short withEnd, const char* endMarks, short itemCount);
+
+  // ---- Code pages and languages ----------------------------------------------
+  short IsRussian(const char* language);
+  short IsEnglish(const char* language);
+  short IsGerman(const char* language);
+  const char* GetSourceLanguage(char* buffer);
+  const char* GetTargetLanguage(char* buffer);
+  short SourceIs(const char* name);
+  short TargetIs(const char* name);
+  const char* GetDirection(char* buffer);
+  void SetDirection(const char* text);
+  void SetLanguages(short language1, short language2);
+  short GetMessageLanguage() const { return block.msgLanguage; }
+  void SetMessageLanguage(short v) { block.msgLanguage = v; }
+  short GetHelpLanguage() const { return block.helpLanguage; }
+  void SetHelpLanguage(short v) { block.helpLanguage = v; }
+  short IsSourceAlpha(int c);
+  short IsSourceUpper(int c);
+  short IsTargetUpper(int c);
+  char* ConvertInput(const char* text, char* buffer);
+  char* ConvertOutput(const char* text, char* buffer);
+
+  // ---- Fields -----------------------------------------------------------------
+  int argc;
+  char** argv;
+  char* programPath;
+  short handle = -1;
+  SettingsBlock block;
+  // Pointers into the block, bound by BindFileNames.
+  char* userDicName = nullptr;
+  char* prefixListName = nullptr;
+  char* wordsListName = nullptr;
+  char* labelList = nullptr;
+  char* labelList2 = nullptr;
+  char* inputNameRef = nullptr;
+  char* outputNameRef = nullptr;
+  std::FILE* inputFile = nullptr;
+  std::FILE* outputFile = nullptr;
+  std::FILE* logFile1 = nullptr;
+  std::FILE* logFile2 = nullptr;
+  short inputEnded = 0;
+  short outputIsTerminal = 0;
+  short inputFromFile = 0;
+  short outputToFile = 0;
+  std::int32_t inputPosition = 0;
+  char* lineBuffer = nullptr;  // kLineBufferSize bytes
+  short commandLineError = 0;
+  short projectError = 0;
+  char projectHeader[176] = {};
+  struct Project {
+    char* body;
+    char direction[5];
+    char name[31];
+    char russianName[31];
+  } project = {};
+  short spanOpen = 0;
+  short bulletSpanOpen = 0;
+  short blockOpen = 0;
+  short blockTransliterate = 0;
+  short spanTransliterate = 0;
+  CStrLex lexer;
+  short sentenceHasOutput = 0;
+  short continuation = 0;
+  short lineCount = 0;
+  short sentenceLineCount = 0;
+  std::string restText;      // the rest of a line after a cut sentence
+  std::string continuedLine; // indentation of a continued line
+  std::string lineCopy;
+  char* lineTexts = nullptr;  // (lineItemsAllocated + 1) slices of lineTextSize bytes
+  LineItem* lines = nullptr;
+  std::string sentence;       // the joined text of the sentence being sent
+  char* output = nullptr;     // kOutputSize bytes
+  char* endMarks = nullptr;   // kEndMarksSize bytes
+  char* endPosition = nullptr;
+  short sentenceColumn = 0;
+  short layoutColumn = 0;
+  char openChar[2] = {};
+  char closeChar[2] = {};
+  char carriedBefore[4] = {};
+  char* readCursor = nullptr;
+  short dicListSet = 0;
+  short userDicCount = 0;
+  short labelListCount = 0;
+
+  // The option signs in effect: '-' on the command line and in options
+  // files (a leading '/' there is an absolute path), '-' and '/' in option
+  // lines inside the text.
+  const char* optionSigns = "-";
+
+  // What the line items were allocated for: the item limit and the size of
+  // one item text.  The settings may change later (options, projects); the
+  // driver never goes past what is allocated.
+  short lineItemsAllocated = 0;
+  short lineTextSize = 0;
+
+  // Test hook: called with each sentence text and its end character just
+  // before the sentence is processed.  Unset in the program.
+  std::function<void(const char* text, short endch)> sentenceHook;
+
+ private:
+  short ItemLimit() const;   // the items a paragraph may hold
+  short LineLimit() const;   // the longest line handed on, line feed included
+  short ReadLine(std::FILE* f, short limit, bool* lineEnd);
+  bool readFailed = false;   // the input could not be read to its end
+  bool writeFailed = false;  // a text could not be written to the output
+};
+
+#endif  // CONCEPT_APP_ENGINE_H_

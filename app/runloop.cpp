@@ -1,0 +1,311 @@
+// The run over one input: output file, banner, the readers, the end of the
+// run; and the output channels every printing part uses.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "app/engine.h"
+#include "app/messages.h"
+#include "foundation/codepage.h"
+#include "foundation/listfile.h"
+#include "foundation/translit.h"
+#include "foundation/util.h"
+#include "platform/fileio.h"
+
+namespace {
+
+const char kCR = '\r';
+const char kLF = '\n';
+
+// A line of n characters ending in its line feed: every white-space
+// character before the line feed becomes a line feed too, and the line is
+// cut after the first of them.  Returns the new length.
+short TrimBeforeLineFeed(char* line, short n) {
+  line[n - 1] = kLF;
+  while (n > 1 && isspace_(static_cast<unsigned char>(line[n - 2]))) {
+    line[n - 2] = kLF;
+    --n;
+  }
+  line[n] = '\0';
+  return n;
+}
+
+// Closes a stream of the run and tells whether everything written reached it.
+bool CloseStream(std::FILE* f) {
+  bool ok = std::ferror(f) == 0;
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+short CEngine::ItemLimit() const {
+  short n = block.maxLines;
+  if (n > lineItemsAllocated) n = lineItemsAllocated;
+  return n < 1 ? 1 : n;
+}
+
+// A line handed on must fit the line buffer and a line item, NUL included.
+short CEngine::LineLimit() const {
+  int limit = static_cast<int>(kLineBufferSize) - 1;
+  if (block.maxLineLength - 1 < limit) limit = block.maxLineLength - 1;
+  if (lineTextSize - 1 < limit) limit = lineTextSize - 1;
+  return static_cast<short>(limit < 2 ? 2 : limit);
+}
+
+// Reads the characters of one line into lineBuffer through readCursor: at
+// most limit - 1 of them, a NUL stored as a blank, ending after a stored CR
+// or LF (a CR swallows one following LF).  A longer line is handed on in
+// pieces.  *lineEnd tells whether a line end was stored.  Returns the count
+// stored; 0 at the end of the input.
+short CEngine::ReadLine(std::FILE* f, short limit, bool* lineEnd) {
+  readCursor = lineBuffer;
+  *lineEnd = false;
+  while (readCursor - lineBuffer < limit - 1) {
+    int c = std::getc(f);
+    if (c == EOF) break;
+    if (c == 0) c = ' ';
+    *readCursor++ = static_cast<char>(c);
+    if (c == kLF) {
+      *lineEnd = true;
+      break;
+    }
+    if (c == kCR) {
+      int d = std::getc(f);
+      if (d != kLF && d != EOF) std::ungetc(d, f);
+      *lineEnd = true;
+      break;
+    }
+  }
+  *readCursor = '\0';
+  return static_cast<short>(readCursor - lineBuffer);
+}
+
+short CEngine::Run(short, const char* inputName, const char* outputName) {
+  block.runState = 2;
+  BindFileNames();
+  if (block.logUnknown != 0) OpenLogFiles();
+  if (outputToFile != 0 && OpenOutputFile(outputName) == -1) return -1;
+  if (prefixList != nullptr) prefixList->Load(block.prefixListName, block.dicDir);
+  PrintBanner(inputName, outputName);
+  if (inputFromFile != 0) {
+    if (OpenInputFile(inputName, outputName) == -1) return -1;
+    ReadInputFile(0);
+  } else {
+    ReadStandardInput();
+  }
+  return EndRun(inputName, outputName);
+}
+
+short CEngine::OpenOutputFile(const char* outputName) {
+  outputFile = plat::FOpen(outputName, block.outputMode == 'N' ? "w" : "a");
+  if (outputFile == nullptr) {
+    std::fprintf(stderr, MessageTable[kMsgErrorOpening], errno, outputName);
+    return -1;
+  }
+  return 0;
+}
+
+short CEngine::OpenInputFile(const char* inputName, const char*) {
+  inputFile = plat::FOpen(inputName, "rb");
+  if (inputFile == nullptr) {
+    std::fprintf(stderr, MessageTable[kMsgErrorOpening], errno, inputName);
+    return -1;
+  }
+  block.inputKind = 'F';
+  return 0;
+}
+
+void CEngine::ReadStandardInput() {
+  inputEnded = 0;
+  for (;;) {
+    bool lineEnd = false;
+    short n = ReadLine(stdin, LineLimit(), &lineEnd);
+    if (n == 0) {
+      if (std::ferror(stdin)) {
+        std::fprintf(stderr, "Error %d reading file %s", errno, "(standard input)");
+        readFailed = true;
+      }
+      break;
+    }
+    ++block.statLines;
+    if (lineEnd) {
+      // The line end becomes one line feed; blanks before it go.
+      lineBuffer[n - 1] = kLF;
+      lineBuffer[n] = '\0';
+      n = TrimBeforeLineFeed(lineBuffer, n);
+    } else {
+      // The input ended without a line end, or a long line goes on in the
+      // next piece: only trailing white space is dropped.
+      while (n > 0 && isspace_(static_cast<unsigned char>(lineBuffer[n - 1]))) --n;
+      lineBuffer[n] = '\0';
+      if (n == 0) continue;
+    }
+    block.statChars += n;
+    ConvertInput(lineBuffer, lineBuffer);
+    HandleLine(lineBuffer, n);
+  }
+}
+
+short CEngine::ReadInputFile(short) {
+  inputEnded = 0;
+  long start;
+  if (block.startPosition >= 0) {
+    start = block.startPosition;
+  } else if (block.firstLine != 0) {
+    std::fseek(inputFile, 0, SEEK_SET);
+    block.statLines = block.firstLine;
+    for (std::int32_t i = 0; i < block.firstLine; ++i) {
+      int c;
+      while ((c = std::getc(inputFile)) != EOF && c != kLF && c != kCR) {
+      }
+      if (c == EOF) {
+        inputEnded = 1;
+        return 0;
+      }
+      if (c == kCR) {
+        int d = std::getc(inputFile);
+        if (d != kLF && d != EOF) std::ungetc(d, inputFile);
+      }
+    }
+    start = std::ftell(inputFile) + block.firstColumn;
+  } else {
+    start = block.firstColumn;
+  }
+  inputPosition = static_cast<std::int32_t>(start);
+  if (start != std::ftell(inputFile)) std::fseek(inputFile, start, SEEK_SET);
+
+  const short limit = LineLimit();
+  while (inputEnded == 0) {
+    if (std::feof(inputFile)) break;
+    bool lineEnd = false;
+    short m = ReadLine(inputFile, limit, &lineEnd);
+    if (!lineEnd && (std::feof(inputFile) || std::ferror(inputFile))) {
+      inputEnded = 1;
+      if (m == 0) break;
+    }
+    // A line feed closes the line (room: ReadLine stops one short of the
+    // limit).  A last line without a line end, or a piece of a line longer
+    // than the limit, gets one too.
+    *readCursor++ = kLF;
+    *readCursor = '\0';
+    ++block.statLines;
+    m = static_cast<short>(readCursor - lineBuffer);
+
+    if (block.endPositionLimit != -1 && block.endPositionLimit != 0 && block.readCount > 0 &&
+        block.readCount > block.endPositionLimit) {
+      long cut = static_cast<long>(block.readCount) - block.endPositionLimit - 1;
+      m = static_cast<short>(m - cut < 1 ? 1 : m - cut);
+      lineBuffer[m] = '\0';
+      inputEnded = 1;
+    } else if (block.firstLine != 0 && block.lastLine != 0 && block.statLines > block.lastLine) {
+      // The last line of the range; it keeps its columns before lastColumn.
+      // A line shorter than that keeps what it has.
+      if (block.lastColumn != 0 && block.lastColumn + 1 < m) {
+        m = static_cast<short>(block.lastColumn + 1);
+        lineBuffer[m] = '\0';
+      }
+      inputEnded = 1;
+    }
+
+    m = TrimBeforeLineFeed(lineBuffer, m);
+    block.statChars += m;
+    ConvertInput(lineBuffer, lineBuffer);
+    HandleLine(lineBuffer, m);
+  }
+  if (std::ferror(inputFile)) {
+    std::fprintf(stderr, "Error %d reading file %s", errno, block.inputName);
+    readFailed = true;
+  }
+  return 0;
+}
+
+short CEngine::EndRun(const char* inputName, const char* outputName) {
+  if (lineCount > 0) {
+    sentenceLineCount = lineCount;
+    SendSentence(lineCount, kLF);
+    PrintSentence(0, 1, block.bannerGuard != 0 ? "" : "\n", lineCount);
+    lineCount = 0;
+  }
+  block.runTime = std::difftime(std::time(nullptr), static_cast<std::time_t>(block.startTime));
+  if (block.noTranslate == 0) PrintEndReport(inputName, outputName);
+
+  if (inputFile != nullptr) std::fclose(inputFile);
+  inputFile = nullptr;
+  CloseLogFiles();
+  // What the run wrote must have reached the output; a full disk or a broken
+  // stream is reported instead of passing for success.
+  short status = 0;
+  if (outputFile != nullptr) {
+    bool toFile = outputFile != stdout;
+    if (!CloseStream(outputFile) || writeFailed) {
+      std::fprintf(stderr, "Error %d writing file %s", errno, toFile ? outputName : "(standard output)");
+      status = -1;
+    }
+  }
+  outputFile = nullptr;
+  if (readFailed) status = -1;
+  readFailed = writeFailed = false;
+
+  if (block.runState == 2) block.outputFileSwitch = block.savedOutputFileSwitch;
+  outputToFile = 0;
+  inputFromFile = 0;
+  if (block.beepAtEnd != 0) beep();
+  return status;
+}
+
+void CEngine::PrintText(const char* text) {
+  if (text == nullptr) return;
+  std::string latin;
+  if (block.outputTransliterate != 0) {
+    latin.assign(2 * std::strlen(text) + 1, '\0');
+    strlatx(text, latin.data(), latin.size());
+    text = latin.c_str();
+  }
+  std::string converted(std::strlen(text) + 1, '\0');
+  ConvertOutput(text, converted.data());
+  WriteOutput(converted.c_str());
+}
+
+// Text in the Windows code page goes out in the output code page.
+void CEngine::PrintAnsiText(const char* text) {
+  if (text == nullptr) return;
+  const std::size_t n = std::strlen(text);
+  std::string buf(text, n);
+  short cp = block.outputCodePage;
+  if (block.outputTransliterate != 0) {
+    std::string oem(n + 1, '\0');
+    strruansitooem(text, oem.data());
+    std::string latin(2 * n + 1, '\0');
+    strlatx(oem.c_str(), latin.data(), latin.size());
+    latin.resize(std::strlen(latin.c_str()));
+    if (cp == 1) strruoemtoansi(latin.c_str(), latin.data());
+    if (cp == 3) stroemtokoi8(latin.c_str(), latin.data());
+    buf = latin;
+  } else if (cp == 0) {
+    strruansitooem(text, buf.data());
+  } else if (cp == 2) {
+    strruansitooem(text, buf.data());
+    strruoemtomac(buf.c_str(), buf.data());
+  } else if (cp == 3) {
+    stransitokoi8(text, buf.data());
+  }
+  WriteOutput(buf.c_str());
+}
+
+void CEngine::WriteOutput(const char* text) {
+  if (block.echoToStderr != 0 && outputIsTerminal == 0) std::fputs(text, stderr);
+  if (outputToFile != 0) {
+    WriteOutputFile(text);
+  } else if (std::fputs(text, stdout) == EOF) {
+    writeFailed = true;
+  }
+}
+
+void CEngine::WriteOutputFile(const char* text) {
+  if (text == nullptr || text[0] == '\0' || outputFile == nullptr) return;
+  if (std::fputs(text, outputFile) == EOF) writeFailed = true;
+  ++block.statWrites;
+}

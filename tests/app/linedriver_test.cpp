@@ -1,0 +1,156 @@
+// The line driver: marker lines, pass-through blocks, paragraphs and the
+// sentences cut out of them with their end characters.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using testing_app::OpenedEngine;
+using Sentences = std::vector<std::pair<std::string, short>>;
+
+struct DriverCase {
+  const char* name;
+  std::vector<std::string> lines;
+  Sentences sentences;  // text and end character, in order
+  std::string output;   // what reached the output channel
+};
+
+class LineDriverTest : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(LineDriverTest, SendsSentencesAndCopiesLines) {
+  const DriverCase& c = GetParam();
+  OpenedEngine e;
+  ASSERT_EQ(e.handle(), 0);
+  e.CaptureOutput();
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  e.Feed(c.lines);
+  EXPECT_EQ(seen, c.sentences);
+  EXPECT_EQ(e.Output(), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineDriverTest,
+    ::testing::Values(
+        DriverCase{"TwoSentencesInOneLine",
+                   {"He met Mr. Smith. He left.\n"},
+                   {{"He met Mr. Smith", '.'}, {"He left", '.'}},
+                   ""},
+        DriverCase{"SentenceGoesOnInNextLine",
+                   {"It was a very long\n", "day indeed. Then night\n", "\n"},
+                   {{"It was a very long\nday indeed", '.'}, {"Then night\n", '\n'}},
+                   "\n"},
+        DriverCase{"EmptyLineEndsParagraph",
+                   {"No end here\n", "\n", "Another one\n", "\n"},
+                   {{"No end here\n", '\n'}, {"Another one\n", '\n'}},
+                   "\n\n"},
+        DriverCase{"WordlessLineIsCopiedAndEndsParagraph",
+                   {"Some words\n", "12, 34.\n", "-- * --\n"},
+                   {{"Some words\n", '\n'}},
+                   "12, 34.\n-- * --\n"},
+        DriverCase{"QuestionAndExclamation",
+                   {"Really? Yes! Fine\n", "\n"},
+                   {{"Really", '?'}, {"Yes", '!'}, {"Fine\n", '\n'}},
+                   "\n"},
+        DriverCase{"ColonAtLineEnd",
+                   {"Note: the rest\n", "goes here:\n", "\n"},
+                   {{"Note: the rest\ngoes here", ':'}},
+                   "\n"},
+        DriverCase{"LongLineAfterShortOneStartsParagraph",
+                   {"Short\n", "This line is much longer than the first one\n", "\n"},
+                   {{"Short\n", '\n'}, {"This line is much longer than the first one\n", '\n'}},
+                   "\n"},
+        DriverCase{"IndentedLineKeepsTextFromFirstToken",
+                   {"    Indented text. More\n", "\n"},
+                   {{"Indented text", '.'}, {"More\n", '\n'}},
+                   "\n"},
+        DriverCase{"PassThroughBlock",
+                   {"Before\n", "{~\n", "Raw text, kept.\n", "  as it is\n", "~}\n", "After\n", "\n"},
+                   {{"Before\nAfter\n", '\n'}},  // a block does not end the paragraph
+                   "Raw text, kept.\n  as it is\n\n"},
+        DriverCase{"TransliteratedBlock",
+                   {"{~=\n", "make\n", "~}\n", "make\n", "\n"},
+                   {{"make\n", '\n'}},
+                   "\xAC\xA5\xA9\xAA\n\n"},
+        DriverCase{"OptionLineIsNeitherAnalysedNorWritten",
+                   {"{~-G-\n", "{~/G-\n", "{~\n", "{~-X\n", "~}\n"},
+                   {},
+                   ""},
+        DriverCase{"OneSentencePerLine",
+                   {"{~\\N\n", "First one.\n", "second one\n", "{~\\.\n", "third\n", "fourth\n", "\n"},
+                   {{"First one\n", '\n'}, {"second one\n", '\n'}, {"third\nfourth\n", '\n'}},
+                   "\n\n"},
+        DriverCase{"EllipsisBeforeWord",
+                   {"wait...then go.\n"},
+                   {{"wait", '.'}, {"then go", '.'}},
+                   ""}),
+    [](const ::testing::TestParamInfo<DriverCase>& info) { return std::string(info.param.name); });
+
+TEST(LineDriver, ParagraphEndsAtTheLineLimit) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  std::vector<std::string> lines(21, "a line\n");
+  e.Feed(lines);
+  ASSERT_EQ(seen.size(), 1u);  // the 21st line starts the next paragraph
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "a line\n";
+  EXPECT_EQ(seen[0], std::make_pair(twenty, short{'\n'}));
+  EXPECT_EQ(e->lineCount, 1);
+}
+
+TEST(LineDriver, BlankRunEndsSentenceWithEndSpaces) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e->SetEndSpaces(6);
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  e.Feed({"Title      Body text.\n"});
+  EXPECT_EQ(seen, (Sentences{{"Title", ' '}, {"Body text", '.'}}));
+}
+
+TEST(LineDriver, EndRunSendsWhatIsLeft) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e->GetSettings()->showBanner = 0;
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  e.Feed({"Unfinished text\n"});
+  e->outputFile = nullptr;  // the fixture closes its own file
+  EXPECT_EQ(e->EndRun("CON", "CON"), 0);
+  EXPECT_EQ(seen, (Sentences{{"Unfinished text\n", '\n'}}));
+  EXPECT_EQ(e->lineCount, 0);
+}
+
+// A sentence of one character is not processed.
+TEST(LineDriver, OneCharacterSentenceIsNotProcessed) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  e.Feed({"A. B\n"});
+  EXPECT_TRUE(seen.empty());
+  EXPECT_STREQ(e->output, "A");
+}
+
+// Lines longer than the line items were allocated for never overrun them.
+TEST(LineDriver, ItemTextsStayWithinTheirBuffers) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e->GetSettings()->maxLineLength = 100;
+  e->ResetText();  // makes the items for the new length
+  ASSERT_EQ(e->lineTextSize, 100);
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  std::string line(300, 'w');
+  line += "\n";
+  e.Feed({line, "\n"});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, std::string(99, 'w'));
+}
+
+}  // namespace

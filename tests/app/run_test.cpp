@@ -1,0 +1,141 @@
+// End-to-end runs of the built program on small files: output file,
+// standard output, standard error and exit status.
+#include <regex>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using testing_app::TempDir;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in dir with the arguments, standard input from the file
+// (default /dev/null), under a timeout.
+RunResult RunConcept(const TempDir& dir, const std::string& args, const std::string& input = "/dev/null",
+                     const std::string& cwd = "") {
+  const std::string where = cwd.empty() ? dir.path() : cwd;
+  const std::string cmd = "cd '" + where + "' && env -u ZRBIN -u ZRLIB timeout 30 '" CONCEPT_BINARY "' " + args +
+                          " < '" + input + "' > '" + dir.File(".stdout") + "' 2> '" + dir.File(".stderr") +
+                          "'; echo $? > '" + dir.File(".status") + "'";
+  std::system(cmd.c_str());
+  RunResult r;
+  r.status = std::stoi(dir.Read(".status"));
+  r.out = dir.Read(".stdout");
+  r.err = dir.Read(".stderr");
+  return r;
+}
+
+// The time-dependent parts masked: the date of the header line, the time
+// of the report and the words-per-minute line.
+std::string Masked(std::string text) {
+  text = std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<date>");
+  text = std::regex_replace(text, std::regex("Time \\d+:\\d\\d:\\d\\d "), "Time <t> ");
+  return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
+}
+
+std::string Banner(const std::string& names) {
+  return "\nQUORVEL \n Palvero to a particular synonym, concept & theme of discourse.\n Version 1.0 for Linux\n"
+         "MEROVANE - New approach \nType/paste one sentence and press Enter\n" +
+         names + std::string(51 - names.size(), ' ') + "<date>\n\n";
+}
+
+std::string Report(int lines, int chars) {
+  return "\n\nLines: " + std::to_string(lines) + " Chars: " + std::to_string(chars) +
+         " Words: 0 Found: 0 Time <t> Charge per Word: .10 Amount Payable: 0.00    \n\n";
+}
+
+TEST(Run, WordlessLineToOutputFile) {
+  TempDir dir;
+  dir.Write("a.txt", "12 34\n");
+  RunResult r = RunConcept(dir, "a.txt out.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Masked(dir.Read("out.txt")), Banner("A.TXT OUT.TXT") + "12 34\n" + Report(1, 6));
+}
+
+TEST(Run, PassThroughBlocksAndOptionLine) {
+  TempDir dir;
+  dir.Write("a.txt", "{~\nKeep  this, as is.\n{~-G-\n~}\n{~=\nmake\n~}\n");
+  RunResult r = RunConcept(dir, "a.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + "Keep  this, as is.\n\xAC\xA5\xA9\xAA\n" + Report(7, 43));
+}
+
+TEST(Run, TextParagraphsWriteNothingOfTheirOwn) {
+  TempDir dir;
+  dir.Write("a.txt", "First sentence. Second one!\nThird\n\n");
+  RunResult r = RunConcept(dir, "a.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + "\n" + Report(3, 35));
+}
+
+TEST(Run, StandardInputLines) {
+  TempDir dir;
+  dir.Write("in", "1\r2\r\n3  \n4");
+  RunResult r = RunConcept(dir, "", dir.File("in"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(r.out), Banner("CON. CON.") + "1\n2\n3\n4" + Report(4, 7));
+}
+
+TEST(Run, MissingInputFile) {
+  TempDir dir;
+  RunResult r = RunConcept(dir, "missing.txt");
+  EXPECT_EQ(r.status, 255);  // -1
+  EXPECT_EQ(Masked(r.out), Banner("MISSING.TXT CON."));
+  EXPECT_EQ(r.err, "Error 2 opening file missing.txt");
+}
+
+TEST(Run, OutputFileCannotBeOpened) {
+  TempDir dir;
+  dir.Write("a.txt", "12\n");
+  RunResult r = RunConcept(dir, "a.txt nodir/out.txt");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error 2 opening file nodir/out.txt");
+}
+
+TEST(Run, FullDiskIsNotSuccess) {
+  TempDir dir;
+  dir.Write("a.txt", "12\n");
+  RunResult r = RunConcept(dir, "a.txt /dev/full");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "Error 28 writing file /dev/full");
+}
+
+// A third lone '-' has no name left to stand for: start-up fails.
+TEST(Run, BadArgumentEndsStartUp) {
+  TempDir dir;
+  RunResult r = RunConcept(dir, "- - - -G-");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Bad argumentNo memory");
+}
+
+TEST(Run, OutputFileIsAppendedTo) {
+  TempDir dir;
+  dir.Write("a.txt", "12\n");
+  ASSERT_EQ(RunConcept(dir, "a.txt out.txt").status, 0);
+  ASSERT_EQ(RunConcept(dir, "a.txt '>>out.txt'").status, 0);
+  const std::string out = Masked(dir.Read("out.txt"));
+  const std::string once = Banner("A.TXT OUT.TXT") + "12\n" + Report(1, 3);
+  EXPECT_EQ(out, once + once);
+}
+
+TEST(Run, SampleFromTheReadme) {
+  TempDir dir;
+  RunResult r = RunConcept(dir, "data/sample.txt", "/dev/null", CONCEPT_SOURCE_DIR);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Masked(r.out).substr(0, Banner("SAMPLE.TXT CON.").size()), Banner("SAMPLE.TXT CON."));
+  EXPECT_NE(r.out.find("Lines: 12 Chars: 715 "), std::string::npos);
+}
+
+}  // namespace
