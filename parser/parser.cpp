@@ -1,0 +1,274 @@
+// The parser object: word array, tag hooks, wrappers and Parse.
+#include "parser/parser.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lexicon/engine_core.h"
+#include "parser/grouping.h"
+
+const unsigned char kTagAlphabet[kTagAlphabetSize] = {
+    // upper-case tags
+    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R',
+    'S', 'T', 'U', 'V', 'W', 'X', 'Y', 0xE9, 0xE8, 0xEA, 'Z',
+    // lower-case tags
+    'a', 'b', 'd', 'e', 'f', 'g', 'h', 'j', 'l', 'n', 'p', 'r', 's', 'v', 'w', 'x', 'y', 'z',
+    // marks: deleted, joined ',' or 'C', not in the dictionaries, frame
+    ' ', '&', 0x89, '*',
+    // sense letters
+    '^', 0x80, 0x9F, 0x88, 0x8C, 0x8C, 0x97, 0x8F, 0xA4, 0x92, 0xA1, 0xA3, 0xA8, 0xA9, 0xA4,
+    0xAA, 0xAD, 0xAB, 0xA8, 0xA3, '1', '2', '3',
+    // grammar codes
+    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xE4};
+
+namespace {
+
+// The lexer's delimiters: the characters that end a literal gap target.
+const char kGapTargetDelimiters[] = "`~<[!";
+
+bool TagIn(unsigned char c, const char* set) {
+  return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CParser
+
+CParser::CParser(const char* language) : lexer(kGapTargetDelimiters) {
+  if (language != nullptr) {
+    std::strncpy(lang, language, sizeof(lang) - 1);
+    lang[sizeof(lang) - 1] = '\0';
+  }
+}
+
+// The tag strings belong to an open parser; a parser destroyed while open
+// gives them back here rather than losing them.
+CParser::~CParser() { CloseParser(); }
+
+short CParser::OpenParser(CEngineCore* e) {
+  if (opened != 0) CloseParser();
+  if (e == nullptr) return 1;
+  engine = e;
+  dicsys = e->dicsys;
+  settings = e->settings;
+  if (tags == nullptr) {
+    tags = static_cast<char*>(std::calloc(kParserTagsSize, 1));
+    if (tags == nullptr) return 0;
+  }
+  if (segtags == nullptr) {
+    segtags = static_cast<char*>(std::calloc(kParserTagsSize, 1));
+    if (segtags == nullptr) return 0;
+  }
+  que = &e->queues[0];
+  opened = 1;
+  return 1;
+}
+
+void CParser::CloseParser() {
+  std::free(tags);
+  tags = nullptr;
+  std::free(segtags);
+  segtags = nullptr;
+  opened = 0;
+}
+
+void CParser::Parse(short c, short b) {
+  endch = c;
+  parsearg2 = b;
+  const short r = RunSentenceRules();
+  if (r == 1) {
+    RunTagRules();
+    RunLexicalRules();
+    RunFeatureRules();
+  }
+}
+
+short CParser::RunSentenceRules() { return 0; }
+short CParser::RunQuestionRules() { return 0; }
+short CParser::RunTagRules() { return 0; }
+short CParser::RunFeatureRules() { return 0; }
+short CParser::RunLexicalRules() { return 0; }
+short CParser::SpareHook7() { return 0; }
+short CParser::SpareHook8() { return 0; }
+short CParser::SpareHook9(short, short) { return 1; }
+void CParser::SpareHook10() {}
+void CParser::RunSegmentRules() {}
+short CParser::ParseBullets(QueHead*, short*) { return 0; }
+
+void CParser::EscapeTags() {
+  for (short k = 1; k < nwords - 1; ++k) {
+    in_word* w = words[k];
+    if (w == nullptr) break;
+    if (TagIn(w->type, "[]<>")) {
+      w->type = kTagEscaped;
+      if (tags != nullptr) tags[k] = static_cast<char>(kTagEscaped);
+    }
+  }
+}
+
+short CParser::GroupSegments1() { return GroupWords1(que, segs, segtags); }
+short CParser::GroupSegments2() { return GroupWords2(que, segs, segtags); }
+short CParser::GroupSegments3() { return GroupWords3(que, segs, segtags); }
+
+short CParser::GroupWords1(QueHead* q, in_word** a, char* t) {
+  nsegs = BuildWordArray(q, a, t);
+  return nsegs;
+}
+
+short CParser::GroupWords2(QueHead* q, in_word** a, char* t) { return CParser::GroupWords1(q, a, t); }
+short CParser::GroupWords3(QueHead* q, in_word** a, char* t) { return CParser::GroupWords1(q, a, t); }
+
+void CParser::Ungroup() { UngroupWords(que); }
+void CParser::UngroupQueue(QueHead* q) { UngroupWords(q); }
+
+// Entry i of the word array.  Entries after the null one may point at records
+// of an earlier sentence, so an index at or past it gives null.
+in_word* CParser::HookWord(short i) {
+  if (i < 0 || i >= kParserArraySize) return nullptr;
+  for (short k = 0; k <= i; ++k) {
+    if (words[k] == nullptr) return nullptr;
+  }
+  return words[i];
+}
+
+void CParser::SetTag(short i, const char* c) {
+  if (c == nullptr) return;
+  SetWordTag(HookWord(i), static_cast<unsigned char>(*c));
+}
+
+void CParser::SetSubTag(short i, const char* c) { CParser::SetTag(i, c); }
+
+void CParser::BeforeSetTag(short, const char*) {}
+
+short CParser::ApplyResult(in_word** a, char* t, short start, short end, const char* p,
+                           const char* r) {
+  modified = ::ApplyResult(*this, a, t, start, end, p, r);
+  return modified;
+}
+
+short CParser::ApplyWordResult(short start, short end, const char* p, const char* r) {
+  return ApplyResult(words, tags, start, end, p, r);
+}
+
+short CParser::MatchSegmentPattern(short start, const char* p) {
+  return MatchPattern(segs, segtags, start, nsegs, p);
+}
+
+short CParser::MatchPattern(in_word** a, const char* t, short start, short n, const char* p) {
+  return ::MatchPattern(*this, a, t, start, n, p);
+}
+
+short CParser::MatchWordPattern(short start, const char* p) {
+  return MatchPattern(words, tags, start, nwords, p);
+}
+
+void CParser::NormalizeTag(in_word*) {}
+
+short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
+  short count = 0;
+  if (q != nullptr) {
+    QUE* pred = nullptr;
+    QUE* e = q->head;
+    while (e != nullptr && count < kMaxSentenceWords) {
+      in_word* w = static_cast<in_word*>(e);
+      QUE* next = e->next;
+      if (w->type == kTagDeleted) {
+        if (pred == nullptr) {
+          q->head = next;
+        } else {
+          pred->next = next;
+        }
+        if (q->tail == e) q->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(q);
+        free_wrd(w);  // with every record of its members
+        std::free(w);
+      } else {
+        NormalizeTag(w);
+        if (a != nullptr) a[count] = w;
+        if (t != nullptr) t[count] = static_cast<char>(w->type);
+        ++count;
+        pred = e;
+      }
+      e = next;
+    }
+  }
+  if (a != nullptr) a[count] = nullptr;
+  if (t != nullptr) t[count] = '\0';
+  nwords = count;
+  modified = 0;
+  return count;
+}
+
+short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
+
+short CParser::ChangeSegments(short i, short j, short k) {
+  if (k == 1) return change_wrd(segs, segtags, i, j);
+  return change_seg(que, segs, segtags, i, j, k);
+}
+
+short CParser::ChangeWords(short i, short j, short k) {
+  if (k == 1) return change_wrd(words, tags, i, j);
+  return change_seg(que, words, tags, i, j, k);
+}
+
+short CParser::InsertWord(in_word* w, short i) { return insert_wrd(que, words, tags, w, i); }
+short CParser::InsertSegment(in_word* w, short i) { return insert_wrd(que, segs, segtags, w, i); }
+short CParser::MoveSegments(short i, short j, short k) { return move_seg(que, segs, segtags, i, j, k); }
+short CParser::MoveWords(short i, short j, short k) { return move_seg(que, words, tags, i, j, k); }
+short CParser::MoveSegments2(short i, short j, short k) { return CParser::MoveSegments(i, j, k); }
+short CParser::MoveWords2(short i, short j, short k) { return CParser::MoveWords(i, j, k); }
+
+// ---------------------------------------------------------------------------
+// CChunkParser
+
+CChunkParser::~CChunkParser() {}
+
+void CChunkParser::EscapeTags() {
+  for (short k = 1; k < nwords - 1; ++k) {
+    in_word* w = words[k];
+    if (w == nullptr) break;
+    if (w->type == '[' || w->type == ']') {
+      w->type = kTagEscaped;
+      if (tags != nullptr) tags[k] = static_cast<char>(kTagEscaped);
+    } else if (w->type == '?' && w->text[0] == '_') {
+      w->type = kTagUnderscore;
+      if (tags != nullptr) tags[k] = static_cast<char>(kTagUnderscore);
+    }
+  }
+}
+
+void CChunkParser::SetSubTag(short i, const char* c) {
+  in_word* w = HookWord(i);
+  if (w == nullptr || c == nullptr) return;
+  const bool verb = *c == 'V';
+  // What the word was before the change: its previous tag, or for a
+  // segment head the tag it kept.
+  const bool lost_number = w->savedtag == 0 ? w->prevtag == 'z' : w->savedtag == 'Z';
+  CParser::SetTag(i, c);
+  if (verb && lost_number) w->number = 0;
+}
+
+void CChunkParser::BeforeSetTag(short i, const char* c) {
+  if (c == nullptr || *c != 'V') return;
+  in_word* w = HookWord(i);
+  if (w == nullptr) return;
+  if (w->prevtag == 'u' && !GramBit(w->egram, 6, 24)) w->tense = 0;
+  if (w->prevtag == 'z') w->number = 0;
+}
+
+void CChunkParser::NormalizeTag(in_word* w) {
+  if (w == nullptr) return;
+  if (w->type == 'N' && (w->prevtag == 'Z' || w->prevtag == 'z')) {
+    // A former noun-or-verb that became a noun sheds its verbal features.
+    GramClear(w->egram, 6, 6);
+    GramClear(w->egram, 6, 27);
+    GramClear(w->egram, 8, 5);
+    GramClear(w->egram, 8, 12);
+    GramClear(w->egram, 8, 18);
+  }
+  if ((w->type == 'G' || w->type == 'E') && (w->prevtag == 'Z' || w->prevtag == 'V')) {
+    w->prevtag = w->type;
+  }
+  if (w->type == 'V' && w->prevtag == 'u') w->prevtag = 'V';
+  if (w->type != w->savedtag && (w->type == 'V' || w->type == 'S')) w->savedtag = w->type;
+}

@@ -1,0 +1,182 @@
+// The parser object: the word array and tag string of the current sentence,
+// the tag-changing hooks that the result applier calls, thin editing and
+// grouping wrappers, and Parse, which runs the rule passes over a sentence.
+//
+// Three classes form a chain: CParser, CChunkParser (phrase grouping, tag
+// hooks) and CEnglishParser (the rule passes).  Only CEnglishParser is ever
+// built, as a base of the engine facade; the passes are virtual, with default
+// bodies here, so that every layer can override the ones it owns.
+//
+// Word array and tag string: entry k of `words` is the k-th record of the
+// chain last built into it, character k of `tags` that record's `type`;
+// entry 0 and the last entry are the '*' frame records, after the last entry
+// come a null pointer and a NUL.  At most 512 entries are used.  A record
+// tagged blank is a deleted word: it stays in the chain until the next
+// rebuild unlinks and frees it.
+#ifndef CONCEPT_PARSER_PARSER_H_
+#define CONCEPT_PARSER_PARSER_H_
+
+#include <cstddef>
+
+#include "foundation/strlex.h"
+#include "lexicon/word.h"
+#include "parser/pattern.h"
+
+class CEngineCore;
+struct SettingsBlock;
+struct DictionarySystem;
+
+// Entries of the word and segment arrays (512 used, a null one, spare).
+constexpr int kParserArraySize = 515;
+// Bytes of each tag string.
+constexpr std::size_t kParserTagsSize = 517;
+
+// Tags with a fixed role in the parser's own code.
+constexpr unsigned char kTagNoun = 'N';
+constexpr unsigned char kTagVerb = 'V';
+constexpr unsigned char kTagDeleted = ' ';
+constexpr unsigned char kTagFrame = '*';
+constexpr unsigned char kTagUnfound = 0x89;   // a word that is not in the dictionaries
+constexpr unsigned char kTagEscaped = 0xA9;   // stands for a '[' or ']' (and '<', '>') tag
+constexpr unsigned char kTagUnderscore = '_'; // an unfound word that begins with '_'
+
+// The tag letters the passes, the sentence rules and the generator share, in
+// their fixed order: the upper-case tags (29), the lower-case tags (18), the
+// marks (4), the sense letters (23) and the grammar codes (10).  Repeated
+// values are separate entries.
+constexpr int kTagAlphabetSize = 84;
+extern const unsigned char kTagAlphabet[kTagAlphabetSize];
+
+class CParser : public PatternHooks {
+ public:
+  // lang: the language code (at most 4 characters kept), or null for none.
+  explicit CParser(const char* language = nullptr);
+  ~CParser() override;
+  CParser(const CParser&) = delete;
+  CParser& operator=(const CParser&) = delete;
+
+  // Takes the application object: its settings, dictionary system and
+  // sentence queue.  Returns 1, or 0 when a tag string cannot be allocated.
+  // A null engine returns 1 and leaves the parser unopened.
+  short OpenParser(CEngineCore* e);
+  // Frees the tag strings; the parser is unopened afterwards.
+  void CloseParser();
+
+  // Runs the sentence rules and, when they ran to their end (status 1), the
+  // tag, lexical and feature passes.  c: the sentence's end character.
+  virtual void Parse(short c, short b);
+  // The passes.  The bodies here do nothing and return 0.
+  virtual short RunSentenceRules();
+  virtual short RunQuestionRules();
+  virtual short RunTagRules();
+  virtual short RunFeatureRules();
+  virtual short RunLexicalRules();
+  virtual short SpareHook7();
+  virtual short SpareHook8();
+  virtual short SpareHook9(short a, short b);
+  virtual void SpareHook10();
+  // Replaces the tags '[', ']', '<' and '>' of the words proper by 0xA9, so
+  // that the tag string never holds the pattern language's brackets.
+  virtual void EscapeTags();
+  virtual void RunSegmentRules();
+  // List-marker test over one line's tokens; here: no marker (0).
+  virtual short ParseBullets(QueHead* q, short* p);
+
+  // Grouping.  The CParser bodies only build the array; CChunkParser groups.
+  virtual short GroupSegments1();
+  virtual short GroupWords1(QueHead* q, in_word** a, char* t);
+  virtual short GroupSegments2();
+  virtual short GroupWords2(QueHead* q, in_word** a, char* t);
+  virtual short GroupSegments3();
+  virtual short GroupWords3(QueHead* q, in_word** a, char* t);
+  virtual void Ungroup();
+  virtual void UngroupQueue(QueHead* q);
+
+  // Tag hooks of the result applier; they always address `words`.
+  in_word* HookWord(short i) override;
+  void SetSubTag(short i, const char* c) override;
+  void BeforeSetTag(short i, const char* c) override;
+  void SetTag(short i, const char* c) override;
+
+  // Matcher and applier over a given array, and over the parser's own ones.
+  // ApplyResult leaves its result in `modified`.
+  virtual short ApplyResult(in_word** a, char* t, short start, short end, const char* p,
+                            const char* r);
+  virtual short ApplyWordResult(short start, short end, const char* p, const char* r);
+  virtual short MatchSegmentPattern(short start, const char* p);
+  virtual short MatchPattern(in_word** a, const char* t, short start, short n, const char* p);
+  virtual short MatchWordPattern(short start, const char* p);
+
+  // Per-record hook of BuildWordArray; here it does nothing.
+  virtual void NormalizeTag(in_word* w);
+  // Builds array a and tag string t from q's chain: records tagged blank are
+  // unlinked and freed with their members; at most 512 entries.  Stores the
+  // count in `nwords`, clears `modified`, returns the count.
+  virtual short BuildWordArray(QueHead* q, in_word** a, char* t);
+  // BuildWordArray of the sentence queue into `words` and `tags`.
+  virtual short RebuildTags();
+
+  // Edits of the sentence by index (see lexicon/word.h).
+  virtual short ChangeSegments(short i, short j, short k);
+  virtual short ChangeWords(short i, short j, short k);
+  virtual short InsertWord(in_word* w, short i);
+  virtual short InsertSegment(in_word* w, short i);
+  virtual short MoveSegments(short i, short j, short k);
+  virtual short MoveWords(short i, short j, short k);
+  virtual short MoveSegments2(short i, short j, short k);
+  virtual short MoveWords2(short i, short j, short k);
+
+  CEngineCore* engine = nullptr;      // the application object; null until opened
+  SettingsBlock* settings = nullptr;  // its settings block
+  DictionarySystem* dicsys = nullptr; // its dictionary system
+  short opened = 0;                   // 1 between OpenParser and CloseParser
+  QueHead* que = nullptr;             // the sentence queue
+  in_word* words[kParserArraySize] = {};
+  in_word* segs[kParserArraySize] = {};
+  short modified = 0;                 // a result deleted a word since the last rebuild
+  char lang[5] = {};
+  CStrLex lexer;                      // reads a literal gap target
+  short nwords = 0;
+  short nsegs = 0;
+  char* tags = nullptr;               // kParserTagsSize bytes while opened
+  char* segtags = nullptr;            // kParserTagsSize bytes while opened
+  short endch = 0;                    // end character of the last sentence
+  short parsearg2 = 0;
+};
+
+class CChunkParser : public CParser {
+ public:
+  CChunkParser() : CParser(nullptr) {}
+  ~CChunkParser() override;
+
+  // Like CParser::EscapeTags for '[' and ']' only; an unfound word ('?')
+  // whose text begins with '_' gets the tag '_'.
+  void EscapeTags() override;
+  // Phrase grouping (parser/grouping.h): the sentence queue becomes one head
+  // record per phrase, the other words in the head's `members`.
+  short GroupWords1(QueHead* q, in_word** a, char* t) override;
+  short GroupWords3(QueHead* q, in_word** a, char* t) override;
+  // SetTag; a word that becomes 'V' loses its number when it was a 'z' word
+  // (a 'Z' head).
+  void SetSubTag(short i, const char* c) override;
+  // Before a word becomes 'V': a 'u' word without E6.24 loses its tense, a
+  // 'z' word its number.
+  void BeforeSetTag(short i, const char* c) override;
+  // Clears noun features of former 'Z'/'z' words, settles `prevtag` of 'G',
+  // 'E' and 'V' words, keeps a 'V' or 'S' tag in `savedtag`.
+  void NormalizeTag(in_word* w) override;
+};
+
+class CEnglishParser : public CChunkParser {
+ public:
+  CEnglishParser() = default;
+  ~CEnglishParser() override {}
+
+  // The sentence rules (rules/driver.cpp).  Returns 1 when they ran to their
+  // end, 0 when an action ended them early.  It stays the first virtual
+  // function of this class that is defined out of line, so that the class's
+  // table of virtual functions lives with it in the rules library.
+  short RunSentenceRules() override;
+};
+
+#endif  // CONCEPT_PARSER_PARSER_H_

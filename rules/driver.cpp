@@ -1,0 +1,81 @@
+// The sentence rule driver.
+#include "rules/driver.h"
+
+#include "platform/console.h"
+#include "rules/ruletables.h"
+
+namespace {
+
+// The last start position of a pass plus one, read anew before every try:
+// actions change the count.  In pass 3 the last entry (the closing frame
+// group) is never a start position.
+int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
+
+// One pass over its table.  False when an action ended the sentence rules.
+bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
+             short* k) {
+  if (table == nullptr) return true;
+  for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    const SentenceAction action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+    int i = 0;
+    while (i < Bound(p, pass)) {
+      short r = p->MatchPattern(p->words, p->tags, static_cast<short>(i), p->nwords, rule->pattern);
+      if (r == 0) {
+        ++i;
+        continue;
+      }
+      bool apply = action == nullptr;
+      if (!apply) {
+        SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+        const SentenceActionEnd end = action(m);
+        if (end == kActionEndRules) return false;
+        i = m.i;
+        r = m.r;
+        apply = end == kActionApplyResult;
+      }
+      if (apply) {
+        // An action may have rebuilt a shorter array: apply only to entries
+        // that are still there.
+        if (i >= 0 && i < p->nwords) {
+          const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
+          p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
+                         rule->result);
+        }
+        i = r;
+      }
+      ++i;
+    }
+    if (p->modified != 0) p->RebuildTags();
+  }
+  return true;
+}
+
+}  // namespace
+
+short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[3],
+                        SentenceActionLookup lookup) {
+  if (parser == nullptr || parser->que == nullptr || parser->tags == nullptr) return 0;
+  short k = 0;  // the shared index of the actions
+  const PatternRule* const none[3] = {nullptr, nullptr, nullptr};
+  if (tables == nullptr) tables = none;
+
+  parser->RebuildTags();
+  parser->EscapeTags();
+  if (!RunPass(parser, 1, tables[0], lookup, &k)) return 0;
+  if (parser->modified != 0) parser->RebuildTags();
+  if (!RunPass(parser, 2, tables[1], lookup, &k)) return 0;
+  if (parser->modified != 0) parser->RebuildTags();
+  // Pass 3 works on the phrase groups.
+  parser->nwords = parser->GroupWords1(parser->que, parser->words, parser->tags);
+  if (!RunPass(parser, 3, tables[2], lookup, &k)) return 0;
+  if (parser->modified != 0) parser->RebuildTags();
+  parser->Ungroup();
+  parser->RebuildTags();
+  plat::ReadKey();
+  return 1;
+}
+
+short CEnglishParser::RunSentenceRules() {
+  const PatternRule* const tables[3] = {SentenceRules(1), SentenceRules(2), SentenceRules(3)};
+  return RunSentencePasses(this, tables, FindSentenceAction);
+}
