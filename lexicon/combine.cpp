@@ -1,0 +1,460 @@
+// Word combinations: the walk over the entries that begin with a word, the
+// matching of their key words, the models kept on the words, the second
+// pass, and the German/English applier.
+#include "lexicon/combine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/codepage.h"
+#include "foundation/language.h"
+#include "lexicon/dicfile.h"
+#include "lexicon/dicsys.h"
+
+namespace {
+
+inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+// After a key word read by the lexer: whether the key has ended (the next
+// character other than a blank is the '*' or the end).
+bool KeyEnded(const char* end) {
+  if (end == nullptr) return true;
+  while (*end == ' ') ++end;
+  return *end == '*' || *end == '\0';
+}
+
+// Where a part of a word-by-word entry ends: at the end, an upper-case
+// letter, a blank, '~', '#', a backslash, '/', ';' and, while sentence words
+// remain, '&'; groups in braces or square brackets are passed over whole.
+char* PartEnd(char* p, bool ampersandEnds) {
+  while (*p != '\0') {
+    const unsigned char c = U(*p);
+    if (c == '{' || c == '[') {
+      char* e = std::strchr(p, c == '{' ? '}' : ']');
+      p = e != nullptr ? e + 1 : p + std::strlen(p);
+      continue;
+    }
+    if (isupper_(c) || isruoemupper(c) || c == ' ' || c == '~' || c == '#' || c == '\\' || c == '/' ||
+        c == ';' || (ampersandEnds && c == '&'))
+      break;
+    ++p;
+  }
+  return p;
+}
+
+}  // namespace
+
+// ---- Models -------------------------------------------------------------------
+
+short CFinder::GetModel(in_word* w, const char* text) {
+  if (w == nullptr || w->kind != 'W' || text == nullptr) return 0;
+  if (*text == ' ') ++text;
+  if (*text == '\0') return 0;
+  const char* star = std::strrchr(text, '*');
+  if (star == nullptr) return 1;
+  if (star[1] == '$') {
+    if (w->nmodels >= kMaxModels) return 1;  // a 31st model is dropped
+    if (w->models == nullptr) {
+      w->models = static_cast<ModelEntry*>(std::calloc(kMaxModels, sizeof(ModelEntry)));
+      if (w->models == nullptr) return 0;
+    }
+    ModelEntry& m = w->models[w->nmodels];
+    const std::string pattern(text, static_cast<std::size_t>(star - text));
+    WordFieldCopy(m.pattern, pattern.c_str());
+    WordFieldCopy(m.result, star + 2);
+    ++w->nmodels;
+    return 1;
+  }
+  if (star[1] == 'w') return 1;
+  const std::size_t n = std::strlen(text);
+  ModelNode* node = static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + n + 1));
+  if (node == nullptr) return 0;
+  node->mark = U(star[1]);
+  std::memcpy(node->entry, text, n + 1);
+  enque(&w->modelque, node);
+  return 1;
+}
+
+// ---- Matching -----------------------------------------------------------------
+
+in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, bool loose) {
+  if (gapOut != nullptr) *gapOut = nullptr;
+  if (w == nullptr || text == nullptr) return nullptr;
+  // A model is kept and never applied, whatever follows in the sentence.
+  if (!loose) {
+    const char* last = std::strrchr(text, '*');
+    if (last != nullptr && last[1] == '$') {
+      GetModel(w, text);
+      return nullptr;
+    }
+  }
+  auto equal = [&](const in_word* p, const char* k) {
+    if (!loose) return stricmp(p->text, k) == 0;
+    if (stroemaicmp(p->text, k, lang) == 0) return true;
+    return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
+  };
+  auto mismatch = [&]() -> in_word* {
+    if (!loose) GetModel(w, text);
+    return nullptr;
+  };
+  const char* firstStar = std::strchr(text, '*');
+  char k[kWordTextSize];
+  const char* tok = lexer.First(text, k, sizeof k);
+  if (tok == nullptr || (firstStar != nullptr && tok > firstStar)) return nullptr;
+  bool ended = KeyEnded(lexer.LastEnd());
+  in_word* p = NextWord(w);
+  in_word* pred = w;
+  in_word* gap = nullptr;
+  in_word* gapPred = nullptr;
+  in_word* last = nullptr;
+  for (;;) {
+    if (p == nullptr) return nullptr;  // the sentence ended before the key
+    if (std::strcmp(k, "~") == 0) {
+      if (ended) return mismatch();  // no key word after the gap
+      gap = p;
+      gapPred = pred;
+      lexer.Next(k, sizeof k);
+      ended = KeyEnded(lexer.LastEnd());
+      if (equal(p, k)) {
+        gap = nullptr;
+      } else {
+        in_word* after = NextWord(p);
+        if (after == nullptr) return nullptr;
+        if (!equal(after, k)) return mismatch();
+        pred = p;
+        p = after;
+      }
+    } else if (!equal(p, k)) {
+      return mismatch();
+    }
+    last = p;
+    if (ended) break;
+    if (lexer.Next(k, sizeof k) == nullptr) break;
+    ended = KeyEnded(lexer.LastEnd());
+    pred = p;
+    p = NextWord(p);
+  }
+  if (gap != nullptr) {
+    FinderUnlink(gapPred, gap);
+    gap->mark = 'W';
+  }
+  if (gapOut != nullptr) *gapOut = gap;
+  return last;
+}
+
+in_word* CFinder::FindWc(in_word* w, const char* text, in_word** gap) { return MatchKeyWords(w, text, gap, false); }
+
+in_word* CFinder::FindWcw(in_word* w, const char* text, in_word** gap) { return MatchKeyWords(w, text, gap, true); }
+
+// ---- The walk over the entries -----------------------------------------------
+
+in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word* w, in_word** prev, const char*,
+                               short mode) {
+  if (k == nullptr || w == nullptr) return nullptr;
+  char local[kFinderEntrySize];
+  if (buffer == nullptr) buffer = local;
+  in_word* cur = w;
+  in_word* best = nullptr;
+  in_word* gap = nullptr;
+  short m = 0;
+  if (n < 0) n = 0;
+  for (;;) {
+    while (e != nullptr) {
+      if (gap != nullptr || stroemancmp(e, k, static_cast<std::size_t>(n), lang) != 0) break;
+      const char* star = std::strchr(e, '*');
+      // An entry whose key and code do not fit the entry buffer is refused.
+      if (star != nullptr && static_cast<std::size_t>(star - e) + 2 < kFinderEntrySize) {
+        in_word* g = nullptr;
+        in_word* r = FindWc(cur, e + n, &g);
+        if (r != nullptr) {
+          best = r;
+          cur = r;
+          m = n;
+          gap = g;
+          WordFieldCopy(buffer, kFinderEntrySize, e);
+          const std::size_t klen = static_cast<std::size_t>(star - e);
+          std::memcpy(k, e, klen);
+          k[klen] = ' ';
+          k[klen + 1] = '\0';
+          n = static_cast<short>(klen + 1);
+        }
+      }
+      DicHandler* d = FinderHitDic();
+      e = d != nullptr ? dicnext(d) : nullptr;
+    }
+    if (best != nullptr) {
+      curdic = FinderHitDic();
+      return HandleWc(buffer + m, w, prev, best, gap, mode);
+    }
+    DicHandler* next = dic_get_next(dicsys, dicque);
+    if (next == nullptr) return nullptr;
+    e = dicfind(next, k, 1);
+  }
+}
+
+in_word* CFinder::HandleWc(char*, in_word* w, in_word**, in_word*, in_word* gap, short) {
+  // Nothing is applied: a gap word the match took out goes back.
+  if (gap != nullptr) FinderRestoreGap(w, gap);
+  return nullptr;
+}
+
+// ---- The second pass ----------------------------------------------------------
+
+in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
+  in_word* local = nullptr;
+  if (prev == nullptr) prev = &local;
+  if (w == nullptr) return nullptr;
+  pass = passArg;
+  in_word* best = nullptr;
+  in_word* bestGap = nullptr;
+  const ModelNode* bestNode = nullptr;
+  for (QUE* q = w->modelque.head; q != nullptr; q = q->next) {
+    const ModelNode* node = static_cast<const ModelNode*>(q);
+    if (node->entry[0] == '\0') break;
+    in_word* g = nullptr;
+    in_word* r = FindWcw(w, node->entry, &g);
+    if (r == nullptr) continue;
+    if (g != nullptr) {  // a match with a gap word ends the walk and is taken
+      best = r;
+      bestGap = g;
+      bestNode = node;
+      break;
+    }
+    if (r->id > 0 && (best == nullptr || r->id > best->id)) {
+      best = r;
+      bestNode = node;
+    }
+  }
+  if (best != nullptr) {
+    char copy[kMaxCombinationEntry + 1];
+    WordFieldCopy(copy, bestNode->entry);
+    if (in_word* r = HandleWc(copy, w, prev, best, bestGap, 2)) return r;
+  }
+  *prev = w;
+  return NextWord(w);
+}
+
+short CFinder::FindWordsw(short passArg, QueHead* queue) {
+  QueHead* saved = que;
+  if (queue != nullptr) que = queue;
+  if (que != nullptr) {
+    in_word* r = static_cast<in_word*>(que->head);
+    in_word* prev = r;
+    for (long visits = 0; r != nullptr && visits < 64L * kMaxSentenceWords; ++visits) {
+      if (r->kind == 'W' && r->mark != 'w' && r->mark != 'W') {
+        r = FindWordw(passArg, r, &prev);
+      } else {
+        prev = r;
+        r = NextWord(r);
+      }
+    }
+  }
+  que = saved;
+  return 1;
+}
+
+// ---- The German/English applier -----------------------------------------------
+
+in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* last, in_word* gap, short mode) {
+  in_word* local = nullptr;
+  if (prev == nullptr) prev = &local;
+  char* star = text != nullptr ? std::strchr(text, '*') : nullptr;
+  if (w == nullptr || last == nullptr || star == nullptr || star[1] == '\0') {
+    // An entry without a code is not applied.
+    if (gap != nullptr) FinderRestoreGap(w, gap);
+    return nullptr;
+  }
+  in_word* s = NextWord(last);  // the walk goes on here
+  const unsigned char x = U(star[1]);
+  bool gapPlaced = false;
+  in_word* gapPrev = nullptr;
+
+  if (x != 'W' && x != 'w') {
+    // A. The words become one record.
+    if (x == 'b') w->feat_c = 0;
+    if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
+    w->prevtag = w->etype = x;
+    if (mode == 0)
+      w->type = x;
+    else if (w->type == 'X' && (x == 'V' || x == 'U'))
+      w->type = x;
+    const std::size_t tl = std::strlen(w->text);
+    if (w->type == 'V' && (tl == 0 || w->text[tl - 1] != '\'')) w->number = 0;
+    w->mark = 'w';
+    FinderEmptyTran(w);
+    char* info = GetGram(star + 2, w, w->type, 0);
+    const bool translit = w->mark == '=' || w->mark == '%';
+    for (in_word* r = NextWord(w); r != nullptr && r != s;) {
+      in_word* next = NextWord(r);
+      FinderMergeInto(w, r);
+      r = next;
+    }
+    w->next = s;
+    if (s == nullptr && que != nullptr) que->tail = w;
+    if (pass == 0 && translit) {
+      XLiterate(info, w->tranbuf, sizeof w->tranbuf, w->text);
+      w->tran = w->tranbuf;
+      if (!FinderTransliterate() || w->tranbuf[0] == '\0') w->status = 0;
+    }
+    // The walk goes on after the merged record.
+    *prev = w;
+  } else {
+    // B. Word by word.
+    in_word* first = w;
+    const int oldType = w->type;
+    const int oldNumber = w->number;
+    int selNumber = 0;
+    int selTense = 0;
+    if (oldType == 'X' || oldType == 'Y') {
+      selNumber = w->number;
+      selTense = w->tense;
+    }
+    in_word* cur = w;
+    if (x == 'w') {
+      *prev = w;
+      cur = NextWord(w);
+    }
+    char* p = star + 2;
+    int counter = 0;
+    in_word* handled = nullptr;  // the last word that received a part
+    int endch = 0;
+    bool failed = false;
+    auto remain = [&]() { return cur != nullptr && cur != s && !FinderIsFrame(cur); };
+    for (;;) {
+      const unsigned char c = U(*p);
+      if (c == '\0' || c == '/' || c == ';' || c == '\\') {
+        endch = c;
+        break;
+      }
+      if (c == '~') {
+        ++p;
+        // The gap word goes here, once.
+        if (gap != nullptr && !gapPlaced && *prev != nullptr) {
+          gap->id = static_cast<short>(counter & 0xFF);
+          ++counter;
+          gapPrev = *prev;
+          FinderLinkAfter(gapPrev, gap);
+          *prev = gap;
+          gapPlaced = true;
+        }
+        continue;
+      }
+      const int code = (FinderIsCapital(c) || c == '#') ? c : 'w';
+      ++p;
+      const bool existing = remain();
+      std::string part;
+      if (code == '#') {
+        char* e = std::strchr(p, '#');
+        part.assign(p, e != nullptr ? static_cast<std::size_t>(e - p) : std::strlen(p));
+        p = e != nullptr ? e + 1 : p + std::strlen(p);
+      } else {
+        char* e = PartEnd(p, existing);
+        part.assign(p, static_cast<std::size_t>(e - p));
+        p = e;
+      }
+      char buf[kFinderEntrySize];
+      if (existing) {
+        WordFieldCopy(buf, part.c_str());
+        cur->status = 2;
+        FinderEmptyTran(cur);
+        GetGram(buf, cur, code, 0);
+        cur->type = WcMorphCorr(code, cur, oldType, oldNumber, selNumber, selTense);
+        cur->id = static_cast<short>(counter & 0xFF);
+        ++counter;
+        if (cur->mark == 0 || cur->mark == ' ') cur->mark = 'w';
+        if (cur->type != 0xEA && cur->type != 0xE8) cur->prevtag = cur->type;
+        if (code == '#') {
+          WordFieldCopy(cur->text, cur->tranbuf);
+          cur->len = static_cast<short>(std::strlen(cur->text));
+        }
+        *prev = cur;
+        handled = cur;
+        cur = NextWord(cur);
+      } else {
+        // More parts than words: a new record between prev and the rest.
+        in_word* r = *prev != nullptr ? enque_word(nullptr, code, part.c_str()) : nullptr;
+        if (r == nullptr) {
+          if (s != nullptr) s->status = 255;
+          failed = true;
+          break;
+        }
+        FinderEmptyTran(r);
+        r->id = static_cast<short>(counter & 0xFF);
+        ++counter;
+        r->mark = 'w';
+        r->status = 2;
+        WordFieldCopy(buf, part.c_str());
+        GetGram(buf, r, code, 0);
+        r->type = WcMorphCorr(code, r, oldType, oldNumber, selNumber, selTense);
+        r->prevtag = r->type;
+        if (code == '#') {
+          WordFieldCopy(r->text, r->tranbuf);
+          r->len = static_cast<short>(std::strlen(r->text));
+        }
+        r->pos = static_cast<short>((*prev)->pos + (*prev)->len);
+        FinderLinkAfter(*prev, r);
+        *prev = r;
+        handled = r;
+      }
+    }
+    if (!failed && remain() && *prev != nullptr) {
+      // Fewer parts than words: the rest is merged into the first word.
+      in_word* p0 = *prev;
+      in_word* r = NextWord(p0);
+      if (r == first) {  // never merge the first word into itself
+        p0 = first;
+        r = NextWord(first);
+      }
+      while (r != nullptr && r != s) {
+        in_word* next = NextWord(r);
+        if (r == gap) {
+          gapPlaced = false;
+          gap = nullptr;
+        }
+        FinderMergeInto(first, r);
+        r = next;
+      }
+      p0->next = s;
+      if (s == nullptr && que != nullptr) que->tail = p0;
+    }
+    if (!failed && (endch == '/' || endch == ';' || endch == '\\')) {
+      // What follows the parts: alternatives, a variant, a source form.
+      char* rest = p + 1;
+      if (endch == '\\' && *rest == '\\') ++rest;
+      if (*rest == '{') {
+        char* e = std::strchr(rest, '}');
+        rest = e != nullptr ? e + 1 : rest + std::strlen(rest);
+      }
+      if (endch == ';' || *rest == ';') {
+        if (*rest == ';') ++rest;
+        in_word* t = handled != nullptr ? handled : first;
+        if (*rest != '\0') {
+          FinderAppend(t->tranbuf, sizeof t->tranbuf, ";");
+          FinderAppend(t->tranbuf, sizeof t->tranbuf, rest);
+        }
+      } else if (endch == '/') {
+        if (*rest != '\0') {
+          FinderAppend(first->tranbuf, sizeof first->tranbuf, "/");
+          FinderAppend(first->tranbuf, sizeof first->tranbuf, rest);
+        }
+      } else {
+        const char* e = std::strchr(rest, '\\');
+        const std::size_t n = e != nullptr ? static_cast<std::size_t>(e - rest) : std::strlen(rest);
+        if (n > 0) FinderSetLemma(first, rest, n);
+      }
+    }
+  }
+
+  // C. A gap word that found no place is released.
+  if (gap != nullptr && !gapPlaced) {
+    free_wrd(gap);
+    std::free(gap);
+    gap = nullptr;
+  }
+  if (gapPlaced) {
+    *prev = gapPrev;
+    return gap;
+  }
+  return s;
+}

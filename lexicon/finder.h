@@ -1,0 +1,227 @@
+// The word finder: turns the words of a tokenized sentence into dictionary
+// knowledge.
+//
+// For every word record of the sentence queue that still needs analysis the
+// finder looks the word up in the kind-'C' dictionaries of the dictionary
+// system, follows '=' redirects and ':' continuation entries, tries the word
+// combinations that begin with the word, reduces an inflected form to its
+// entry by endings, strips a known prefix, splits a word at '-' or '/', and
+// marks what stays unknown.  The result lands in the word record: tag,
+// grammar, translation text, lemma and status.
+//
+// CFinder is a chain of small virtual hooks with default bodies; CDeFinder
+// (definder.h) overrides the ones the German/English lookup needs, so that
+// the engine facade can derive from it together with the parser and the
+// generator.  The combination operations are described with the entry
+// format in combine.h.
+//
+// An entry line as the finder reads it: the key, '*', the information.  The
+// information begins with '=' and a text (a redirect: the word is looked up
+// again as that text), or with the code letter (the tag), optionally ':' (a
+// continuation: look on in the next dictionary); "|^" separates the plain
+// spelling's information from the accented spelling's; a source form stands
+// between two backslashes; the rest (grammar codes in brackets, '=' for a
+// transliteration, the translation) goes to GetGram.
+//
+// Every copy the finder makes is bounded by its field or buffer: entry lines
+// longer than an entry buffer are cut (combination entries whose key and
+// code do not fit are refused), keys are cut at their buffer, and a chain of
+// redirects is followed for at most kMaxRedirects steps.
+#ifndef CONCEPT_LEXICON_FINDER_H_
+#define CONCEPT_LEXICON_FINDER_H_
+
+#include <cstddef>
+
+#include "foundation/queue.h"
+#include "foundation/strlex.h"
+#include "lexicon/word.h"
+
+class CEngineCore;
+struct SettingsBlock;
+struct DictionarySystem;
+struct DicHandler;
+
+// Buffer sizes of the finder, NUL included.
+constexpr std::size_t kFinderEntrySize = 336;  // `work` entry buffers: lines of 335 characters
+constexpr std::size_t kFinderKeySize = 591;    // `key`, `combkey`, `stemkey`
+constexpr std::size_t kFinderSpareSize = 3100; // `spare`
+constexpr std::size_t kFinderLangSize = 5;
+constexpr std::size_t kFinderEndingSize = 31;
+// Redirects one word follows before the lookup gives up on the chain.
+constexpr int kMaxRedirects = 8;
+// Longest word a sentence record may have to be looked up.
+constexpr short kMaxLookupLength = 39;
+
+class CFinder {
+ public:
+  // lang: the language code ("DE" for the German/English finder), or null.
+  explicit CFinder(const char* lang = nullptr);
+  virtual ~CFinder();
+  CFinder(const CFinder&) = delete;
+  CFinder& operator=(const CFinder&) = delete;
+
+  // Opens the finder on the application object: stores the engine, its
+  // settings, dictionary system and sentence queue, allocates the work
+  // buffers.  1 when open; 0 for a null engine or when memory runs out (the
+  // finder is closed then).  An open finder is closed first.
+  virtual short OpenFinder(CEngineCore* engine);
+  // Releases the buffers; `opened` := 0.
+  virtual void CloseFinder();
+  // 1 when the first character is a DOS Latin letter or a digit.
+  virtual short IsValidWordBegin(const char* text);
+  // Case-insensitive comparison in the internal code page; 0 when equal.
+  virtual short stricmp(const char* a, const char* b);
+  // Marks a word that no dictionary holds.
+  virtual void DefUnknownWord(in_word* word);
+  // Search mode of the stem lookup: 1 prefix, 0 exact.
+  virtual short SetDicMode();
+  // 0 when the morphology finished the word (the stem lookup is skipped).
+  virtual short ContinueSearchAfterMorphAnalys(in_word* word);
+  // Whether combinations are still tried from a stem; 1 in the base.
+  virtual short DefineFindWc(const char* key, int code, short flex);
+  // dicque := the dictionary system's queue of kind-'C' dictionaries.
+  virtual void SetDicQue();
+  // Lower-cases in place (internal code page); returns text.
+  virtual char* StrLwr(char* text);
+  // The source form between backslashes in the information (see finder.cpp);
+  // *source is moved to the text the lemma is taken from.
+  virtual char* GetSource(char* info, char** source, short keep);
+  virtual void SetAccent(short value);
+  virtual short GetAccent();
+  // Copies source into destination (one byte for one byte; they may be the
+  // same buffer), folding accented letters; returns the count folded.  The
+  // base folds nothing.
+  virtual short ConvertAccent(const char* source, char* destination);
+  // Contraction analysis; null in the base.
+  virtual char* ContrAnalys(char* key, short length, in_word* word);
+  // Reduces the key (changed in place) by an ending; returns the stem or
+  // null.  Null in the base.
+  virtual char* MorphAnalys(char* key, short length, in_word* word, char* text);
+  virtual void MorphMerge(int code, in_word* a, in_word* b);
+  // Corrects the word for the matched ending; returns its type afterwards.
+  virtual unsigned char MorphCorr(int code, int cls, in_word* word, const char* key);
+  virtual void MorphCorr1(int code, short accents, in_word* word);
+  // The type of a word handled by a word-by-word combination part.
+  virtual unsigned char WcMorphCorr(int code, in_word* word, int oldType, int oldNumber,
+                                    int selNumber, int selTense);
+  // 1 when an entry code fits the ending class.
+  virtual short IsSynMorphOk(int code, int cls);
+  // -1 no match; 0 or 2 the key is the stem itself; 3 the stem plus a flexion.
+  virtual short WordMorphFlexFound(int cls, const char* info, const char* rest, const char* stem);
+  virtual void PrefAnalysCorr(const char* prefix, in_word* word);
+  // Strips a prefix of the engine's prefix list off the word; returns the
+  // prefix word or null.
+  virtual char* PrefAnalys(char* key, in_word* word);
+  // For information beginning with '=': the translation into destination
+  // (capacity cap bytes with the NUL).
+  virtual void XLiterate(const char* info, char* destination, std::size_t cap, const char* text);
+  // Reads the information (after the code letter) into the word; returns
+  // the information moved past what was read.
+  virtual char* GetGram(char* info, in_word* word, int code, short mode);
+
+  // Word combinations (combine.cpp).
+  // Applies a matched combination entry (text from anywhere before its
+  // '*').  Returns the record with which the walk continues; the base does
+  // nothing and returns null.
+  virtual in_word* HandleWc(char* entry, in_word* word, in_word** prev, in_word* last,
+                            in_word* gap, short mode);
+  // Walks the candidate entries that begin with key (changed: it grows with
+  // every match; a buffer of kFinderKeySize bytes) and applies the longest
+  // one that the sentence matches; the entry is copied into buffer (of
+  // kFinderEntrySize bytes).  The result of HandleWc, or null.
+  virtual in_word* FindWordComb(char* entry, char* key, short keylen, char* buffer,
+                                in_word* word, in_word** prev, const char* mark, short mode);
+  // Keeps a combination entry that did not match on the word.  1 kept or
+  // skipped; 0 not a word record, empty text, or no memory.
+  virtual short GetModel(in_word* word, const char* text);
+  // Matches the key words of text against the words after word; the last
+  // matched word or null, *gap the gap word taken out of the sentence.
+  virtual in_word* FindWc(in_word* word, const char* text, in_word** gap);
+  virtual in_word* FindWcw(in_word* word, const char* text, in_word** gap);
+
+  // Analyses one word; returns the record with which the walk continues and
+  // stores its predecessor in *prev.
+  virtual in_word* FindWord(short pass, in_word* word, in_word** prev);
+  // First lookup pass over a sentence (queue null: the engine's); 1.
+  virtual short FindWords(short pass, QueHead* queue);
+  // Second pass over the kept combination entries (combine.cpp).
+  virtual in_word* FindWordw(short pass, in_word* word, in_word** prev);
+  virtual short FindWordsw(short pass, QueHead* queue);
+  // The rest of form after the beginning it shares with word, '*', and the
+  // rest of word, into buffer (capacity cap); returns buffer.
+  virtual char* strflx(const char* word, const char* form, char* buffer, std::size_t cap);
+  // 1 when text matches the whole pattern ('?' any character, '&' a vowel
+  // of the set; with a set, vowels of the same base letter are equal).
+  virtual short lexcmp(const char* text, const char* pattern, const char* vowels);
+
+  DicHandler* GetCurrentDicHandler() { return curdic; }
+  void SetCurrentDicHandler(DicHandler* dic) { curdic = dic; }
+
+  CEngineCore* engine = nullptr;
+  SettingsBlock* settings = nullptr;
+  DictionarySystem* dicsys = nullptr;
+  short opened = 0;
+  QueHead* que = nullptr;         // the sentence queue
+  char lang[kFinderLangSize] = {};
+  CStrLex lexer;                  // separators " *": the words of combination keys
+  DicHandler* curdic = nullptr;   // dictionary of the last entry found
+  char* work[3] = {nullptr, nullptr, nullptr};
+  char* key = nullptr;
+  char* combkey = nullptr;
+  char* stemkey = nullptr;
+  char* spare = nullptr;
+  QueHead* dicque = nullptr;      // the dictionary queue searched
+  short pass = 0;
+  short accents = 0;
+  short dicmode = 0;
+  short endtype = 0;
+  const char* endclass = nullptr;
+  const char* endextra = nullptr;
+  const char* endflex = nullptr;
+  char ending[kFinderEndingSize] = {};
+  short endlen = 0;
+
+ protected:
+  // The remembered hit of the dictionary system for `dicque`.
+  DicHandler* FinderHitDic() const;
+  void FinderSetHit(DicHandler* dic);
+  void FinderClearHit();
+  DicHandler* FinderNextDic(DicHandler* dic) const;  // successor in `dicque`
+  int FinderDicCount() const;
+  // Chain edits that keep the tail of `que` right.
+  void FinderLinkAfter(in_word* after, in_word* word);
+  void FinderUnlink(in_word* pred, in_word* word);
+  // Appends the record's text to into's (merging a combination) and frees it.
+  void FinderMergeInto(in_word* into, in_word* word);
+  // Puts a gap word taken out of the chain back before its old successor.
+  void FinderRestoreGap(in_word* first, in_word* gap);
+  // Bounded text helpers of the finder modules.
+  static void FinderAppend(char* dst, std::size_t cap, const char* src);
+  // The word's lemma := a copy of at most n characters of text (released
+  // before); a null text leaves no lemma.
+  static void FinderSetLemma(in_word* word, const char* text, std::size_t n = static_cast<std::size_t>(-1));
+  // `tranbuf` emptied, `tran` pointing at it.
+  static void FinderEmptyTran(in_word* word);
+  static bool FinderIsCapital(int c);
+  static bool FinderIsFrame(const in_word* word) { return word == nullptr || word->dlm == '*'; }
+  bool FinderTransliterate() const;
+  bool FinderNoTranslate() const;
+  bool FinderLogUnknown() const;
+  const char* FinderDirection() const;
+
+ private:
+  // Pieces of FindWord (finder.cpp).
+  in_word* LemmaAndSource(in_word* word, const char* own, char* source, char* srcptr,
+                          const char* search, int style, in_word** prev, bool* returned);
+  in_word* StemLookup(in_word* word, const char* stemText, char* search, in_word** prev,
+                      bool* returned);
+  in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style);
+  void ReadAccentVariant(char** info, in_word* word);
+  void OfferUnknown(in_word* word);
+  bool SplitWord(in_word* word, const char* search);
+  // Matching of key words (combine.cpp): FindWc and FindWcw.
+  in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose);
+  void ReleaseBuffers();
+};
+
+#endif  // CONCEPT_LEXICON_FINDER_H_

@@ -1,0 +1,295 @@
+// Word combinations: merged and word-by-word entries, the gap word, the
+// longest key, models, the second pass, and the bounds of merged records.
+#include "lexicon/combine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "finder_testutil.h"
+
+using findertest::Harness;
+using findertest::Lemma;
+using findertest::Ru;
+using findertest::Tran;
+
+namespace {
+
+int ModelNodes(const in_word* w) {
+  int n = 0;
+  for (QUE* q = w->modelque.head; q != nullptr; q = q->next) ++n;
+  return n;
+}
+
+// ---- Merged entries -------------------------------------------------------------
+
+TEST(CombineMerged, WordsBecomeOneRecord) {
+  Harness<> h;
+  h.Find({"in", "front", "of", "the", "house"});
+  ASSERT_EQ(h.Texts(), "in front of|the|house");
+  in_word* w = h.Words()[0];
+  EXPECT_EQ(w->type, 'P');
+  EXPECT_EQ(w->prevtag, 'P');
+  EXPECT_EQ(w->len, 11);
+  EXPECT_EQ(w->mark, 'w');
+  EXPECT_EQ(w->status, 3);
+  EXPECT_EQ(Tran(w), Ru("pered"));
+  EXPECT_NE(h.Word("the")->lemma, nullptr);  // the walk went on after "of"
+}
+
+TEST(CombineMerged, LongestKeyWins) {
+  Harness<> h;
+  h.Find({"to", "be", "sure", "."});
+  ASSERT_EQ(h.Texts(), "to be sure|.");
+  EXPECT_EQ(h.Words()[0]->type, 'D');
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("konechno"));
+  h.Find({"to", "be", "here"});
+  ASSERT_EQ(h.Texts(), "to be|here");
+  EXPECT_EQ(h.Words()[0]->type, 'V');
+}
+
+TEST(CombineMerged, CombinationInTheNextDictionary) {
+  Harness<> h({"main.txt", "second.txt"});
+  h.Find({"take", "away", "."});
+  ASSERT_EQ(h.Texts(), "take away|.");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("unosit"));
+}
+
+TEST(CombineMerged, LengthAndTextStayInBounds) {
+  Harness<> h;
+  h.Sentence({"in", "front", "of"});
+  h.Words()[2]->pos = 300;  // a position far behind the text
+  h.finder.FindWords(0, nullptr);
+  ASSERT_EQ(h.Texts(), "in front of");
+  EXPECT_EQ(h.Words()[0]->len, 11);
+
+  // Three words of 39 letters: the merged text is cut at 79 characters.
+  const std::string a(39, 'a'), b(39, 'b'), c(39, 'c');
+  h.Sentence({a, b, c});
+  std::vector<in_word*> w = h.Words();
+  in_word* prev = static_cast<in_word*>(h.Queue()->head);
+  char entry[] = "x y*N t";
+  in_word* r = h.finder.HandleWc(entry, w[0], &prev, w[2], nullptr, 0);
+  EXPECT_EQ(r, static_cast<in_word*>(h.Queue()->tail));
+  EXPECT_EQ(std::strlen(w[0]->text), 79u);
+  EXPECT_LE(w[0]->len, 79);
+  EXPECT_EQ(prev, w[0]);
+  EXPECT_EQ(h.Words().size(), 1u);
+}
+
+// ---- The gap word ----------------------------------------------------------------
+
+TEST(CombineGap, MergedEntryReleasesTheGapWord) {
+  Harness<> h;
+  h.Find({"put", "it", "on"});
+  ASSERT_EQ(h.Texts(), "put on");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("nadevat"));
+  h.Find({"put", "on"});
+  ASSERT_EQ(h.Texts(), "put on");
+}
+
+TEST(CombineGap, WordByWordPlacesTheGapWord) {
+  Harness<> h;
+  h.Find({"take", "off"});
+  ASSERT_EQ(h.Texts(), "take off");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("snimat"));
+
+  h.Find({"take", "it", "off", "."});
+  ASSERT_EQ(h.Texts(), "take|it|off|.");
+  std::vector<in_word*> w = h.Words();
+  EXPECT_EQ(Tran(w[0]), Ru("snyat"));
+  EXPECT_EQ(w[0]->mark, 'w');
+  EXPECT_EQ(w[0]->status, 3);
+  EXPECT_EQ(w[1]->mark, 'W');
+  EXPECT_EQ(w[1]->type, '#');  // looked up after the combination
+  EXPECT_EQ(Tran(w[2]), Ru("s"));
+  EXPECT_EQ(w[2]->mark, 'w');
+  EXPECT_EQ(w[2]->type, 'w');
+}
+
+TEST(CombineGap, GapWordFirst) {
+  Harness<> h({"combine.txt"});
+  h.Find({"pick", "them", "up", "."});
+  ASSERT_EQ(h.Texts(), "them|pick up|.");
+  EXPECT_EQ(Tran(h.Word("pick up")), Ru("podnyat"));
+  EXPECT_EQ(h.Word("them")->mark, 'W');
+}
+
+TEST(CombineGap, EntryWithoutCodePutsTheGapBack) {
+  Harness<> h;
+  h.Sentence({"take", "it", "off"});
+  std::vector<in_word*> w = h.Words();
+  in_word* gap = nullptr;
+  in_word* last = h.finder.FindWc(w[0], "~ off*", &gap);
+  ASSERT_EQ(last, w[2]);
+  ASSERT_EQ(gap, w[1]);
+  EXPECT_EQ(h.Texts(), "take|off");
+  in_word* prev = static_cast<in_word*>(h.Queue()->head);
+  char entry[] = "~ off*";
+  EXPECT_EQ(h.finder.HandleWc(entry, w[0], &prev, last, gap, 0), nullptr);
+  EXPECT_EQ(h.Texts(), "take|it|off");
+
+  // The base class applies nothing and leaves the sentence whole.
+  Harness<CFinder> base;
+  base.Find({"take", "it", "off", "."});
+  EXPECT_EQ(base.Texts(), "take|it|off|.");
+}
+
+// ---- Word by word -------------------------------------------------------------------
+
+TEST(CombineWordByWord, MorePartsThanWords) {
+  Harness<> h;
+  h.Find({"give", "up", "now"});
+  ASSERT_EQ(h.Texts(), "give|up||now");
+  std::vector<in_word*> w = h.Words();
+  EXPECT_EQ(Tran(w[0]), Ru("brosit"));
+  EXPECT_EQ(Tran(w[1]), Ru("vse"));
+  EXPECT_EQ(Tran(w[2]), Ru("eto"));
+  EXPECT_EQ(w[2]->kind, 'W');
+  EXPECT_EQ(w[2]->mark, 'w');
+  EXPECT_EQ(w[2]->type, 'w');
+  EXPECT_EQ(w[2]->id, 2);
+  EXPECT_NE(h.Word("now")->lemma, nullptr);
+}
+
+TEST(CombineWordByWord, FewerPartsThanWords) {
+  Harness<> h;
+  h.Find({"kick", "the", "bucket", "today"});
+  ASSERT_EQ(h.Texts(), "kick the bucket|today");
+  in_word* w = h.Words()[0];
+  EXPECT_EQ(Tran(w), Ru("umeret"));
+  EXPECT_EQ(w->len, 15);
+  EXPECT_EQ(w->mark, 'w');
+}
+
+TEST(CombineWordByWord, CodesAndWhatFollowsTheParts) {
+  Harness<> m;
+  m.Find({"make", "up", "stories"});
+  ASSERT_EQ(m.Texts(), "make|up|stories");
+  std::vector<in_word*> w = m.Words();
+  EXPECT_EQ(w[0]->type, 'V');
+  EXPECT_EQ(Tran(w[0]), Ru("sostavit"));
+  EXPECT_EQ(Lemma(w[0]), "compose");  // the source form after the backslash
+  EXPECT_EQ(w[1]->type, 'w');
+  EXPECT_EQ(Tran(w[1]), Ru("vverh"));
+  EXPECT_EQ(w[1]->status, 3);
+
+  Harness<> h({"combine.txt"});
+  h.Find({"get", "up", "."});
+  ASSERT_EQ(h.Texts(), "get up|.");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("vstat") + ";" + Ru("podnyatsya"));
+
+  h.Find({"turn", "on", "."});
+  ASSERT_EQ(h.Texts(), "turn on|.");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("vklyuchit") + "/" + Ru("zajech"));
+
+  h.Find({"hold", "on", "."});
+  ASSERT_EQ(h.Texts(), "hold|on|.");
+  EXPECT_EQ(Tran(h.Words()[0]), Ru("derjat"));  // 'w': the first word keeps its own
+  EXPECT_EQ(Tran(h.Words()[1]), Ru("jdat"));
+
+  h.Find({"let", "us", "."});
+  ASSERT_EQ(h.Texts(), "let|" + Ru("my") + "|.");
+  in_word* literal = h.Words()[1];
+  EXPECT_EQ(literal->type, '#');
+  EXPECT_EQ(literal->status, 2);
+}
+
+// ---- Models -----------------------------------------------------------------------
+
+TEST(CombineModels, DollarEntryIsKeptNeverMerged) {
+  Harness<> h;
+  h.Find({"look", "after", "it"});
+  ASSERT_EQ(h.Texts(), "look|after|it");
+  in_word* look = h.Words()[0];
+  ASSERT_EQ(look->nmodels, 1);
+  ASSERT_NE(look->models, nullptr);
+  EXPECT_STREQ(look->models[0].pattern, "after");
+  EXPECT_EQ(std::string(look->models[0].result), "V " + Ru("zabotitsya"));
+  EXPECT_EQ(look->type, 'V');
+}
+
+TEST(CombineModels, NotSearchedForTheLastWord) {
+  Harness<> h;
+  h.Find({"take"});
+  in_word* w = h.Words()[0];
+  EXPECT_EQ(w->type, 'V');
+  EXPECT_EQ(ModelNodes(w), 0);
+  h.Find({"take", "."});
+  EXPECT_EQ(ModelNodes(h.Words()[0]), 3);  // care, off, ~ off
+}
+
+TEST(CombineModels, GetModel) {
+  Harness<> h;
+  in_word* w = enque_word(nullptr, '?', "word");
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(h.finder.GetModel(w, " next*$A rule"), 1);
+  EXPECT_EQ(w->nmodels, 30);  // a 31st model is dropped
+  EXPECT_STREQ(w->models[29].pattern, "next");
+  EXPECT_STREQ(w->models[29].result, "A rule");
+  EXPECT_EQ(h.finder.GetModel(w, "next*w x"), 1);  // 'w': nothing kept
+  EXPECT_EQ(h.finder.GetModel(w, "no star"), 1);
+  EXPECT_EQ(ModelNodes(w), 0);
+  EXPECT_EQ(h.finder.GetModel(w, "next*V x"), 1);
+  ASSERT_EQ(ModelNodes(w), 1);
+  const ModelNode* node = static_cast<const ModelNode*>(w->modelque.head);
+  EXPECT_EQ(node->mark, 'V');
+  EXPECT_STREQ(node->entry, "next*V x");
+  EXPECT_EQ(h.finder.GetModel(w, ""), 0);
+  EXPECT_EQ(h.finder.GetModel(w, nullptr), 0);
+  // A pattern longer than its field is cut.
+  in_word* other = enque_word(nullptr, '?', "other");
+  const std::string longPattern(100, 'p');
+  EXPECT_EQ(h.finder.GetModel(other, (longPattern + "*$r").c_str()), 1);
+  EXPECT_EQ(std::strlen(other->models[0].pattern), 79u);
+  free_wrd(other);
+  std::free(other);
+  in_word* d = enque_dlm(nullptr, ',', 0);
+  EXPECT_EQ(h.finder.GetModel(d, "next*V x"), 0);
+  free_wrd(w);
+  std::free(w);
+  free_wrd(d);
+  std::free(d);
+}
+
+// ---- The second pass --------------------------------------------------------------
+
+TEST(CombineSecondPass, LemmaOfTheKeyWord) {
+  Harness<> h;
+  h.Find({"take", "cares"});
+  ASSERT_EQ(h.Texts(), "take cares");
+  in_word* w = h.Words()[0];
+  EXPECT_EQ(Tran(w), Ru("zabotitsya"));
+  EXPECT_EQ(w->prevtag, 'V');
+  EXPECT_EQ(w->type, 'V');
+}
+
+TEST(CombineSecondPass, AccentedSpelling) {
+  Harness<> h;
+  h.Find({"gross", "\x81" "ber"});
+  ASSERT_EQ(h.Texts(), "gross \x81" "ber");
+  in_word* w = h.Words()[0];
+  EXPECT_EQ(Tran(w), Ru("sverh"));
+  EXPECT_EQ(w->prevtag, 'N');
+  EXPECT_EQ(w->type, 'A');  // the second pass keeps the tag
+}
+
+TEST(CombineSecondPass, LooseComparisonKeepsNoModel) {
+  Harness<> h;
+  h.Sentence({"take", "Off", "now"});
+  std::vector<in_word*> w = h.Words();
+  in_word* gap = nullptr;
+  EXPECT_EQ(h.finder.FindWcw(w[0], "off*V x", &gap), w[1]);
+  EXPECT_EQ(h.finder.FindWcw(w[0], "up*V x", &gap), nullptr);
+  EXPECT_EQ(gap, nullptr);
+  EXPECT_EQ(ModelNodes(w[0]), 0);
+  EXPECT_EQ(h.finder.FindWc(w[0], "up*V x", &gap), nullptr);
+  EXPECT_EQ(ModelNodes(w[0]), 1);
+  // The closing frame does not match a key word: a model is kept.
+  EXPECT_EQ(h.finder.FindWc(w[1], "now later*V x", &gap), nullptr);
+  EXPECT_EQ(ModelNodes(w[1]), 1);  // "now" mismatches the frame
+  EXPECT_EQ(h.finder.FindWc(w[0], "*V x", &gap), nullptr);  // no key words
+}
+
+}  // namespace
