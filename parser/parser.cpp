@@ -94,7 +94,7 @@ short CParser::SpareHook8() { return 0; }
 short CParser::SpareHook9(short, short) { return 1; }
 void CParser::SpareHook10() {}
 void CParser::RunSegmentRules() {}
-short CParser::ParseBullets(QueHead*, short*) { return 0; }
+// CParser::ParseBullets, the list-marker test: parser/segrules.cpp.
 
 void CParser::EscapeTags() {
   for (short k = 1; k < nwords - 1; ++k) {

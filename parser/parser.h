@@ -79,7 +79,9 @@ class CParser : public PatternHooks {
   // that the tag string never holds the pattern language's brackets.
   virtual void EscapeTags();
   virtual void RunSegmentRules();
-  // List-marker test over one line's tokens; here: no marker (0).
+  // List-marker test over one line's tokens (parser/segrules.cpp): 0 for an
+  // ordinary line, else the index of the last marker token, with the column
+  // where the text after the marker begins in *p.
   virtual short ParseBullets(QueHead* q, short* p);
 
   // Grouping.  The CParser bodies only build the array; CChunkParser groups.
@@ -177,6 +179,18 @@ class CEnglishParser : public CChunkParser {
   // function of this class that is defined out of line, so that the class's
   // table of virtual functions lives with it in the rules library.
   short RunSentenceRules() override;
+  // The question pass (parser/tagrules.cpp): the question rules over the
+  // word array; returns `modified` at its end.
+  short RunQuestionRules() override;
+  // The tag rule pass (parser/tagrules.cpp); returns 1.
+  short RunTagRules() override;
+  // The segment rules (parser/segrules.cpp), run after the translations have
+  // been chosen.
+  void RunSegmentRules() override;
+  // The feature rule pass (parser/featrules.cpp); returns `modified`.
+  short RunFeatureRules() override;
+  // The lexical rules carried by dictionary entries (parser/lexrules.cpp).
+  short RunLexicalRules() override;
 };
 
 #endif  // CONCEPT_PARSER_PARSER_H_

@@ -39,7 +39,7 @@ int HasSentenceAction(int pass, int value);
 // changes nothing.
 SentenceAction FindSentenceAction(int pass, int value);
 
-// The entry of actions that are not built yet: i := r.
-SentenceActionEnd SentenceActionNotBuilt(SentenceMatch& m);
+// The entry of the action values whose action changes nothing: i := r.
+SentenceActionEnd SentenceActionWithoutEffect(SentenceMatch& m);
 
 #endif  // CONCEPT_RULES_ACTIONS_H_

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 #include <unistd.h>
 
 #include <cstdio>
@@ -118,18 +121,29 @@ TEST(Dispatch, EveryPassHasItsBuiltInActionValues) {
     EXPECT_EQ(HasSentenceAction(a.pass, a.value), a.has) << a.pass << "/" << a.value;
 }
 
-TEST(Dispatch, ConceptAttributionIsBuiltAndOtherActionsResumeAfterTheMatch) {
-  EXPECT_NE(FindSentenceAction(1, 243), nullptr);
-  EXPECT_NE(FindSentenceAction(1, 243), &SentenceActionNotBuilt);
-  EXPECT_EQ(FindSentenceAction(1, 1), &SentenceActionNotBuilt);
-  EXPECT_EQ(FindSentenceAction(2, 79), &SentenceActionNotBuilt);
+// Every action value of the tables has its action, but for the values whose
+// action does nothing to the sentence: those resume after the match.
+TEST(Dispatch, ActionsWithoutEffectResumeAfterTheMatch) {
+  const std::set<std::pair<int, int>> without_effect = {
+      {1, 2},   {1, 13},  {1, 28},  {1, 47},  {1, 57},  {1, 58},  {1, 59},  {1, 68},
+      {1, 69},  {1, 75},  {1, 78},  {1, 81},  {1, 82},  {1, 87},  {1, 98},  {1, 111},
+      {1, 118}, {1, 119}, {1, 129}, {1, 136}, {1, 182}, {2, 14},  {2, 16},  {2, 19},
+      {2, 53},  {2, 118}, {3, 6},   {3, 15},  {3, 18},  {3, 20},  {3, 25},  {3, 27},
+      {3, 32}};
+  for (int pass = 1; pass <= 3; ++pass) {
+    for (int v = 0; v < 256; ++v) {
+      if (!HasSentenceAction(pass, v)) continue;
+      const bool fallback = FindSentenceAction(pass, v) == &SentenceActionWithoutEffect;
+      EXPECT_EQ(fallback, without_effect.count({pass, v}) == 1) << pass << "/" << v;
+    }
+  }
 
   Sentence s("NNN");
   s.parser.RebuildTags();
   short k = 0;
   SentenceMatch m{&s.parser, kEmpty, 1, s.parser.words[1], s.parser.words[3],
                   s.parser.words[2], 1, 3, &k};
-  EXPECT_EQ(SentenceActionNotBuilt(m), kActionResume);
+  EXPECT_EQ(SentenceActionWithoutEffect(m), kActionResume);
   EXPECT_EQ(m.i, 3);
   EXPECT_EQ(s.Chain(), "*NNN*");
 }

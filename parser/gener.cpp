@@ -1,0 +1,666 @@
+// The generator: choice of translations.
+//
+// A translation as the finder leaves it in `tran` holds up to ten variants,
+// one after the other.  A variant begins with its code letter (an upper-case
+// letter or '#', optionally a 'W' before it for a word-by-word variant,
+// optionally a '.' after it); its text runs to the next code letter, '#' or
+// backslash, groups in braces and square brackets and a 'W' part up to its
+// '/' being passed over.  Inside a text: label markers at its start, sense
+// texts ("b)", a Cyrillic letter and a digit and ')', a label name and ')'),
+// alternatives separated by ';', groups in braces, and a '/' that ends the
+// part used.
+#include "parser/gener.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/codepage.h"
+#include "lexicon/dicsys.h"
+#include "lexicon/engine_core.h"
+#include "lexicon/gramcode.h"
+#include "lexicon/labels.h"
+#include "lexicon/settings.h"
+#include "lexicon/tranparts.h"
+
+namespace {
+
+constexpr unsigned char kUnknownTag = 0x89;
+constexpr unsigned char kSenseNoun = 0x88;    // sense of certain unknown nouns
+constexpr unsigned char kSenseMark = 0xA8;    // a mark that asks for its own sense
+
+inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+// A code letter that begins a variant: an ASCII capital or '#'.
+bool IsCodeLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; }
+
+bool Contains(const char* text, char c) { return text != nullptr && std::strchr(text, c) != nullptr; }
+
+bool HoldsAlternatives(const char* text) { return Contains(text, '{') || Contains(text, ';'); }
+
+// The closing character of a group that opens at p, or the NUL.
+char* GroupEnd(char* p, char close) {
+  char* q = std::strchr(p + 1, close);
+  return q != nullptr ? q : p + std::strlen(p);
+}
+
+// Where the text of a variant that begins at p ends: the next code letter,
+// '#' or backslash.  Groups in braces and square brackets and a 'W' part up
+// to its '/' are passed over; a 'W' right before a code letter begins the
+// next (word-by-word) variant.
+char* VariantTextEnd(char* p) {
+  while (*p != '\0') {
+    const unsigned char c = U(*p);
+    if (c == '{' || c == '[') {
+      p = GroupEnd(p, c == '{' ? '}' : ']');
+      if (*p == '\0') break;
+      ++p;
+      continue;
+    }
+    if (c == 'W') {
+      if (IsCodeLetter(U(p[1]))) break;
+      char* slash = std::strchr(p, '/');
+      p = slash != nullptr ? slash + 1 : p + std::strlen(p);
+      continue;
+    }
+    if (IsCodeLetter(c) || c == '\\') break;
+    ++p;
+  }
+  return p;
+}
+
+// Copies [begin, end) into a new string; a ';', '+' or '/' that ends the
+// text is dropped.  Null when memory runs out.
+char* VariantText(const char* begin, const char* end) {
+  std::size_t n = static_cast<std::size_t>(end - begin);
+  if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
+  char* s = static_cast<char*>(std::malloc(n + 1));
+  if (s == nullptr) return nullptr;
+  std::memcpy(s, begin, n);
+  s[n] = '\0';
+  return s;
+}
+
+// The translation in the record's own buffer, cut at its size.
+void SetTran(in_word* w, const std::string& text) {
+  WordFieldCopy(w->tranbuf, text.c_str());
+  w->tran = w->tranbuf;
+}
+
+bool IsVerbLike(unsigned char k) { return k == 'G' || k == 'F' || k == 'E' || k == 'e'; }
+
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+bool IsTranslatedWord(const in_word* w) {
+  if (w == nullptr || w->kind != 'W') return false;
+  if (!(w->status > 1 || w->mark == '=')) return false;
+  if (w->type == '?') return false;
+  if (w->type == '#' && w->mark != '=') return false;
+  return true;
+}
+
+// ---- CGener -------------------------------------------------------------------
+
+CGener::CGener(const char* l) {
+  if (l != nullptr) {
+    std::size_t i = 0;
+    for (; i < sizeof(lang) - 1 && l[i] != '\0'; ++i) lang[i] = l[i];
+    lang[i] = '\0';
+  }
+  code[0] = ' ';
+  code[1] = '.';
+  reserved3[0] = ' ';
+  reserved3[1] = ' ';
+}
+
+CGener::~CGener() = default;
+
+short CGener::OpenGener(CEngineCore* e) {
+  if (opened) CloseGener();
+  if (e != nullptr) {
+    engine = e;
+    dicsys = e->dicsys;
+    settings = e->settings;
+    que = &e->queues[0];
+    opened = 1;
+  }
+  return opened;
+}
+
+void CGener::CloseGener() { opened = 0; }
+
+void CGener::ChooseTranslations(short p) {
+  pass = p;
+  if (settings != nullptr && settings->labelSortCounter == 7) {
+    settings->labelSortCounter = 0;
+    srt_tab(0);
+  }
+  if (que == nullptr) return;
+
+  for (QUE* q = que->head; q != nullptr; q = q->next) {
+    in_word* r = static_cast<in_word*>(q);
+    if (r->tran == nullptr) r->tran = r->tranbuf;
+    if (r->type == kUnknownTag) {
+      if (r->prevtag == 'Z' || r->prevtag == 'z') r->prevtag = 'N';
+      if (r->prevtag == '?' || r->tran[0] == '\0') r->status = 0;
+    }
+    if (r->selector[0] == '\0') r->tran = skipsems(engine, r->tran, &r->labmask, 0);
+    if (IsTranslatedWord(r)) {
+      hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
+      SplitVariants(r, p);
+    }
+  }
+
+  std::uint32_t mask = 0;
+  SetWordLabelMask(que, &mask);
+
+  // The form lookups start with the first dictionary of their queues.
+  if (dicsys != nullptr) {
+    dicsys->hit[1][0] = dicsys->hit[1][1] = nullptr;
+    dicsys->hit[2][0] = dicsys->hit[2][1] = nullptr;
+  }
+
+  // ChooseVariant may link the parts of a word-by-word translation after the
+  // word; the walk reaches them in turn.
+  for (QUE* q = que->head; q != nullptr; q = q->next) {
+    in_word* r = static_cast<in_word*>(q);
+    if (r->kind != 'W') continue;
+    if (r->type == 'H') {
+      GenerateNumber(r);
+    } else if (IsTranslatedWord(r)) {
+      ChooseVariant(r, mask);
+    }
+  }
+}
+
+void CGener::GenerateWord(in_word*) {}
+void CGener::GenerateNumber(in_word*) {}
+short CGener::IsChainGenerated() { return 0; }
+short CGener::ChooseVariant(in_word*, std::uint32_t) { return 0; }
+short CGener::SplitVariants(in_word*, short) { return 0; }
+
+// ---- CEnGener -----------------------------------------------------------------
+
+CEnGener::CEnGener() : CGener("EN") {}
+CEnGener::~CEnGener() = default;
+
+short CEnGener::IsChainGenerated() { return 1; }
+
+short CEnGener::SplitVariants(in_word* w, short) {
+  if (w == nullptr) return 0;
+  if (w->tran == nullptr) w->tran = w->tranbuf;
+
+  unsigned char k = w->type;
+  if (k == kUnknownTag) {
+    if (w->prevtag == 'N' && GramBit(w->egram, 8, 24)) {
+      if (GramBit(w->egram, 7, 18)) w->sense = kSenseNoun;
+    } else if (((w->sem >> 14) & 1u) != 0 && GramBit(w->egram, 7, 18)) {
+      w->prevtag = 'N';
+      w->sense = kSenseNoun;
+    }
+    k = w->prevtag;
+  }
+  if (k == 'V' && w->prevtag == 'z') w->number = 0;
+  if (k == 'G' || k == 'F') {
+    if (char* at = std::strchr(w->tran, static_cast<char>(k))) {
+      w->tran = at;
+    } else {
+      k = 'V';
+    }
+  } else if (k == 'E' || k == 'e' || (k == 'A' && w->prevtag == 'F')) {
+    k = 'V';
+  }
+  code[0] = static_cast<char>(k);
+  code[1] = '.';
+  code[2] = '\0';
+
+  if (w->variants == nullptr) {
+    w->variants = static_cast<VariantEntry*>(std::calloc(kVariantSlots, sizeof(VariantEntry)));
+  }
+
+  if (w->variants == nullptr) {
+    // No table: the variant of the code is located in the text itself.
+    char* p = get_equ(w->tran, code);
+    short notfound = 1;
+    unsigned char kind = 0;
+    if (p != nullptr) {
+      if (p > w->tran && U(p[-1]) == k) {
+        notfound = 0;
+        if (p - 1 > w->tran && p[-2] == 'W') kind = 2;
+      } else if (IsCodeLetter(U(*p))) {
+        if (U(*p) == k) notfound = 0;
+        if (p > w->tran && p[-1] == 'W') kind = 2;
+        ++p;
+      }
+      if (*p == 'W') kind = 2;
+      if (*p == '.') ++p;
+      std::uint32_t mask = 0;
+      p = skipsemsr(engine, p, &mask, 0);
+      char* end = VariantTextEnd(p);
+      std::string text(p, static_cast<std::size_t>(end - p));
+      if (!text.empty() && (text.back() == ';' || text.back() == '+' || text.back() == '/')) text.pop_back();
+      SetTran(w, text);
+      w->labmask = mask;
+    }
+    w->variant = 0;
+    w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | kind);
+    return 0;
+  }
+
+  // Split into at most ten variants.
+  char* p = w->tran;
+  int n = 0;
+  while (n < kMaxVariants && *p != '\0' && *p != '\\') {
+    VariantEntry& v = w->variants[n];
+    v.code = 0;
+    v.kind = 0;
+    v.labmask = 0;
+    if (*p == 'W') {  // a word-by-word variant
+      v.kind = 2;
+      ++p;
+    }
+    if (IsCodeLetter(U(*p))) {
+      v.code = U(*p);
+      ++p;
+    }
+    if (*p == '.') ++p;
+    p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
+    char* end = VariantTextEnd(p);
+    std::free(v.text);
+    v.text = VariantText(p, end);
+    v.used = v.text != nullptr ? 1 : 0;
+    p = end;
+    ++n;
+  }
+  // Entries left from an earlier split of the same record hold nothing now.
+  for (int i = n; i < kVariantSlots; ++i) {
+    VariantEntry& v = w->variants[i];
+    std::free(v.text);
+    v = VariantEntry{};
+  }
+
+  // The variant of the code, else the first one, which takes the code.
+  int chosen = -1;
+  for (int i = 0; i < kMaxVariants; ++i) {
+    if (w->variants[i].used && w->variants[i].code == k) {
+      chosen = i;
+      break;
+    }
+  }
+  const bool notfound = chosen < 0;
+  if (notfound) {
+    chosen = 0;
+    w->variants[0].code = k;
+  }
+  VariantEntry& v = w->variants[chosen];
+  w->variant = static_cast<unsigned char>(chosen);
+  if (v.text != nullptr) SetTran(w, v.text);
+  w->labmask = v.labmask;
+  w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
+
+  // The labels of the further alternatives count for the word too.
+  if (settings != nullptr && settings->useLabels != 0 && HoldsAlternatives(w->tran)) {
+    for (char* q = w->tran; *q != '\0' && *q != '/'; ++q) {
+      if (*q == '{') {
+        q = GroupEnd(q, '}');
+        if (*q == '\0') break;
+      } else if (*q == ';') {
+        w->hasalts = 1;
+        skipsemsr(engine, q + 1, &w->labmask, hasalts);
+      }
+    }
+  }
+  return static_cast<short>(n);
+}
+
+namespace {
+
+// 1 when the tag filter of the settings admits the code letter.
+bool TagFilterAdmits(const SettingsBlock* s, unsigned char c) {
+  if (s == nullptr) return false;
+  const std::size_t len = strnlen(s->tagFilter, sizeof(s->tagFilter));
+  const bool holds = c != 0 && std::memchr(s->tagFilter, c, len) != nullptr;
+  if (s->tagFilterOn != 0) return len == 0 || holds;
+  return len != 0 && !holds;
+}
+
+// The position of the text made of `key` and ')' in tran, or null.
+char* FindSense(char* tran, const char* key) {
+  std::string pattern(key);
+  pattern += ')';
+  return std::strstr(tran, pattern.c_str());
+}
+
+// Sense letters are Latin; the Cyrillic senses of marks and unknown nouns
+// are not searched as sense letters.
+bool IsSenseLetter(unsigned char c) { return isalpha_(c) != 0; }
+
+}  // namespace
+
+short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
+  if (w0 == nullptr) return 0;
+  in_word* w = w0;
+  if (w->tran == nullptr) w->tran = w->tranbuf;
+
+  unsigned char k = w->type == kUnknownTag ? w->prevtag : w->type;
+  if (IsVerbLike(k) || (k == 'A' && w->prevtag == 'F')) k = 'V';
+  code[0] = static_cast<char>(k);
+  code[1] = '.';
+  code[2] = '\0';
+  const short notfound = (w->varflags & 1) != 0 ? 1 : 0;
+  short wordflag = (w->varflags & 2) != 0 ? 1 : 0;
+
+  if (w->variants != nullptr && w->variant < kVariantSlots) {
+    const VariantEntry& v = w->variants[w->variant];
+    if (v.used && v.text != nullptr) SetTran(w, v.text);
+  }
+
+  bool found = false;
+  int sense = 0;
+  const bool labels = settings != nullptr && settings->useLabels != 0;
+  const bool labelAlts = settings != nullptr && settings->labelAlternatives != 0;
+
+  // A sense selector from the grammar code: Cyrillic letter and digit.
+  if (isruoemalpha(U(w->selector[0])) && isdigit_(U(w->selector[1])) && (w->genflags & 2u) != 0) {
+    const char key[3] = {static_cast<char>(toruoemlower(U(w->selector[0]))), w->selector[1], '\0'};
+    if (char* at = FindSense(w->tran, key)) {
+      w->tran = at;
+      w->genflags &= ~2u;
+      w->selector[0] = w->selector[1] = '\0';
+      found = true;
+    }
+  }
+
+  // A sense letter set by the finder or the rules.  The rebuild behind the
+  // label moves the chosen sense to the front, the others after it.
+  auto trySense = [&](unsigned char letter) {
+    const char key[2] = {static_cast<char>(letter), '\0'};
+    char* at = FindSense(w->tran, key);
+    if (at == nullptr) return false;
+    if (labelAlts && at != w->tran) {
+      get_sem1r(engine, at, w);
+    } else {
+      w->tran = at;
+    }
+    return true;
+  };
+  if (IsSenseLetter(w->sense)) {
+    if (trySense(w->sense)) {
+      found = true;
+      sense = w->sense;
+    } else if (!GramBit(w->rgram, 7, 22)) {
+      w->sense = 0;
+    }
+  }
+  if (w->mark == kSenseMark) {
+    w->sense = kSenseMark;
+    if (trySense(kSenseMark)) {
+      found = true;
+      sense = kSenseMark;
+    }
+  }
+
+  // The semantic labels met in the sentence and the run.
+  const bool selectorPending = (w->genflags & 2u) != 0;
+  if (!found && !selectorPending && labels && Contains("VEFGNA", static_cast<char>(w->type)) &&
+      w->type != 0) {
+    char* at = sem_parse(w->tran);
+    if (at != w->tran) {
+      w->tran = at;
+      found = true;
+    }
+  }
+
+  // The user's label list, in its order.
+  if (!found && w->mark != 'w' && !labels && settings != nullptr) {
+    for (std::size_t i = 0; i < kLabelListEntries; ++i) {
+      const char* entry = settings->labelList + i * kLabelListEntryWidth;
+      const std::size_t len = strnlen(entry, kLabelListEntryWidth - 1);
+      if (len == 0) break;
+      const std::string name(entry, len);
+      char* at = FindSense(w->tran, name.c_str());
+      if (at == nullptr) continue;
+      if (labelAlts && at != w->tran) {
+        get_sem1r(engine, at, w);
+      } else {
+        w->tran = at;
+      }
+      found = true;
+      break;
+    }
+  }
+
+  // Labels at the start, then the code character.
+  skipsemr(engine, w, &w->sem, 0);
+  int c = 0;
+  if (*w->tran == '.') {
+    c = '.';
+    ++w->tran;
+  } else if (IsCodeLetter(U(*w->tran))) {
+    c = U(*w->tran);
+    ++w->tran;
+    if (*w->tran == '.') ++w->tran;
+  }
+  if (c == 'W' || *w->tran == 'W') wordflag = 1;
+
+  // Alternatives: the first stays with the word, the others become copies.
+  in_word* cur = w;
+  if (!HoldsAlternatives(w->tran)) {
+    PrepareVariant(w0, w, notfound, c, wordflag, sense);
+  } else {
+    for (;;) {
+      char* rest = nullptr;
+      for (char* q = cur->tran; *q != '\0'; ++q) {
+        if (*q == '/') {
+          *q = '\0';
+          break;
+        }
+        if (*q == '{') {
+          char* close = GroupEnd(q, '}');
+          *q = '\0';
+          if (*close == '\0') break;
+          q = close;
+          continue;
+        }
+        if (*q == ';') {
+          *q = '\0';
+          if (sense == 0) {
+            ++w0->altcount;
+            rest = q + 1;
+          }
+          break;
+        }
+      }
+      in_word* copy = nullptr;
+      if (labelAlts && rest != nullptr && *rest != '\0') {
+        copy = enque_word2r(engine, w0, rest, 1);
+        if (copy != nullptr) {
+          copy->id = w0->altcount;
+          cur->alts = copy;
+        }
+      }
+      PrepareVariant(w0, cur, notfound, c, wordflag, sense);
+      if (copy == nullptr) break;
+      cur = copy;
+    }
+  }
+
+  // Multiple meanings: the other variants the tag filter admits become
+  // alternative copies too (not prepared).
+  const bool multiple =
+      settings != nullptr && (settings->multipleMeanings != 0 || settings->noParse != 0);
+  if (multiple && w0->variants != nullptr && TagFilterAdmits(settings, k) && w0->type != 'w' &&
+      cur->mark != 'w' && cur->mark != 'W') {
+    for (int i = 0; i < kMaxVariants; ++i) {
+      const VariantEntry& v = w0->variants[i];
+      if (i == w0->variant || !v.used || v.text == nullptr) continue;
+      if (!TagFilterAdmits(settings, v.code)) continue;
+      std::string text(v.text);
+      std::size_t pos = 0;
+      for (int n = 0; n < 2 && pos < text.size() && isruoemupper(U(text[pos])); ++n) ++pos;
+      for (int n = 0; n < 3 && pos < text.size() && isdigit_(U(text[pos])); ++n) ++pos;
+      if (pos < text.size() && text[pos] == ',') ++pos;
+      if (pos < text.size() && text[pos] == ' ') ++pos;
+      if (pos < text.size() && text[pos] == '[') {
+        const std::size_t close = text.find(']', pos);
+        pos = close == std::string::npos ? text.size() : close + 1;
+      }
+      std::string part;
+      auto flush = [&]() {
+        if (!part.empty()) {
+          if (in_word* copy = enque_word2r(engine, w0, part.c_str(), 0)) {
+            copy->id = w0->altcount;
+            cur->alts = copy;
+            cur = copy;
+          }
+        }
+        part.clear();
+      };
+      for (; pos < text.size(); ++pos) {
+        const char ch = text[pos];
+        if (ch == '/') break;
+        if (ch == '{') {
+          const std::size_t close = text.find('}', pos);
+          if (close == std::string::npos) break;
+          pos = close;
+          continue;
+        }
+        if (ch == ';') {
+          flush();
+          ++w0->altcount;
+          continue;
+        }
+        part += ch;
+      }
+      flush();
+    }
+  }
+  return 1;
+}
+
+void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, short wordflag, int) {
+  if (r == nullptr) return;
+  if (r->tran == nullptr) r->tran = r->tranbuf;
+  unsigned char cd = r->type;
+  skipsemr(engine, r, nullptr, 0);
+
+  if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
+    const short t = get_tran_wcr(w0, r);
+    if (t == 0) return;
+    cd = static_cast<unsigned char>(t);
+  }
+  if (r->type != '#') r->status = 4;
+
+  bool lookup = true;
+  bool formLookup = false;
+  switch (cd) {
+    case '#':
+      if (settings != nullptr && settings->transliterate != 0 && r->tran[0] == '\0') r->status = 0;
+      if (r->feat_g == 0) r->feat_g = 1;
+      r->person = 3;
+      lookup = false;
+      break;
+    case 'A': case 'E': case 'F': case 'G': case 'V': case 'Z': case 'e': case 'v': {
+      const unsigned char pt = r->prevtag;
+      const bool verbBefore = pt == 'E' || pt == 'e' || pt == 'V' || pt == 'G';
+      if (cd == 'A' && (!verbBefore || notfound == 0)) {
+        if (pt == '#' || pt == '?' || pt == 'H') {
+          r->status = 1;
+        } else if (pt != 'I' && std::strlen(r->tran) > 2 && notfound == 0) {
+          r->prevtag = 'A';
+        }
+      }
+      if (cd == 'E' || (cd == 'V' && r->tense == 1)) formLookup = true;
+      break;
+    }
+    case 'N': case 'z':
+      break;
+    default:
+      lookup = false;
+      break;
+  }
+
+  unsigned char et = r->etype;
+  if (et == 'G' || et == 'F' || et == 'E' || et == 'e' || et == 'Z' || et == 'v') et = 'V';
+
+  // Grammar codes inside the translation.  The code is grammar, not text:
+  // it is taken out of the translation once it is decoded.
+  if (char* open = std::strchr(r->tran, '[')) {
+    // Decoded from a copy: the decoder may rewrite the translation buffer.
+    std::string text(r->tran, static_cast<std::size_t>(open - r->tran));
+    const std::string codes(open);
+    const char* after = re_get_wgram(1, codes.c_str(), r, et);
+    text += after != nullptr ? after : "";
+    SetTran(r, text);
+    r->status = 5;
+    return;
+  }
+  if (!lookup || r->code_no == 126) return;
+
+  // A phrase after the word is kept aside while the form is looked up.
+  std::string kept;
+  std::string form;
+  static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
+  char* blank = std::strchr(r->tran, ' ');
+  if (et == 'N') {
+    bool phrase = false;
+    if (blank != nullptr) {
+      for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
+    }
+    if (phrase) {
+      kept = blank;
+      *blank = '\0';
+      form = kept.substr(1);
+    } else {
+      const char* last = std::strrchr(r->tran, ' ');
+      form = last != nullptr ? last + 1 : r->tran;
+    }
+  } else if (et == 'V' && blank != nullptr) {
+    kept = blank;
+    *blank = '\0';
+    form = kept.substr(1);
+  } else {
+    form = r->tran;
+  }
+
+  if (formLookup && !form.empty() && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
+      dicsys != nullptr) {
+    std::string key = form;
+    key += '*';
+    key += static_cast<char>(et);
+    // The line lives in the dictionary system's buffer until the next search.
+    if (const char* line = dic_find(dicsys, &dicsys->ques[3], key.c_str(), 1)) {
+      const char* star = std::strrchr(line, '*');
+      if (star != nullptr && star[1] != '\0') {
+        const unsigned char letter = U(star[1]);
+        r->etype = letter;
+        std::string info(star + 2);
+        if (!info.empty() && info[0] == '[') {
+          std::string codes = info;
+          const char* after = re_get_wgram(1, codes.c_str(), r, letter);
+          info = after != nullptr ? after : "";
+        }
+        et = letter;
+        r->status = 5;
+        if (settings != nullptr && settings->noParse != 0) {
+          std::string joined;
+          for (std::size_t i = 0; i < info.size(); ++i) {
+            if (isdigit_(U(info[i]))) {
+              joined += ';';
+              while (i + 1 < info.size() && isdigit_(U(info[i + 1]))) ++i;
+            } else {
+              joined += info[i];
+            }
+          }
+          info = joined;
+        }
+        SetTran(r, info);
+      }
+    }
+  }
+  if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, std::string(r->tran) + kept);
+}

@@ -1,0 +1,330 @@
+// English inflection.
+//
+// The translation of an English form may carry irregular forms after a
+// digit: the text before the first digit is the base form, '2' introduces
+// the past participle, '3' the plural or the third-person form, '4' the -ing
+// form, and a leading backslash or '1' the past form.  A text is cut at its
+// first remaining digit before it is used.
+#include "parser/inflect.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/codepage.h"
+#include "foundation/language.h"
+
+namespace {
+
+inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+bool EndsWith(const std::string& t, const char* ending) {
+  const std::size_t n = std::strlen(ending);
+  return t.size() >= n && t.compare(t.size() - n, n, ending) == 0;
+}
+
+bool EndsWithChar(const std::string& t, const char* set) {
+  return !t.empty() && std::strchr(set, t.back()) != nullptr && t.back() != '\0';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void CutAtDigit(std::string& t) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (IsDigit(t[i])) {
+      t.resize(i);
+      return;
+    }
+  }
+}
+
+// The text after the first `mark`, past one more digit when `twoDigits`,
+// cut at its next digit.  False when the text does not hold the mark.
+bool FormAfter(std::string& t, char mark, bool twoDigits) {
+  const std::size_t at = t.find(mark);
+  if (at == std::string::npos) return false;
+  std::size_t from = at + 1;
+  if (twoDigits && from < t.size() && IsDigit(t[from])) ++from;
+  t.erase(0, from);
+  CutAtDigit(t);
+  return true;
+}
+
+// Y rule: the text ends in 'y' not after one of `notAfter`; the 'y' gives
+// way to the ending.
+bool YRule(std::string& t, const char* notAfter, const char* ending) {
+  if (t.empty() || t.back() != 'y') return false;
+  if (t.size() >= 2 && std::strchr(notAfter, t[t.size() - 2]) != nullptr) return false;
+  t.pop_back();
+  t += ending;
+  return true;
+}
+
+// Sibilant rule: "es" after 'x', 's', 'o', "zz", "sh" and "ch".
+bool SibilantRule(std::string& t) {
+  if (EndsWithChar(t, "xso") || EndsWith(t, "zz") || EndsWith(t, "sh") || EndsWith(t, "ch")) {
+    t += "es";
+    return true;
+  }
+  return false;
+}
+
+bool IsSourceCapital(const in_word* w) { return isoemupper(U(w->text[0])) != 0; }
+
+}  // namespace
+
+// Stem rule before "ing" and "ed": a final 'e' (not after 'e' or 'o') or '-'
+// is dropped, else the last consonant may be doubled.
+static void StemRule(CEnGener* g, std::string& t) {
+  if (!t.empty() && t.back() == 'e' && !(t.size() >= 2 && (t[t.size() - 2] == 'e' || t[t.size() - 2] == 'o'))) {
+    t.pop_back();
+  } else if (!t.empty() && t.back() == '-') {
+    t.pop_back();
+  } else {
+    std::vector<char> buf(t.begin(), t.end());
+    buf.push_back('\0');
+    buf.push_back('\0');
+    g->DoubleConsonant(buf.data(), buf.size(), static_cast<short>(t.size()));
+    t = buf.data();
+  }
+}
+
+void CGener::GenerateForms() {
+  if (que == nullptr) return;
+  QUE* prev = nullptr;
+  QUE* q = que->head;
+  while (q != nullptr) {
+    in_word* w = static_cast<in_word*>(q);
+    QUE* next = q->next;
+    if (w->type == ' ') {
+      // A record tagged blank leaves the sentence.
+      if (prev == nullptr) {
+        que->head = next;
+      } else {
+        prev->next = next;
+      }
+      if (que->tail == q) que->tail = prev != nullptr ? prev : reinterpret_cast<QUE*>(que);
+      free_wrd(w);
+      std::free(w);
+      q = next;
+      continue;
+    }
+    if (w->kind == 'W' && w->status > 1 && w->type != '#' && w->type != 'H') {
+      GenerateWord(w);
+      if (IsChainGenerated() != 0) {
+        for (in_word* a = w->alts; a != nullptr; a = a->alts) GenerateWord(a);
+      }
+    }
+    prev = q;
+    q = q->next;
+  }
+}
+
+void CEnGener::DoubleConsonant(char* text, std::size_t cap, short n) {
+  if (text == nullptr || n <= 0) return;
+  const std::string t(text, static_cast<std::size_t>(n));
+  static const char* const kKeep[] = {"ll", "ider", "efer", "imit", "iver"};
+  for (const char* e : kKeep) {
+    if (EndsWith(t, e)) return;
+  }
+  const char last = t.back();
+  bool twice = last == 'l';
+  if (!twice && std::strchr("lrntpmgb", last) != nullptr && n > 2 && isvowel(U(t[n - 2])) != 0) {
+    static const char* const kPairs[] = {"ai", "ei", "ie", "oi", "ee", "ea", "ou",
+                                         "oe", "oa", "oo", "ue", "ui", "eu", "au"};
+    const std::string head = t.substr(0, t.size() - 1);
+    twice = true;
+    for (const char* pair : kPairs) {
+      if (EndsWith(head, pair)) {
+        twice = false;
+        break;
+      }
+    }
+  }
+  if (!twice) return;
+  dblbuf[0] = last;
+  dblbuf[1] = '\0';
+  // The letter is written only when it fits with the NUL.
+  if (static_cast<std::size_t>(n) + 2 <= cap) {
+    text[n] = dblbuf[0];
+    text[n + 1] = '\0';
+  }
+}
+
+void CEnGener::GenerateWord(in_word* w) {
+  if (w == nullptr) return;
+  if (w->tran == nullptr) w->tran = w->tranbuf;
+  std::string t(w->tran);
+
+  // A phrase after the word is kept aside and inflected with nothing.
+  std::string kept;
+  const std::size_t blank = t.find(' ');
+  if (blank != std::string::npos) {
+    bool keep = w->etype == 'V';
+    if (w->etype == 'N') {
+      static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
+      for (const char* word : kPhraseWords) {
+        if (t.compare(blank + 1, std::strlen(word), word) == 0) keep = true;
+      }
+    }
+    if (keep) {
+      kept = t.substr(blank);
+      t.resize(blank);
+    }
+  }
+
+  // A word without a translation (a part of a word-by-word combination
+  // that carried none) gets no ending of its own.
+  const bool text = !t.empty();
+  const unsigned char tag = w->type;
+  const unsigned char pt = w->prevtag;
+  switch (tag) {
+    case 'A':
+      if (!text) break;
+      if (pt == 'V' || pt == 'v') {
+        CutAtDigit(t);
+        StemRule(this, t);
+        t += "ing";
+      } else if (GramBit(w->rgram, 9, 8)) {
+        if (w->tense == 1) t += "er";
+        if (w->tense == 2) t += "est";
+      }
+      break;
+
+    case 'E': case 'e': case 'h':
+      if (text && !IsSourceCapital(w) && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
+        if (!FormAfter(t, '2', true)) {
+          CutAtDigit(t);
+          if (EndsWith(t, "ed") || EndsWith(t, "one") || EndsWithChar(t, "dtn")) {
+            // stays
+          } else if (EndsWithChar(t, "e")) {
+            t += "d";
+          } else if (!YRule(t, "aeo", "ied")) {
+            StemRule(this, t);
+            t += "ed";
+          }
+        }
+      }
+      if (GramBit(w->rgram, 7, 21) && w->feat_tf == 1 && w->feat_v == 0) {
+        WordFieldCopy(w->pretext, "having ");
+      }
+      break;
+
+    case 'G': case 'g':
+      if (!text || pt == 'P' || pt == 0xA4) break;
+      if (!FormAfter(t, '4', false)) {
+        CutAtDigit(t);
+        if (w->tense == 1 || EndsWithChar(t, "g")) {
+          if (t != "be") StemRule(this, t);
+        } else if (!GramBit(w->egram, 1, 17)) {
+          StemRule(this, t);
+          t += "ing";
+        }
+      }
+      break;
+
+    case 'N': case 'n': {
+      const bool plural = text && GramBit(w->egram, 8, 24) && !GramBit(w->rgram, 8, 24) &&
+                          !GramBit(w->rgram, 9, 0) && w->mark != '=' && !GramBit(w->egram, 4, 10) &&
+                          !GramBit(w->egram, 1, 6) && !GramBit(w->egram, 1, 16) &&
+                          !GramBit(w->rgram, 1, 6) && !GramBit(w->egram, 8, 31) &&
+                          !GramBit(w->rgram, 7, 21) && (w->number == 1 || GramBit(w->egram, 1, 7));
+      if (plural && !FormAfter(t, '3', false)) {
+        CutAtDigit(t);
+        if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) t += "s";
+      }
+      t += kept;
+      kept.clear();
+      if (w->sense == 0xA1) {
+        t += w->pretext;
+        w->pretext[0] = '\0';
+      }
+      if (w->feat_m == 1) t += " ";
+      if (w->feat_m == 3) t += " to";
+      if (w->feat_tf == 2) WordFieldCopy(w->pretext, "the ");
+      break;
+    }
+
+    case 'R':
+      if (t == "i") t = "I";
+      w->number = 1;
+      w->person = 1;
+      break;
+
+    case 'T':
+      if (t.empty() || t[0] != 't') {
+        in_word* next = NextWord(w);
+        const char* nt = next != nullptr && next->tran != nullptr ? next->tran : "";
+        t = nt[0] != '\0' && std::strchr("aeiouAEIOU", nt[0]) != nullptr ? "an" : "a";
+        w->type = ' ';
+        if (next != nullptr) next->number = 0;
+      }
+      break;
+
+    case 'V': case 'v':
+      if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
+      if (tag == 'V') {
+        CutAtDigit(t);
+        const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&
+                           w->ruleform != 1;
+        const bool past = (w->tense == 1 || w->ruleform == 1) && w->code_no != -1;
+        if (EndsWithChar(t, "a")) {
+          t.pop_back();
+        } else if (third) {
+          if (YRule(t, "aueo", "ies")) {
+          } else if (EndsWith(t, "is")) {
+          } else if (!SibilantRule(t)) {
+            t += "s";
+          }
+        } else if (past) {
+          if (EndsWith(t, "ed") || EndsWith(t, "ht") || GramBit(w->egram, 1, 16)) {
+          } else if (EndsWithChar(t, "e")) {
+            t += "d";
+          } else if (!YRule(t, "aeo", "ied")) {
+            StemRule(this, t);
+            t += "ed";
+          }
+        }
+      } else if (pt == 'V' || pt == 'v') {
+        CutAtDigit(t);
+        StemRule(this, t);
+        t += "ing";
+      } else if ((pt == 'N' || pt == 'n') && GramBit(w->rgram, 7, 21)) {
+        t.resize(t.size() >= 3 ? t.size() - 3 : 0);
+      } else if (!GramBit(w->rgram, 6, 10)) {
+        if (w->tense == 1 && w->code_no != -1) {
+          if (w->feat_v == 0 && !t.empty() && (t[0] == '\\' || t[0] == '1')) {
+            // The past form stands first, after a backslash or '1'.
+            std::size_t from = 1;
+            if (from < t.size() && IsDigit(t[from])) ++from;
+            t.erase(0, from);
+            CutAtDigit(t);
+          } else {
+            CutAtDigit(t);
+            if (EndsWith(t, "ed")) {
+            } else if (EndsWithChar(t, "e")) {
+              t += "d";
+            } else if (!YRule(t, "aeo", "ied")) {
+              StemRule(this, t);
+              t += "ed";
+            }
+          }
+        } else if (w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0) {
+          if (!FormAfter(t, '3', false)) {
+            CutAtDigit(t);
+            if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) t += "s";
+          }
+        }
+      }
+      break;
+
+    default:
+      break;
+  }
+
+  CutAtDigit(t);
+  if ((w->etype == 'V' || w->etype == 'N') && !kept.empty()) t += kept;
+  WordFieldCopy(w->tranbuf, t.c_str());
+  w->tran = w->tranbuf;
+}

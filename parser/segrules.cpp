@@ -1,0 +1,234 @@
+// Segment rules and the list-marker test.
+#include "parser/segrules.h"
+
+#include <cstring>
+#include <utility>
+
+#include "foundation/codepage.h"
+#include "lexicon/word.h"
+
+extern const unsigned char parser_tables_segment_rules[];
+extern const std::size_t parser_tables_segment_rules_size;
+extern const unsigned char parser_tables_bullets_rules[];
+extern const std::size_t parser_tables_bullets_rules_size;
+
+namespace {
+
+// A plain decimal number of at most five digits, up to 32767.
+bool ParseKind(const TableCell& cell, long* value) {
+  if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 5) return false;
+  long v = 0;
+  for (char c : cell.text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > 32767) return false;
+  *value = v;
+  return true;
+}
+
+struct SegmentTables {
+  SegmentTable segment;
+  SegmentTable bullets;
+  int status = 0;
+
+  SegmentTables() {
+    if (segment.Load(reinterpret_cast<const char*>(parser_tables_segment_rules),
+                     parser_tables_segment_rules_size) != 0)
+      status = 1;
+    if (bullets.Load(reinterpret_cast<const char*>(parser_tables_bullets_rules),
+                     parser_tables_bullets_rules_size) != 0 &&
+        status == 0)
+      status = 2;
+  }
+};
+
+const SegmentTables& Tables() {
+  static const SegmentTables tables;
+  return tables;
+}
+
+// ---------------------------------------------------------------------------
+// Segment kinds.
+
+void EmptyTran(in_word* w) {
+  if (w != nullptr && w->tran != nullptr) w->tran[0] = '\0';
+}
+
+in_word* SegAt(const CParser* p, int k) { return k >= 0 && k < p->nsegs ? p->segs[k] : nullptr; }
+
+void CarryOut(CParser* p, short kind, int j, int e) {
+  in_word* F = SegAt(p, j);
+  in_word* L = SegAt(p, e);
+  switch (kind) {
+    case 5:
+      // The phrase before L: a head with members comes back tagged blank
+      // (deleted) when ungrouped.
+      if (in_word* h = SegAt(p, e - 1)) {
+        h->savedtag = kTagDeleted;
+        EmptyTran(h);
+      }
+      break;
+    case 10:
+      p->ChangeSegments(static_cast<short>(j + 1), static_cast<short>(e), 1);
+      break;
+    case 11:
+      p->ChangeSegments(static_cast<short>(j), static_cast<short>(e), 1);
+      break;
+    case 15:
+      // F's translation moves to L.
+      if (F != nullptr && L != nullptr) {
+        WordFieldCopy(L->tranbuf, F->tran != nullptr ? F->tran : "");
+        L->tran = L->tranbuf;
+        F->savedtag = kTagDeleted;
+        EmptyTran(F);
+        free_mm(L);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// List markers.
+
+// An unfound word of two or more characters: no letter or number of a list.
+bool IsLongUnfound(const in_word* w) { return w->type == '?' && w->kind == 'W' && w->len >= 2; }
+
+bool EndsWithDot(const in_word* w) {
+  const std::size_t n = strnlen(w->text, kWordTextSize);
+  return n > 0 && w->text[n - 1] == '.';
+}
+
+// Whether the match of a rule of the given kind, from the first token to
+// token e, is a list marker; if so *text is where the text after it begins.
+bool IsListMarker(const CParser* p, short kind, int e, short* text) {
+  const in_word* first = p->words[0];
+  const in_word* f = first->type == '(' && p->words[1] != nullptr ? p->words[1] : first;
+  const in_word* m = p->words[e];
+  const in_word* afterM = NextWord(m);
+  switch (kind) {
+    case 0:
+      *text = m->pos;
+      return true;
+    case 1:
+      if (IsLongUnfound(f)) return false;
+      *text = m->pos;
+      return true;
+    case 2:
+      if (IsLongUnfound(f)) return false;
+      if (afterM != nullptr)
+        *text = afterM->pos;
+      else
+        *text = static_cast<short>(f->kind == 'W' ? f->pos + 2 + f->len : f->pos + 3);
+      return true;
+    case 10:
+      if (first->len >= 3 || !EndsWithDot(first)) return false;
+      *text = m->pos;
+      return true;
+    case 11: {
+      const in_word* next = NextWord(f);
+      if (std::memchr(f->text, '.', strnlen(f->text, kWordTextSize)) == nullptr || next == nullptr ||
+          isoemupper(static_cast<unsigned char>(next->text[0])) == 0)
+        return false;
+      *text = m->pos;
+      return true;
+    }
+    case 12: {
+      const in_word* next = NextWord(f);
+      if (f->len >= 3 || !EndsWithDot(f) || next == nullptr || f->dlm == '*') return false;
+      *text = next->pos;
+      return true;
+    }
+    case 22:
+      *text = afterM != nullptr ? afterM->pos : static_cast<short>(f->pos + 2 + f->len);
+      return true;
+    default:
+      // 99 and any other kind: the rule is passed over.
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+int SegmentTable::Load(const char* data, std::size_t size) {
+  rows_.clear();
+  rules_.assign(1, SegmentRule{nullptr, 0});
+  std::vector<TableRow> rows;
+  int bad = ReadTableRows(data, size, &rows);
+  if (bad == 0) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const TableRow& row = rows[k];
+      long number = 0;
+      long kind = 0;
+      if (row.size() != 3 || !ParseKind(row[0], &number) ||
+          number != static_cast<long>(k + 1) || row[1].kind != kCellText ||
+          !ParseKind(row[2], &kind)) {
+        bad = static_cast<int>(k + 1);
+        break;
+      }
+    }
+  }
+  if (bad != 0) return bad;
+  rows_ = std::move(rows);
+  rules_.clear();
+  rules_.reserve(rows_.size() + 1);
+  for (const TableRow& row : rows_) {
+    long kind = 0;
+    ParseKind(row[2], &kind);
+    rules_.push_back(SegmentRule{row[1].text.c_str(), static_cast<short>(kind)});
+  }
+  rules_.push_back(SegmentRule{nullptr, 0});
+  return 0;
+}
+
+const SegmentTable& SegmentRuleTable() { return Tables().segment; }
+const SegmentTable& BulletRuleTable() { return Tables().bullets; }
+int SegmentRuleStatus() { return Tables().status; }
+
+void RunSegmentPass(CParser* parser, const SegmentRule* table) {
+  if (parser == nullptr || parser->que == nullptr || parser->segtags == nullptr) return;
+  parser->nsegs = parser->GroupWords3(parser->que, parser->segs, parser->segtags);
+  if (parser->nsegs >= 3 && table != nullptr) {
+    for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule) {
+      int j = 1;
+      while (j < parser->nsegs - 1) {
+        const short e = parser->MatchPattern(parser->segs, parser->segtags, static_cast<short>(j),
+                                             parser->nsegs, rule->pattern);
+        if (e == 0) {
+          ++j;
+          continue;
+        }
+        CarryOut(parser, rule->kind, j, e);
+        j = e + 1;
+      }
+    }
+  }
+  parser->Ungroup();
+}
+
+void CEnglishParser::RunSegmentRules() { RunSegmentPass(this, SegmentRuleTable().Rules()); }
+
+// When no rule finds a marker the line is an ordinary one (0), even when the
+// last rule matched: its caller takes any other value for a list line whose
+// text position has been set.
+short CParser::ParseBullets(QueHead* q, short* p) {
+  if (tags == nullptr) return 0;
+  BuildWordArray(q, words, tags);
+  if (nwords < 3) return 0;
+  for (const SegmentRule* rule = BulletRuleTable().Rules(); rule->pattern != nullptr; ++rule) {
+    const short e = MatchPattern(words, tags, 0, nwords, rule->pattern);
+    if (e == 0) continue;
+    const in_word* first = words[0];
+    if (first == nullptr || first->len < 0 || first->len > 79) return 0;
+    short text = 0;
+    if (IsListMarker(this, rule->kind, e, &text)) {
+      if (p != nullptr) *p = text;
+      return e;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,190 @@
+// Small helpers for the built-in actions that edit the words of a match:
+// the tests and changes their items are written in (tags, grammar bits,
+// texts, neighbours), and the ways an action tells the rule loop where to
+// go on.
+//
+// A word that is not there (a neighbour past either end of the word array
+// or of the chain) has no tag, no text, no bits and no features: every test
+// on it fails except the negated tag test (X:~V), and every change to it is
+// dropped.  Word comparisons ignore the case of A-Z; ending tests are exact
+// and count from the word's stored length `len`.
+#ifndef CONCEPT_RULES_EDITKIT_H_
+#define CONCEPT_RULES_EDITKIT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/codepage.h"
+#include "foundation/util.h"
+#include "lexicon/word.h"
+#include "platform/strings.h"
+#include "rules/actions.h"
+
+namespace editkit {
+
+// ---- Neighbours ------------------------------------------------------------
+
+// The word after w in the chain (A+, A++, B+).
+inline in_word* Next(const in_word* w) { return w != nullptr ? NextWord(w) : nullptr; }
+
+// Entry j of the word array, or null when j is outside it.
+inline in_word* At(const SentenceMatch& m, int j) {
+  const CEnglishParser* p = m.parser;
+  if (j < 0 || j >= p->nwords) return nullptr;
+  return p->words[j];
+}
+
+// The first position from `from` up to `to` - 1 whose word has the tag, or
+// `to` when there is none.
+inline int FirstTagged(const SentenceMatch& m, int from, int to, unsigned char tag) {
+  for (int j = from < 0 ? 0 : from; j < to; ++j) {
+    const in_word* w = At(m, j);
+    if (w != nullptr && w->type == tag) return j;
+  }
+  return to;
+}
+
+// ---- Tags --------------------------------------------------------------------
+
+inline bool Is(const in_word* w, unsigned char tag) { return w != nullptr && w->type == tag; }
+inline bool IsNot(const in_word* w, unsigned char tag) { return !Is(w, tag); }
+// The tag is one of the bytes of set (a byte of 0x80 and above included).
+inline bool IsIn(const in_word* w, const char* set) {
+  return w != nullptr && w->type != 0 && std::strchr(set, static_cast<char>(w->type)) != nullptr;
+}
+// X -> tag: writes the record's type; the tag string follows at the next
+// rebuild.  A blank marks the word for deletion.
+inline void Retag(in_word* w, unsigned char tag) {
+  if (w != nullptr) w->type = tag;
+}
+
+// ---- Grammar bits and semantic bits --------------------------------------
+
+inline bool Bit(const in_word* w, int word, int bit) {
+  return w != nullptr && GramBit(w->egram, word, bit);
+}
+inline void SetBit(in_word* w, int word, int bit) {
+  if (w != nullptr) GramSet(w->egram, word, bit);
+}
+inline void ClearBit(in_word* w, int word, int bit) {
+  if (w != nullptr) GramClear(w->egram, word, bit);
+}
+// The bits lo to hi of a grammar word read as a number.
+inline std::uint32_t Bits(const in_word* w, int word, int lo, int hi) {
+  return w != nullptr ? GramField(w->egram, word, lo, hi) : 0;
+}
+inline void SetBits(in_word* w, int word, int lo, int hi, std::uint32_t v) {
+  if (w != nullptr) GramSetField(w->egram, word, lo, hi, v);
+}
+inline bool Sem(const in_word* w, int bit) { return w != nullptr && ((w->sem >> bit) & 1u) != 0; }
+
+// ---- Features ---------------------------------------------------------------
+
+inline unsigned Number(const in_word* w) { return w != nullptr ? w->number : 0; }
+inline unsigned Tense(const in_word* w) { return w != nullptr ? w->tense : 0; }
+inline unsigned Person(const in_word* w) { return w != nullptr ? w->person : 0; }
+
+// ---- Texts ------------------------------------------------------------------
+
+// The word's text equals the literal, ignoring the case of A-Z.
+inline bool Eq(const in_word* w, const char* literal) {
+  return w != nullptr && plat::StrICmp(w->text, literal) == 0;
+}
+inline bool EqAny(const in_word* w, std::initializer_list<const char*> literals) {
+  for (const char* s : literals)
+    if (Eq(w, s)) return true;
+  return false;
+}
+// The word's text ends with the ending (exact, at the stored length).
+inline bool Ends(const in_word* w, const char* ending) {
+  return w != nullptr && isflex(w->text, w->len, ending) != 0;
+}
+// Character k (0 or 1) of the text is a capital, a small letter (A-Z, a-z).
+// The second character of an empty text is neither.
+inline bool Capital(const in_word* w, int k) {
+  if (w == nullptr || (k > 0 && w->text[0] == '\0')) return false;
+  return isupper_(static_cast<unsigned char>(w->text[k])) != 0;
+}
+inline bool Small(const in_word* w, int k) {
+  if (w == nullptr || (k > 0 && w->text[0] == '\0')) return false;
+  return islower_(static_cast<unsigned char>(w->text[k])) != 0;
+}
+
+// tran(X) has c: the character occurs in the dictionary information.
+inline bool Has(const in_word* w, char c) {
+  return w != nullptr && w->tran != nullptr && c != '\0' && std::strchr(w->tran, c) != nullptr;
+}
+// The dictionary information holds the text.
+inline bool Holds(const in_word* w, const char* s) {
+  return w != nullptr && w->tran != nullptr && std::strstr(w->tran, s) != nullptr;
+}
+// The first of the letters that occurs in the dictionary information, read
+// from its start; 0 when none does.
+inline unsigned char FirstOf(const in_word* w, const char* letters) {
+  if (w == nullptr || w->tran == nullptr) return 0;
+  const char* p = std::strpbrk(w->tran, letters);
+  return p != nullptr ? static_cast<unsigned char>(*p) : 0;
+}
+
+// Room left for a text written where `tran` points: the rest of the record's
+// own buffer when it points into it, else 0.
+inline std::size_t TranRoom(const in_word* w) {
+  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
+  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
+  if (w->tran == nullptr || cur < buf || cur >= buf + kWordTranSize) return 0;
+  return kWordTranSize - static_cast<std::size_t>(cur - buf);
+}
+// tran(X) := text.  The text goes where `tran` points when that is inside
+// the record's own buffer (bounded by what is left of it), otherwise into
+// the buffer itself, which `tran` then points to.
+inline void SetTran(in_word* w, const char* text) {
+  if (w == nullptr) return;
+  std::size_t room = TranRoom(w);
+  if (room == 0) {
+    w->tran = w->tranbuf;
+    room = kWordTranSize;
+  }
+  WordFieldCopy(w->tran, room, text);
+}
+// empty tran(X).
+inline void EmptyTran(in_word* w) {
+  if (w != nullptr && w->tran != nullptr) w->tran[0] = '\0';
+}
+
+// Puts the text in front of the word's pretext; what does not fit in the
+// field is cut from its end.
+inline void PutPretext(in_word* w, const char* text) {
+  if (w != nullptr) insfst(w->pretext, sizeof(w->pretext), text);
+}
+
+// ---- The rule loop ----------------------------------------------------------
+
+inline void Rebuild(SentenceMatch& m) { m.parser->RebuildTags(); }
+
+// Matching resumes after the match (i := r).
+inline SentenceActionEnd AfterMatch(SentenceMatch& m) {
+  m.i = m.r;
+  return kActionResume;
+}
+// Matching resumes at i + 1.
+inline SentenceActionEnd AtNext(SentenceMatch&) { return kActionResume; }
+// Matching resumes at i + 2.
+inline SentenceActionEnd SkipOne(SentenceMatch& m) {
+  ++m.i;
+  return kActionResume;
+}
+// The rule is not tried again in this sentence: the start position becomes
+// the word count.
+inline SentenceActionEnd Once(SentenceMatch& m) {
+  m.i = m.parser->nwords;
+  return kActionResume;
+}
+// The rule's result is applied generically, then matching resumes after the
+// match.
+inline SentenceActionEnd ApplyRule(SentenceMatch&) { return kActionApplyResult; }
+
+}  // namespace editkit
+
+#endif  // CONCEPT_RULES_EDITKIT_H_

@@ -1,0 +1,722 @@
+// Pass-1 sense choices, agreement and remarks.
+//
+// Every action tests its conditions in the order given, each on the words
+// as the steps before it left them.  A is the first word of the match, B
+// the last, P the one before B; Ap and App are the words after A in the
+// chain, Bp the one after B.  A replaced dictionary text is written where
+// `tran` points, bounded by the word's translation buffer.
+#include "rules/senses.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "rules/editkit.h"
+
+using namespace editkit;
+
+namespace {
+
+// The end of an action that guards its work with one condition: rebuild and
+// resume after the match when it holds, else apply the rule's result.
+SentenceActionEnd EndGuarded(SentenceMatch& m, bool holds) {
+  if (!holds) return ApplyRule(m);
+  Rebuild(m);
+  return AfterMatch(m);
+}
+
+// Rebuild, then resume after the match.
+SentenceActionEnd RebuildAfter(SentenceMatch& m) {
+  Rebuild(m);
+  return AfterMatch(m);
+}
+
+// X 1.lo-hi = v and its negation, for the number-like fields of word 1.
+bool Field1(const in_word* w, int lo, int hi, unsigned v) {
+  return w != nullptr && Bits(w, 1, lo, hi) == v;
+}
+
+// B 1.10 or B 3.5 or B 5.7 or B 3.3: a person or an animal.
+bool Living(const in_word* w) { return Bit(w, 1, 10) || Bit(w, 3, 5) || Bit(w, 5, 7) || Bit(w, 3, 3); }
+
+// A word's text on standard output (the record's text, bounded by its field).
+void PutText(const in_word* w) { std::fwrite(w->text, 1, strnlen(w->text, kWordTextSize), stdout); }
+
+// The person and number that a form of "be" (the word after A) gives a
+// word in -ing; false when its number and person settle nothing.
+bool IngAgreement(const in_word* be, in_word* B) {
+  const unsigned number = Number(be);
+  const unsigned person = Person(be);
+  if (number == 0 && person != 1 && person != 2) {
+    B->person = 3;
+    B->number = 0;
+  } else if (number == 0 && person == 1) {
+    B->person = 1;
+    B->number = 0;
+  } else if (number == 1 || person == 2) {
+    B->person = 1;
+    B->number = 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SentenceActionEnd Pass1Sense138(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Bit(B, 1, 10) && EqAny(A, {"shadow", "shadowed", "shadows"})) SetTran(A, "follow");
+  if (Bit(B, 1, 10) && (EqAny(A, {"do", "does"}) || (Eq(A, "did") && Is(B, 'N')))) {
+    SetBit(A, 2, 30);
+    A->kindmark = 1;
+  }
+  return EndGuarded(m, Bit(B, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense139(SentenceMatch& m) {
+  if (Bit(m.B, 1, 10) && EqAny(m.A, {"pan", "panned", "pans"})) SetTran(m.A, "criticize");
+  return EndGuarded(m, Bit(m.B, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense140(SentenceMatch& m) {
+  if (!Field1(m.B, 8, 9, 0)) Retag(m.A, 'F');
+  if (Field1(m.B, 8, 9, 0)) Retag(m.A, 'A');
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense141(SentenceMatch& m) {
+  in_word* A = m.A;
+  if (!Field1(m.B, 8, 9, 0)) Retag(A, 'M');
+  if (Eq(m.B, "of") && Ends(A, "onvention")) {
+    ClearBit(A, 2, 25);
+    SetBit(A, 5, 10);
+    SetBit(A, 2, 7);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense142(SentenceMatch& m) {
+  if (Bit(m.B, 5, 30) || Bit(m.B, 5, 5)) Retag(m.A, 'F');
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense143(SentenceMatch& m) {
+  if (Bit(m.B, 1, 10) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "pilfer");
+  return EndGuarded(m, Bit(m.B, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense144(SentenceMatch& m) {
+  if (Bit(m.B, 1, 10)) Retag(m.A, 'M');
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense145(SentenceMatch& m) {
+  if (Bit(m.B, 5, 11) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "study");
+  return EndGuarded(m, Bit(m.B, 5, 11));
+}
+
+SentenceActionEnd Pass1Sense146(SentenceMatch& m) {
+  if (Bit(m.B, 5, 12) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "study");
+  return EndGuarded(m, Bit(m.B, 5, 12));
+}
+
+SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (!Field1(A, 2, 3, 0) && Eq(B, "bloated")) Retag(B, 'C');
+  if (Bit(A, 1, 10) && Eq(B, "fired")) {
+    ClearBit(B, 4, 28);
+    SetBit(B, 5, 20);
+    SetBit(B, 2, 11);
+    SetTran(B, "dismiss");
+  }
+  if (Bit(A, 1, 10) && Eq(B, "sacked")) {
+    ClearBit(B, 3, 31);
+    SetBit(B, 5, 20);
+    SetBit(B, 2, 11);
+    SetTran(B, "dismiss");
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Living(B) && EqAny(A, {"raises", "raised", "raise"})) {
+    ClearBit(A, 3, 0);
+    SetBit(A, 2, 29);
+  }
+  if (Bit(A, 5, 17) && EqAny(B, {"date", "dates"})) {
+    ClearBit(A, 3, 28);
+    SetBit(B, 4, 1);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
+  in_word* A = m.A;
+  if (!Field1(m.B, 2, 3, 0) && EqAny(A, {"broil", "broiled", "broils"})) SetTran(A, "cook");
+  if (!Field1(m.B, 2, 3, 0) && Eq(A, "boils")) {
+    ClearBit(A, 5, 27);
+    SetBit(A, 2, 17);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(B, "career") && (Is(A, 'R') || Bit(A, 1, 10))) SetTran(B, "job");
+  if (Eq(B, "act") && (Bit(A, 5, 0) || Bit(A, 5, 10))) SetBit(B, 2, 16);
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  const in_word* Bp = Next(B);
+  if (Eq(A, "caustic") && Bit(B, 1, 11)) SetTran(A, "sarcastic");
+  if (Eq(A, "wild") && Eq(B, "game")) ClearBit(B, 3, 26);
+  if (Eq(A, "lip") && Eq(B, "service")) {
+    ClearBit(A, 3, 8);
+    ClearBit(A, 2, 21);
+    SetBit(A, 3, 17);
+    SetTran(A, "hypocritical");
+  }
+  if (Bit(A, 3, 10) && Eq(B, "arms")) {
+    ClearBit(B, 3, 8);
+    SetBit(B, 4, 28);
+  }
+  if (Eq(B, "room") && EqAny(A, {"much", "sufficient", "elbow", "enough"})) B->sensemark = 1;
+  if (Bit(A, 6, 2) && Eq(B, "mine")) {
+    Retag(A, 'A');
+    Retag(B, 'N');
+    ClearBit(B, 4, 28);
+    SetBit(B, 4, 21);
+  }
+  if (Is(A, 'K') && Has(B, 'V') && Is(Bp, '*')) Retag(B, 'V');
+  if (Has(B, 'V') && Is(Bp, '*') && Eq(A, "very")) Retag(B, 'D');
+  if (Is(A, 'B') && Has(B, 'N')) Retag(B, 'V');
+  if (Has(B, 'A') && IsIn(A, "dD")) Retag(B, 'A');
+  if (Is(A, 'N') && Ends(B, "ies") && IsIn(Bp, ",;*")) {
+    Retag(A, 'A');
+    Retag(B, 'N');
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense152(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(A, "chase") && Living(B)) SetTran(A, "hunt");
+  if (Bit(B, 3, 28) && (Bit(A, 5, 17) || Bit(A, 2, 7) || Field1(A, 4, 5, 1))) {
+    ClearBit(B, 3, 28);
+    ClearBit(B, 3, 9);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense153(SentenceMatch& m) {
+  if (Bit(m.B, 5, 24) && EqAny(m.A, {"check", "checked", "checks"})) SetTran(m.A, "control");
+  return EndGuarded(m, Bit(m.B, 5, 24));
+}
+
+SentenceActionEnd Pass1Sense154(SentenceMatch& m) {
+  if (Bit(m.A, 5, 14) && Eq(m.B, "purl")) Retag(m.B, 'M');
+  return EndGuarded(m, Bit(m.A, 5, 14));
+}
+
+SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
+  in_word* A = m.A;
+  const in_word* B = m.B;
+  if (!(Bit(B, 1, 10) || Bit(B, 3, 21))) return ApplyRule(m);
+  if (Eq(A, "confine") || (Eq(A, "confined") && Bit(B, 1, 10) && Bit(B, 3, 21))) SetTran(A, "imprison");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
+  in_word* A = m.A;
+  if (Tense(A) != 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobble", "crunches", "crunch"}))
+    SetTran(A, "eat");
+  if (Tense(A) == 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobbled", "gobble"})) SetTran(A, "ate");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense157(SentenceMatch& m) {
+  if (!Field1(m.B, 2, 3, 0) && EqAny(m.A, {"bloat", "bloated", "bloats"})) SetTran(m.A, "preserve");
+  SetBit(m.A, 2, 17);
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
+  const in_word* B = m.B;
+  if ((Bit(B, 3, 5) || Bit(B, 3, 15) || Bit(B, 5, 7)) && EqAny(m.A, {"ferrets", "ferreted", "ferret"}))
+    SetTran(m.A, "hunt");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(A, "flat") && Bit(B, 5, 29)) SetTran(A, "apartment");
+  if (Ends(A, "onvention") && Eq(Next(A), "of")) {
+    ClearBit(A, 2, 25);
+    SetBit(A, 5, 10);
+    SetBit(A, 2, 7);
+  }
+  if (Eq(A, "founder") && Bit(B, 3, 5)) {
+    SetTran(A, "inflamation");
+    ClearBit(A, 5, 21);
+    SetBit(A, 5, 27);
+  }
+  if (Eq(B, "founder") && Bit(A, 3, 5)) {
+    SetTran(B, "inflamation");
+    ClearBit(B, 5, 21);
+    SetBit(B, 5, 27);
+  }
+  if (Eq(B, "founder") && Bit(A, 3, 8)) {
+    SetTran(B, "inflamation");
+    ClearBit(B, 5, 21);
+    SetBit(B, 5, 27);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense160(SentenceMatch& m) {
+  if (Bit(m.B, 6, 3) && EqAny(m.A, {"dust", "dusted", "dusts"})) SetTran(m.A, "clean");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense161(SentenceMatch& m) {
+  if (Living(m.B) && EqAny(m.A, {"grows", "grow"})) {
+    ClearBit(m.A, 3, 0);
+    SetBits(m.A, 1, 4, 5, 1);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
+  if (!Field1(m.B, 4, 5, 0) && EqAny(m.A, {"grow", "grows"})) {
+    ClearBit(m.A, 3, 0);
+    SetBits(m.A, 1, 4, 5, 1);
+    SetTran(m.A, "plant");
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense163(SentenceMatch& m) {
+  in_word* A = m.A;
+  const in_word* B = m.B;
+  if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) SetTran(A, "greet");
+  if (Bit(B, 1, 10) && EqAny(A, {"fire", "fired", "fires"})) {
+    ClearBit(A, 4, 28);
+    SetBit(A, 5, 20);
+    SetBit(A, 2, 11);
+    SetTran(A, "dismiss");
+  }
+  if (Bit(B, 1, 10) && EqAny(A, {"sack", "sacked", "sacks"})) {
+    ClearBit(A, 3, 31);
+    SetBit(A, 5, 20);
+    SetBit(A, 2, 11);
+    SetTran(A, "dismiss");
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense164(SentenceMatch& m) {
+  if (Bit(m.B, 1, 10) && EqAny(m.A, {"hang", "hanged"})) SetTran(m.A, "kill");
+  return EndGuarded(m, Bit(m.B, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense165(SentenceMatch& m) {
+  if (!Field1(m.B, 4, 5, 1)) return ApplyRule(m);
+  if (EqAny(m.A, {"jug", "jugged", "jugs"})) SetTran(m.A, "boil");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense166(SentenceMatch& m) {
+  if (Bit(m.B, 5, 14) && EqAny(m.A, {"lap", "lapped", "laps"})) SetTran(m.A, "drink");
+  return EndGuarded(m, Bit(m.B, 5, 14));
+}
+
+SentenceActionEnd Pass1Sense167(SentenceMatch& m) {
+  if (!Bit(m.B, 5, 12)) return ApplyRule(m);
+  if (EqAny(m.A, {"master", "mastered"}) || (Eq(m.A, "masters") && Bit(m.B, 1, 10))) SetTran(m.A, "learn");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense168(SentenceMatch& m) {
+  if (Bit(m.A, 1, 10) && Eq(m.B, "pansy")) Retag(m.B, 'M');
+  return EndGuarded(m, Bit(m.A, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense169(SentenceMatch& m) {
+  if (!Field1(m.B, 2, 3, 1)) return ApplyRule(m);
+  if (EqAny(m.A, {"scald", "scalded", "scalds"})) SetTran(m.A, "cook");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense170(SentenceMatch& m) {
+  if (Bit(m.B, 5, 29) && EqAny(m.A, {"seize", "seized"})) SetTran(m.A, "capture");
+  return EndGuarded(m, Bit(m.B, 5, 29));
+}
+
+SentenceActionEnd Pass1Sense171(SentenceMatch& m) {
+  if (!Field1(m.B, 4, 5, 1)) return ApplyRule(m);
+  if (EqAny(m.A, {"stew", "stewed", "stews"})) SetTran(m.A, "cook");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense172(SentenceMatch& m) {
+  if (Bit(m.A, 1, 10) && Eq(m.B, "tope")) Retag(m.B, 'C');
+  return EndGuarded(m, Bit(m.A, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense173(SentenceMatch& m) {
+  if (Bit(m.B, 1, 10)) SetTran(m.P, "to");
+  return EndGuarded(m, Bit(m.B, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense174(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  in_word* Ap = Next(A);
+  const in_word* Bp = Next(B);
+  // B 2.26, 4.4 and 5.20 together: a word of the kind "basis".
+  auto basis = [&] { return Bit(B, 2, 26) && Bit(B, 4, 4) && Bit(B, 5, 20); };
+  if (Eq(A, "on") && Eq(Ap, "the") && basis()) {
+    SetBit(A, 2, 26);
+    ClearBit(A, 4, 4);
+    ClearBit(A, 5, 20);
+  }
+  if (basis() && Bit(Bp, 3, 28)) {
+    ClearBit(A, 2, 26);
+    SetBit(A, 4, 4);
+    ClearBit(A, 5, 20);
+  }
+  if (Eq(A, "on") && basis() && Eq(Bp, "that")) {
+    SetBit(A, 2, 26);
+    ClearBit(A, 4, 4);
+    ClearBit(A, 5, 20);
+  }
+  if (basis() && Eq(Bp, "of")) {
+    ClearBit(A, 2, 26);
+    ClearBit(A, 4, 4);
+    SetBit(A, 5, 20);
+  }
+  if (Eq(A, "by") && Eq(Ap, "air")) ClearBit(Ap, 3, 27);
+  if (Eq(B, "charge") && EqAny(A, {"in", "of", "without"})) ClearBit(B, 3, 13);
+  if (Eq(A, "at") && Ends(B, "onvention")) {
+    ClearBit(B, 2, 25);
+    SetBit(B, 5, 10);
+    SetBit(B, 2, 7);
+  }
+  if (Eq(B, "can")) {
+    Retag(B, 'N');
+    SetBit(B, 3, 31);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense176(SentenceMatch& m) {
+  in_word* Ap = Next(m.A);
+  if (Has(Ap, 'A')) Retag(Ap, 'A');
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense177(SentenceMatch& m) {
+  const in_word* A = m.A;
+  const in_word* B = m.B;
+  if (!Bit(B, 1, 10)) return ApplyRule(m);
+  if (Is(B, 'N') && (Bit(A, 1, 10) || (Field1(A, 8, 9, 1) && Eq(m.P, "which")))) SetTran(m.P, "whose");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense178(SentenceMatch& m) {
+  if (Bit(m.A, 1, 10) && IsIn(m.B, "VXxUY")) SetTran(m.P, "who");
+  return EndGuarded(m, Bit(m.A, 1, 10));
+}
+
+SentenceActionEnd Pass1Sense179(SentenceMatch& m) {
+  const in_word* A = m.A;
+  if (!Bit(A, 1, 10) && !Field1(A, 8, 9, 1) && Is(A, 'N') && Eq(m.P, "which") && IsIn(m.B, "VXxUY"))
+    SetTran(m.P, "that");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense180(SentenceMatch& m) {
+  if (Eq(m.B, "years") && Eq(m.A, "since") && IsIn(m.P, "HI")) SetTran(m.A, "for the past");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense181(SentenceMatch& m) {
+  if (Eq(m.B, "years") && IsIn(m.P, "HI") && EqAny(m.A, {"since the past", "since the last"}))
+    SetTran(m.A, "for the past");
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
+  const in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(A, "the") && Eq(B, "ditch")) SetTran(B, "english-channel");
+  if (Eq(B, "extend") && EqAny(A, {"an", "the"})) SetTran(B, "extent");
+  if (Eq(B, "us")) {
+    Retag(B, 'N');
+    SetBit(B, 4, 25);
+  }
+  if (Eq(A, "under") && Eq(B, "stress")) ClearBit(B, 1, 11);
+  if (Eq(A, "all") && Bit(B, 3, 8) && Ends(B, "ars")) {
+    ClearBit(B, 3, 8);
+    SetBit(B, 1, 19);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense184(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Tense(B) == 1 && Has(B, 'F') && (Bit(B, 1, 16) || Bit(B, 1, 17))) {
+    Retag(B, 'F');
+    B->ruleform = 1;
+  }
+  if (Eq(A, "can")) {
+    Retag(A, 'U');
+    ClearBit(A, 3, 31);
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense185(SentenceMatch& m) {
+  in_word* B = m.B;
+  // A plural noun after a number that is neither a name nor an -ism.
+  auto plural = [B] {
+    return !Bit(B, 1, 6) && !Bit(B, 8, 31) && !Bit(B, 9, 0) && !Bit(B, 8, 27) && !Bit(B, 8, 24) &&
+           Number(B) == 1 && !Bit(B, 1, 7) && !Ends(B, "ism");
+  };
+  if (plural() && (Ends(B, "es") || Ends(B, "s"))) {
+    B->number = 1;
+    Retag(B, 'n');
+  }
+  return EndGuarded(m, plural());
+}
+
+SentenceActionEnd Pass1Sense186(SentenceMatch& m) {
+  in_word* A = m.A;
+  if (Bit(A, 3, 15) && Bit(A, 1, 25) && Bit(A, 3, 5) && (Bit(m.B, 4, 31) || Bit(m.B, 3, 25))) {
+    SetBit(A, 1, 25);
+    ClearBit(A, 3, 5);
+    ClearBit(A, 3, 15);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense187(SentenceMatch& m) { return AfterMatch(m); }
+
+SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(A, "am") || Ends(A, "m")) {
+    A->person = 1;
+    A->number = 0;
+    B->number = 0;
+  }
+  if (EqAny(A, {"is", "was"})) {
+    A->person = 3;
+    B->number = 0;
+  }
+  if (EqAny(A, {"are", "were"})) {
+    A->person = 1;
+    B->number = 1;
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense189(SentenceMatch& m) {
+  in_word* Ap = Next(m.A);
+  if (!Ends(m.B, "ing")) return ApplyRule(m);
+  if (IngAgreement(Ap, m.B)) {
+    m.B->ingmark = 1;
+    if (Ap != nullptr) Ap->ingmark = 1;
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense190(SentenceMatch& m) {
+  if (!Ends(m.B, "ing")) return ApplyRule(m);
+  IngAgreement(Next(m.A), m.B);
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if (Eq(A, "dispatch") && (Bit(B, 3, 5) || Bit(B, 1, 10))) A->dispatchmark = 1;
+  if (Is(A, 'V') && Bit(B, 3, 8) && EqAny(A, {"bat", "batted", "bats"})) SetBit(A, 5, 6);
+  if (Is(A, 'V') && !Bit(B, 3, 8) && EqAny(A, {"bat", "batted", "bats"})) SetBit(A, 2, 21);
+  if (Eq(B, "way") && EqAny(A, {"pave", "paved", "paving", "paves"})) {
+    ClearBit(B, 5, 16);
+    SetBit(B, 6, 12);
+  }
+  if (Eq(B, "ground") && EqAny(A, {"prepare", "prepared", "preparing", "prepares"})) {
+    ClearBit(B, 3, 19);
+    SetBit(B, 6, 12);
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
+  in_word* Ap = Next(m.A);
+  in_word* B = m.B;
+  if (Bit(Ap, 4, 6) && EqAny(B, {"stream", "streams"})) {
+    Retag(Ap, 'A');
+    Retag(B, 'N');
+    ClearBit(B, 5, 6);
+    SetBit(B, 1, 20);
+  }
+  if (Bit(Ap, 4, 6) && EqAny(B, {"pass", "passes"})) {
+    Retag(Ap, 'A');
+    Retag(B, 'N');
+    ClearBit(B, 5, 6);
+    SetBit(B, 5, 16);
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense194(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  in_word* App = Next(Next(A));
+  if (Has(App, 'V') && (Has(B, 'N') || Has(B, 'Z'))) {
+    Retag(App, 'V');
+    Retag(B, 'N');
+  }
+  if (Has(A, 'A') && (Has(B, 'Z') || Has(B, 'N'))) {
+    Retag(A, 'A');
+    Retag(B, 'N');
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense212(SentenceMatch& m) {
+  const in_word* A = m.A;
+  const in_word* B = m.B;
+  const bool owner = A->prevtag == 'R' || Bit(A, 1, 10);
+  // One remark for each bit of B that holds, so both lines when B has both.
+  for (const bool holds : {Bit(B, 3, 5), Bit(B, 4, 11)}) {
+    if (!holds || !owner) continue;
+    std::fputs("\n", stdout);
+    PutText(A);
+    std::fputs(" is (are) ", stdout);
+    PutText(B);
+    std::fputs(" owner.\n", stdout);
+  }
+  return AfterMatch(m);
+}
+
+SentenceActionEnd Pass1Sense214(SentenceMatch& m) {
+  in_word* B = m.B;
+  if (Eq(B, "book") && EqAny(m.A, {"bring", "brings", "brought"})) {
+    SetBit(B, 4, 11);
+    SetBit(B, 2, 16);
+    B->placemark = 1;
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
+  in_word* A = m.A;
+  const in_word* B = m.B;
+  const in_word* Ap = Next(A);
+  if (Bit(A, 5, 29) && Ends(A, "ettlement") && Eq(Ap, "between") &&
+      (Bit(B, 1, 10) || Bit(B, 2, 20) || Bit(B, 4, 25))) {
+    ClearBit(A, 5, 29);
+    SetBit(A, 2, 25);
+  }
+  if (Bit(A, 3, 8) && Ends(A, "eart") && (Bit(B, 5, 29) || Bit(B, 3, 19) || Bit(B, 5, 8) || Bit(B, 4, 25))) {
+    ClearBit(A, 3, 8);
+    SetTran(A, "center");
+  }
+  if (Eq(A, "term") && Eq(Ap, "of") && (Bit(B, 3, 29) || Bit(B, 4, 11))) {
+    ClearBit(A, 3, 30);
+    SetBit(A, 3, 28);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
+  in_word* A = m.A;
+  in_word* B = m.B;
+  if ((EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}) || Bit(B, 3, 31) || Bit(B, 4, 1) ||
+       Field1(B, 2, 3, 1) || Bit(B, 2, 17) || Bit(B, 5, 17)) &&
+      EqAny(A, {"jams", "jam"})) {
+    ClearBit(A, 2, 21);
+    A->kindmark = 1;
+  }
+  if (EqAny(B, {"trump", "trumps"}) && EqAny(A, {"clubs", "club"})) {
+    ClearBit(A, 2, 21);
+    ClearBit(A, 2, 20);
+    ClearBit(A, 5, 10);
+    ClearBit(A, 3, 22);
+    A->kindmark = 1;
+  }
+  if (EqAny(A, {"club", "clubs"}) && (Bit(B, 5, 29) || Bit(B, 4, 25))) {
+    ClearBit(A, 2, 21);
+    ClearBit(A, 3, 22);
+    SetBit(A, 4, 11);
+  }
+  if ((Field1(A, 4, 5, 1) || Bit(A, 4, 1)) && (Eq(B, "sour") || Ends(B, "itter"))) B->tastemark = 1;
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense221(SentenceMatch& m) {
+  in_word* B = m.B;
+  if (!Ends(B, "puscle") && !Ends(B, "puscles") && (Ends(B, "uscle") || Ends(B, "uscles")) &&
+      (EqAny(m.A, {"pumps", "pumped", "pump", "using", "uses", "used", "use"}) || Bit(m.A, 1, 18))) {
+    SetBit(B, 1, 15);
+    SetBit(B, 2, 11);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense222(SentenceMatch& m) {
+  in_word* A = m.A;
+  const in_word* B = m.B;
+  if ((EqAny(B, {"win", "winning", "won"}) || Bit(B, 4, 12) || Bit(B, 3, 26) || Bit(B, 1, 23) ||
+       Bit(B, 3, 2)) &&
+      EqAny(A, {"clubs", "club"})) {
+    ClearBit(A, 2, 21);
+    ClearBit(A, 3, 22);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense223(SentenceMatch& m) {
+  in_word* A = m.A;
+  const in_word* B = m.B;
+  const in_word* Bp = Next(B);
+  if (EqAny(A, {"run", "ran"}) && Eq(Next(A), "out") && Eq(B, "of") && Eq(Bp, "the")) {
+    ClearBit(A, 5, 6);
+    SetBit(A, 2, 23);
+  }
+  if (EqAny(A, {"run", "ran"}) && Eq(Next(A), "out") && Eq(B, "of") && Is(Bp, 'N')) {
+    ClearBit(A, 5, 6);
+    ClearBit(A, 2, 23);
+    SetBit(A, 2, 5);
+  }
+  return RebuildAfter(m);
+}
+
+SentenceActionEnd Pass1Sense224(SentenceMatch& m) {
+  in_word* A = m.A;
+  if (Is(A, 'A') && Eq(A, "fast") && !Bit(m.B, 3, 28)) {
+    ClearBit(A, 5, 17);
+    SetBit(A, 5, 2);
+    SetTran(A, "speedy");
+  }
+  if (Is(A, 'A') && Eq(A, "last")) {
+    ClearBit(A, 3, 29);
+    ClearBit(A, 2, 3);
+  }
+  return RebuildAfter(m);
+}

@@ -1,0 +1,933 @@
+// Word-list decisions, and the action lists they are kept in.
+#include "rules/wordlists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "rules/editkit.h"
+
+extern const unsigned char rules_tables_wordlists_txt[];
+extern const std::size_t rules_tables_wordlists_txt_size;
+
+using namespace editkit;
+
+namespace {
+
+// ---- The notation --------------------------------------------------------
+
+// The words an entry names.
+enum Ref : unsigned char { kRefA, kRefA1, kRefA2, kRefB, kRefB1, kRefP, kRefCount };
+const char* const kRefNames[kRefCount] = {"A", "A+", "A++", "B", "B+", "P"};
+
+// One-byte fields of the word record that entries read and write.
+struct FieldDef {
+  const char* name;
+  unsigned char in_word::*member;
+};
+const FieldDef kFields[] = {
+    {"handsmark", &in_word::handsmark}, {"dispatchmark", &in_word::dispatchmark},
+    {"gainmark", &in_word::gainmark},   {"ruleform", &in_word::ruleform},
+    {"ingmark", &in_word::ingmark},     {"rulemark", &in_word::rulemark},
+    {"sensemark", &in_word::sensemark}, {"placemark", &in_word::placemark},
+    {"kindmark", &in_word::kindmark},   {"walkmark", &in_word::walkmark},
+    {"tastemark", &in_word::tastemark}, {"digmark", &in_word::digmark},
+    {"feat_tf", &in_word::feat_tf},     {"feat_c", &in_word::feat_c},
+    {"feat_g", &in_word::feat_g},       {"feat_m", &in_word::feat_m},
+    {"number", &in_word::number},       {"tense", &in_word::tense},
+    {"person", &in_word::person},       {"prevtag", &in_word::prevtag},
+    {"alttag", &in_word::alttag},       {"sense", &in_word::sense},
+    {"status", &in_word::status},       {"mark", &in_word::mark},
+};
+
+// A literal between double quotes: as written, and what it stands for
+// (\\, \", \n and \xNN decoded).
+struct Lit {
+  std::string raw;
+  std::string text;
+};
+
+// A field value: a number or a byte between backquotes.
+struct Value {
+  std::string raw;
+  unsigned value = 0;
+};
+
+enum class CK {
+  kAny,         // a or b (kids, separated by " or " or ", or ")
+  kAll,         // a and b
+  kGroup,       // (a)
+  kNot,         // not a
+  kEq,          // X = "t"
+  kNe,          // X != "t"
+  kIn,          // X in {"t", ...}
+  kEnds,        // X ends "t"
+  kNotEnds,     // X not ends "t"
+  kEndsOneOf,   // X ends one of "t", ...
+  kBit,         // X w.b
+  kBits,        // X w.lo-hi = n
+  kTag,         // X:V
+  kNotTag,      // X:~V
+  kTagSet,      // X:[VN]
+  kNotTagSet,   // X:~[VN]
+  kHas,         // tran(X) has c
+  kChar,        // X's first/second text character is a capital/small letter
+  kFieldEq,     // X.f = v
+  kFieldNe,     // X.f != v
+};
+
+struct Cond {
+  CK kind = CK::kAll;
+  Ref ref = kRefA;
+  int gw = 0, lo = 0, hi = 0;  // grammar word and bits
+  unsigned value = 0;          // of kBits
+  std::string raw;             // a tag, a tag set or a character as written
+  std::string bytes;           // and decoded
+  int charpos = 0;             // kChar: 0 first, 1 second
+  bool capital = true;         // kChar: capital or small letter
+  const FieldDef* field = nullptr;
+  Value fv;
+  std::vector<Lit> lits;
+  std::vector<Cond> kids;
+  std::vector<std::string> seps;
+};
+
+enum class EK { kSet, kClear, kBlank, kRetag, kBits, kField, kTran, kPrint };
+
+struct BitRef {
+  int gw, b;
+};
+
+struct Effect {
+  EK kind = EK::kSet;
+  Ref ref = kRefA;
+  std::vector<BitRef> bits;    // kSet, kClear
+  int gw = 0, lo = 0, hi = 0;  // kBits
+  unsigned value = 0;          // kBits
+  std::string raw;             // kRetag: the tag as written
+  unsigned char tag = 0;       // kRetag
+  const FieldDef* field = nullptr;
+  Value fv;                    // kField
+  Lit lit;                     // kTran, kPrint
+  std::string before, after;   // kPrint: the line around the word's text
+};
+
+enum class Resume { kNone, kAfterMatch, kNext };
+const char* const kAfterMatchText = "Resumes after the match.";
+const char* const kNextText = "Resumes at i + 1.";
+
+struct Entry {
+  bool closing = false;  // "rebuild. Resumes ..." line
+  bool rebuild = false;  // closing line: rebuild first
+  Cond cond;
+  std::vector<Effect> effects;
+  Resume resume = Resume::kNone;  // given on this line
+};
+
+struct Action {
+  int number = 0;
+  int rule = 0;
+  std::string pattern;
+  std::vector<Entry> entries;
+  Resume resume = Resume::kNone;
+};
+
+// ---- Reading -----------------------------------------------------------------
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view s) : s_(s) {}
+
+  bool At(std::string_view lit) const { return s_.substr(pos_, lit.size()) == lit; }
+  bool Eat(std::string_view lit) {
+    if (!At(lit)) return false;
+    pos_ += lit.size();
+    return true;
+  }
+  bool Done() const { return pos_ >= s_.size(); }
+  char Peek(std::size_t ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+  std::size_t pos() const { return pos_; }
+  char Take() { return pos_ < s_.size() ? s_[pos_++] : '\0'; }
+
+  // A decimal number of at most 4 digits.
+  bool Number(int* n) {
+    int v = 0, digits = 0;
+    while (Peek() >= '0' && Peek() <= '9' && digits < 5) {
+      v = v * 10 + (Peek() - '0');
+      ++pos_;
+      ++digits;
+    }
+    if (digits == 0 || digits > 4) return false;
+    *n = v;
+    return true;
+  }
+
+  // One byte: a character, or \xNN.  stop: a byte that may not stand alone.
+  bool Byte(std::string* raw, unsigned char* b, char stop) {
+    if (At("\\x")) {
+      const int h = HexDigit(Peek(2)), l = HexDigit(Peek(3));
+      if (h < 0 || l < 0) return false;
+      raw->append(s_.substr(pos_, 4));
+      *b = static_cast<unsigned char>(h * 16 + l);
+      pos_ += 4;
+      return true;
+    }
+    const char c = Peek();
+    if (c == '\0' || c == stop || c == '\\') return false;
+    raw->push_back(c);
+    *b = static_cast<unsigned char>(c);
+    ++pos_;
+    return true;
+  }
+
+  // "text" with \\, \", \n and \xNN.
+  bool Literal(Lit* out) {
+    if (!Eat("\"")) return false;
+    out->raw.clear();
+    out->text.clear();
+    while (true) {
+      const char c = Peek();
+      if (c == '\0') return false;
+      if (c == '"') break;
+      if (c != '\\') {
+        out->raw.push_back(c);
+        out->text.push_back(c);
+        ++pos_;
+        continue;
+      }
+      const char e = Peek(1);
+      if (e == '\\' || e == '"' || e == 'n') {
+        out->raw.append(s_.substr(pos_, 2));
+        out->text.push_back(e == 'n' ? '\n' : e);
+        pos_ += 2;
+      } else if (e == 'x') {
+        const int h = HexDigit(Peek(2)), l = HexDigit(Peek(3));
+        if (h < 0 || l < 0 || (h == 0 && l == 0)) return false;
+        out->raw.append(s_.substr(pos_, 4));
+        out->text.push_back(static_cast<char>(h * 16 + l));
+        pos_ += 4;
+      } else {
+        return false;
+      }
+    }
+    ++pos_;
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t pos_ = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view line) : c_(line) {}
+  Cursor& cur() { return c_; }
+
+  bool ReadRef(Ref* r) {
+    static const Ref order[] = {kRefA2, kRefA1, kRefA, kRefB1, kRefB, kRefP};
+    for (Ref x : order) {
+      if (c_.Eat(kRefNames[x])) {
+        *r = x;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // w.b with w 0-10 and b 0-31.
+  bool ReadBit(int* gw, int* b) {
+    return c_.Number(gw) && c_.Eat(".") && c_.Number(b) && *gw <= 10 && *b <= 31;
+  }
+
+  bool ReadField(const FieldDef** f) {
+    for (const FieldDef& d : kFields) {
+      const std::size_t n = std::strlen(d.name);
+      if (c_.At(d.name) && !IsNameChar(c_.Peek(n))) {
+        c_.Eat(d.name);
+        *f = &d;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool ReadValue(Value* v) {
+    v->raw.clear();
+    if (c_.Eat("`")) {
+      unsigned char b = 0;
+      std::string raw;
+      if (!c_.Byte(&raw, &b, '`') || !c_.Eat("`")) return false;
+      v->raw = "`" + raw + "`";
+      v->value = b;
+      return true;
+    }
+    int n = 0;
+    const std::size_t from = c_.pos();
+    if (!c_.Number(&n) || n > 255) return false;
+    v->raw = std::to_string(n);
+    v->value = static_cast<unsigned>(n);
+    return c_.pos() - from == v->raw.size();  // no leading zeros
+  }
+
+  bool ReadLits(std::vector<Lit>* lits) {
+    do {
+      Lit l;
+      if (!c_.Literal(&l)) return false;
+      lits->push_back(std::move(l));
+    } while (c_.At(", \"") && c_.Eat(", "));
+    return true;
+  }
+
+  // or-expression: and binds closer than or.
+  bool ReadAny(Cond* out) {
+    Cond first;
+    if (!ReadAll(&first)) return false;
+    if (!c_.At(" or ") && !c_.At(", or ")) {
+      *out = std::move(first);
+      return true;
+    }
+    out->kind = CK::kAny;
+    out->kids.push_back(std::move(first));
+    while (true) {
+      std::string sep;
+      if (c_.Eat(" or ")) {
+        sep = " or ";
+      } else if (c_.Eat(", or ")) {
+        sep = ", or ";
+      } else {
+        break;
+      }
+      Cond k;
+      if (!ReadAll(&k)) return false;
+      out->seps.push_back(sep);
+      out->kids.push_back(std::move(k));
+    }
+    return true;
+  }
+
+  bool ReadAll(Cond* out) {
+    Cond first;
+    if (!ReadUnary(&first)) return false;
+    if (!c_.At(" and ")) {
+      *out = std::move(first);
+      return true;
+    }
+    out->kind = CK::kAll;
+    out->kids.push_back(std::move(first));
+    while (c_.Eat(" and ")) {
+      Cond k;
+      if (!ReadUnary(&k)) return false;
+      out->seps.push_back(" and ");
+      out->kids.push_back(std::move(k));
+    }
+    return true;
+  }
+
+  bool ReadUnary(Cond* out) {
+    if (c_.Eat("(")) {
+      out->kind = CK::kGroup;
+      out->kids.emplace_back();
+      return ReadAny(&out->kids.back()) && c_.Eat(")");
+    }
+    if (c_.Eat("not ")) {
+      out->kind = CK::kNot;
+      out->kids.emplace_back();
+      return ReadUnary(&out->kids.back());
+    }
+    return ReadAtom(out);
+  }
+
+  bool ReadAtom(Cond* out) {
+    if (c_.Eat("tran(")) {
+      out->kind = CK::kHas;
+      unsigned char b = 0;
+      if (!ReadRef(&out->ref) || !c_.Eat(") has ") || !c_.Byte(&out->raw, &b, ' ') || b == 0) return false;
+      out->bytes.assign(1, static_cast<char>(b));
+      return true;
+    }
+    if (!ReadRef(&out->ref)) return false;
+    if (c_.Eat("'s ")) {
+      out->kind = CK::kChar;
+      if (c_.Eat("first")) {
+        out->charpos = 0;
+      } else if (c_.Eat("second")) {
+        out->charpos = 1;
+      } else {
+        return false;
+      }
+      if (!c_.Eat(" text character is a ")) return false;
+      if (c_.Eat("capital")) {
+        out->capital = true;
+      } else if (c_.Eat("small letter")) {
+        out->capital = false;
+      } else {
+        return false;
+      }
+      return true;
+    }
+    const bool eq = c_.Eat(" = ");
+    if (eq || c_.Eat(" != ")) {
+      out->kind = eq ? CK::kEq : CK::kNe;
+      out->lits.emplace_back();
+      return c_.Literal(&out->lits.back());
+    }
+    if (c_.Eat(" in {")) {
+      out->kind = CK::kIn;
+      return ReadLits(&out->lits) && c_.Eat("}");
+    }
+    if (c_.Eat(" not ends ")) {
+      out->kind = CK::kNotEnds;
+      out->lits.emplace_back();
+      return c_.Literal(&out->lits.back());
+    }
+    if (c_.Eat(" ends one of ")) {
+      out->kind = CK::kEndsOneOf;
+      return ReadLits(&out->lits);
+    }
+    if (c_.Eat(" ends ")) {
+      out->kind = CK::kEnds;
+      out->lits.emplace_back();
+      return c_.Literal(&out->lits.back());
+    }
+    if (c_.Eat(":")) {
+      const bool negated = c_.Eat("~");
+      if (c_.Eat("[")) {
+        out->kind = negated ? CK::kNotTagSet : CK::kTagSet;
+        while (!c_.At("]")) {
+          unsigned char b = 0;
+          if (!c_.Byte(&out->raw, &b, ']') || b == 0) return false;
+          out->bytes.push_back(static_cast<char>(b));
+        }
+        c_.Eat("]");
+        return !out->bytes.empty();
+      }
+      out->kind = negated ? CK::kNotTag : CK::kTag;
+      unsigned char b = 0;
+      if (!c_.Byte(&out->raw, &b, ' ') || b == 0) return false;
+      out->bytes.assign(1, static_cast<char>(b));
+      return true;
+    }
+    if (c_.Eat(".")) {
+      if (!ReadField(&out->field)) return false;
+      if (c_.Eat(" = ")) {
+        out->kind = CK::kFieldEq;
+      } else if (c_.Eat(" != ")) {
+        out->kind = CK::kFieldNe;
+      } else {
+        return false;
+      }
+      return ReadValue(&out->fv);
+    }
+    if (c_.Eat(" ")) {
+      if (!ReadBit(&out->gw, &out->lo)) return false;
+      out->hi = out->lo;
+      if (!c_.Eat("-")) {
+        out->kind = CK::kBit;
+        return true;
+      }
+      out->kind = CK::kBits;
+      int n = 0;
+      if (!c_.Number(&out->hi) || out->hi < out->lo || out->hi > 31 || !c_.Eat(" = ") ||
+          !c_.Number(&n))
+        return false;
+      out->value = static_cast<unsigned>(n);
+      // A value wider than its field could never be held.
+      return (out->value >> (out->hi - out->lo + 1)) == 0 || out->hi - out->lo >= 31;
+    }
+    return false;
+  }
+
+  bool ReadEffect(Effect* e) {
+    const bool set = c_.Eat("set ");
+    if (set || c_.Eat("clear ")) {
+      e->kind = set ? EK::kSet : EK::kClear;
+      if (!ReadRef(&e->ref) || !c_.Eat(" ")) return false;
+      do {
+        BitRef b{};
+        if (!ReadBit(&b.gw, &b.b)) return false;
+        e->bits.push_back(b);
+      } while (c_.At(",") && c_.Peek(1) >= '0' && c_.Peek(1) <= '9' && c_.Eat(","));
+      return true;
+    }
+    if (c_.Eat("print ")) {
+      e->kind = EK::kPrint;
+      if (!c_.Literal(&e->lit) || !c_.Eat(" with the text of ") || !ReadRef(&e->ref)) return false;
+      // The line is printed around the word's text, never through a format:
+      // the literal must hold one %s and no other %.
+      const std::size_t at = e->lit.text.find("%s");
+      if (at == std::string::npos) return false;
+      e->before = e->lit.text.substr(0, at);
+      e->after = e->lit.text.substr(at + 2);
+      return e->before.find('%') == std::string::npos && e->after.find('%') == std::string::npos;
+    }
+    if (c_.Eat("tran(")) {
+      e->kind = EK::kTran;
+      return ReadRef(&e->ref) && c_.Eat(") := ") && c_.Literal(&e->lit);
+    }
+    if (!ReadRef(&e->ref)) return false;
+    if (c_.Eat(" -> blank")) {
+      e->kind = EK::kBlank;
+      return true;
+    }
+    if (c_.Eat(" -> `")) {
+      e->kind = EK::kRetag;
+      return c_.Byte(&e->raw, &e->tag, '`') && e->tag != 0 && c_.Eat("`");
+    }
+    if (c_.Eat(".")) {
+      e->kind = EK::kField;
+      return ReadField(&e->field) && c_.Eat(" := ") && ReadValue(&e->fv);
+    }
+    if (c_.Eat(" ")) {
+      e->kind = EK::kBits;
+      int n = 0;
+      if (!ReadBit(&e->gw, &e->lo) || !c_.Eat("-") || !c_.Number(&e->hi) || e->hi < e->lo ||
+          e->hi > 31 || !c_.Eat(" := ") || !c_.Number(&n))
+        return false;
+      e->value = static_cast<unsigned>(n);
+      return (e->value >> (e->hi - e->lo + 1)) == 0 || e->hi - e->lo >= 31;
+    }
+    return false;
+  }
+
+  // Reads "Resumes ..." at the end of the line.
+  bool ReadResume(Resume* r) {
+    if (c_.Eat(kAfterMatchText)) {
+      *r = Resume::kAfterMatch;
+    } else if (c_.Eat(kNextText)) {
+      *r = Resume::kNext;
+    } else {
+      return false;
+    }
+    return c_.Done();
+  }
+
+  // "If <condition>: <effects>." or "[rebuild. ]Resumes ...".
+  bool ReadEntry(Entry* e) {
+    if (!c_.Eat("If ")) {
+      e->closing = true;
+      e->rebuild = c_.Eat("rebuild. ");
+      return ReadResume(&e->resume);
+    }
+    if (!ReadAny(&e->cond) || !c_.Eat(": ")) return false;
+    do {
+      e->effects.emplace_back();
+      if (!ReadEffect(&e->effects.back())) return false;
+    } while (c_.Eat(", "));
+    if (!c_.Eat(".")) return false;
+    if (c_.Done()) return true;
+    return c_.Eat(" ") && ReadResume(&e->resume);
+  }
+
+  // "- **Action N** (rule R "pattern"):"
+  bool ReadHeader(Action* a) {
+    if (!c_.Eat("- **Action ") || !c_.Number(&a->number) || !c_.Eat("** (rule ") ||
+        !c_.Number(&a->rule) || !c_.Eat(" \""))
+      return false;
+    while (!c_.Done() && c_.Peek() != '"') a->pattern.push_back(c_.Take());
+    return c_.Eat("\"):") && c_.Done() && !a->pattern.empty();
+  }
+
+ private:
+  static bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || c == '_'; }
+  Cursor c_;
+};
+
+// ---- Printing ----------------------------------------------------------------
+
+void PrintLits(const std::vector<Lit>& lits, std::string* out) {
+  for (std::size_t i = 0; i < lits.size(); ++i) {
+    if (i > 0) *out += ", ";
+    *out += '"' + lits[i].raw + '"';
+  }
+}
+
+void PrintCond(const Cond& c, std::string* out) {
+  const std::string x = kRefNames[c.ref];
+  switch (c.kind) {
+    case CK::kAny:
+    case CK::kAll:
+      for (std::size_t i = 0; i < c.kids.size(); ++i) {
+        if (i > 0) *out += c.seps[i - 1];
+        PrintCond(c.kids[i], out);
+      }
+      return;
+    case CK::kGroup:
+      *out += '(';
+      PrintCond(c.kids[0], out);
+      *out += ')';
+      return;
+    case CK::kNot:
+      *out += "not ";
+      PrintCond(c.kids[0], out);
+      return;
+    case CK::kEq:
+      *out += x + " = ";
+      PrintLits(c.lits, out);
+      return;
+    case CK::kNe:
+      *out += x + " != ";
+      PrintLits(c.lits, out);
+      return;
+    case CK::kIn:
+      *out += x + " in {";
+      PrintLits(c.lits, out);
+      *out += '}';
+      return;
+    case CK::kEnds:
+      *out += x + " ends ";
+      PrintLits(c.lits, out);
+      return;
+    case CK::kNotEnds:
+      *out += x + " not ends ";
+      PrintLits(c.lits, out);
+      return;
+    case CK::kEndsOneOf:
+      *out += x + " ends one of ";
+      PrintLits(c.lits, out);
+      return;
+    case CK::kBit:
+      *out += x + ' ' + std::to_string(c.gw) + '.' + std::to_string(c.lo);
+      return;
+    case CK::kBits:
+      *out += x + ' ' + std::to_string(c.gw) + '.' + std::to_string(c.lo) + '-' +
+              std::to_string(c.hi) + " = " + std::to_string(c.value);
+      return;
+    case CK::kTag:
+      *out += x + ':' + c.raw;
+      return;
+    case CK::kNotTag:
+      *out += x + ":~" + c.raw;
+      return;
+    case CK::kTagSet:
+      *out += x + ":[" + c.raw + ']';
+      return;
+    case CK::kNotTagSet:
+      *out += x + ":~[" + c.raw + ']';
+      return;
+    case CK::kHas:
+      *out += "tran(" + x + ") has " + c.raw;
+      return;
+    case CK::kChar:
+      *out += x + "'s " + (c.charpos == 0 ? "first" : "second") + " text character is a " +
+              (c.capital ? "capital" : "small letter");
+      return;
+    case CK::kFieldEq:
+      *out += x + '.' + c.field->name + " = " + c.fv.raw;
+      return;
+    case CK::kFieldNe:
+      *out += x + '.' + c.field->name + " != " + c.fv.raw;
+      return;
+  }
+}
+
+void PrintEffect(const Effect& e, std::string* out) {
+  const std::string x = kRefNames[e.ref];
+  switch (e.kind) {
+    case EK::kSet:
+    case EK::kClear:
+      *out += (e.kind == EK::kSet ? "set " : "clear ") + x + ' ';
+      for (std::size_t i = 0; i < e.bits.size(); ++i) {
+        if (i > 0) *out += ',';
+        *out += std::to_string(e.bits[i].gw) + '.' + std::to_string(e.bits[i].b);
+      }
+      return;
+    case EK::kBlank:
+      *out += x + " -> blank";
+      return;
+    case EK::kRetag:
+      *out += x + " -> `" + e.raw + '`';
+      return;
+    case EK::kBits:
+      *out += x + ' ' + std::to_string(e.gw) + '.' + std::to_string(e.lo) + '-' + std::to_string(e.hi) +
+              " := " + std::to_string(e.value);
+      return;
+    case EK::kField:
+      *out += x + '.' + e.field->name + " := " + e.fv.raw;
+      return;
+    case EK::kTran:
+      *out += "tran(" + x + ") := \"" + e.lit.raw + '"';
+      return;
+    case EK::kPrint:
+      *out += "print \"" + e.lit.raw + "\" with the text of " + x;
+      return;
+  }
+}
+
+const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfterMatchText; }
+
+// ---- Running -----------------------------------------------------------------
+
+struct Words {
+  in_word* w[kRefCount];
+};
+
+// A+, A++ and B+ are the words after A and B in the chain, which the entries
+// of an action do not relink.
+Words Resolve(const SentenceMatch& m) {
+  Words r{};
+  r.w[kRefA] = m.A;
+  r.w[kRefA1] = Next(m.A);
+  r.w[kRefA2] = Next(r.w[kRefA1]);
+  r.w[kRefB] = m.B;
+  r.w[kRefB1] = Next(m.B);
+  r.w[kRefP] = m.P;
+  return r;
+}
+
+bool AnyEq(const in_word* w, const std::vector<Lit>& lits) {
+  for (const Lit& l : lits)
+    if (Eq(w, l.text.c_str())) return true;
+  return false;
+}
+
+bool AnyEnds(const in_word* w, const std::vector<Lit>& lits) {
+  for (const Lit& l : lits)
+    if (Ends(w, l.text.c_str())) return true;
+  return false;
+}
+
+bool FieldIs(const in_word* w, const FieldDef* f, unsigned v) { return w != nullptr && w->*(f->member) == v; }
+
+bool Holds(const Cond& c, const Words& ws) {
+  const in_word* w = ws.w[c.ref];
+  switch (c.kind) {
+    case CK::kAny:
+      for (const Cond& k : c.kids)
+        if (Holds(k, ws)) return true;
+      return false;
+    case CK::kAll:
+      for (const Cond& k : c.kids)
+        if (!Holds(k, ws)) return false;
+      return true;
+    case CK::kGroup:
+      return Holds(c.kids[0], ws);
+    case CK::kNot:
+      return !Holds(c.kids[0], ws);
+    case CK::kEq:
+    case CK::kIn:
+      return AnyEq(w, c.lits);
+    case CK::kNe:
+      return !AnyEq(w, c.lits);
+    case CK::kEnds:
+    case CK::kEndsOneOf:
+      return AnyEnds(w, c.lits);
+    case CK::kNotEnds:
+      return !AnyEnds(w, c.lits);
+    case CK::kBit:
+      return Bit(w, c.gw, c.lo);
+    case CK::kBits:
+      return w != nullptr && Bits(w, c.gw, c.lo, c.hi) == c.value;
+    case CK::kTag:
+      return Is(w, static_cast<unsigned char>(c.bytes[0]));
+    case CK::kNotTag:
+      return IsNot(w, static_cast<unsigned char>(c.bytes[0]));
+    case CK::kTagSet:
+      return IsIn(w, c.bytes.c_str());
+    case CK::kNotTagSet:
+      return !IsIn(w, c.bytes.c_str());
+    case CK::kHas:
+      return Has(w, c.bytes[0]);
+    case CK::kChar:
+      return c.capital ? Capital(w, c.charpos) : Small(w, c.charpos);
+    case CK::kFieldEq:
+      return FieldIs(w, c.field, c.fv.value);
+    case CK::kFieldNe:
+      return !FieldIs(w, c.field, c.fv.value);
+  }
+  return false;
+}
+
+void Apply(const Effect& e, const Words& ws) {
+  in_word* w = ws.w[e.ref];
+  if (w == nullptr) return;
+  switch (e.kind) {
+    case EK::kSet:
+      for (const BitRef& b : e.bits) SetBit(w, b.gw, b.b);
+      return;
+    case EK::kClear:
+      for (const BitRef& b : e.bits) ClearBit(w, b.gw, b.b);
+      return;
+    case EK::kBlank:
+      Retag(w, ' ');
+      return;
+    case EK::kRetag:
+      Retag(w, e.tag);
+      return;
+    case EK::kBits:
+      SetBits(w, e.gw, e.lo, e.hi, e.value);
+      return;
+    case EK::kField:
+      w->*(e.field->member) = static_cast<unsigned char>(e.fv.value);
+      return;
+    case EK::kTran:
+      SetTran(w, e.lit.text.c_str());
+      return;
+    case EK::kPrint:
+      std::fwrite(e.before.data(), 1, e.before.size(), stdout);
+      std::fwrite(w->text, 1, strnlen(w->text, kWordTextSize), stdout);
+      std::fwrite(e.after.data(), 1, e.after.size(), stdout);
+      return;
+  }
+}
+
+struct LoadedWordLists {
+  ActionLists lists;
+  int status = 0;
+  LoadedWordLists() {
+    status = lists.Load(reinterpret_cast<const char*>(rules_tables_wordlists_txt),
+                        rules_tables_wordlists_txt_size);
+  }
+};
+
+const LoadedWordLists& Loaded() {
+  static const LoadedWordLists loaded;
+  return loaded;
+}
+
+}  // namespace
+
+struct ActionLists::Impl {
+  std::vector<Action> actions;
+  std::string error;
+
+  const Action* Find(int number) const {
+    for (const Action& a : actions)
+      if (a.number == number) return &a;
+    return nullptr;
+  }
+};
+
+ActionLists::ActionLists() : impl_(new Impl) {}
+ActionLists::~ActionLists() = default;
+
+const std::string& ActionLists::error() const { return impl_->error; }
+
+int ActionLists::Load(const char* text, std::size_t size) {
+  impl_->actions.clear();
+  impl_->error.clear();
+  std::vector<Action> actions;
+  const std::string_view all(text != nullptr ? text : "", text != nullptr ? size : 0);
+  int line_no = 0;
+  std::size_t pos = 0;
+  auto fail = [&](const std::string& why) {
+    impl_->error = "line " + std::to_string(line_no) + ": " + why;
+    return line_no;
+  };
+  while (pos < all.size()) {
+    std::size_t end = all.find('\n', pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line.substr(0, 2) == "- ") {
+      if (!actions.empty() && actions.back().resume == Resume::kNone)
+        return fail("the action before does not say where matching resumes");
+      Action a;
+      Reader r(line);
+      if (!r.ReadHeader(&a)) return fail("not an action header");
+      for (const Action& b : actions)
+        if (b.number == a.number) return fail("action " + std::to_string(a.number) + " twice");
+      actions.push_back(std::move(a));
+      continue;
+    }
+    if (line.substr(0, 4) != "  - ") return fail("neither an action header nor an entry");
+    if (actions.empty()) return fail("an entry before the first action header");
+    Action& a = actions.back();
+    if (a.resume != Resume::kNone) return fail("an entry after the action's end");
+    Entry e;
+    Reader r(line.substr(4));
+    if (!r.ReadEntry(&e)) {
+      return fail("cannot read the entry at column " + std::to_string(r.cur().pos() + 5));
+    }
+    a.resume = e.resume;
+    a.entries.push_back(std::move(e));
+  }
+  if (!actions.empty() && actions.back().resume == Resume::kNone) {
+    return fail("the last action does not say where matching resumes");
+  }
+  impl_->actions = std::move(actions);
+  return 0;
+}
+
+std::string ActionLists::Print() const {
+  std::string out;
+  for (const Action& a : impl_->actions) {
+    out += "- **Action " + std::to_string(a.number) + "** (rule " + std::to_string(a.rule) + " \"" +
+           a.pattern + "\"):\n";
+    for (const Entry& e : a.entries) {
+      out += "  - ";
+      if (e.closing) {
+        if (e.rebuild) out += "rebuild. ";
+        out += ResumeText(e.resume);
+        out += '\n';
+        continue;
+      }
+      out += "If ";
+      PrintCond(e.cond, &out);
+      out += ": ";
+      for (std::size_t i = 0; i < e.effects.size(); ++i) {
+        if (i > 0) out += ", ";
+        PrintEffect(e.effects[i], &out);
+      }
+      out += '.';
+      if (e.resume != Resume::kNone) {
+        out += ' ';
+        out += ResumeText(e.resume);
+      }
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+int ActionLists::Count() const { return static_cast<int>(impl_->actions.size()); }
+
+int ActionLists::Entries(int action) const {
+  const Action* a = impl_->Find(action);
+  return a != nullptr ? static_cast<int>(a->entries.size()) : -1;
+}
+
+int ActionLists::Rule(int action) const {
+  const Action* a = impl_->Find(action);
+  return a != nullptr ? a->rule : 0;
+}
+
+std::string ActionLists::Pattern(int action) const {
+  const Action* a = impl_->Find(action);
+  return a != nullptr ? a->pattern : std::string();
+}
+
+SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
+  const Action* a = impl_->Find(action);
+  if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
+  const Words ws = Resolve(m);
+  for (const Entry& e : a->entries) {
+    if (e.closing) {
+      if (e.rebuild) Rebuild(m);
+      continue;
+    }
+    if (!Holds(e.cond, ws)) continue;
+    for (const Effect& f : e.effects) Apply(f, ws);
+  }
+  return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
+}
+
+const ActionLists& WordListTable() { return Loaded().lists; }
+int WordListStatus() { return Loaded().status; }
+
+SentenceActionEnd Pass1WordList76(SentenceMatch& m) { return WordListTable().Run(76, m); }
+SentenceActionEnd Pass1WordList175(SentenceMatch& m) { return WordListTable().Run(175, m); }
+SentenceActionEnd Pass1WordList193(SentenceMatch& m) { return WordListTable().Run(193, m); }
+SentenceActionEnd Pass1WordList206(SentenceMatch& m) { return WordListTable().Run(206, m); }
+SentenceActionEnd Pass1WordList207(SentenceMatch& m) { return WordListTable().Run(207, m); }

@@ -1,0 +1,397 @@
+// English inflection: regular and irregular forms, consonant doubling,
+// articles, the texts put before a word, and the walk of GenerateForms.
+#include "parser/inflect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lexicon/engine_core.h"
+#include "lexicon/settings.h"
+
+namespace {
+
+in_word* NewRecord(unsigned char kind, unsigned char type, const char* text) {
+  auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
+  w->kind = kind;
+  w->type = type;
+  w->code_no = -1;
+  w->tran = w->tranbuf;
+  WordFieldCopy(w->text, text);
+  return w;
+}
+
+// A word ready for GenerateWord: tag, previous tag and translation.
+struct Form {
+  unsigned char type;
+  unsigned char prevtag;
+  const char* tran;
+  unsigned char tense = 0;
+  unsigned char number = 0;
+  unsigned char person = 0;
+  unsigned char etype = 0;
+  short code_no = 0;
+};
+
+std::string Generate(const Form& f, in_word** keep = nullptr) {
+  in_word* w = NewRecord('W', f.type, "word");
+  w->prevtag = f.prevtag;
+  w->status = 4;
+  w->tense = f.tense;
+  w->number = f.number;
+  w->person = f.person;
+  w->etype = f.etype;
+  w->code_no = f.code_no;
+  WordFieldCopy(w->tranbuf, f.tran);
+  CEnGener g;
+  g.GenerateWord(w);
+  std::string out = w->tran;
+  if (keep != nullptr) {
+    *keep = w;
+  } else {
+    free_wrd(w);
+    std::free(w);
+  }
+  return out;
+}
+
+struct Case {
+  Form form;
+  const char* expected;
+};
+
+class InflectTest : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(InflectTest, BuildsTheForm) {
+  const Case& c = GetParam();
+  EXPECT_EQ(Generate(c.form), c.expected) << c.form.tran;
+}
+
+// Past tense of tag 'V': tense 1 and a code number other than -1.
+INSTANTIATE_TEST_SUITE_P(
+    PastTense, InflectTest,
+    ::testing::Values(Case{{'V', 'V', "stop", 1}, "stopped"}, Case{{'V', 'V', "travel", 1}, "travelled"},
+                      Case{{'V', 'V', "rain", 1}, "rained"},  // "ai" blocks doubling
+                      Case{{'V', 'V', "open", 1}, "openned"},  // one vowel before 'n'
+                      Case{{'V', 'V', "love", 1}, "loved"}, Case{{'V', 'V', "try", 1}, "tried"},
+                      Case{{'V', 'V', "play", 1}, "played"}, Case{{'V', 'V', "taught", 1}, "taught"},
+                      Case{{'V', 'V', "walked", 1}, "walked"}, Case{{'V', 'V', "visit", 1}, "visitted"},
+                      Case{{'V', 'V', "refer", 1}, "refered"},  // "efer" keeps one 'r'
+                      Case{{'V', 'V', "fix-", 1}, "fixed"},     // a final '-' is dropped
+                      Case{{'V', 'V', "stop", 1, 0, 0, 0, -1}, "stop"}));  // code number -1
+
+// Third person singular present of tag 'V' (tense 0, number 0, person 3).
+INSTANTIATE_TEST_SUITE_P(
+    ThirdPerson, InflectTest,
+    ::testing::Values(Case{{'V', 'V', "try", 0, 0, 3}, "tries"}, Case{{'V', 'V', "play", 0, 0, 3}, "plays"},
+                      Case{{'V', 'V', "buy", 0, 0, 3}, "buys"}, Case{{'V', 'V', "box", 0, 0, 3}, "boxes"},
+                      Case{{'V', 'V', "fish", 0, 0, 3}, "fishes"}, Case{{'V', 'V', "go", 0, 0, 3}, "goes"},
+                      Case{{'V', 'V', "buzz", 0, 0, 3}, "buzzes"}, Case{{'V', 'V', "read", 0, 0, 3}, "reads"},
+                      Case{{'V', 'V', "is", 0, 0, 3}, "is"}, Case{{'V', 'V', "read", 0, 1, 3}, "read"},
+                      Case{{'V', 'V', "read2red", 0, 0, 1}, "read"},  // the text is cut at a digit
+                      Case{{'V', 'V', "idea", 0, 0, 3}, "ide"},       // a final 'a' is dropped
+                      // Only the text before the first blank is inflected.
+                      Case{{'V', 'V', "give up", 0, 0, 3, 'V'}, "gives up"},
+                      Case{{'V', 'V', "give up", 1, 0, 0, 'V'}, "gived up"}));
+
+// -ing forms (tags 'g' and 'G') and the verb after a verb (tag 'v').
+INSTANTIATE_TEST_SUITE_P(
+    IngForms, InflectTest,
+    ::testing::Values(Case{{'g', 'V', "make"}, "making"}, Case{{'g', 'V', "see"}, "seeing"},
+                      Case{{'g', 'V', "run"}, "running"}, Case{{'G', 'V', "go4going!"}, "going!"},
+                      Case{{'g', 'V', "sing"}, "sing"},         // ends in 'g': nothing appended
+                      Case{{'g', 'V', "make", 1}, "mak"},       // tense 1: the stem only
+                      Case{{'g', 'V', "be", 1}, "be"},
+                      Case{{'g', 'P', "make"}, "make"},         // after 'P' nothing changes
+                      Case{{'v', 'V', "swim"}, "swimming"}, Case{{'A', 'v', "shine2shone"}, "shining"}));
+
+// Participles (tags 'E', 'e', 'h').
+INSTANTIATE_TEST_SUITE_P(
+    Participles, InflectTest,
+    ::testing::Values(Case{{'E', 'V', "go\\went2gone3goes"}, "gone"}, Case{{'E', 'V', "do2done"}, "done"},
+                      Case{{'E', 'V', "be23been"}, "been"},  // past a second digit
+                      Case{{'E', 'V', "walk"}, "walked"}, Case{{'E', 'V', "love"}, "loved"},
+                      Case{{'E', 'V', "carry"}, "carried"}, Case{{'E', 'V', "put"}, "put"},
+                      Case{{'E', 'V', "done"}, "done"}, Case{{'E', 'V', "stop"}, "stopped"},
+                      Case{{'e', 'N', "walk"}, "walk"},  // 'e' after a noun stays
+                      Case{{'h', 'G', "walk"}, "walked"}));
+
+// Plural nouns and the verb forms of tag 'v'.
+INSTANTIATE_TEST_SUITE_P(
+    Others, InflectTest,
+    ::testing::Values(Case{{'R', 'R', "i"}, "I"}, Case{{'R', 'R', "it"}, "it"},
+                      Case{{'D', 'D', "fast2x"}, "fast"},  // other tags: only the cut at a digit
+                      Case{{'A', 'N', "tall"}, "tall"},
+                      Case{{'v', 'D', "\\went2gone", 1}, "went"}, Case{{'v', 'D', "1went2gone", 1}, "went"},
+                      Case{{'v', 'D', "hope", 1}, "hoped"}, Case{{'v', 'D', "be3is4being", 0, 0, 3}, "is"},
+                      Case{{'v', 'D', "carry", 0, 0, 3}, "carries"}, Case{{'v', 'D', "pass", 0, 0, 3}, "passes"},
+                      Case{{'v', 'X', "go", 0, 0, 3}, "go"},  // after 'X' nothing changes
+                      // No translation, no ending.
+                      Case{{'V', 'V', "", 0, 0, 3}, ""}, Case{{'V', 'V', "", 1}, ""},
+                      Case{{'g', 'V', ""}, ""}, Case{{'E', 'V', ""}, ""}, Case{{'A', 'V', ""}, ""}));
+
+struct NounCase {
+  const char* tran;
+  unsigned char number;
+  const char* expected;
+};
+
+class PluralTest : public ::testing::TestWithParam<NounCase> {};
+
+TEST_P(PluralTest, BuildsThePlural) {
+  const NounCase& c = GetParam();
+  in_word* w = NewRecord('W', 'N', "word");
+  w->status = 4;
+  w->number = c.number;
+  GramSet(w->egram, 8, 24);
+  WordFieldCopy(w->tranbuf, c.tran);
+  CEnGener g;
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, c.expected);
+  free_wrd(w);
+  std::free(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nouns, PluralTest,
+                         ::testing::Values(NounCase{"city", 1, "cities"}, NounCase{"boy", 1, "boys"},
+                                           NounCase{"box", 1, "boxes"}, NounCase{"church", 1, "churches"},
+                                           NounCase{"child3children", 1, "children"},
+                                           NounCase{"house", 1, "houses"}, NounCase{"house", 0, "house"},
+                                           NounCase{"child3children", 0, "child"}, NounCase{"", 1, ""}));
+
+TEST(Inflect, PluralNeedsItsGrammar) {
+  // Each of these bits refuses the plural of a noun with number 1.
+  struct Bit {
+    bool egram;
+    int word, bit;
+  } bits[] = {{false, 8, 24}, {false, 9, 0}, {true, 4, 10}, {true, 1, 6},
+              {true, 1, 16},  {false, 1, 6}, {true, 8, 31}, {false, 7, 21}};
+  for (const Bit& b : bits) {
+    in_word* w = NewRecord('W', 'N', "word");
+    w->status = 4;
+    w->number = 1;
+    GramSet(w->egram, 8, 24);
+    GramSet(b.egram ? w->egram : w->rgram, b.word, b.bit);
+    WordFieldCopy(w->tranbuf, "house");
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, "house") << b.egram << b.word << "." << b.bit;
+    free_wrd(w);
+    std::free(w);
+  }
+  // A '=' mark refuses it too; 1.7 of the E side asks for it without number.
+  in_word* w = NewRecord('W', 'n', "word");
+  w->status = 4;
+  GramSet(w->egram, 8, 24);
+  GramSet(w->egram, 1, 7);
+  WordFieldCopy(w->tranbuf, "day");
+  CEnGener g;
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "days");
+  w->mark = '=';
+  WordFieldCopy(w->tranbuf, "day");
+  w->tran = w->tranbuf;
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "day");
+  free_wrd(w);
+  std::free(w);
+}
+
+TEST(Inflect, TextsAroundNounsAndParticiples) {
+  in_word* w = nullptr;
+  // A noun phrase keeps its preposition part uninflected.
+  Form noun{'N', 'N', "piece of cake"};
+  noun.etype = 'N';
+  EXPECT_EQ(Generate(noun, &w), "piece of cake");
+  free_wrd(w);
+  std::free(w);
+
+  w = NewRecord('W', 'N', "word");
+  w->status = 4;
+  w->feat_tf = 2;
+  w->feat_m = 3;
+  w->sense = 0xA1;
+  WordFieldCopy(w->pretext, "-like");
+  WordFieldCopy(w->tranbuf, "way");
+  CEnGener g;
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "way-like to");
+  EXPECT_STREQ(w->pretext, "the ");
+  free_wrd(w);
+  std::free(w);
+
+  w = NewRecord('W', 'E', "word");
+  w->status = 4;
+  w->prevtag = 'V';
+  w->feat_tf = 1;
+  GramSet(w->rgram, 7, 21);
+  WordFieldCopy(w->tranbuf, "see2seen");
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "seen");
+  EXPECT_STREQ(w->pretext, "having ");
+  free_wrd(w);
+  std::free(w);
+
+  // A participle whose source word is capitalised keeps its text.
+  w = NewRecord('W', 'E', "Gehen");
+  w->status = 4;
+  w->prevtag = 'V';
+  WordFieldCopy(w->tranbuf, "walk");
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "walk");
+  free_wrd(w);
+  std::free(w);
+}
+
+TEST(Inflect, ComparativesAndVerbAfterNoun) {
+  for (unsigned char tense : {1, 2}) {
+    in_word* w = NewRecord('W', 'A', "word");
+    w->status = 4;
+    w->prevtag = 'N';
+    w->tense = tense;
+    GramSet(w->rgram, 9, 8);
+    WordFieldCopy(w->tranbuf, "tall");
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, tense == 1 ? "taller" : "tallest");
+    free_wrd(w);
+    std::free(w);
+  }
+  in_word* w = NewRecord('W', 'v', "word");
+  w->status = 4;
+  w->prevtag = 'N';
+  GramSet(w->rgram, 7, 21);
+  WordFieldCopy(w->tranbuf, "walking");
+  CEnGener g;
+  g.GenerateWord(w);
+  EXPECT_STREQ(w->tran, "walk");
+  free_wrd(w);
+  std::free(w);
+}
+
+TEST(Inflect, DoubleConsonant) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"stop", "stopp"}, {"travel", "travell"}, {"call", "call"}, {"rain", "rain"},
+      {"consider", "consider"}, {"refer", "refer"}, {"limit", "limit"}, {"deliver", "deliver"},
+      {"beg", "begg"}, {"fix", "fix"}, {"up", "up"},  // two letters are too short
+      {"ban", "bann"}, {"boil", "boill"},              // a final 'l' always doubles
+  };
+  for (const Case& c : cases) {
+    CEnGener g;
+    char buf[16] = {};
+    std::strcpy(buf, c.text);
+    g.DoubleConsonant(buf, sizeof(buf), static_cast<short>(std::strlen(buf)));
+    EXPECT_STREQ(buf, c.expected) << c.text;
+  }
+  // The letter is kept in dblbuf; it is written only when it fits.
+  CEnGener g;
+  char small[5] = "stop";
+  g.DoubleConsonant(small, sizeof(small), 4);
+  EXPECT_STREQ(small, "stop");
+  EXPECT_STREQ(g.dblbuf, "p");
+}
+
+TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
+  struct Case {
+    const char* article;
+    const char* next;
+    const char* expected;
+    unsigned char tagAfter;
+  } cases[] = {{"a", "apple", "an", ' '},
+               {"a", "pear", "a", ' '},
+               {"an", "Ice", "an", ' '},
+               {"the", "apple", "the", 'T'}};
+  for (const Case& c : cases) {
+    in_word* t = NewRecord('W', 'T', "ein");
+    t->status = 4;
+    WordFieldCopy(t->tranbuf, c.article);
+    in_word* n = NewRecord('W', 'N', "x");
+    n->number = 1;
+    WordFieldCopy(n->tranbuf, c.next);
+    t->next = n;
+    CEnGener g;
+    g.GenerateWord(t);
+    EXPECT_STREQ(t->tran, c.expected) << c.next;
+    EXPECT_EQ(t->type, c.tagAfter) << c.next;
+    EXPECT_EQ(n->number, c.tagAfter == ' ' ? 0 : 1) << c.next;
+    std::free(t);
+    std::free(n);
+  }
+}
+
+TEST(Inflect, TranslationIsCutAtItsBuffer) {
+  std::string longText(kWordTranSize - 1, 'x');
+  in_word* w = NewRecord('W', 'V', "word");
+  w->status = 4;
+  w->person = 3;
+  std::memcpy(w->tranbuf, longText.data(), longText.size());
+  CEnGener g;
+  g.GenerateWord(w);
+  EXPECT_EQ(std::strlen(w->tran), kWordTranSize - 1);
+  std::free(w);
+}
+
+namespace {
+
+struct Sentence : CEngineCore {
+  SettingsBlock block{};
+  Sentence() {
+    settings = &block;
+    initque(&queues[0]);
+  }
+  ~Sentence() override { clrtrans(&queues[0]); }
+  in_word* Add(unsigned char kind, unsigned char type, unsigned char status, const char* tran) {
+    in_word* w = NewRecord(kind, type, "w");
+    w->status = status;
+    w->person = 3;
+    WordFieldCopy(w->tranbuf, tran);
+    enque(&queues[0], w);
+    return w;
+  }
+};
+
+}  // namespace
+
+TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
+  Sentence s;
+  s.Add('W', ' ', 3, "gone");  // first
+  in_word* verb = s.Add('W', 'V', 3, "walk");
+  in_word* number = s.Add('W', 'H', 3, "walk");
+  in_word* special = s.Add('W', '#', 3, "walk");
+  in_word* unknown = s.Add('W', 'V', 1, "walk");
+  in_word* dlm = s.Add('D', 'V', 3, "walk");
+  s.Add('W', ' ', 3, "gone");  // last
+  in_word* alt = NewRecord('W', 'V', "w");
+  alt->person = 3;
+  WordFieldCopy(alt->tranbuf, "go");
+  verb->alts = alt;
+
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  g.GenerateForms();
+  EXPECT_EQ(s.queues[0].head, verb);
+  EXPECT_EQ(s.queues[0].tail, dlm);
+  EXPECT_EQ(dlm->next, nullptr);
+  EXPECT_STREQ(verb->tran, "walks");
+  EXPECT_STREQ(alt->tran, "goes");
+  EXPECT_STREQ(number->tranbuf, "walk");
+  EXPECT_STREQ(special->tranbuf, "walk");
+  EXPECT_STREQ(unknown->tranbuf, "walk");
+  EXPECT_STREQ(dlm->tranbuf, "walk");
+
+  // The base generator inflects nothing, and a queue of blanks empties.
+  Sentence t;
+  t.Add('W', ' ', 3, "x");
+  CGener base;
+  base.OpenGener(&t);
+  base.GenerateForms();
+  EXPECT_EQ(t.queues[0].head, nullptr);
+  EXPECT_EQ(t.queues[0].tail, reinterpret_cast<QUE*>(&t.queues[0]));
+}

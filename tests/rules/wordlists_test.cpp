@@ -1,0 +1,414 @@
+#include "rules/wordlists.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "editfixture.h"
+#include "parser/pattern.h"
+#include "rules/driver.h"
+#include "rules/phrasal.h"
+#include "rules/ruletables.h"
+#include "rules/themes.h"
+
+extern const unsigned char rules_tables_wordlists_txt[];
+extern const std::size_t rules_tables_wordlists_txt_size;
+
+namespace {
+
+using editfixture::Sentence;
+using editfixture::W;
+
+std::string SourceFile(const char* name) {
+  const std::string path = std::string(CONCEPT_SOURCE_DIR) + "/rules/tables/" + name;
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SetBits(in_word* w, std::initializer_list<std::pair<int, int>> bits) {
+  for (const auto& b : bits) GramSet(w->egram, b.first, b.second);
+}
+
+bool HasBit(const in_word* w, int gw, int b) { return GramBit(w->egram, gw, b); }
+
+// A match over positions i to r of the sentence.
+SentenceMatch Match(Sentence& s, int i, int r) {
+  return SentenceMatch{&s.parser, nullptr, 1, s[i], s[r], s[r - 1], i, static_cast<short>(r), &s.k};
+}
+
+// ---------------------------------------------------------------------------
+// The embedded tables.
+
+TEST(ActionListTables, PrintBackByteForByteWithTheirCountsAndAnchors) {
+  struct Case {
+    const char* file;
+    const ActionLists* lists;
+    int status;
+    int count;
+    struct {
+      int action, rule, entries;
+    } anchors[5];
+  } cases[] = {
+      {"wordlists.txt", &WordListTable(), WordListStatus(), 5,
+       {{76, 534, 488}, {175, 580, 5}, {193, 597, 3}, {206, 612, 73}, {207, 613, 34}}},
+      {"phrasal.txt", &PhrasalTable(), PhrasalStatus(), 3,
+       {{6, 406, 212}, {209, 614, 193}, {215, 617, 6}, {0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(c.status, 0) << c.lists->error();
+    const std::string file = SourceFile(c.file);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(c.lists->Print(), file);
+    EXPECT_EQ(c.lists->Count(), c.count);
+    for (const auto& a : c.anchors) {
+      if (a.action == 0) continue;
+      EXPECT_EQ(c.lists->Rule(a.action), a.rule) << a.action;
+      EXPECT_EQ(c.lists->Entries(a.action), a.entries) << a.action;
+      // The header names the rule of the pass-1 table that selects the action.
+      const PatternRule& rule = SentenceRules(1)[a.rule - 1];
+      EXPECT_EQ(rule.action, a.action);
+      EXPECT_EQ("\"" + c.lists->Pattern(a.action) + "\"", EncodeTableText(rule.pattern)) << a.action;
+    }
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rules_tables_wordlists_txt),
+                        rules_tables_wordlists_txt_size),
+            SourceFile("wordlists.txt"));
+  EXPECT_EQ(WordListTable().Entries(1), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The loader.
+
+TEST(ActionListLoader, RefusesWhatItCannotReadAndNamesTheLine) {
+  const std::string head = "- **Action 1** (rule 2 \"NN\"):\n";
+  const std::string end = "  - rebuild. Resumes after the match.\n";
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {
+      {"  - If A = \"x\": set A 1.1.\n" + end, 1},                      // entry before a header
+      {"- **Action 1** (rule 2 NN):\n" + end, 1},                         // pattern without quotes
+      {head + "  - If A = \"x\": set A 11.1.\n" + end, 2},                // grammar word 11
+      {head + "  - If A 1.32: set A 1.1.\n" + end, 2},                    // bit 32
+      {head + "  - If A 1.4-5 = 4: set A 1.1.\n" + end, 2},               // value wider than its field
+      {head + "  - If A.colour = 1: set A 1.1.\n" + end, 2},              // unknown field
+      {head + "  - If (A = \"x\": set A 1.1.\n" + end, 2},                // unclosed bracket
+      {head + "  - If A = \"x\" set A 1.1.\n" + end, 2},                  // no colon
+      {head + "  - If A = \"x\": set A 1.1\n" + end, 2},                  // no full stop
+      {head + "  - If A = \"x\": print \"%s %d\" with the text of A.\n" + end, 2},  // a second %
+      {head + "  - If A = \"x\": print \"none\" with the text of A.\n" + end, 2},   // no %s
+      {head + "  - If C = \"x\": set A 1.1.\n" + end, 2},                 // unknown word
+      {head + "  - If A = \"x\\q\": set A 1.1.\n" + end, 2},              // unknown escape
+      {head + "  - If A = \"x\": set A 1.1.\n", 2},                       // no end
+      {head + end + "  - If A = \"x\": set A 1.1.\n", 3},                 // entry after the end
+      {head + end + head + end, 3},                                       // action twice
+      {head + "  - rebuild. Resumes somewhere.\n", 2},
+      {head + "stray\n" + end, 2},
+  };
+  for (const auto& c : cases) {
+    ActionLists lists;
+    EXPECT_EQ(lists.Load(c.text.data(), c.text.size()), c.line) << c.text;
+    EXPECT_FALSE(lists.error().empty());
+    EXPECT_EQ(lists.Count(), 0) << c.text;
+  }
+}
+
+TEST(ActionListLoader, AcceptsCrLfAndALastLineWithoutLineEnd) {
+  const std::string text =
+      "- **Action 1** (rule 2 \"N\\x8E\"):\r\n"
+      "  - If A = \"x\": set A 1.1.\r\n"
+      "\r\n"
+      "  - Resumes at i + 1.";
+  ActionLists lists;
+  ASSERT_EQ(lists.Load(text.data(), text.size()), 0) << lists.error();
+  EXPECT_EQ(lists.Entries(1), 2);
+  EXPECT_EQ(lists.Pattern(1), "N\\x8E");
+  EXPECT_EQ(lists.Print(),
+            "- **Action 1** (rule 2 \"N\\x8E\"):\n  - If A = \"x\": set A 1.1.\n  - Resumes at i + 1.\n");
+  ActionLists empty;
+  EXPECT_EQ(empty.Load(nullptr, 0), 0);
+  EXPECT_EQ(empty.Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The notation, on a list of our own.
+
+const char kLanguage[] =
+    "- **Action 1** (rule 1 \"N\"):\n"
+    // and binds closer than or
+    "  - If A = \"x\" or A = \"y\" and B = \"z\": set A 1.1.\n"
+    "  - If (A = \"x\" or A = \"y\") and B = \"z\": set A 1.2.\n"
+    // fields of grammar bits, negation
+    "  - If not A 1.4-5 = 0: set A 1.3.\n"
+    // ends: exact, from the stored length
+    "  - If A ends \"ing\": set A 1.6.\n"
+    "  - If A = \"q\", or A ends one of \"ab\", \"cd\", or A 2.1: set A 1.7.\n"
+    // tags, neighbours in the chain
+    "  - If A:N and B:~V and A+:[NV] and B+:* and A++:~[*]: set A 1.8.\n"
+    "  - If B+:~N and not B+ = \"x\" and B+ != \"x\": set A 1.9, set B+ 1.9, B+ -> `Q`.\n"
+    "  - If A's first text character is a capital and A's second text character is a small letter: "
+    "set A 1.10.\n"
+    "  - If A.sensemark = 1 and A.prevtag != `R` and tran(A) has Q: A.kindmark := 1, A.prevtag := "
+    "`\\x89`, A 1.4-5 := 2, clear A 2.1,2.2.\n"
+    "  - If B in {\"Down\", \"up\"}: tran(A) := \"pulled \\\"down\\\"\", print \" \\\\%s\\\\=> "
+    "taken\\n\" with the text of A, B -> blank.\n"
+    "  - Resumes at i + 1.\n";
+
+class Language : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(lists_.Load(kLanguage, std::strlen(kLanguage)), 0) << lists_.error(); }
+  SentenceActionEnd Run(Sentence& s, int i, int r) {
+    m_ = Match(s, i, r);
+    return lists_.Run(1, m_);
+  }
+  ActionLists lists_;
+  SentenceMatch m_{};
+};
+
+TEST_F(Language, PrintsBackWhatItRead) { EXPECT_EQ(lists_.Print(), kLanguage); }
+
+TEST_F(Language, AndBindsCloserThanOrAndBracketsGroup) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool bit1, bit2;
+  } cases[] = {
+      {"x", "q", true, false}, {"X", "z", true, true}, {"y", "q", false, false}, {"y", "z", true, true},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', c.a}, {'N', c.b}});
+    Run(s, 1, 2);
+    EXPECT_EQ(HasBit(s[1], 1, 1), c.bit1) << c.a << " " << c.b;
+    EXPECT_EQ(HasBit(s[1], 1, 2), c.bit2) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(Language, EndingsAreExactAndCountFromTheStoredLength) {
+  Sentence s({{'N', "running"}, {'N', "RUNNING"}, {'N', "running"}, {'N', "slab"}, {'N', "Q"}});
+  s[3]->len = 4;  // "runn"
+  for (int i = 1; i <= 5; ++i) Run(s, i, i);
+  EXPECT_TRUE(HasBit(s[1], 1, 6));
+  EXPECT_FALSE(HasBit(s[2], 1, 6));
+  EXPECT_FALSE(HasBit(s[3], 1, 6));
+  EXPECT_TRUE(HasBit(s[4], 1, 7));   // ends one of "ab"
+  EXPECT_TRUE(HasBit(s[5], 1, 7));   // = "q", ignoring case
+  EXPECT_FALSE(HasBit(s[1], 1, 7));
+}
+
+TEST_F(Language, GrammarFieldsCharactersAndMarks) {
+  Sentence s({{'N', "Ab", "Q"}, {'N', "AB"}});
+  s[1]->sensemark = 1;
+  GramSetField(s[1]->egram, 1, 4, 5, 3);
+  s[1]->egram.w[2] = 0x7;
+  Run(s, 1, 2);
+  in_word* a = s[1];
+  EXPECT_TRUE(HasBit(a, 1, 3));   // 1.4-5 was not 0
+  EXPECT_TRUE(HasBit(a, 1, 10));  // "Ab"
+  EXPECT_EQ(a->kindmark, 1);
+  EXPECT_EQ(a->prevtag, 0x89);
+  EXPECT_EQ(GramField(a->egram, 1, 4, 5), 2u);
+  EXPECT_EQ(a->egram.w[2], 0x1u);  // 2.1 and 2.2 cleared
+  Run(s, 2, 2);
+  EXPECT_FALSE(HasBit(s[2], 1, 10));  // "AB": the second character is a capital
+  EXPECT_EQ(s[2]->kindmark, 0);       // no sensemark
+}
+
+TEST_F(Language, TagTestsOnTheWordsAfterAAndB) {
+  // A:N and B:~V and A+:[NV] and B+:* and A++:~[*]
+  const struct {
+    std::initializer_list<W> words;
+    int r;
+    bool holds;
+  } cases[] = {
+      {{{'N', "a"}, {'V', "b"}, {'N', "c"}}, 3, true},
+      {{{'N', "a"}, {'A', "b"}, {'N', "c"}}, 3, false},  // A+ is neither N nor V
+      {{{'N', "a"}, {'V', "b"}, {'V', "c"}}, 3, false},  // B is V
+      {{{'N', "a"}, {'N', "b"}}, 2, false},              // A++ is the closing frame
+      {{{'N', "a"}, {'N', "b"}, {'N', "c"}}, 2, false},  // B+ is not the frame
+      {{{'V', "a"}, {'N', "b"}, {'N', "c"}}, 3, false},  // A is V
+  };
+  for (const auto& c : cases) {
+    Sentence s(c.words);
+    Run(s, 1, c.r);
+    EXPECT_EQ(HasBit(s[1], 1, 8), c.holds) << s.parser.tags << " up to " << c.r;
+  }
+}
+
+TEST_F(Language, NeighboursComeFromTheChainAndAMissingOneTakesNoChange) {
+  // A match whose B is the closing frame: B+ is not there.
+  Sentence s({{'N', "w"}});
+  ASSERT_EQ(s.parser.nwords, 3);
+  Run(s, 1, 2);
+  EXPECT_TRUE(HasBit(s[1], 1, 9));  // B+:~N and B+ != "x" hold for a missing word
+  // B+ there: it takes the bit and the tag.
+  Sentence t({{'N', "w"}, {'N', "v"}, {'A', "u"}});
+  Run(t, 1, 2);
+  EXPECT_TRUE(HasBit(t[1], 1, 9));
+  EXPECT_TRUE(HasBit(t[3], 1, 9));
+  EXPECT_EQ(t[3]->type, 'Q');
+}
+
+TEST_F(Language, TextsArePrintedAroundTheWordNeverThroughAFormat) {
+  Sentence s({{'N', "50%s%n"}, {'P', "DOWN"}});
+  testing::internal::CaptureStdout();
+  const SentenceActionEnd end = Run(s, 1, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " \\50%s%n\\=> taken\n");
+  EXPECT_STREQ(s[1]->tran, "pulled \"down\"");
+  // B is marked for deletion; there is no rebuild in this list.
+  EXPECT_EQ(s[2]->type, ' ');
+  EXPECT_EQ(s.parser.nwords, 4);
+  EXPECT_EQ(end, kActionResume);
+  EXPECT_EQ(m_.i, 1);  // resumes at i + 1
+}
+
+TEST_F(Language, AnActionThatIsNotHeldResumesAfterTheMatch) {
+  Sentence s({{'N', "x"}, {'N', "z"}});
+  SentenceMatch m = Match(s, 1, 2);
+  EXPECT_EQ(lists_.Run(99, m), kActionResume);
+  EXPECT_EQ(m.i, 2);
+  EXPECT_EQ(s[1]->egram.w[1], 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The word lists of pass 1.
+
+TEST(WordList76, TagTestsDecideWhichEntriesHold) {
+  Sentence s({{'V', "bow"}, {'N', "bow"}, {'V', "Bows"}});
+  for (int i = 1; i <= 3; ++i) SetBits(s[i], {{4, 28}});
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(s.Run(1, 534, i), kActionResume);
+    EXPECT_EQ(s.last.i, i);  // resumes at i + 1
+  }
+  EXPECT_FALSE(HasBit(s[1], 4, 28));
+  EXPECT_TRUE(HasBit(s[2], 4, 28));
+  EXPECT_FALSE(HasBit(s[3], 4, 28));
+}
+
+TEST(WordList76, RetagsAndRebuilds) {
+  Sentence s({{'#', "u.s."}, {'N', "May"}, {'V', "may"}, {'#', "5th"}});
+  for (int i = 1; i <= 4; ++i) s.Run(1, 534, i);
+  EXPECT_STREQ(s.parser.tags, "*NNVH*");
+  EXPECT_TRUE(HasBit(s[1], 4, 25));
+}
+
+TEST(WordList76, PrintsItsConceptLines) {
+  Sentence s({{'V', "arm"}, {'N', "Autumn"}, {'N', "Monaco"}, {'N', "comforts"}});
+  SetBits(s[1], {{3, 8}});
+  SetBits(s[3], {{4, 10}, {4, 25}});
+  testing::internal::CaptureStdout();
+  for (int i = 1; i <= 4; ++i) s.Run(1, 534, i);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " \\arm\\=> weapon\n"
+            " \\Autumn\\=> season\n"
+            " \\Monaco\\=> principality\n"
+            " \\comforts\\=> amenity\n");
+  EXPECT_FALSE(HasBit(s[1], 3, 8));
+  EXPECT_TRUE(HasBit(s[1], 4, 28));
+  EXPECT_TRUE(HasBit(s[2], 6, 4));
+}
+
+TEST(WordList76, MarksWalkingAndReplacesTexts) {
+  Sentence s({{'V', "sauntered"}, {'V', "sleepwalked"}, {'N', "sole", "information"}, {'N', "fish"}});
+  for (int i = 1; i <= 3; ++i) s.Run(1, 534, i);
+  EXPECT_EQ(s[1]->walkmark, 1);
+  EXPECT_EQ(s[2]->walkmark, 1);  // ends "walked"
+  EXPECT_EQ(s[3]->rulemark, 1);
+  EXPECT_STREQ(s[3]->tran, "only");
+}
+
+TEST(WordList175, CookingAndGain) {
+  Sentence s({{'V', "prepared"}, {'N', "meal"}, {'V', "won"}, {'N', "prize"}});
+  GramSetField(s[2]->egram, 1, 2, 3, 1);
+  EXPECT_EQ(s.Run(1, 580, 1), kActionResume);
+  EXPECT_EQ(s.last.i, 2);
+  EXPECT_STREQ(s[1]->tran, "cook");
+  s.Run(1, 580, 3);
+  EXPECT_EQ(s[3]->gainmark, 1);
+  EXPECT_EQ(s[1]->gainmark, 0);
+}
+
+TEST(WordList193, AnAdjectiveFirstAndNoRebuild) {
+  Sentence s({{'V', "lies"}, {'P', "in", "A"}});
+  SetBits(s[1], {{3, 17}, {3, 4}});
+  EXPECT_EQ(s.Run(1, 597, 1), kActionResume);
+  EXPECT_EQ(s.last.i, 2);
+  EXPECT_EQ(s[2]->type, 'A');
+  EXPECT_EQ(s[2]->rulemark, 1);
+  EXPECT_STREQ(s.parser.tags, "*VP*");  // the tag string follows at the next rebuild
+  EXPECT_FALSE(HasBit(s[1], 3, 17));
+  EXPECT_FALSE(HasBit(s[1], 3, 4));
+  EXPECT_TRUE(HasBit(s[1], 1, 12));
+}
+
+TEST(WordList206, TreadingOnToesAndScoringGoals) {
+  Sentence s({{'V', "trampled"}, {'N', "toes"}, {'V', "scored"}, {'N', "goals"}});
+  SetBits(s[4], {{2, 5}});
+  s.Run(1, 612, 1);
+  EXPECT_EQ(s[2]->type, ' ');
+  EXPECT_TRUE(HasBit(s[1], 2, 10));
+  EXPECT_EQ(s.parser.nwords, 6);  // no rebuild
+  testing::internal::CaptureStdout();
+  s.Run(1, 612, 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " \\goals\\=> ball\n");
+  EXPECT_FALSE(HasBit(s[4], 2, 5));
+}
+
+TEST(WordList207, ATitleBeforeANameGoesAtTheRebuild) {
+  Sentence s({{'N', "Mr"}, {'N', "Smith"}});
+  SetBits(s[2], {{4, 10}, {1, 10}});
+  EXPECT_EQ(s.Run(1, 613, 1), kActionResume);
+  EXPECT_EQ(s.Chain(), "*N*");
+  EXPECT_STREQ(s[1]->text, "Smith");
+}
+
+// ---------------------------------------------------------------------------
+// The real tables over whole sentences.
+
+class InTempDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_ = cwd;
+    char tmpl[] = "/tmp/wordlists_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    CloseResultFile();
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    const std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string old_, dir_;
+};
+
+TEST_F(InTempDir, AllThreePassesRunOverHandBuiltSentences) {
+  const std::initializer_list<W> sentences[] = {
+      {{'R', "they"}, {'V', "pulled"}, {'N', "troops"}, {'D', "down"}, {'P', "near"}, {'N', "arm"}},
+      {{'N', "Mr"}, {'N', "Smith"}, {'X', "is"}, {'V', "fishing"}, {'P', "in"}, {'T', "the"}, {'N', "lake"}},
+      {{'I', "two"}, {'z', "cats"}, {'V', "trampled"}, {'M', "his"}, {'N', "toes"}, {',', ","},
+       {'V', "took"}, {'D', "off"}},
+      {{'#', "u.s.a."}, {'V', "lies"}, {'P', "between"}, {'N', "seasons"}},
+      {{'N', "Mary"}, {'Y', "has"}, {'T', "a"}, {'N', "car", "NV"}, {'X', "are"}, {'V', "going", "VA"}},
+      {{'T', "the"}, {'N', "ditch"}, {'X', "can"}, {'V', "shadowed"}, {'H', "two"}, {'z', "men"},
+       {'P', "with"}, {'A', "fast"}, {'N', "muscles"}, {'D', "up"}},
+  };
+  for (const auto& words : sentences) {
+    Sentence s(words);
+    testing::internal::CaptureStdout();
+    const PatternRule* const tables[3] = {SentenceRules(1), SentenceRules(2), SentenceRules(3)};
+    EXPECT_EQ(RunSentencePasses(&s.parser, tables, FindSentenceAction), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(s.parser.nwords, 2);
+  }
+}
+
+}  // namespace
