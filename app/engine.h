@@ -19,6 +19,7 @@
 #include "lexicon/settings.h"
 
 struct in_word;
+struct DicHandler;
 
 // One collected input line of a paragraph.
 struct LineItem {
@@ -236,6 +237,10 @@ class CEngine : public CEngineCore {
 
   // ---- Engine facade forwarder -----------------------------------------------
   short ParseBullets_(QueHead* queue, short* column);
+  // Forwarders to the facade's finder and paradigm hook (no caller here).
+  void SetCurrentDicHandler(DicHandler* dic);
+  short ConvertAccent(const char* source, char* destination);
+  short GetParadigm_(short a, short b, const char* text, short c, short d, char* out);
 
   // ---- Command line, options files, help file --------------------------------
   short ParseCommandLine();
@@ -245,14 +250,52 @@ class CEngine : public CEngineCore {
   void ShowMessage(const char* text);
   short GetCommandLineError() const { return commandLineError; }
   short AskYesNo(const char* text);
+  // The user-dictionary list of option C (slot text: a leading digit
+  // replaces that one entry), the label names of option S with modifier L
+  // (area null: SettingsBlock.labelList), and the dictionary list written
+  // back as option text (appended to buffer, cut at a whole entry).
+  short ParseUserDictionaries(const char* slotText, const char* list);
+  short ParseNameList(const char* list, char* area);
+  char* FormatUserDictionaries(char* buffer, std::size_t cap);
+  std::string FormatUserDictionaries();
 
   // ---- Project files -----------------------------------------------------------
+  // 0, or 195, 196, 202 (not a project file or a damaged one), 205 (another
+  // version); a name without the extension PRO loads nothing and gives 0.
   short LoadProject(const char* name);
+  short ReadProject(const char* name);
+  void ApplyProject();
+  void DeriveProjectNames(const char* name);
+  short LoadCurrentProject();
+  // The writer: nothing in the run calls it.
+  short SaveProject(short value);
+  short SaveProjectAs(short value, const char* name, const char* outputName);
+  short WriteProject(short value, std::int32_t word, const char* name);
+  void BuildProjectHeader(unsigned char* header, short value, std::int32_t word);
+  short StoreProject(unsigned char* body, std::size_t size, const char* dicText);
+  char* MakeOutputName(char* buffer, std::size_t cap, const char* outputName);
 
   // ---- Sentence tokenizer and output -------------------------------------------
   short ProcessSentence(char* text, QueHead* queue, short endch);
   short Tokenize(char* text, QueHead* queue, short mode);
+  // One token: a number 'H', a special token '#' (or '?' for a leading
+  // '_'), or the parts of a word split at dashes, slashes, opening brackets
+  // and commas.  *count grows by the counted words; the last record made, or
+  // null when no record can be had.
+  in_word* ClassifyToken(QueHead* queue, const char* token, short* count, short pos);
+  short IsLeadingPunct(const char* token);
+  short IsTrailingPunct(const char* token, std::size_t i);  // token[i] splits off at the end
   void PrintSentence(short unused, short withEnd, const char* endMarks, short itemCount);
+  // The generated text of the sentence in queue, appended to out (capacity
+  // cap bytes with the NUL; what would not fit is cut).  flag: 0 in the
+  // program; a nonzero flag writes alternatives only while new words are
+  // collected.
+  void BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag);
+  void WriteSourceLines(short withEnd, short itemCount);
+  // Lays the text out over the line items within the right margin; the
+  // number of items used (1 for an empty text).
+  short LayoutLines(const char* text, const char* endMarks, short itemCount);
+  void WriteGenerated(const char* endMarks, short itemCount);
 
   // ---- Code pages and languages ----------------------------------------------
   short IsRussian(const char* language);
@@ -274,6 +317,62 @@ class CEngine : public CEngineCore {
   short IsTargetUpper(int c);
   char* ConvertInput(const char* text, char* buffer);
   char* ConvertOutput(const char* text, char* buffer);
+  char* ConvertTargetOutput(const char* text, char* buffer);
+  short WordDirectionIs(const char* name);
+  void SetSecondDirection(const char* text);
+  void SetWordDirection(const char* text);
+  const char* GetWordDirection(char* buffer);
+  short GetInputCodePage() const { return block.inputCodePage; }
+  void SetInputCodePage(short v) { block.inputCodePage = v; }
+  short GetOutputCodePage() const { return block.outputCodePage; }
+  void SetOutputCodePage(short v) { block.outputCodePage = v; }
+  const char* GetInputCodePageName() const;
+  const char* GetOutputCodePageName() const;
+  void SetInputCodePageName(const char* name);   // by its first character, as typed
+  void SetOutputCodePageName(const char* name);
+  // Character functions by the languages of the direction; the converters
+  // write into dst (which may be src) and return its NUL.
+  short IsTargetAlpha(int c);
+  short IsSourceLower(int c);
+  short IsTargetLower(int c);
+  int ToTargetUpper(int c);
+  int ToTargetLower(int c);
+  int ToSourceUpper(int c);
+  int ToSourceLower(int c);
+  char* StrTargetUpper(char* s);
+  char* StrTargetLower(char* s);
+  char* StrSourceUpper(char* s);
+  char* StrSourceLower(char* s);
+  char* StrSourceAnsiUpper(char* s);
+  char* StrSourceAnsiLower(char* s);
+  char* StrTargetAnsiUpper(char* s);
+  char* StrTargetAnsiLower(char* s);
+  char* SourceAnsiToOem(const char* src, char* dst);
+  char* WordAnsiToOem(const char* src, char* dst);
+  char* WordOemToAnsi(const char* src, char* dst);
+  char* TargetAnsiToOem(const char* src, char* dst);
+  char* SourceOemToAnsi(const char* src, char* dst);
+  char* TargetOemToAnsi(const char* src, char* dst);
+  char* SourceMacToOem(const char* src, char* dst);
+  char* SourceOemToMac(const char* src, char* dst);
+  char* TargetOemToMac(const char* src, char* dst);
+  char* SourceAnsiToMac(const char* src, char* dst);
+  char* TargetAnsiToMac(const char* src, char* dst);
+  char* TargetMacToAnsi(const char* src, char* dst);
+  char* SourceKoi8ToAnsi(const char* src, char* dst);
+  char* TargetKoi8ToAnsi(const char* src, char* dst);
+  char* SourceKoi8ToOem(const char* src, char* dst);
+  char* SourceAnsiToKoi8(const char* src, char* dst);
+  char* TargetAnsiToKoi8(const char* src, char* dst);
+  char* SourceOemToKoi8(const char* src, char* dst);
+  char* TargetOemToKoi8(const char* src, char* dst);
+  char* SourceIsoToAnsi(const char* src, char* dst);
+  char* TargetIsoToAnsi(const char* src, char* dst);
+  char* SourceIsoToOem(const char* src, char* dst);
+  char* SourceAnsiToIso(const char* src, char* dst);
+  char* TargetAnsiToIso(const char* src, char* dst);
+  char* SourceOemToIso(const char* src, char* dst);
+  char* TargetOemToIso(const char* src, char* dst);
 
   // ---- Fields -----------------------------------------------------------------
   int argc;

@@ -1,4 +1,390 @@
-// Sentence output: nothing of a sentence is written yet.
-#include "app/engine.h"
+// Sentence output: the generated text of a sentence, and the source lines
+// and the laid-out text that the options WI and F ask for.
+//
+// BuildOutput walks the sentence's records and builds the generated text in
+// a buffer of the caller: the chosen translation of each word, capitalised
+// like the source word, the source text of words that have none, the
+// delimiters with their spacing, the carried punctuation and, on request,
+// the other translations of a word in brackets.  The text begins with a
+// blank.  LayoutLines puts it over the sentence's line items in place of
+// their source text, within the right margin.
+#include <algorithm>
+#include <cstring>
+#include <string>
 
-void CEngine::PrintSentence(short, short, const char*, short) {}
+#include "app/engine.h"
+#include "foundation/codepage.h"
+#include "foundation/language.h"
+#include "foundation/translit.h"
+#include "lexicon/word.h"
+
+namespace {
+
+inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+bool IsCapital(char c) { return isoemupper(U(c)) != 0; }
+
+int Capitals(const char* s) {
+  int n = 0;
+  for (; *s != '\0'; ++s) n += IsCapital(*s) ? 1 : 0;
+  return n;
+}
+
+void UpperFirst(char* s) {
+  if (*s != '\0') *s = static_cast<char>(tooemupper(U(*s)));
+}
+
+void UpperAll(char* s) {
+  for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(U(*s)));
+}
+
+// Appends to a NUL-ended buffer of cap bytes; what does not fit is cut.
+class Appender {
+ public:
+  Appender(char* out, std::size_t cap) : out_(out), cap_(cap) {
+    len_ = strnlen(out, cap - 1);
+    out_[len_] = '\0';
+  }
+  void Add(const char* s, std::size_t n) {
+    const std::size_t room = cap_ - 1 - len_;
+    if (n > room) n = room;
+    std::memcpy(out_ + len_, s, n);
+    len_ += n;
+    out_[len_] = '\0';
+  }
+  void Add(const char* s) { Add(s, std::strlen(s)); }
+  void Add(const std::string& s) { Add(s.data(), s.size()); }
+  void Add(char c) { Add(&c, 1); }
+
+ private:
+  char* out_;
+  std::size_t cap_;
+  std::size_t len_;
+};
+
+const char* TranOf(const in_word* w) { return w->tran != nullptr ? w->tran : w->tranbuf; }
+
+// The text of a word-by-word alternative: the groups between '#' and in
+// braces become a blank and their inside, every other ASCII capital a blank.
+std::string WordByWordText(const char* s) {
+  std::string r;
+  for (; *s != '\0'; ++s) {
+    const char close = *s == '#' ? '#' : *s == '{' ? '}' : '\0';
+    if (close != '\0') {
+      r += ' ';
+      const char* end = std::strchr(s + 1, close);
+      if (end == nullptr) end = s + std::strlen(s);
+      r.append(s + 1, static_cast<std::size_t>(end - s - 1));
+      if (*end == '\0') break;
+      s = end;
+    } else if (*s >= 'A' && *s <= 'Z') {
+      r += ' ';
+    } else {
+      r += *s;
+    }
+  }
+  return r;
+}
+
+std::size_t FieldLength(const char* field, std::size_t width) { return strnlen(field, width - 1); }
+
+}  // namespace
+
+void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag) {
+  sentenceHasOutput = 0;
+  if (queue == nullptr || queue->head == nullptr || out == nullptr || cap == 0) return;
+  Appender text(out, cap);
+
+  in_word* first = static_cast<in_word*>(queue->head);
+  in_word* prev = first;
+  const int c0 = first->did;
+  bool firstWord = true;
+  int lastCaps = 0;
+  const bool altsAsked = (flag == 0 || block.collectNew != 0) &&
+                         (block.labelAlternatives != 0 || block.multipleMeanings != 0 || block.noParse != 0);
+
+  for (in_word* r = first; r != nullptr; r = NextWord(r)) {
+    if (r->punctbefore[0] != '\0') {
+      text.Add(r->punctbefore, FieldLength(r->punctbefore, kWordPunctSize));
+      r->punctbefore[0] = '\0';
+    }
+
+    if (r->kind == 'D') {
+      switch (r->dlm) {
+        case ' ':
+          text.Add(' ');
+          if (r->text[0] != '\0') text.Add(r->text[0]);
+          break;
+        case '*': case '^': case '|':
+          break;
+        default:
+          if (r->text[0] != '\0') text.Add(r->text[0]);
+          break;
+      }
+      // A delimiter that clings to the word after it.
+      if (r->mark != 0) {
+        in_word* next = NextWord(r);
+        if (next != nullptr && next->kind == 'W') next->dlm = ' ';
+      }
+    } else {
+      if (r->tran == nullptr) r->tran = r->tranbuf;
+      char* tran = r->tran;
+      // The source's capitals count unless the translation is the word
+      // itself, or the source is capitalised and the translation is not.
+      const bool counts = (r->mark != '=' && r->mark != '%') || (IsCapital(r->text[0]) && !IsCapital(tran[0]));
+
+      if (r->type != '?' && (tran[0] != '\0' || r->pretext[0] != '\0')) {
+        const bool combined = (r->mark == 'W' || r->mark == 'w') && (prev->mark == 'W' || prev->mark == 'w');
+        if (combined) {
+          if (IsCapital(TranOf(prev)[0]) || IsCapital(r->text[0])) {
+            UpperFirst(tran);
+            if (lastCaps > 1) UpperAll(tran);
+          }
+        } else if (firstWord && c0 != 0) {
+          firstWord = false;
+          if (r->pretext[0] != '\0') {
+            if (std::max(c0, Capitals(r->prefix)) >= 2) {
+              UpperAll(r->pretext);
+            } else {
+              UpperFirst(r->pretext);
+            }
+          }
+          const int n = counts ? std::max(c0, Capitals(r->text)) : 0;
+          lastCaps = n;
+          if (n < 2) {
+            char* p = tran;
+            if (*p == ',') ++p;
+            if (*p == ' ') ++p;
+            UpperFirst(p);
+          } else {
+            UpperAll(tran);
+          }
+        } else {
+          if (r->pretext[0] != '\0' && IsCapital(r->prefix[0])) {
+            UpperFirst(r->pretext);
+            if (counts && Capitals(r->prefix) >= 2) UpperAll(r->pretext);
+          }
+          const int n = counts ? Capitals(r->text) : 0;
+          lastCaps = n;
+          if (IsCapital(r->text[0])) {
+            UpperFirst(tran);
+            if (n >= 2) UpperAll(tran);
+          }
+        }
+      }
+
+      const bool translated = r->status >= 2 && zr_codr_is_spec_char(U(tran[0]), block.direction) == 0;
+      if (translated) {
+        if (tran[0] != '\0') {
+          if (r->dlm == 0 && tran[0] != ',' && tran[0] != ':') text.Add(' ');
+          if (r->pretext[0] != '\0') text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
+          const char* t = tran;
+          // ", ..." after the opening frame, '(' or ',' loses its comma
+          // (and the blank after it).
+          if (t[0] == ',' && prev->kind == 'D' &&
+              (prev->type == '*' || prev->type == '(' || prev->type == ',')) {
+            const std::size_t skip = prev->type == ',' ? 1 : 2;
+            t += std::min(skip, std::strlen(t));
+          }
+          text.Add(t);
+          if (altsAsked && (r->alts != nullptr || r->alttext != nullptr)) {
+            sentenceHasOutput = 1;
+            text.Add(block.openBracket, FieldLength(block.openBracket, kMarkerWidth));
+            for (in_word* a = r->alts; a != nullptr; a = a->alts) {
+              const char* at = TranOf(a);
+              std::string alt = at[0] == 'W' ? WordByWordText(at + 1) : std::string(at);
+              if (!alt.empty() && IsCapital(tran[0])) {
+                alt[0] = static_cast<char>(tooemupper(U(alt[0])));
+                if (IsCapital(tran[1])) {
+                  for (char& ch : alt) ch = static_cast<char>(tooemupper(U(ch)));
+                }
+              }
+              text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
+              text.Add(alt);
+              if (a->alts != nullptr) text.Add(';');
+            }
+            text.Add(block.closeBracket, FieldLength(block.closeBracket, kMarkerWidth));
+          }
+        }
+      } else {
+        if (r->type != 'H' && r->type != '#' && r->text[0] != '_') {
+          block.statNotFound += 1;
+          sentenceHasOutput = 1;
+        }
+        if (r->dlm == 0) text.Add(' ');
+        if (r->pretext[0] != '\0') {
+          if (r->type == '#' && std::strchr(r->pretext, '-') != nullptr) {
+            text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
+          } else {
+            text.Add(r->prefix, FieldLength(r->prefix, kWordPrefixSize));
+          }
+        }
+        text.Add(r->text, FieldLength(r->text, kWordTextSize));
+      }
+    }
+
+    if (r->punctafter[0] != '\0') {
+      text.Add(r->punctafter, FieldLength(r->punctafter, kWordPunctSize));
+      r->punctafter[0] = '\0';
+    }
+    prev = r;
+  }
+}
+
+void CEngine::PrintSentence(short, short withEnd, const char* marks, short itemCount) {
+  WriteSourceLines(withEnd, itemCount);
+  if (block.lineLayout != 0 && output != nullptr) itemCount = LayoutLines(output, marks, itemCount);
+  WriteGenerated(marks, itemCount);
+}
+
+void CEngine::WriteSourceLines(short withEnd, short itemCount) {
+  if (block.writeSourceLines == 0) return;
+  WriteOutput("\n");
+  if (lines != nullptr) {
+    const short k = std::min<short>(itemCount, static_cast<short>(lineItemsAllocated + 1));
+    for (short i = 0; i < k; ++i) {
+      const char* s = lines[i].text;
+      if (s == nullptr) continue;
+      std::string converted(std::strlen(s) + 1, '\0');
+      ConvertOutput(s, converted.data());
+      WriteOutput(converted.c_str());
+    }
+  }
+  if (withEnd != 0 && endMarks != nullptr && endMarks[0] != '\n') {
+    std::string converted(std::strlen(endMarks) + 1, '\0');
+    ConvertOutput(endMarks, converted.data());
+    WriteOutput(converted.c_str());
+  }
+  WriteOutput("\n");
+}
+
+short CEngine::LayoutLines(const char* text, const char* marks, short itemCount) {
+  if (text == nullptr || text[0] == '\0') return 1;
+  if (lines == nullptr || lineTextSize < 3 || itemCount <= 0) return 1;
+  const char* t = text;
+  const int margin = block.outputRightMargin;
+  const int room = lineTextSize - 2;  // an item's text, its LF and NUL
+  const short k = std::min<short>(itemCount, static_cast<short>(lineItemsAllocated + 1));
+
+  // Copies T into the item's text from pos on; col counts the columns of
+  // the output line.  lengthLimit < 0: no limit by a source line.
+  auto layOne = [&](LineItem& item, int pos, int col, int lengthLimit) {
+    const int start = pos;
+    // A text column past the item's text: blanks up to it.
+    for (int j = static_cast<int>(strnlen(item.text, static_cast<std::size_t>(pos))); j < pos; ++j) item.text[j] = ' ';
+    while (*t != '\0' && col < margin && (lengthLimit < 0 || col < lengthLimit) && pos < room) {
+      item.text[pos++] = *t++;
+      ++col;
+    }
+    // Stopped by the source line: the current word is finished within the
+    // margin.
+    while (*t != '\0' && *t != ' ' && col < margin && pos < room && pos > start && item.text[pos - 1] != ' ') {
+      item.text[pos++] = *t++;
+      ++col;
+    }
+    // An unfinished word goes to the next line; a word that has no blank
+    // before it within this item is cut here instead, so that nothing is
+    // ever written before the item's text.
+    if (*t != '\0' && *t != ' ' && pos > start && item.text[pos - 1] != ' ') {
+      int b = pos - 1;
+      while (b >= start && item.text[b] != ' ') --b;
+      if (b >= start) {
+        t -= pos - b;
+        col -= pos - b;
+        pos = b;
+      }
+    }
+    item.text[pos] = '\n';
+    item.text[pos + 1] = '\0';
+    layoutColumn = static_cast<short>(col);
+  };
+
+  short i = 0;
+  for (; *t != '\0' && i < k; ++i) {
+    if (*t == ' ') ++t;
+    LineItem& item = lines[i];
+    const int pos = std::clamp<int>(item.textColumn, 0, room);
+    const int col = (i == 0 && continuation != 0) ? layoutColumn + 1 + item.textColumn : item.textColumn;
+    int lengthLimit = -1;
+    if (k > 1) lengthLimit = (i == k - 1 && i > 0) ? lines[i - 1].length : item.length;
+    layOne(item, pos, col, lengthLimit);
+  }
+
+  // More lines than the source had, up to the line limit.
+  const short limit = std::min<short>(block.maxLines, lineItemsAllocated);
+  for (; *t != '\0' && i < limit && i > 0; ++i) {
+    if (*t == ' ') ++t;
+    LineItem& last = lines[i - 1];
+    LineItem& item = lines[i];
+    std::string prefix;
+    if (continuation == 0) {
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<short>(last.firstColumn, 0)),
+                                                   std::strlen(last.text));
+      prefix.assign(last.text, n);
+      if (static_cast<int>(prefix.size()) < last.textColumn) prefix.resize(static_cast<std::size_t>(last.textColumn), ' ');
+    } else {
+      prefix = continuedLine;
+      last.firstColumn = static_cast<short>(std::min<std::size_t>(prefix.size(), 0x7FFF));
+    }
+    if (static_cast<int>(prefix.size()) > room) prefix.resize(static_cast<std::size_t>(room));
+    std::memcpy(item.text, prefix.data(), prefix.size());
+    const int n = static_cast<int>(prefix.size());
+    item.firstColumn = continuation == 0 ? last.firstColumn : static_cast<short>(n);
+    item.textColumn = static_cast<short>(n);
+    item.length = last.length;
+    layOne(item, n, n, k >= 2 ? lines[k - 2].length : -1);
+  }
+
+  // The end mark takes the place of the last line feed.
+  if (i > 0 && marks != nullptr && marks[0] != '\n') {
+    char* s = lines[i - 1].text;
+    char* lf = std::strrchr(s, '\n');
+    if (lf != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(lf - s);
+      const std::size_t room2 = static_cast<std::size_t>(lineTextSize) - 1 - at;
+      const std::size_t m = std::min(std::strlen(marks), room2);
+      std::memcpy(lf, marks, m);
+      lf[m] = '\0';
+    }
+  }
+  return i;
+}
+
+namespace {
+
+std::string Transliterated(const std::string& s) {
+  std::string latin(2 * s.size() + 1, '\0');
+  strlatx(s.c_str(), latin.data(), latin.size());
+  latin.resize(std::strlen(latin.c_str()));
+  return latin;
+}
+
+}  // namespace
+
+void CEngine::WriteGenerated(const char* marks, short itemCount) {
+  if (block.lineLayout != 0 && itemCount >= 1 && lines != nullptr) {
+    const short k = std::min<short>(itemCount, static_cast<short>(lineItemsAllocated + 1));
+    for (short i = 0; i < k; ++i) {
+      std::string s = lines[i].text != nullptr ? lines[i].text : "";
+      if (block.outputTransliterate != 0) s = Transliterated(s);
+      ConvertTargetOutput(s.c_str(), s.data());
+      WriteOutput(s.c_str());
+    }
+    return;
+  }
+  if (output == nullptr) return;
+  // The plain text, kept in the output buffer and not written.
+  std::string s;
+  if (lines != nullptr && lines[0].text != nullptr) {
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<short>(lines[0].firstColumn, 0)),
+                                                 std::strlen(lines[0].text));
+    s.assign(lines[0].text, n);
+  }
+  const char* o = output;
+  if (*o == ' ') ++o;
+  s += o;
+  if (marks != nullptr) s += marks;
+  if (block.outputTransliterate != 0) s = Transliterated(s);
+  ConvertTargetOutput(s.c_str(), s.data());
+  WordFieldCopy(output, kOutputSize, s.c_str());
+}

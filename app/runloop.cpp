@@ -23,6 +23,7 @@ const char kLF = '\n';
 // character before the line feed becomes a line feed too, and the line is
 // cut after the first of them.  Returns the new length.
 short TrimBeforeLineFeed(char* line, short n) {
+  if (n < 1) n = 1;  // the line end always has its place
   line[n - 1] = kLF;
   while (n > 1 && isspace_(static_cast<unsigned char>(line[n - 2]))) {
     line[n - 2] = kLF;
@@ -170,9 +171,9 @@ short CEngine::ReadInputFile(short) {
         if (d != kLF && d != EOF) std::ungetc(d, inputFile);
       }
     }
-    start = std::ftell(inputFile) + block.firstColumn;
+    start = std::ftell(inputFile) + (block.firstColumn > 0 ? block.firstColumn : 0);
   } else {
-    start = block.firstColumn;
+    start = block.firstColumn > 0 ? block.firstColumn : 0;
   }
   inputPosition = static_cast<std::int32_t>(start);
   if (start != std::ftell(inputFile)) std::fseek(inputFile, start, SEEK_SET);
@@ -203,8 +204,11 @@ short CEngine::ReadInputFile(short) {
     } else if (block.firstLine != 0 && block.lastLine != 0 && block.statLines > block.lastLine) {
       // The last line of the range; it keeps its columns before lastColumn.
       // A line shorter than that keeps what it has.
-      if (block.lastColumn != 0 && block.lastColumn + 1 < m) {
-        m = static_cast<short>(block.lastColumn + 1);
+      // A column before the first (from -CE0 or a project) keeps nothing but
+      // the line end.
+      long keep = block.lastColumn < 0 ? 1 : static_cast<long>(block.lastColumn) + 1;
+      if (block.lastColumn != 0 && keep < m) {
+        m = static_cast<short>(keep);
         lineBuffer[m] = '\0';
       }
       inputEnded = 1;

@@ -17,7 +17,7 @@ struct CutCase {
 class FindSentenceEndTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(FindSentenceEndTest, FindsEndAndMark) {
-  static OpenedEngine e;
+  OpenedEngine e;
   const CutCase& c = GetParam();
   std::string text = c.text;
   char marks[kEndMarksSize];

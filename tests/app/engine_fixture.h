@@ -3,11 +3,14 @@
 #ifndef CONCEPT_TESTS_APP_ENGINE_FIXTURE_H_
 #define CONCEPT_TESTS_APP_ENGINE_FIXTURE_H_
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "app/engine.h"
+#include "data_fixture.h"
 
 namespace testing_app {
 
@@ -23,13 +27,23 @@ class TempDir {
  public:
   TempDir() {
     char tmpl[] = "/tmp/concept-app-XXXXXX";
-    path_ = mkdtemp(tmpl);
+    const char* made = mkdtemp(tmpl);
+    EXPECT_NE(made, nullptr) << "no temporary directory";
+    path_ = made != nullptr ? made : "";
   }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~TempDir() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(File(name), std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& name) const {
+    struct stat st;
+    return ::stat(File(name).c_str(), &st) == 0;
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
@@ -44,9 +58,33 @@ class TempDir {
 
 // An engine opened like the program opens it, with the given arguments
 // after the program name.  Its output channel is a temporary file.
+//
+// While it lives, the engine has a temporary home: the working directory
+// (where the sentence rules append their result files) with the data files
+// in its subdirectory "lib", which ZRLIB names; `dataFiles` chooses which
+// of them are there.  Standard input is /dev/null meanwhile, so that the
+// key read after each sentence never waits, even when the tests run from a
+// terminal.
 class OpenedEngine {
  public:
-  explicit OpenedEngine(std::vector<std::string> args = {}) : args_(std::move(args)) {
+  explicit OpenedEngine(std::vector<std::string> args = {}, unsigned dataFiles = kAllData)
+      : args_(std::move(args)) {
+    EXPECT_TRUE(MakeDataDir(home_.File("lib"), dataFiles));
+    if (const char* old = std::getenv("ZRLIB")) {
+      hadZrlib_ = true;
+      oldZrlib_ = old;
+    }
+    setenv("ZRLIB", home_.File("lib").c_str(), 1);
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) oldCwd_ = cwd;
+    EXPECT_EQ(chdir(home_.path().c_str()), 0);
+    savedStdin_ = dup(STDIN_FILENO);
+    const int null = open("/dev/null", O_RDONLY);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      close(null);
+    }
+
     args_.insert(args_.begin(), "concept");
     for (std::string& a : args_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
@@ -57,10 +95,27 @@ class OpenedEngine {
     if (capture_ != nullptr) std::fclose(capture_);
     engine_->outputFile = nullptr;
     engine_->Close();
+    engine_.reset();  // goes back to its start directory, the home
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
+    if (hadZrlib_) {
+      setenv("ZRLIB", oldZrlib_.c_str(), 1);
+    } else {
+      unsetenv("ZRLIB");
+    }
+    if (savedStdin_ >= 0) {
+      dup2(savedStdin_, STDIN_FILENO);
+      close(savedStdin_);
+      std::clearerr(stdin);
+    }
   }
+  OpenedEngine(const OpenedEngine&) = delete;
+  OpenedEngine& operator=(const OpenedEngine&) = delete;
+
   CEngine& operator*() { return *engine_; }
   CEngine* operator->() { return engine_.get(); }
   short handle() const { return handle_; }
+  // The working directory; the data files are in its "lib".
+  const TempDir& home() const { return home_; }
 
   // Sends the output channel into a temporary file.
   void CaptureOutput() {
@@ -86,6 +141,11 @@ class OpenedEngine {
   }
 
  private:
+  TempDir home_;
+  bool hadZrlib_ = false;
+  std::string oldZrlib_;
+  std::string oldCwd_;
+  int savedStdin_ = -1;
   std::vector<std::string> args_;
   std::vector<char*> argv_;
   std::unique_ptr<CEngine> engine_;

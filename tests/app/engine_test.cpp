@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "app/cmdline.h"
+#include "lexicon/dicsys.h"
 #include "platform/fileio.h"
 
 namespace {
@@ -155,6 +156,39 @@ TEST(CommandLine, TokensEndBeforeTheBlankOfTheNextSign) {
       got.emplace_back(buf);
     }
     EXPECT_EQ(got, c.tokens) << c.text;
+  }
+}
+
+// Start-up needs the prefix list; a dictionary that cannot be loaded is
+// reported on standard error and the start goes on without it.
+TEST(Engine, StartUpWithMissingDataFiles) {
+  using namespace testing_app;
+  struct Case {
+    unsigned files;
+    short handle;
+    std::vector<const char*> missing;  // dictionaries reported, in order
+  };
+  const Case cases[] = {
+      {kAllData, 0, {}},
+      {kPrefixList | kMainDictionary, 0, {"baseen.dig"}},
+      {kPrefixList | kFormsDictionary, 0, {"basedeen.dic"}},
+      {kPrefixList, 0, {"basedeen.dic", "baseen.dig"}},
+      {kMainDictionary | kFormsDictionary, -1, {}},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    OpenedEngine e({}, c.files);
+    std::string expected;
+    for (const char* name : c.missing) {
+      expected += "\nDictionary " + e.home().File("lib/") + name + " Not Loaded\n";
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.files;
+    EXPECT_EQ(e.handle(), c.handle) << c.files;
+    if (c.handle == 0) {
+      EXPECT_NE(e->prefixList, nullptr) << c.files;
+      EXPECT_EQ(dic_que_first(e->dicsys, 1) != nullptr, (c.files & kMainDictionary) != 0) << c.files;
+      EXPECT_EQ(dic_que_first(e->dicsys, 3) != nullptr, (c.files & kFormsDictionary) != 0) << c.files;
+    }
   }
 }
 

@@ -126,7 +126,9 @@ TEST(LineDriver, EndRunSendsWhatIsLeft) {
   EXPECT_EQ(e->lineCount, 0);
 }
 
-// A sentence of one character is not processed.
+// A sentence of one character is not processed: its text goes to the
+// output buffer unchanged, where the plain generated text is assembled
+// with the end mark after it (nothing is written without WI and F).
 TEST(LineDriver, OneCharacterSentenceIsNotProcessed) {
   OpenedEngine e;
   e.CaptureOutput();
@@ -134,7 +136,8 @@ TEST(LineDriver, OneCharacterSentenceIsNotProcessed) {
   e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
   e.Feed({"A. B\n"});
   EXPECT_TRUE(seen.empty());
-  EXPECT_STREQ(e->output, "A");
+  EXPECT_STREQ(e->output, "A.");
+  EXPECT_EQ(e.Output(), "");
 }
 
 // Lines longer than the line items were allocated for never overrun them.

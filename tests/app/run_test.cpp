@@ -15,14 +15,16 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the program in dir with the arguments, standard input from the file
+// Runs the program with the arguments in the working directory dir, its
+// data files (the dictionary directory, ZRLIB, and the program directory,
+// ZRBIN, without a help file) in dir/lib, standard input from the file
 // (default /dev/null), under a timeout.
-RunResult RunConcept(const TempDir& dir, const std::string& args, const std::string& input = "/dev/null",
-                     const std::string& cwd = "") {
-  const std::string where = cwd.empty() ? dir.path() : cwd;
-  const std::string cmd = "cd '" + where + "' && env -u ZRBIN -u ZRLIB timeout 30 '" CONCEPT_BINARY "' " + args +
-                          " < '" + input + "' > '" + dir.File(".stdout") + "' 2> '" + dir.File(".stderr") +
-                          "'; echo $? > '" + dir.File(".status") + "'";
+RunResult RunConcept(const TempDir& dir, const std::string& args, const std::string& input = "/dev/null") {
+  EXPECT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
+  const std::string cmd = "cd '" + dir.path() + "' && ZRLIB='" + dir.File("lib") + "' ZRBIN='" + dir.File("lib") +
+                          "' timeout 30 '" CONCEPT_BINARY "' " + args + " < '" + input + "' > '" +
+                          dir.File(".stdout") + "' 2> '" + dir.File(".stderr") + "'; echo $? > '" +
+                          dir.File(".status") + "'";
   std::system(cmd.c_str());
   RunResult r;
   r.status = std::stoi(dir.Read(".status"));
@@ -45,6 +47,7 @@ std::string Banner(const std::string& names) {
          names + std::string(51 - names.size(), ' ') + "<date>\n\n";
 }
 
+// The end report of a run in which no word was counted.
 std::string Report(int lines, int chars) {
   return "\n\nLines: " + std::to_string(lines) + " Chars: " + std::to_string(chars) +
          " Words: 0 Found: 0 Time <t> Charge per Word: .10 Amount Payable: 0.00    \n\n";
@@ -69,12 +72,28 @@ TEST(Run, PassThroughBlocksAndOptionLine) {
   EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + "Keep  this, as is.\n\xAC\xA5\xA9\xAA\n" + Report(7, 43));
 }
 
+// Without options WI and F the output channel receives nothing of a
+// sentence; standard output still gets the concept lines of the sentence
+// rules, which append their result files in the working directory.  None
+// of the five words is in the dictionary: a lower-case one stays unknown,
+// a capitalised one is taken for a noun.
 TEST(Run, TextParagraphsWriteNothingOfTheirOwn) {
   TempDir dir;
   dir.Write("a.txt", "First sentence. Second one!\nThird\n\n");
   RunResult r = RunConcept(dir, "a.txt");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + "\n" + Report(3, 35));
+  EXPECT_EQ(r.err, "");
+  const std::string concepts =
+      " \\First\\=> first\n"
+      " \\sentence\\=> sentence\n"
+      " \\sentence\\=> unknown word\n"
+      " \\Second\\=> moment\n"
+      " \\one\\=> unknown word\n";
+  EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + concepts + "\n" +
+                               "\n\nLines: 3 Chars: 35 Words: 5 Found: 0 (0  %) Time <t> "
+                               "Charge per Word: .10 Amount Payable: 0.50    \n\n");
+  EXPECT_TRUE(dir.Exists("meaning.txt"));
+  EXPECT_TRUE(dir.Exists("theme.txt"));
 }
 
 TEST(Run, StandardInputLines) {
@@ -131,7 +150,7 @@ TEST(Run, OutputFileIsAppendedTo) {
 
 TEST(Run, SampleFromTheReadme) {
   TempDir dir;
-  RunResult r = RunConcept(dir, "data/sample.txt", "/dev/null", CONCEPT_SOURCE_DIR);
+  RunResult r = RunConcept(dir, "'" CONCEPT_SOURCE_DIR "/data/sample.txt'");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Masked(r.out).substr(0, Banner("SAMPLE.TXT CON.").size()), Banner("SAMPLE.TXT CON."));

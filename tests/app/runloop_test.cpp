@@ -76,6 +76,19 @@ TEST(FileReader, FirstColumnAndShortLastLine) {
   EXPECT_EQ(ReadThrough(e, "00\n1 11\n2 22\n33\n"), "11\n2 22\n");
 }
 
+// Column values before the first column (-CB0, -CE0, or a loaded project)
+// must not move the reader outside its buffer: the last line keeps only its
+// line end, and reading starts at the beginning.
+TEST(FileReader, ColumnsBeforeTheFirstStayInsideTheLine) {
+  OpenedEngine e;
+  SettingsBlock& s = *e->GetSettings();
+  s.firstLine = 1;
+  s.firstColumn = -5;
+  s.lastLine = 2;
+  s.lastColumn = -1;
+  EXPECT_EQ(ReadThrough(e, "00\n11\n22\n33\n"), "11\n\n");
+}
+
 TEST(FileReader, StartPositionAndSkippingPastTheEnd) {
   {
     OpenedEngine e;

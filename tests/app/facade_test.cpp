@@ -1,0 +1,289 @@
+// The engine facade: the order of the stages of a sentence, opening and
+// closing its parts, the engine's start-up with it, and whole runs of the
+// program over sentences with a small dictionary.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "app/facade.h"
+#include "engine_fixture.h"
+#include "lexicon/diccompile.h"
+#include "lexicon/dicsys.h"
+#include "lexicon/word.h"
+
+namespace {
+
+using testing_app::OpenedEngine;
+using testing_app::TempDir;
+
+// The records of a queue: a word as type and text, a delimiter as
+// [type, character].
+std::string Render(const QueHead& q) {
+  std::string out;
+  for (const QUE* p = q.head; p != nullptr; p = p->next) {
+    const auto* w = static_cast<const in_word*>(p);
+    if (!out.empty()) out += ' ';
+    if (w->kind == 'D') {
+      out += '[';
+      out += static_cast<char>(w->type);
+      out += w->text[0];
+      out += ']';
+    } else {
+      out += static_cast<char>(w->type);
+      out += w->text;
+    }
+  }
+  return out;
+}
+
+// A directory holding what the program needs to start: the prefix list,
+// the main dictionary (kind 'C') and the English forms dictionary.
+void MakeDataDir(const TempDir& dir, bool withPrefixes = true) {
+  if (withPrefixes) dir.Write("prefde.pre", "an\r\nauf\r\n");
+  std::string message;
+  ASSERT_EQ(DicCompileText("big*Abig\nhouse*Nhouse\nis*Vbe\nthe*Rthe\ntree*Ntree\n",
+                           dir.File("basedeen.dic").c_str(), DicCompileOptions(), &message),
+            0)
+      << message;
+  DicCompileOptions forms;
+  forms.kind = 'E';
+  forms.direction = "ENDE";
+  ASSERT_EQ(DicCompileText("house*Nhouses\n", dir.File("baseen.dig").c_str(), forms, &message), 0) << message;
+}
+
+// A facade whose stages only note that they ran.
+class StageRecorder : public CDeEnEngine {
+ public:
+  explicit StageRecorder(std::vector<std::string>* log) : log_(log) {}
+  short FindWords(short pass, QueHead*) override {
+    log_->push_back("find " + std::to_string(pass));
+    return 1;
+  }
+  short FindWordsw(short pass, QueHead*) override {
+    log_->push_back("find2 " + std::to_string(pass));
+    return 1;
+  }
+  void Parse(short c, short b) override { log_->push_back("parse " + std::to_string(c) + " " + std::to_string(b)); }
+  void ChooseTranslations(short pass) override { log_->push_back("choose " + std::to_string(pass)); }
+  void RunSegmentRules() override { log_->push_back("segments"); }
+  void GenerateForms() override { log_->push_back("forms"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST(Facade, TranslateRunsTheStagesInOrder) {
+  struct Case {
+    short noParse;
+    std::vector<std::string> stages;
+  };
+  const Case cases[] = {
+      {0, {"hook", "find 0", "find2 0", "parse 46 0", "choose 0", "segments", "forms"}},
+      {1, {"hook", "find 0", "find2 0", "choose 0"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    SettingsBlock block{};
+    block.noParse = c.noParse;
+    StageRecorder engine(&log);
+    engine.CEnGener::settings = &block;
+    engine.translateHook = [&log](short) { log.push_back("hook"); };
+    engine.Translate('.', 0);
+    EXPECT_EQ(log, c.stages) << c.noParse;
+  }
+}
+
+// An application object with its dictionary directory in dir, enough for
+// the facade to open on it.
+class FacadeOpen : public ::testing::Test {
+ protected:
+  FacadeOpen() : app(0, nullptr) {
+    app.SetDefaults();
+    std::strcpy(app.block.dicDir, (dir.path() + "/").c_str());
+    app.OpenDictionaries(1);
+  }
+  ~FacadeOpen() override { app.CloseDictionaries(); }
+
+  TempDir dir;
+  CEngine app;
+};
+
+TEST_F(FacadeOpen, OpensAllThreePartsAndClosesThem) {
+  MakeDataDir(dir);
+  CDeEnEngine engine;
+  EXPECT_EQ(engine.opened, 0);
+  ASSERT_EQ(engine.OpenEngine(&app), 1);
+  EXPECT_EQ(engine.opened, 1);
+  // Opening an open facade closes it first and opens it again.
+  ASSERT_EQ(engine.OpenEngine(&app), 1);
+  EXPECT_EQ(engine.opened, 1);
+  EXPECT_EQ(engine.CGener::opened, 1);
+  EXPECT_EQ(engine.CParser::opened, 1);
+  EXPECT_EQ(engine.CFinder::opened, 1);
+  engine.CloseEngine();
+  EXPECT_EQ(engine.opened, 0);
+  EXPECT_EQ(engine.CGener::opened, 0);
+  EXPECT_EQ(engine.CParser::opened, 0);
+  EXPECT_EQ(engine.CFinder::opened, 0);
+}
+
+TEST_F(FacadeOpen, MissingPrefixListFailsTheFinderOnly) {
+  MakeDataDir(dir, false);
+  CDeEnEngine engine;
+  EXPECT_EQ(engine.OpenEngine(&app), 0);
+  EXPECT_EQ(engine.opened, 0);
+  EXPECT_EQ(engine.CGener::opened, 1);  // the parts opened before it stay open
+  EXPECT_EQ(engine.CParser::opened, 1);
+  EXPECT_EQ(engine.CFinder::opened, 0);
+  engine.CloseEngine();
+}
+
+// An engine started like the program, in a temporary working directory
+// with the data files (ZRLIB), parsing switched off so that no sentence
+// rules run.
+class FacadeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDataDir(dir);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    oldCwd = cwd;
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    setenv("ZRLIB", dir.path().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ZRLIB");
+    ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+  }
+
+  TempDir dir;
+  std::string oldCwd;
+};
+
+TEST_F(FacadeRun, StartUpOpensTheFacadeAndTheDictionaries) {
+  testing::internal::CaptureStderr();
+  {
+    OpenedEngine engine;
+    ASSERT_EQ(engine.handle(), 0);
+    ASSERT_NE(CurrentEngine, nullptr);
+    EXPECT_EQ(CurrentEngine->opened, 1);
+    ASSERT_NE(engine->dicsys, nullptr);
+    EXPECT_NE(dic_que_first(engine->dicsys, 1), nullptr);  // basedeen.dic
+    EXPECT_NE(dic_que_first(engine->dicsys, 3), nullptr);  // baseen.dig
+    EXPECT_NE(engine->GetWordsBuffer(), nullptr);
+    EXPECT_NE(engine->GetChangesBuffer(), nullptr);
+  }
+  EXPECT_EQ(CurrentEngine, nullptr);  // closing deletes it
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(FacadeRun, EachSentenceWithAWordReachesTranslate) {
+  OpenedEngine engine;
+  ASSERT_EQ(engine.handle(), 0);
+  engine->block.noParse = 1;
+  engine.CaptureOutput();
+  struct Call {
+    std::string records;
+    short endch;
+  };
+  std::vector<Call> calls;
+  CurrentEngine->translateHook = [&](short c) { calls.push_back({Render(engine->queues[0]), c}); };
+  engine->block.statWords = engine->block.statSentences = 0;
+  engine.Feed({"The house is big. 12 34.\n", "A tree (green)\n", "\n"});
+
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].records, "[**] ?The ?house ?is ?big [**]");
+  EXPECT_EQ(calls[0].endch, '.');
+  EXPECT_EQ(calls[1].records, "[**] ?A ?tree [((] ?green [))] [**]");
+  EXPECT_EQ(calls[1].endch, '\n');
+  EXPECT_EQ(engine->block.statWords, 7);
+  EXPECT_EQ(engine->block.statSentences, 3);  // "12 34" is not translated
+  EXPECT_EQ(engine->queues[0].head, nullptr);
+}
+
+TEST_F(FacadeRun, TranslateLooksTheWordsUp) {
+  OpenedEngine engine;
+  ASSERT_EQ(engine.handle(), 0);
+  engine->block.noParse = 1;
+  QueHead& q = engine->queues[0];
+  enque_dlm(&q, '*', '*');
+  std::string text = "the house zork";
+  ASSERT_EQ(engine->Tokenize(text.data(), &q, '.'), 3);
+  enque_dlm(&q, '*', '*');
+  CurrentEngine->Translate('.', 0);
+  const auto* house = static_cast<const in_word*>(q.head->next->next);
+  EXPECT_STREQ(house->text, "house");
+  EXPECT_EQ(house->type, 'N');
+  EXPECT_GT(house->status, 0);
+  clrtrans(&q);
+}
+
+// ---- Whole runs of the program ----------------------------------------------
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in dir with its data there (ZRLIB and ZRBIN), standard
+// input from /dev/null, under a timeout.
+RunResult RunConcept(const TempDir& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir.path() + "' && ZRLIB='" + dir.path() + "' ZRBIN='" + dir.path() +
+                          "' timeout 60 '" CONCEPT_BINARY "' " + args + " < /dev/null > '" + dir.File(".stdout") +
+                          "' 2> '" + dir.File(".stderr") + "'; echo $? > '" + dir.File(".status") + "'";
+  std::system(cmd.c_str());
+  RunResult r;
+  r.status = std::stoi(dir.Read(".status"));
+  r.out = dir.Read(".stdout");
+  r.err = dir.Read(".stderr");
+  return r;
+}
+
+std::string Statistics(const std::string& out) {
+  std::smatch m;
+  std::regex_search(out, m, std::regex("Words: \\d+ Found: \\d+"));
+  return m.empty() ? "" : m.str();
+}
+
+TEST(FacadeProgram, AnalysesSentencesAndCountsTheirWords) {
+  TempDir dir;
+  MakeDataDir(dir);
+  dir.Write("a.txt", "The house is big. 12 34.\nThe tree is big\n\nThe zork house.\n");
+  RunResult r = RunConcept(dir, "a.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // Every word of the dictionary is found; "zork" is not.
+  EXPECT_EQ(Statistics(r.out), "Words: 11 Found: 10");
+  // The sentence rules saw the words the dictionary gave.
+  EXPECT_NE(r.out.find(" \\big\\=> "), std::string::npos);
+}
+
+TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  MakeDataDir(dir);
+  std::remove(dir.File("baseen.dig").c_str());
+  dir.Write("a.txt", "The house is big\n");
+  RunResult r = RunConcept(dir, "a.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "\nDictionary " + dir.path() + "/baseen.dig Not Loaded\n");
+  EXPECT_EQ(Statistics(r.out), "Words: 4 Found: 4");
+}
+
+TEST(FacadeProgram, MissingPrefixListStopsTheStart) {
+  TempDir dir;
+  MakeDataDir(dir, false);
+  dir.Write("a.txt", "The house is big\n");
+  RunResult r = RunConcept(dir, "a.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "No memory");
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The sentence tokenizer: the records made from a sentence text, the word
+// count, pass-through spans, hyphen joins, substitutions and the processing
+// of a whole sentence.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/engine.h"
+#include "engine_fixture.h"
+#include "foundation/findbuffer.h"
+#include "foundation/queue.h"
+#include "foundation/translit.h"
+#include "lexicon/diccompile.h"
+#include "lexicon/dicsys.h"
+#include "lexicon/word.h"
+
+namespace {
+
+using testing_app::TempDir;
+
+// A record as text: a word as its type and text ("?word", "H12"), a
+// delimiter as [type, character, '_' when a blank precedes it].
+std::string Render(const QueHead& q) {
+  std::string out;
+  for (const QUE* p = q.head; p != nullptr; p = p->next) {
+    const auto* w = static_cast<const in_word*>(p);
+    if (!out.empty()) out += ' ';
+    if (w->kind == 'D') {
+      out += '[';
+      out += static_cast<char>(w->type);
+      out += w->text[0];
+      if (w->dlm == ' ') out += '_';
+      out += ']';
+    } else {
+      out += static_cast<char>(w->type);
+      out += w->text;
+    }
+  }
+  return out;
+}
+
+in_word* At(const QueHead& q, int index) {
+  QUE* p = q.head;
+  for (int i = 0; p != nullptr && i < index; ++i) p = p->next;
+  return static_cast<in_word*>(p);
+}
+
+// An engine with the default settings and no files, and a sentence queue.
+class Tokenizer : public ::testing::Test {
+ protected:
+  Tokenizer() : engine(0, nullptr) {
+    engine.SetDefaults();
+    initque(&q);
+  }
+  ~Tokenizer() override {
+    clrque(&q);
+    engine.CloseDictionaries();
+    engine.DeleteFindBuffers();
+    engine.FreeLabelTables();
+  }
+
+  std::string Run(const char* text, short mode = 0) {
+    clrque(&q);
+    std::string copy = text;
+    count = engine.Tokenize(copy.data(), &q, mode);
+    return Render(q);
+  }
+
+  // A dictionary of kind 'C' with the given entry lines, loaded into a new
+  // dictionary system of the engine.
+  void LoadDictionary(const std::string& entries) {
+    const std::string path = dir.File("words.dic");
+    std::string message;
+    ASSERT_EQ(DicCompileText(entries, path.c_str(), DicCompileOptions(), &message), 0) << message;
+    ASSERT_EQ(engine.OpenDictionaries(1), 1);
+    ASSERT_NE(dic_load(engine.dicsys, 1, path.c_str(), 0), nullptr);
+  }
+
+  TempDir dir;
+  CEngine engine;
+  QueHead q;
+  short count = -1;
+};
+
+TEST_F(Tokenizer, ClassifiesTokens) {
+  struct Case {
+    const char* text;
+    const char* records;
+    short words;
+  };
+  const Case cases[] = {
+      {"1,234.5", "H1,234.5", 0},
+      {"3rd", "#3rd", 0},
+      {"10-15", "H10 [--] H15", 1},
+      {"well-known", "?well-known", 1},
+      {"self-made/home-made", "?self-made/home-made", 1},
+      {"A4-paper", "#A4 [--] ?paper", 2},
+      {"a,b 1,5", "?a [,,] ?b H1,5", 2},
+      {"(word)", "[((_] ?word [))]", 1},
+      {"word). next", "?word ?next", 2},
+      {"3. x", "H3 [#.] ?x", 1},
+      {"etc. and", "?etc. ?and", 2},
+      {"\"Hello,\" she said", "[\"\"_] ?Hello [,,] [\"\"] ?she ?said", 3},
+      {"'word' `quoted", "[''_] ?word [''] ['`_] ?quoted", 2},
+      {"#tag .dot ?q _under", "##tag #.dot #?q ?_under", 0},
+      {"- dash", "[--_] ?dash", 1},
+      // A token of punctuation only gives an empty word, which counts.
+      {"a ... b", "?a ? ?b", 3},
+      // Umlauts (code page 850) are letters of the source language.
+      {"\x81" "ber Men\x81", "?\x81" "ber ?Men\x81", 2},
+      {"\xB7" "la", "?\xB7" "la", 1},
+      {"x\xA9y", "#x\xA9y", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.text), c.records) << c.text;
+    EXPECT_EQ(count, c.words) << c.text;
+  }
+}
+
+TEST_F(Tokenizer, SetsPositionsMarksAndFeatures) {
+  EXPECT_EQ(Run("(word) next A4-x"), "[((_] ?word [))] ?next #A4 [--] ?x");
+  const short positions[] = {0, 1, 0, 7, 12, 14, 15};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(At(q, i)->pos, positions[i]) << i;
+  EXPECT_EQ(At(q, 0)->mark, ' ');  // no blank between the bracket and the word
+  EXPECT_EQ(At(q, 2)->mark, 0);
+  EXPECT_EQ(At(q, 5)->mark, ' ');  // the dash of a split token
+  const in_word* special = At(q, 4);
+  EXPECT_EQ(special->feat_g, 1);
+  EXPECT_EQ(special->person, 3);
+  EXPECT_EQ(At(q, 1)->feat_g, 0);
+}
+
+TEST_F(Tokenizer, CapitalsOfTheFirstWordGoToTheFrame) {
+  in_word* frame = enque_dlm(&q, '*', '*');
+  std::string text = "12 IBM Rocks";
+  EXPECT_EQ(engine.Tokenize(text.data(), &q, '.'), 2);
+  EXPECT_EQ(frame->did, 3);
+  EXPECT_EQ(At(q, 2)->did, 3);
+  EXPECT_EQ(At(q, 3)->did, 1);
+}
+
+TEST_F(Tokenizer, SwitchTUMakesCapitalWordsSpecial) {
+  EXPECT_EQ(Run("NATO Nato"), "?NATO ?Nato");
+  engine.block.switchTU = 1;
+  EXPECT_EQ(Run("NATO Nato"), "#NATO ?Nato");
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(Tokenizer, PassThroughSpans) {
+  EXPECT_EQ(Run("a {~raw text~} b"), "?a #raw #text ?b");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(engine.spanOpen, 0);
+
+  // Transliterated span: the records carry the Cyrillic text as their
+  // translation.
+  EXPECT_EQ(Run("{~=make~} it"), "#make ?it");
+  char expected[64];
+  xliterate(expected, sizeof expected, "make", 1);
+  const in_word* span = At(q, 0);
+  EXPECT_STREQ(span->tranbuf, expected);
+  EXPECT_EQ(span->status, 3);
+  EXPECT_EQ(span->mark, '=');
+  EXPECT_EQ(engine.spanTransliterate, 0);
+
+  // A span left open goes on in the next sentence.
+  EXPECT_EQ(Run("go {~on"), "?go #on");
+  EXPECT_EQ(engine.spanOpen, 1);
+  EXPECT_EQ(Run("still~} now"), "#still ?now");
+  EXPECT_EQ(engine.spanOpen, 0);
+}
+
+TEST_F(Tokenizer, BulletModeDropsMarkersAndNotesThem) {
+  engine.bulletSpanOpen = 0;
+  EXPECT_EQ(Run("{~1. Item~}", '='), "H1 [#.] ?Item");
+  EXPECT_EQ(engine.bulletSpanOpen, 1);
+  EXPECT_EQ(engine.spanOpen, 0);
+}
+
+TEST_F(Tokenizer, HyphenatedLineEndJoinsWithTheNextLine) {
+  // Not in the dictionaries: the dash goes.
+  EXPECT_EQ(Run("the inter-\nnational trade"), "?the ?international ?trade");
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(At(q, 1)->pos, 4);
+  // Two line ends in a row join all three parts.
+  EXPECT_EQ(Run("inter-\nnation-\nal"), "?international");
+  // A dash at the very end of the text keeps its word.
+  EXPECT_EQ(Run("an inter-\n"), "?an ?inter-");
+  EXPECT_EQ(count, 2);
+  // A dash that is not at a line end is an ordinary split.
+  EXPECT_EQ(Run("inter- national"), "?inter [--] ?national");
+}
+
+TEST_F(Tokenizer, HyphenatedWordOfTheDictionaryKeepsItsDash) {
+  LoadDictionary("inter-national*Ainternational\n");
+  EXPECT_EQ(Run("inter-\nnational"), "?inter-national");
+  EXPECT_EQ(Run("multi-\nnational"), "?multinational");
+}
+
+TEST_F(Tokenizer, WordsListAndSubstitutions) {
+  ASSERT_EQ(engine.CreateFindBuffers(), 1);
+  engine.wordsBuffer->SetBuffer("alpha\r\nbeta\r\n");
+  engine.changesBuffer->SetBuffer("colour=color\r\n");
+  EXPECT_EQ(Run("alpha colour alphabet"), "#alpha ?color ?alphabet");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(At(q, 0)->feat_g, 1);
+
+  // Special characters: a letter and '"' make the umlaut.
+  engine.block.specialChars = 1;
+  EXPECT_EQ(Run("Ma\"dchen"), "?M\x84" "dchen");
+}
+
+TEST_F(Tokenizer, CarriedControlCodesOfTheWindowsPage) {
+  engine.block.inputCodePage = 1;
+  EXPECT_EQ(Run("\x1fword"), "?word");
+  EXPECT_STREQ(At(q, 0)->punctbefore, "\x1f");
+  EXPECT_EQ(engine.carriedBefore[0], '\0');
+}
+
+TEST_F(Tokenizer, ProcessSentenceFramesCountsAndFrees) {
+  engine.block.statWords = engine.block.statSentences = 0;
+  std::string text = "Hello world 12";
+  EXPECT_EQ(engine.ProcessSentence(text.data(), &q, '.'), 2);
+  EXPECT_EQ(q.head, nullptr);
+  EXPECT_EQ(engine.block.statWords, 2);
+  EXPECT_EQ(engine.block.statSentences, 1);
+
+  // Numbers only: counted as a sentence, no words.
+  text = "12 34";
+  engine.ProcessSentence(text.data(), &q, '\n');
+  EXPECT_EQ(engine.block.statWords, 2);
+  EXPECT_EQ(engine.block.statSentences, 2);
+}
+
+}  // namespace
