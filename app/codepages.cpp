@@ -278,85 +278,66 @@ char* CEngine::TargetOemToIso(const char* src, char* dst) { return stroemtoiso(s
 
 // ---- Input and output lines -------------------------------------------------------
 
-char* CEngine::ConvertInput(const char* text, char* buffer) {
-  switch (block.inputCodePage) {
-    case 1:
-      if (SourceIs("RU") != 0 || SourceIs("EN") != 0) {
-        strruansitooem(text, buffer);
-      } else {
-        SourceAnsiToOem(text, buffer);
-      }
-      break;
-    case 2:
-      SourceMacToOem(text, buffer);
-      break;
-    case 3:
-      SourceKoi8ToOem(text, buffer);
-      break;
-    case 4:
-      SourceIsoToOem(text, buffer);
-      break;
+namespace {
+
+typedef char* (CEngine::*LineConverter)(const char* src, char* dst);
+
+// The converters of one side of the direction for the code pages 1 to 4.
+struct LineConverters {
+  LineConverter ansi;
+  LineConverter mac;
+  LineConverter koi8;
+  LineConverter iso;
+};
+
+// A line in code page `page` by the converters of one side of the direction;
+// page 5 (qwerty) is a copy in the other keyboard layout, any other page a
+// plain copy.
+char* ConvertLine(CEngine& e, short page, const LineConverters& to, char* (*keyboard)(char*),
+                  const char* text, char* buffer) {
+  switch (page) {
+    case 1: (e.*to.ansi)(text, buffer); break;
+    case 2: (e.*to.mac)(text, buffer); break;
+    case 3: (e.*to.koi8)(text, buffer); break;
+    case 4: (e.*to.iso)(text, buffer); break;
     case 5:
       Copy(text, buffer);
-      strruscase(buffer);
+      keyboard(buffer);
       break;
     default:
       Copy(text, buffer);
       break;
   }
   return buffer;
+}
+
+}  // namespace
+
+char* CEngine::ConvertInput(const char* text, char* buffer) {
+  if (block.inputCodePage == 1 && (SourceIs("RU") != 0 || SourceIs("EN") != 0)) {
+    strruansitooem(text, buffer);
+    return buffer;
+  }
+  return ConvertLine(*this, block.inputCodePage,
+                     {&CEngine::SourceAnsiToOem, &CEngine::SourceMacToOem,
+                      &CEngine::SourceKoi8ToOem, &CEngine::SourceIsoToOem},
+                     strruscase, text, buffer);
 }
 
 char* CEngine::ConvertOutput(const char* text, char* buffer) {
-  switch (block.outputCodePage) {
-    case 1:
-      if (SourceIs("RU") != 0 || SourceIs("EN") != 0) {
-        strruoemtoansi(text, buffer);
-      } else {
-        SourceOemToAnsi(text, buffer);
-      }
-      break;
-    case 2:
-      SourceOemToMac(text, buffer);
-      break;
-    case 3:
-      SourceOemToKoi8(text, buffer);
-      break;
-    case 4:
-      SourceOemToIso(text, buffer);
-      break;
-    case 5:
-      Copy(text, buffer);
-      strlatcase(buffer);
-      break;
-    default:
-      Copy(text, buffer);
-      break;
+  if (block.outputCodePage == 1 && (SourceIs("RU") != 0 || SourceIs("EN") != 0)) {
+    strruoemtoansi(text, buffer);
+    return buffer;
   }
-  return buffer;
+  return ConvertLine(*this, block.outputCodePage,
+                     {&CEngine::SourceOemToAnsi, &CEngine::SourceOemToMac,
+                      &CEngine::SourceOemToKoi8, &CEngine::SourceOemToIso},
+                     strlatcase, text, buffer);
 }
 
 char* CEngine::ConvertTargetOutput(const char* text, char* buffer) {
-  switch (block.outputCodePage) {
-    case 1:
-      TargetOemToAnsi(text, buffer);
-      break;
-    case 2:
-      TargetOemToMac(text, buffer);
-      break;
-    case 3:
-      TargetOemToKoi8(text, buffer);
-      break;
-    case 4:
-      TargetOemToIso(text, buffer);
-      break;
-    case 5:
-      Copy(text, buffer);
-      strlatcase(buffer);
-      break;
-    default:
-      Copy(text, buffer);
-      break;
-  }
-  return buffer;
+  return ConvertLine(*this, block.outputCodePage,
+                     {&CEngine::TargetOemToAnsi, &CEngine::TargetOemToMac,
+                      &CEngine::TargetOemToKoi8, &CEngine::TargetOemToIso},
+                     strlatcase, text, buffer);
 }

@@ -342,6 +342,30 @@ DirectionKind KindOf(const char* direction) {
           std::strcmp(direction, "ENRU") == 0 || std::strcmp(direction, "RUEN") == 0};
 }
 
+// Counts c as a Cyrillic or a Latin letter, or as neither.  A special
+// character of a given direction counts by the direction; where the
+// direction does not begin with "RU", asciiLatin counts only A-Z and a-z as
+// Latin among them.
+void CountLetter(unsigned char c, const char* direction, const DirectionKind& kind,
+                 bool asciiLatin, int* cyrillic, int* latin) {
+  if (kind.given && zr_codr_is_spec_char(c, direction) != 0) {
+    if (!kind.russian_first) {
+      if (isruoemalpha(c)) ++*cyrillic;
+      else if (asciiLatin ? isalpha_(c) : isoemalpha(c)) ++*latin;
+    } else {
+      if (!kind.russian && isoemalpha(c)) ++*latin;
+      else if (isalpha_(c)) ++*latin;
+      else if (isruoemalpha(c)) ++*cyrillic;
+    }
+  } else if (isruoemalpha(c)) {
+    ++*cyrillic;
+  } else if (!kind.russian && isoemalpha(c)) {
+    ++*latin;
+  } else if (isalpha_(c)) {
+    ++*latin;
+  }
+}
+
 }  // namespace
 
 short zr_codr_is_buf_ru_language(const char* text, short length, const char* direction) {
@@ -350,23 +374,7 @@ short zr_codr_is_buf_ru_language(const char* text, short length, const char* dir
   int cyrillic = 0;
   int latin = 0;
   for (short i = 0; i < length && text[i] != '\0'; ++i) {
-    unsigned char c = U(text[i]);
-    if (kind.given && zr_codr_is_spec_char(c, direction) != 0) {
-      if (!kind.russian_first) {
-        if (isruoemalpha(c)) ++cyrillic;
-        else if (isoemalpha(c)) ++latin;
-      } else {
-        if (!kind.russian && isoemalpha(c)) ++latin;
-        else if (isalpha_(c)) ++latin;
-        else if (isruoemalpha(c)) ++cyrillic;
-      }
-    } else if (isruoemalpha(c)) {
-      ++cyrillic;
-    } else if (!kind.russian && isoemalpha(c)) {
-      ++latin;
-    } else if (isalpha_(c)) {
-      ++latin;
-    }
+    CountLetter(U(text[i]), direction, kind, false, &cyrillic, &latin);
   }
   if (latin == cyrillic) return -1;
   if (latin > cyrillic) return 0;
@@ -381,22 +389,7 @@ short zr_word_is_rus_language(const char* word, const char* direction) {
   for (const char* p = word; *p != '\0'; ++p) {
     unsigned char c = U(*p);
     if (std::strchr("' &/*-.", c) != nullptr) continue;
-    if (kind.given && zr_codr_is_spec_char(c, direction) != 0) {
-      if (!kind.russian_first) {
-        if (isruoemalpha(c)) ++cyrillic;
-        else if (kind.russian ? isalpha_(c) : isoemalpha(c)) ++latin;
-      } else {
-        if (!kind.russian && isoemalpha(c)) ++latin;
-        else if (isalpha_(c)) ++latin;
-        else if (isruoemalpha(c)) ++cyrillic;
-      }
-    } else if (isruoemalpha(c)) {
-      ++cyrillic;
-    } else if (!kind.russian && isoemalpha(c)) {
-      ++latin;
-    } else if (isalpha_(c)) {
-      ++latin;
-    }
+    CountLetter(c, direction, kind, kind.russian, &cyrillic, &latin);
   }
   if (latin != 0 && latin >= cyrillic) return 0;
   if (cyrillic != 0) return ClampShort(cyrillic);

@@ -429,6 +429,59 @@ void PronounAttributes(in_word* w, const GramBlock& g) {
   w->person = static_cast<unsigned char>(person != 0 ? person : 3);
 }
 
+// The E-side rows that both directions derive alike: 'A', 'I', 'J', 'O',
+// 'S', 'U', 'v', 'X', 'x', 'Y', 'a' and 'M', 'Q', 'R', 'q', 'r', 't'.  Any
+// other type takes no change here.
+void SharedEAttributes(in_word* w, const GramBlock& g, unsigned char t) {
+  switch (t) {
+    case 'A':
+      w->code_no = CodeNo(g);
+      break;
+    case 'I':
+      if (GramBit(g, 1, 7)) w->number = 1;
+      break;
+    case 'X': case 'Y': case 'x':
+      VerbAttributes(w, g, false);
+      if (t == 'Y') w->feat_c = 8;
+      break;
+    case 'U': case 'v':
+      VerbAttributes(w, g, false);
+      w->person = 3;
+      if (w->feat_c == 0) w->feat_c = 8;
+      break;
+    case 'M': case 'Q': case 'R': case 'q': case 'r': case 't':
+      OtherAttributes(w, g);
+      break;
+    case 'O': case 'S':
+      PronounAttributes(w, g);
+      break;
+    case 'J':
+      VerbAttributes(w, g, false);
+      if (GramBit(g, 6, 29)) w->feat_tf = 1;
+      break;
+    case 'a':
+      w->mark = 'a';
+      break;
+    default:
+      break;
+  }
+}
+
+// The end of the verb rows on the E side: 'h' becomes 'V', 'F' becomes 'E'
+// with the sense 'n' (each keeping the new tag as the previous one too), and
+// the code number is set.
+void VerbTagAndCode(in_word* w, const GramBlock& g, unsigned char t) {
+  if (t == 'h') {
+    w->prevtag = 'V';
+    w->type = 'V';
+  } else if (t == 'F') {
+    w->sense = 'n';
+    w->prevtag = 'E';
+    w->type = 'E';
+  }
+  w->code_no = CodeNo(g);
+}
+
 // The R-side derivation shared by both directions; second_governed chooses
 // the governed case that feat_c2 takes.
 void RSide(in_word* w, int type, bool second_governed) {
@@ -605,12 +658,6 @@ void er_set_egram(in_word* w, int type) {
       w->code_no = CodeNo(g);
       break;
     }
-    case 'A':
-      w->code_no = CodeNo(g);
-      break;
-    case 'I':
-      if (GramBit(g, 1, 7)) w->number = 1;
-      break;
     case 0x89:
       w->person = 3;
       w->feat_g = 1;
@@ -619,15 +666,6 @@ void er_set_egram(in_word* w, int type) {
       if (GramBit(g, 1, 7)) w->number = 1;
       w->tense = static_cast<unsigned char>(GramBit(g, 6, 8));
       w->person = static_cast<unsigned char>(GramField(g, 1, 8, 9));
-      break;
-    case 'X': case 'Y': case 'x':
-      VerbAttributes(w, g, false);
-      if (t == 'Y') w->feat_c = 8;
-      break;
-    case 'U': case 'v':
-      VerbAttributes(w, g, false);
-      w->person = 3;
-      if (w->feat_c == 0) w->feat_c = 8;
       break;
     case 'z':
       VerbAttributes(w, g, false);
@@ -642,18 +680,8 @@ void er_set_egram(in_word* w, int type) {
       if (GramBit(g, 6, 12)) w->tense = 2;
       w->feat_c = static_cast<unsigned char>(CaseSet(g));
       break;
-    case 'M': case 'Q': case 'R': case 'q': case 'r': case 't': case 0xAC:
+    case 0xAC:
       OtherAttributes(w, g);
-      break;
-    case 'O': case 'S':
-      PronounAttributes(w, g);
-      break;
-    case 'J':
-      VerbAttributes(w, g, false);
-      if (GramBit(g, 6, 29)) w->feat_tf = 1;
-      break;
-    case 'a':
-      w->mark = 'a';
       break;
     case 'E': case 'F': case 'G': case 'V': case 'Z': case 'h':
       if (Ends(w, "s")) w->person = 3;
@@ -666,17 +694,11 @@ void er_set_egram(in_word* w, int type) {
           w->person = static_cast<unsigned char>(GramField(g, 1, 8, 9));
         if (GramBit(g, 1, 7)) w->number = 1;
         if (w->prevtag == 'z') w->number = 0;
-      } else if (t == 'h') {
-        w->prevtag = 'V';
-        w->type = 'V';
-      } else if (t == 'F') {
-        w->sense = 'n';
-        w->prevtag = 'E';
-        w->type = 'E';
       }
-      w->code_no = CodeNo(g);
+      VerbTagAndCode(w, g, t);
       break;
     default:
+      SharedEAttributes(w, g, t);
       break;
   }
 }
@@ -702,54 +724,19 @@ void re_set_egram(in_word* w, int type, const char* rest) {
       w->code_no = CodeNo(g);
       break;
     }
-    case 'A':
-      w->code_no = CodeNo(g);
-      break;
-    case 'I':
-      if (GramBit(g, 1, 7)) w->number = 1;
-      break;
-    case 'X': case 'Y': case 'x':
-      VerbAttributes(w, g, false);
-      if (t == 'Y') w->feat_c = 8;
-      break;
-    case 'U': case 'v':
-      VerbAttributes(w, g, false);
-      w->person = 3;
-      if (w->feat_c == 0) w->feat_c = 8;
-      break;
     case 'B': case 'P': case 'b': case 'f': case 'p':
       if (GramBit(g, 6, 12)) w->tense = 2;
       w->feat_c = static_cast<unsigned char>(CaseSet(g));
-      break;
-    case 'M': case 'Q': case 'R': case 'q': case 'r': case 't':
-      OtherAttributes(w, g);
-      break;
-    case 'O': case 'S':
-      PronounAttributes(w, g);
-      break;
-    case 'J':
-      VerbAttributes(w, g, false);
-      if (GramBit(g, 6, 29)) w->feat_tf = 1;
-      break;
-    case 'a':
-      w->mark = 'a';
       break;
     case 'E': case 'F': case 'G': case 'V': case 'h':
       if (w->feat_c == 0) w->feat_c = 8;
       if (w->type == 'G') break;
       if (GramBit(g, 6, 8) || t == 'E' || t == 'F' || t == 'h') w->tense = 1;
       VerbAttributes(w, g, false);
-      if (t == 'h') {
-        w->prevtag = 'V';
-        w->type = 'V';
-      } else if (t == 'F') {
-        w->sense = 'n';
-        w->prevtag = 'E';
-        w->type = 'E';
-      }
-      w->code_no = CodeNo(g);
+      VerbTagAndCode(w, g, t);
       break;
     default:
+      SharedEAttributes(w, g, t);
       break;
   }
   if (w->status >= 5 && rest != nullptr) {

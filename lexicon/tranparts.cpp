@@ -135,11 +135,10 @@ short SplitTranslation(in_word* w, bool rside) {
   return static_cast<short>(h);
 }
 
-}  // namespace
-
-char* GetNextPart(char* text) {
-  if (text == nullptr) return nullptr;
-  char* p = text;
+// The first character from p, outside {...} and [...] groups, that stop
+// accepts; the NUL when there is none (a group left open runs to the end).
+template <class Stop>
+char* FindOutsideGroups(char* p, Stop stop) {
   while (*p != '\0') {
     const unsigned char c = U(*p);
     if (c == '{' || c == '[') {
@@ -148,10 +147,18 @@ char* GetNextPart(char* text) {
       ++p;
       continue;
     }
-    if (c == ' ' || c == '#' || IsCapital(c)) break;
+    if (stop(c)) break;
     ++p;
   }
   return p;
+}
+
+}  // namespace
+
+char* GetNextPart(char* text) {
+  if (text == nullptr) return nullptr;
+  return FindOutsideGroups(text,
+                           [](unsigned char c) { return c == ' ' || c == '#' || IsCapital(c); });
 }
 
 short get_tran_wcr(in_word* /*unused*/, in_word* word) { return SplitTranslation(word, false); }
@@ -163,19 +170,10 @@ char* get_equ(char* tran, const char* key) {
   if (key[0] != '\0') {
     if (char* hit = std::strstr(tran, key)) return hit + 1;
   }
-  char* p = tran;
-  while (*p != '\0') {
-    const unsigned char c = U(*p);
-    if (c == '{' || c == '[') {
-      p = SkipGroup(p);
-      if (*p == '\0') break;
-      ++p;
-      continue;
-    }
-    if ((key[0] != '\0' && c == U(key[0])) || IsCapital(c)) return p;
-    ++p;
-  }
-  return nullptr;
+  char* p = FindOutsideGroups(tran, [key](unsigned char c) {
+    return (key[0] != '\0' && c == U(key[0])) || IsCapital(c);
+  });
+  return *p != '\0' ? p : nullptr;
 }
 
 char* GetExtSyn(char* info, in_word* word) {

@@ -173,17 +173,8 @@ void clrwque(in_word* word) {
 
 void free_wrd(in_word* word) {
   if (word == nullptr) return;
-  in_word* a = word->alts;
-  while (a != nullptr) {
-    in_word* next = a->alts;
-    std::free(a->alttext);
-    std::free(a);
-    a = next;
-  }
-  word->alts = nullptr;
+  free_mm(word);
   clrwque(word);
-  std::free(word->alttext);
-  word->alttext = nullptr;
   std::free(word->owntext1);
   word->owntext1 = nullptr;
   std::free(word->owntext2);

@@ -25,22 +25,11 @@ namespace {
 // ---------------------------------------------------------------------------
 // Tables.
 
-struct FeatureTables {
-  PatternTable table[2];
-  int status = 0;
-
-  FeatureTables() {
-    const unsigned char* data[2] = {parser_tables_feat1_rules, parser_tables_feat2_rules};
-    const std::size_t size[2] = {parser_tables_feat1_rules_size, parser_tables_feat2_rules_size};
-    for (int k = 0; k < 2; ++k) {
-      if (table[k].Load(reinterpret_cast<const char*>(data[k]), size[k]) != 0 && status == 0)
-        status = k + 1;
-    }
-  }
-};
+typedef EmbeddedTableSet<PatternTable, 2> FeatureTables;
 
 const FeatureTables& Tables() {
-  static const FeatureTables tables;
+  static const FeatureTables tables({{parser_tables_feat1_rules, parser_tables_feat1_rules_size},
+                                     {parser_tables_feat2_rules, parser_tables_feat2_rules_size}});
   return tables;
 }
 
@@ -961,27 +950,9 @@ void PairSelectors(CChunkParser& p) {
 
 }  // namespace
 
-const PatternTable& FeatureRuleTable(int table) {
-  static const PatternTable empty;
-  if (table < 1 || table > 2) return empty;
-  return Tables().table[table - 1];
-}
+const PatternTable& FeatureRuleTable(int table) { return Tables().Numbered(table); }
 
 int FeatureRuleStatus() { return Tables().status; }
-
-void SetTranslationText(in_word* w, const char* text) {
-  if (w == nullptr) return;
-  if (text == nullptr) text = "";
-  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
-  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
-  if (w->tran == nullptr || cur < buf || cur >= buf + kWordTranSize) w->tran = w->tranbuf;
-  const std::size_t room =
-      kWordTranSize - static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(w->tran) - buf);
-  std::size_t len = std::strlen(text);
-  if (len > room - 1) len = room - 1;
-  std::memmove(w->tran, text, len);
-  w->tran[len] = '\0';
-}
 
 void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules) {
   if (parser == nullptr || parser->tags == nullptr || rules == nullptr) return;

@@ -34,9 +34,4 @@ short RunFeaturePass(CChunkParser* p);
 // Table 1 rebuilds after a rule that deleted a word; table 2 does not.
 void RunFeatureRuleLoop(CChunkParser* p, int table, const PatternRule* rules);
 
-// Puts text into the word's translation text, the buffer that `tran` points
-// to, cut to what is left of the record's own `tranbuf`; a `tran` that does
-// not point into `tranbuf` is set to it first.
-void SetTranslationText(in_word* w, const char* text);
-
 #endif  // CONCEPT_PARSER_FEATRULES_H_

@@ -88,18 +88,6 @@ bool ParseRow(const char* s, std::size_t len, TableRow* row) {
   }
 }
 
-// A plain decimal number of at most five digits.
-bool ParseNumber(const TableCell& cell, long* value) {
-  if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 5) return false;
-  long v = 0;
-  for (char c : cell.text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // Pattern reading.
 
@@ -232,23 +220,7 @@ bool ApplyTranslation(PatternHooks& hooks, in_word* word, char* t, int i, const 
   while (r[q] != '\0' && r[q] != '`') ++q;
   std::size_t len = q - begin;
   if (len > kResultTextMax) len = kResultTextMax;
-  // The text goes where `tran` points when that is inside the record's own
-  // buffer (bounded by what is left of it); otherwise into the buffer itself.
-  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
-  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
-  char* dst;
-  std::size_t room;
-  if (w->tran != nullptr && cur >= buf && cur < buf + kWordTranSize) {
-    dst = w->tran;
-    room = kWordTranSize - static_cast<std::size_t>(cur - buf);
-  } else {
-    dst = w->tranbuf;
-    w->tran = w->tranbuf;
-    room = kWordTranSize;
-  }
-  if (len > room - 1) len = room - 1;
-  std::memcpy(dst, r + begin, len);
-  dst[len] = '\0';
+  SetTranslationText(w, std::string(r + begin, len).c_str());
   *rc = q;
   return true;
 }
@@ -308,31 +280,53 @@ std::string WriteTableRow(const TableRow& row) {
   return out;
 }
 
+bool ParseTableNumber(const TableCell& cell, long max, long* value) {
+  if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 5) return false;
+  long v = 0;
+  for (char c : cell.text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > max) return false;
+  *value = v;
+  return true;
+}
+
+int ReadRuleRows(const char* data, std::size_t size,
+                 bool (*valid)(const TableRow& row, long number), std::vector<TableRow>* rows) {
+  const int bad = ReadTableRows(data, size, rows);
+  if (bad != 0) return bad;
+  for (std::size_t k = 0; k < rows->size(); ++k) {
+    if (!valid((*rows)[k], static_cast<long>(k + 1))) return static_cast<int>(k + 1);
+  }
+  return 0;
+}
+
+namespace {
+
+// | number | pattern text | result text or NULL | action 0 to 255 |
+bool IsPatternRow(const TableRow& row, long number) {
+  long n = 0;
+  long action = 0;
+  return row.size() == 4 && ParseTableNumber(row[0], 99999, &n) && n == number &&
+         row[1].kind == kCellText && row[2].kind != kCellWord &&
+         ParseTableNumber(row[3], 255, &action);
+}
+
+}  // namespace
+
 int PatternTable::Load(const char* data, std::size_t size) {
   rows_.clear();
   rules_.assign(1, PatternRule{nullptr, nullptr, 0});
   std::vector<TableRow> rows;
-  int bad = ReadTableRows(data, size, &rows);
-  if (bad == 0) {
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      const TableRow& row = rows[k];
-      long number = 0;
-      long action = 0;
-      if (row.size() != 4 || !ParseNumber(row[0], &number) ||
-          number != static_cast<long>(k + 1) || row[1].kind != kCellText ||
-          row[2].kind == kCellWord || !ParseNumber(row[3], &action) || action > 255) {
-        bad = static_cast<int>(k + 1);
-        break;
-      }
-    }
-  }
+  const int bad = ReadRuleRows(data, size, IsPatternRow, &rows);
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
   rules_.reserve(rows_.size() + 1);
   for (const TableRow& row : rows_) {
     long action = 0;
-    ParseNumber(row[3], &action);
+    ParseTableNumber(row[3], 255, &action);
     rules_.push_back(PatternRule{row[1].text.c_str(),
                                  row[2].kind == kCellText ? row[2].text.c_str() : nullptr,
                                  static_cast<unsigned char>(action)});
@@ -379,6 +373,20 @@ short WordHasAlternative(const in_word* w, const PatternAlternative* alts, short
     if (IsWordText(w, alt) != 0) return 1;
   }
   return 0;
+}
+
+void SetTranslationText(in_word* w, const char* text) {
+  if (w == nullptr) return;
+  if (text == nullptr) text = "";
+  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
+  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
+  if (w->tran == nullptr || cur < buf || cur >= buf + kWordTranSize) w->tran = w->tranbuf;
+  const std::size_t room =
+      kWordTranSize - static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(w->tran) - buf);
+  std::size_t len = std::strlen(text);
+  if (len > room - 1) len = room - 1;
+  std::memmove(w->tran, text, len);
+  w->tran[len] = '\0';
 }
 
 void SetWordTag(in_word* w, unsigned char c) {

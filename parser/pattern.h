@@ -58,6 +58,17 @@ std::string EncodeTableText(const std::string& bytes);
 // One row as a line, without the line end.
 std::string WriteTableRow(const TableRow& row);
 
+// A plain decimal number cell of at most five digits whose value is at most
+// max.  False for any other cell (value is then left as it was).
+bool ParseTableNumber(const TableCell& cell, long max, long* value);
+
+// Reads the rows of a table of numbered rules and checks each with
+// valid(row, number), number being the rule number the row must carry (1, 2,
+// ... in order).  Returns 0, or the 1-based line number of the first row that
+// is not well formed or not valid.
+int ReadRuleRows(const char* data, std::size_t size,
+                 bool (*valid)(const TableRow& row, long number), std::vector<TableRow>* rows);
+
 // A table of pattern rules loaded from its text form: rows of four cells, the
 // rule number (1, 2, ... in order), the pattern (a text), the result (a text
 // or NULL) and the action value (0 to 255).  The table owns the texts its
@@ -85,6 +96,52 @@ class PatternTable {
 };
 
 // ---------------------------------------------------------------------------
+// Tables embedded at build time.
+
+// The bytes of one embedded table file (a NUL follows them).
+struct EmbeddedTable {
+  const unsigned char* data;
+  std::size_t size;
+};
+
+// A fixed set of N rule tables (PatternTable, or any table with the same
+// Load), each loaded from its embedded file when the set is built; a table
+// that does not load stays empty and the others still load.  `status` is 0
+// when every table loaded, else k + 1 for the first table[k] that did not.
+template <class Table, int N>
+struct EmbeddedTableSet {
+  Table table[N];
+  int status = 0;
+
+  explicit EmbeddedTableSet(const EmbeddedTable (&files)[N]) {
+    for (int k = 0; k < N; ++k) {
+      if (table[k].Load(reinterpret_cast<const char*>(files[k].data), files[k].size) != 0 &&
+          status == 0)
+        status = k + 1;
+    }
+  }
+
+  // Table n, counted from 1, for n from 1 to last; an empty table for any
+  // other n.
+  const Table& Numbered(int n, int last = N) const {
+    static const Table empty;
+    return n >= 1 && n <= last ? table[n - 1] : empty;
+  }
+};
+
+// One table (any class with a default constructor and a Load like
+// PatternTable::Load) loaded from its embedded file when built; `status` is
+// what Load returned (0: loaded).
+template <class Table>
+struct EmbeddedTableOne {
+  Table table;
+  int status;
+
+  explicit EmbeddedTableOne(const EmbeddedTable& file)
+      : status(table.Load(reinterpret_cast<const char*>(file.data), file.size)) {}
+};
+
+// ---------------------------------------------------------------------------
 // Matcher and applier.
 
 // Alternatives after the bytes of a set or a gap: at most ten texts of at
@@ -107,6 +164,10 @@ short AnyInSet(const char* set, const char* x);
 // alternatives: an alternative holding ')' that occurs in its dictionary
 // information, or one that passes IsWordText.
 short WordHasAlternative(const in_word* w, const PatternAlternative* alts, short m);
+// Puts text (null: an empty text) into the word's translation text, the
+// buffer that `tran` points to, cut to what is left of the record's own
+// `tranbuf`; a `tran` that does not point into `tranbuf` is set to it first.
+void SetTranslationText(in_word* w, const char* text);
 // A tag change by a rule: the previous tag is kept in `prevtag`, and a segment
 // head (nonzero `savedtag`) keeps the new tag in `savedtag` too.
 void SetWordTag(in_word* w, unsigned char c);

@@ -14,37 +14,22 @@ extern const std::size_t parser_tables_bullets_rules_size;
 
 namespace {
 
-// A plain decimal number of at most five digits, up to 32767.
-bool ParseKind(const TableCell& cell, long* value) {
-  if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 5) return false;
-  long v = 0;
-  for (char c : cell.text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > 32767) return false;
-  *value = v;
-  return true;
+// | number | pattern text | kind 0 to 32767 |
+bool IsSegmentRow(const TableRow& row, long number) {
+  long n = 0;
+  long kind = 0;
+  return row.size() == 3 && ParseTableNumber(row[0], 32767, &n) && n == number &&
+         row[1].kind == kCellText && ParseTableNumber(row[2], 32767, &kind);
 }
 
-struct SegmentTables {
-  SegmentTable segment;
-  SegmentTable bullets;
-  int status = 0;
-
-  SegmentTables() {
-    if (segment.Load(reinterpret_cast<const char*>(parser_tables_segment_rules),
-                     parser_tables_segment_rules_size) != 0)
-      status = 1;
-    if (bullets.Load(reinterpret_cast<const char*>(parser_tables_bullets_rules),
-                     parser_tables_bullets_rules_size) != 0 &&
-        status == 0)
-      status = 2;
-  }
-};
+// The segment table and the list-marker table; status 1 when the segment
+// table did not load, 2 when the list-marker table did not.
+typedef EmbeddedTableSet<SegmentTable, 2> SegmentTables;
 
 const SegmentTables& Tables() {
-  static const SegmentTables tables;
+  static const SegmentTables tables(
+      {{parser_tables_segment_rules, parser_tables_segment_rules_size},
+       {parser_tables_bullets_rules, parser_tables_bullets_rules_size}});
   return tables;
 }
 
@@ -158,35 +143,22 @@ int SegmentTable::Load(const char* data, std::size_t size) {
   rows_.clear();
   rules_.assign(1, SegmentRule{nullptr, 0});
   std::vector<TableRow> rows;
-  int bad = ReadTableRows(data, size, &rows);
-  if (bad == 0) {
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      const TableRow& row = rows[k];
-      long number = 0;
-      long kind = 0;
-      if (row.size() != 3 || !ParseKind(row[0], &number) ||
-          number != static_cast<long>(k + 1) || row[1].kind != kCellText ||
-          !ParseKind(row[2], &kind)) {
-        bad = static_cast<int>(k + 1);
-        break;
-      }
-    }
-  }
+  const int bad = ReadRuleRows(data, size, IsSegmentRow, &rows);
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
   rules_.reserve(rows_.size() + 1);
   for (const TableRow& row : rows_) {
     long kind = 0;
-    ParseKind(row[2], &kind);
+    ParseTableNumber(row[2], 32767, &kind);
     rules_.push_back(SegmentRule{row[1].text.c_str(), static_cast<short>(kind)});
   }
   rules_.push_back(SegmentRule{nullptr, 0});
   return 0;
 }
 
-const SegmentTable& SegmentRuleTable() { return Tables().segment; }
-const SegmentTable& BulletRuleTable() { return Tables().bullets; }
+const SegmentTable& SegmentRuleTable() { return Tables().table[0]; }
+const SegmentTable& BulletRuleTable() { return Tables().table[1]; }
 int SegmentRuleStatus() { return Tables().status; }
 
 void RunSegmentPass(CParser* parser, const SegmentRule* table) {

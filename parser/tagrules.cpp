@@ -29,25 +29,15 @@ namespace {
 // ---------------------------------------------------------------------------
 // Tables.
 
-struct TagTables {
-  PatternTable table[4];  // tag tables 1 to 3, the question table
-  int status = 0;
-
-  TagTables() {
-    const unsigned char* data[4] = {parser_tables_tag1_rules, parser_tables_tag2_rules,
-                                    parser_tables_tag3_rules, parser_tables_question_rules};
-    const std::size_t size[4] = {parser_tables_tag1_rules_size, parser_tables_tag2_rules_size,
-                                 parser_tables_tag3_rules_size,
-                                 parser_tables_question_rules_size};
-    for (int k = 0; k < 4; ++k) {
-      if (table[k].Load(reinterpret_cast<const char*>(data[k]), size[k]) != 0 && status == 0)
-        status = k + 1;
-    }
-  }
-};
+// Tag tables 1 to 3, then the question table.
+typedef EmbeddedTableSet<PatternTable, 4> TagTables;
 
 const TagTables& Tables() {
-  static const TagTables tables;
+  static const TagTables tables(
+      {{parser_tables_tag1_rules, parser_tables_tag1_rules_size},
+       {parser_tables_tag2_rules, parser_tables_tag2_rules_size},
+       {parser_tables_tag3_rules, parser_tables_tag3_rules_size},
+       {parser_tables_question_rules, parser_tables_question_rules_size}});
   return tables;
 }
 
@@ -66,6 +56,24 @@ struct Match {
   int next;          // where the scan of the rule goes on
   bool ends;         // the scan of the rule ends
   bool rebuild;      // rebuild when the action is done
+
+  // The index of the first word tagged c from index `from` up to e - 1, or e
+  // (the word L) when there is none.
+  int FirstFrom(int from, unsigned char c) const;
+  // The rule's result over the match.
+  void Apply();
+  // Moves n words from index `from` to just before the word at index `to`.
+  void Move(int to, int from, int n);
+  // Exchanges the words at the indices a and b.
+  void Exchange(int a, int b);
+
+  // The built-in actions of tag tables 1 to 3 on this match; false for a
+  // value that is no action of the table.
+  bool Table1Action(unsigned char action);
+  bool Table2Action(unsigned char action);
+  bool Table3Action(unsigned char action);
+  // The preposition choice of the third table.
+  void ChoosePreposition();
 };
 
 // Entry k of the word array, or null outside it.
@@ -111,71 +119,40 @@ bool TranHolds(const in_word* w, char c) {
   return w != nullptr && w->tran != nullptr && std::strchr(w->tran, c) != nullptr;
 }
 
-// Sets the translation text: into the buffer `tran` points to when that is
-// the record's own buffer (bounded by what is left of it), otherwise into the
-// buffer itself, which `tran` then points to.  A text that a foreign buffer
-// might not hold is never written there.
-void SetTran(in_word* w, const char* s) {
-  if (w == nullptr) return;
-  const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
-  const auto cur = reinterpret_cast<std::uintptr_t>(w->tran);
-  char* dst = w->tranbuf;
-  std::size_t room = kWordTranSize;
-  if (w->tran != nullptr && cur >= buf && cur < buf + kWordTranSize) {
-    dst = w->tran;
-    room = kWordTranSize - static_cast<std::size_t>(cur - buf);
-  } else {
-    w->tran = w->tranbuf;
-  }
-  std::size_t len = std::strlen(s);
-  if (len > room - 1) len = room - 1;
-  std::memmove(dst, s, len);
-  dst[len] = '\0';
-}
-
 void EmptyTran(in_word* w) {
   if (w != nullptr && w->tran != nullptr) w->tran[0] = '\0';
 }
 
-// The index of the first word tagged c from index `from` up to e - 1, or e
-// (the word L) when there is none.
-int FirstFrom(const Match& m, int from, unsigned char c) {
-  for (int k = from; k < m.e; ++k) {
-    const in_word* w = At(m.p, k);
+int Match::FirstFrom(int from, unsigned char c) const {
+  for (int k = from; k < e; ++k) {
+    const in_word* w = At(p, k);
     if (w == nullptr) break;
     if (w->type == c) return k;
   }
-  return m.e;
+  return e;
 }
 
-void Apply(Match& m) {
-  CParser* p = m.p;
-  if (m.j < 0 || m.j >= p->nwords) return;
+void Match::Apply() {
+  if (j < 0 || j >= p->nwords) return;
   // An action may have left a shorter array: apply to entries still there.
-  const int end = m.e < p->nwords ? m.e : p->nwords - 1;
-  p->ApplyResult(p->words, p->tags, static_cast<short>(m.j), static_cast<short>(end),
-                 m.rule->pattern, m.rule->result);
+  const int end = e < p->nwords ? e : p->nwords - 1;
+  p->ApplyResult(p->words, p->tags, static_cast<short>(j), static_cast<short>(end),
+                 rule->pattern, rule->result);
 }
 
-void Move(Match& m, int i, int j, int k) {
-  m.p->nwords = move_seg(m.p->que, m.p->words, m.p->tags, static_cast<short>(i),
-                         static_cast<short>(j), static_cast<short>(k));
+void Match::Move(int to, int from, int n) {
+  p->nwords = move_seg(p->que, p->words, p->tags, static_cast<short>(to),
+                       static_cast<short>(from), static_cast<short>(n));
 }
 
-void Exchange(Match& m, int i, int j) {
-  change_wrd(m.p->words, m.p->tags, static_cast<short>(i), static_cast<short>(j));
+void Match::Exchange(int a, int b) {
+  change_wrd(p->words, p->tags, static_cast<short>(a), static_cast<short>(b));
 }
 
 // ---------------------------------------------------------------------------
 // Actions of the first table (over the words).
 
-bool Table1Action(Match& m, unsigned char action) {
-  CParser* p = m.p;
-  in_word* const F = m.F;
-  in_word* const L = m.L;
-  in_word* const P = m.P;
-  const int j = m.j;
-  const int e = m.e;
+bool Match::Table1Action(unsigned char action) {
   switch (action) {
     case 1: {
       in_word* s = After(F);
@@ -186,33 +163,33 @@ bool Table1Action(Match& m, unsigned char action) {
       return true;
     }
     case 2: {
-      in_word* k = At(p, FirstFrom(m, j, 'G'));
+      in_word* k = At(p, FirstFrom(j, 'G'));
       if (k != nullptr) {
         if (Has(k, 8, 8) && !Tagged(After(k), '*'))
           Tag(k, 'A');
         else if (!Has(k, 7, 30))
           Tag(k, 'N');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 3:
-      if (!(Tagged(F, 'V') && (Has(F, 8, 2) || Has(F, 8, 12)))) Apply(m);
+      if (!(Tagged(F, 'V') && (Has(F, 8, 2) || Has(F, 8, 12)))) Apply();
       return true;
     case 4:
       L->dlm = '=';
       if (in_word* s = After(F)) s->dlm = '=';
       return true;
     case 5:
-      if (L->prevtag != 's') Apply(m);
+      if (L->prevtag != 's') Apply();
       return true;
     case 6:
-      if (TextIs(F, "a") && L->number != 0) SetTran(F, "the");
-      m.rebuild = true;
+      if (TextIs(F, "a") && L->number != 0) SetTranslationText(F, "the");
+      rebuild = true;
       return true;
     case 7:
       if (F->tense == 1) Tag(F, 'E');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 8:
       if (L->number == 0) {
@@ -221,20 +198,20 @@ bool Table1Action(Match& m, unsigned char action) {
         Tag(L, 'N');
         Tag(F, 'P');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 9:
       Tag(F, 'U');
       Tag(L, kTagDeleted);
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 10:
       if (Tagged(F, 'P') || F->prevtag == 'P') L->prevtag = 'K';
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 13: {
       const in_word* s = After(F);
-      if (s != nullptr && s->number == 0 && L->number != 0) Apply(m);
+      if (s != nullptr && s->number == 0 && L->number != 0) Apply();
       return true;
     }
     case 15: {
@@ -242,7 +219,7 @@ bool Table1Action(Match& m, unsigned char action) {
       if (Has(f1, 8, 15)) {
         Tag(f1, 'l');
         Tag(P, 's');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     }
@@ -257,7 +234,7 @@ bool Table1Action(Match& m, unsigned char action) {
         L->feat_tf = 1;
         L->person = F->person != 0 ? F->person : 3;
         L->number = F->number;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     }
@@ -265,20 +242,20 @@ bool Table1Action(Match& m, unsigned char action) {
       return true;
     case 23:
       if (Has(F, 1, 7)) L->prevtag = 'V';
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     case 24:
       L->person = 1;
       L->number = 0;
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     case 25:
       L->person = 3;
       L->number = 0;
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     case 26: {
       const in_word* f1 = At(p, j + 1);
@@ -287,31 +264,31 @@ bool Table1Action(Match& m, unsigned char action) {
         Tag(L, 'V');
         L->prevtag = 'E';
         SetE(L, 6, 10);
-        Exchange(m, j + 2, e);
-        m.rebuild = true;
+        Exchange(j + 2, e);
+        rebuild = true;
       }
       return true;
     }
     case 28:
       Tag(F, 'r');
       Tag(P, 'x');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 30:
       L->person = 1;
       L->number = 1;
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     case 32:
       if (F->prevtag == 'e' || F->sense == 'n' || Has(F, 6, 9)) {
         Tag(F, 'e');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 33: {
       if (Tagged(F, 'p')) F->feat_h = 1;
-      in_word* k = At(p, FirstFrom(m, j + 1, 'E'));
+      in_word* k = At(p, FirstFrom(j + 1, 'E'));
       if (k != nullptr) {
         if (!Has(k, 8, 1)) {
           k->feat_tf = 1;
@@ -325,24 +302,24 @@ bool Table1Action(Match& m, unsigned char action) {
           k->person = 3;
         }
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 34:
       P->feat_h = 1;
       return true;
     case 35:
-      Tag(At(p, FirstFrom(m, j, 'E')), 'e');
-      m.rebuild = true;
+      Tag(At(p, FirstFrom(j, 'E')), 'e');
+      rebuild = true;
       return true;
     case 37:
       if (Has(F, 6, 13)) L->feat_m |= 2;
-      Apply(m);
+      Apply();
       return true;
     case 39:
       if (Has(F, 8, 2)) {
         Tag(L, 'g');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 42:
@@ -350,105 +327,105 @@ bool Table1Action(Match& m, unsigned char action) {
         F->text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(F->text[0])));
         Tag(F, 'N');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 43:
       if ((Has(P, 8, 25) && Has(P, 7, 22)) || Has(P, 8, 9)) {
         Tag(L, 'g');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 44:
     case 54:
       if (F->number == 1) L->number = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 45:
       if (in_word* f1 = At(p, j + 1)) f1->feat_v = 1;
-      Apply(m);
+      Apply();
       return true;
     case 47: {
       in_word* f1 = At(p, j + 1);
       if (f1 == nullptr) return true;
       if (!HasS(f1, 6)) {
         Tag(f1, 'U');
-        SetTran(f1, "have");
+        SetTranslationText(f1, "have");
         if (Has(F, 6, 13)) f1->feat_m |= 2;
       } else {
         f1->tense = 2;
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 48:
       L->number = 0;
       L->person = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 49:
       L->number = 0;
       L->person = 3;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 50:
       L->number = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 51:
       Tag(F, kTagDeleted);
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 53:
       if (!TextIs(P, "did") && !TextIs(P, "do") && !TextIs(P, "does") && !TextIs(P, "done") &&
           Has(L, 1, 17)) {
         L->prevtag = 'F';
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 55:
-      if (TextIs(L, "are") && F->number == 0) SetTran(L, "is");
-      m.rebuild = true;
+      if (TextIs(L, "are") && F->number == 0) SetTranslationText(L, "is");
+      rebuild = true;
       return true;
     case 57:
       if (TranHolds(F, 'A')) Tag(F, 'A');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 58:
       if (F->person == 1 || F->person == 3) L->person = F->person;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 59:
       if (TextIs(F, "more") || (TextIs(F, "most") && Has(L, 5, 23))) Tag(F, kTagDeleted);
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 60:
       if (F->number == 0) L->number = 0;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 61:
       if (L->number == 1) F->number = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 62:
       if (!TextIs(F, "i")) {
         if (TextIs(L, "have") && F->number == 0)
-          SetTran(L, "has");
+          SetTranslationText(L, "has");
         else if (TextIs(L, "has") && F->number == 1)
-          SetTran(L, "have");
+          SetTranslationText(L, "have");
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 64:
       if (F->number == 1) L->number = 0;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 65:
-      if (F->number == 1 && TextIs(L, "is")) SetTran(L, "are");
-      m.rebuild = true;
+      if (F->number == 1 && TextIs(L, "is")) SetTranslationText(L, "are");
+      rebuild = true;
       return true;
     case 66:
-      if (F->number == 0 && TextIs(L, "are")) SetTran(L, "is");
-      m.rebuild = true;
+      if (F->number == 0 && TextIs(L, "are")) SetTranslationText(L, "is");
+      rebuild = true;
       return true;
     default:
       return false;
@@ -459,13 +436,7 @@ bool Table1Action(Match& m, unsigned char action) {
 // Actions of the second table (over the phrase heads; a head's main word
 // stands for the phrase, and a head without one fails every test on it).
 
-bool Table2Action(Match& m, unsigned char action) {
-  CParser* p = m.p;
-  in_word* const F = m.F;
-  in_word* const L = m.L;
-  in_word* const P = m.P;
-  const int j = m.j;
-  const int e = m.e;
+bool Match::Table2Action(unsigned char action) {
   switch (action) {
     case 1: {
       in_word* f1 = At(p, j + 1);
@@ -473,14 +444,14 @@ bool Table2Action(Match& m, unsigned char action) {
         SetE(f1, 8, 2);
         Tag(f1, 'F');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 2:
       if ((Has(F, 8, 12) || Has(F, 8, 13)) && L->number == 0) {
         if (Tagged(L, 'Z')) {
           Tag(L, 'V');
-          m.rebuild = true;
+          rebuild = true;
         }
         F->sense = 0xA1;
       }
@@ -488,7 +459,7 @@ bool Table2Action(Match& m, unsigned char action) {
         if (F->tense == 1) F->feat_tf = 1;
         if (Tagged(P, 'R')) {
           Tag(P, 'M');
-          m.rebuild = true;
+          rebuild = true;
         }
         L->feat_m = 8;
       }
@@ -499,14 +470,14 @@ bool Table2Action(Match& m, unsigned char action) {
         Tag(L, 'J');
         SetE(F, 6, 6);
         F->feat_v = 0;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 5:
       if (!Has(F, 8, 19) && !Has(F, 8, 18) && !Has(F, 8, 5) && L->savedtag != 'T') {
         Tag(At(p, j + 1), 'O');
         if (Tagged(L, 'Z')) Tag(L, 'N');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 6:
@@ -522,22 +493,22 @@ bool Table2Action(Match& m, unsigned char action) {
         }
         F->sense = 0xA1;
       }
-      m.rebuild = true;
-      m.next = e;
+      rebuild = true;
+      next = e;
       return true;
     case 7:
-      if (Has(F, 8, 12)) Apply(m);
+      if (Has(F, 8, 12)) Apply();
       return true;
     case 8:
       if (Tagged(L, 'Z')) Tag(L, 'V');
       F->sense = 0xA1;
       if (Has(F, 8, 12))
-        Apply(m);
+        Apply();
       else
-        m.rebuild = true;
+        rebuild = true;
       return true;
     case 9: {
-      in_word* k = At(p, FirstFrom(m, j + 1, 's'));
+      in_word* k = At(p, FirstFrom(j + 1, 's'));
       if (!Has(F, 8, 19) && !Has(F, 8, 18) && !Has(F, 6, 9)) {
         Tag(k, 'L');
         SetE(L, 6, 6);
@@ -545,7 +516,7 @@ bool Table2Action(Match& m, unsigned char action) {
         Tag(k, 'J');
         SetE(F, 6, 6);
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 10:
@@ -553,27 +524,27 @@ bool Table2Action(Match& m, unsigned char action) {
       if (Has(F, 8, 7)) {
         L->person = F->person;
         Tag(F, 'l');
-        m.rebuild = true;
+        rebuild = true;
       } else if (Has(F, 8, 5) && Has(F, 8, 19)) {
         Tag(P, 's');
         L->tense = 2;
         L->feat_tf = 1;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 11:
       if (Has(F, 8, 19) || Has(F, 8, 18)) {
         SetE(F, 6, 6);
         if (Has(P, 6, 13)) {
-          Tag(At(p, FirstFrom(m, j + 1, 's')), 'J');
+          Tag(At(p, FirstFrom(j + 1, 's')), 'J');
           L->tense = 2;
           L->feat_tf = 1;
-          m.rebuild = true;
+          rebuild = true;
         }
       }
       return true;
     case 12:
-      if (!Has(F, 8, 19) && !Has(F, 8, 18)) Apply(m);
+      if (!Has(F, 8, 19) && !Has(F, 8, 18)) Apply();
       return true;
     case 13: {
       in_word* mw = F->mainword;
@@ -582,10 +553,10 @@ bool Table2Action(Match& m, unsigned char action) {
         in_word* f1 = At(p, j + 1);
         Tag(f1, 'J');
         if (Has(mw, 8, 18)) {
-          SetTran(f1, ", that");
+          SetTranslationText(f1, ", that");
           L->tense = 1;
         }
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     }
@@ -599,11 +570,11 @@ bool Table2Action(Match& m, unsigned char action) {
       L->tense = F->tense;
       L->person = 3;
       Tag(L, 'V');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 16:
       SetE(F, 6, 9);
-      Apply(m);
+      Apply();
       return true;
     case 17:
       if (!Has(F, 8, 22) || F->person == 0 || Has(F, 6, 23) || Tagged(After(F), 'P')) {
@@ -629,7 +600,7 @@ bool Table2Action(Match& m, unsigned char action) {
         F->feat_m = 0;
       }
       SetE(F, 6, 9);
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 18:
       if (Has(F, 8, 22)) {
@@ -639,29 +610,29 @@ bool Table2Action(Match& m, unsigned char action) {
         F->person = 3;
         F->feat_v = 0;
         F->feat_m = 0;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 19: {
       in_word* s = After(F);
       if (Has(s, 8, 15)) Tag(s, 'U');
-      Move(m, j + 1, j + 2, e - j - 2);
+      Move(j + 1, j + 2, e - j - 2);
       return true;
     }
     case 23:
       L->person = F->person;
       L->number = F->number;
-      Apply(m);
+      Apply();
       return true;
     case 24:
       if (F->feat_c != 0 && F->feat_h == 0 && e - j > 1) {
         if (Has(F, 3, 28) && Has(L, 3, 28)) F->sense = 0x92;
-        Apply(m);
+        Apply();
       }
       return true;
     case 25:
       if (F->feat_h == 0) {
-        in_word* k = At(p, FirstFrom(m, j, 'E'));
+        in_word* k = At(p, FirstFrom(j, 'E'));
         Tag(F, 'J');
         if (k != nullptr) {
           Tag(k, 'V');
@@ -669,13 +640,13 @@ bool Table2Action(Match& m, unsigned char action) {
           k->feat_m = 1;
           k->person = 3;
         }
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 26:
       if (Has(F, 8, 13)) {
         Tag(At(p, j + 1), 'M');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 27:
@@ -687,7 +658,7 @@ bool Table2Action(Match& m, unsigned char action) {
           Tag(f1, 'R');
         else if (Tagged(f1, 'O'))
           Tag(f1, 'S');
-        Move(m, j + 1, e - 1, 1);
+        Move(j + 1, e - 1, 1);
       }
       return true;
     case 30:
@@ -695,8 +666,8 @@ bool Table2Action(Match& m, unsigned char action) {
         Tag(L, 'M');
       } else {
         Tag(L, F->savedtag == 'T' ? 0x99 : 'O');
-        Exchange(m, j, e);
-        m.rebuild = true;
+        Exchange(j, e);
+        rebuild = true;
       }
       return true;
     case 31:
@@ -705,15 +676,15 @@ bool Table2Action(Match& m, unsigned char action) {
         if (Tagged(w, 'G')) {
           if (w != F) {
             Tag(w, 'N');
-            m.rebuild = true;
+            rebuild = true;
           }
           break;
         }
       }
       return true;
     case 32:
-      Apply(m);
-      m.next = e - 1;
+      Apply();
+      next = e - 1;
       return true;
     case 33:
       if (F->prevtag == 'e') F->prevtag = 'E';
@@ -721,70 +692,70 @@ bool Table2Action(Match& m, unsigned char action) {
           !(F->feat_m == 1 && !Tagged(L, 'E'))) {
         Tag(L, 'V');
         L->feat_v = 0;
-        m.rebuild = true;
-        m.next = j + 1;
+        rebuild = true;
+        next = j + 1;
       }
       return true;
     case 34:
       if (F->person == L->person || F->mark == 'p') {
         if (F->prevtag != 'E' && F->prevtag != 'G') {
           Tag(L, 'V');
-          m.rebuild = true;
+          rebuild = true;
         }
-        m.next = j + 1;
+        next = j + 1;
       }
       return true;
     case 35: {
-      in_word* k = At(p, FirstFrom(m, j + 1, 'E'));
+      in_word* k = At(p, FirstFrom(j + 1, 'E'));
       if (k != nullptr) {
         Tag(k, 'V');
         k->feat_v = 0;
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 36:
       L->tense = 2;
-      Apply(m);
+      Apply();
       return true;
     case 37:
       Tag(P, Lacks(P, 8, 11) ? 'A' : 'P');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 38:
-      Tag(At(p, FirstFrom(m, j, 'Z')), 'N');
-      m.rebuild = true;
-      m.ends = true;
+      Tag(At(p, FirstFrom(j, 'Z')), 'N');
+      rebuild = true;
+      ends = true;
       return true;
     case 39:
       if (Lacks(L->mainword, 3, 28) && (L->savedtag == 'T' || L->savedtag == 'O')) {
         Tag(P, 'V');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 40: {
-      in_word* k = At(p, FirstFrom(m, j, 'Z'));
+      in_word* k = At(p, FirstFrom(j, 'Z'));
       const in_word* f1 = At(p, j + 1);
       if (k != nullptr) {
         const bool same = f1 != nullptr && f1->mainword != nullptr && f1->mainword->number == k->number;
         Tag(k, same ? 'N' : 'V');
       }
-      m.rebuild = true;
-      m.ends = true;
+      rebuild = true;
+      ends = true;
       return true;
     }
     case 41:
       Tag(L, L->number == 0 ? 'V' : 'N');
-      m.rebuild = true;
-      m.ends = true;
+      rebuild = true;
+      ends = true;
       return true;
     case 42: {
-      in_word* k = At(p, FirstFrom(m, j, 'Z'));
+      in_word* k = At(p, FirstFrom(j, 'Z'));
       if (k != nullptr && k->number == 0) {
         Tag(k, 'V');
-        m.rebuild = true;
+        rebuild = true;
       }
-      m.ends = true;
+      ends = true;
       return true;
     }
     case 43:
@@ -794,10 +765,10 @@ bool Table2Action(Match& m, unsigned char action) {
       } else if (TranHolds(F, 'D')) {
         Tag(F, 'D');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 44: {
-      const int kz = FirstFrom(m, j + 1, 'Z');
+      const int kz = FirstFrom(j + 1, 'Z');
       in_word* k = At(p, kz);
       const in_word* n = k;
       for (int i = j + 1; i < kz; ++i) {
@@ -812,34 +783,34 @@ bool Table2Action(Match& m, unsigned char action) {
         const bool same = n != nullptr && n->mainword != nullptr && n->mainword->number == k->number;
         Tag(k, same ? 'N' : 'V');
       }
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     }
     case 45:
       Tag(L, TranHolds(L, 'N') || TranHolds(L, 'n') ? 'N' : 'A');
-      m.rebuild = true;
-      m.next = j + 1;
+      rebuild = true;
+      next = j + 1;
       return true;
     case 46:
       Tag(P, 'P');
-      Exchange(m, j, e - 1);
-      m.rebuild = true;
+      Exchange(j, e - 1);
+      rebuild = true;
       return true;
     case 47: {
-      in_word* k = At(p, FirstFrom(m, j, 'Z'));
+      in_word* k = At(p, FirstFrom(j, 'Z'));
       if (k != nullptr && k->number != 0) Tag(k, 'V');
-      m.rebuild = true;
-      m.ends = true;
+      rebuild = true;
+      ends = true;
       return true;
     }
     case 48:
       Tag(P, Lacks(F, 6, 9) ? 'N' : 'g');
-      m.rebuild = true;
-      m.ends = true;
+      rebuild = true;
+      ends = true;
       return true;
     case 49:
-      if (Tagged(F->mainword, 'N') && HasS(F->mainword, 6)) SetS(At(p, FirstFrom(m, j, 'X')), 6);
+      if (Tagged(F->mainword, 'N') && HasS(F->mainword, 6)) SetS(At(p, FirstFrom(j, 'X')), 6);
       return true;
     case 50:
       SetE(F, 6, 6);
@@ -848,7 +819,7 @@ bool Table2Action(Match& m, unsigned char action) {
       if (Tagged(F, 'X') && F->person != 0 && F->tense == 0) {
         Tag(F, 'V');
         GramSetField(F->egram, 7, 24, 29, 16);
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 51: {
@@ -867,7 +838,7 @@ bool Table2Action(Match& m, unsigned char action) {
         in_word* a = After(k);
         if (Tagged(a, 'C')) Tag(a, ';');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 52:
@@ -878,13 +849,13 @@ bool Table2Action(Match& m, unsigned char action) {
       }
       return true;
     case 53: {
-      const int k = FirstFrom(m, j + 1, 'V');
+      const int k = FirstFrom(j + 1, 'V');
       const in_word* w = At(p, k);
-      if (Has(w, 6, 6) && !Has(w, 6, 9)) Move(m, k, k + 1, e - k);
+      if (Has(w, 6, 6) && !Has(w, 6, 9)) Move(k, k + 1, e - k);
       return true;
     }
     case 54:
-      if (P->savedtag != 'T') Apply(m);
+      if (P->savedtag != 'T') Apply();
       return true;
     case 55:
       if (Has(L, 6, 8)) F->tense = 1;
@@ -893,7 +864,7 @@ bool Table2Action(Match& m, unsigned char action) {
       if (HasS(F, 19) && Has(F, 8, 20)) {
         EmptyTran(L);
         SetE(L, 7, 16);
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 57:
@@ -911,7 +882,7 @@ bool Table2Action(Match& m, unsigned char action) {
           L->feat_h = 0;
         }
         L->feat_m = 8;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 58: {
@@ -922,8 +893,8 @@ bool Table2Action(Match& m, unsigned char action) {
       SetE(L, 6, 9);
       L->number = F->number;
       L->tense = F->tense;
-      m.rebuild = true;
-      m.next = j + 2;
+      rebuild = true;
+      next = j + 2;
       return true;
     }
     case 60:
@@ -933,7 +904,7 @@ bool Table2Action(Match& m, unsigned char action) {
         if ((w->type == ',' || w->type == 'C') && w->dlm != '=' && !Tagged(At(p, k - 1), 'V'))
           Tag(w, '&');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 61:
       for (int k = TaggedIn(F, "NP") ? j + 1 : j + 2; k <= e - 2; ++k) {
@@ -946,22 +917,22 @@ bool Table2Action(Match& m, unsigned char action) {
         if (TaggedIn(At(p, k - 1), "EFVM")) continue;
         Tag(w, '&');
       }
-      m.rebuild = true;
-      m.next = e;
+      rebuild = true;
+      next = e;
       return true;
     case 63: {
-      in_word* k = At(p, FirstFrom(m, j, 'E'));
+      in_word* k = At(p, FirstFrom(j, 'E'));
       if (k != nullptr) {
         Tag(k, 'e');
         if (k->prevtag == 'e') k->sense = 'n';
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 64:
       if (F->feat_c == 0) {
         Tag(F, 'J');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 65:
@@ -969,7 +940,7 @@ bool Table2Action(Match& m, unsigned char action) {
       L->tense = 1;
       L->feat_v = 0;
       L->feat_tf = 1;
-      Move(m, j + 1, e, 1);
+      Move(j + 1, e, 1);
       return true;
     case 66: {
       const in_word* f1 = At(p, j + 1);
@@ -978,12 +949,12 @@ bool Table2Action(Match& m, unsigned char action) {
       if (Tagged(P, 'B')) Tag(P, 'b');
       F->sense = 0xE5;
       if (F->tense != 0) F->feat_tf = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 67: {
       const in_word* f2 = At(p, j + 2);
-      if (f2 != nullptr && f2->savedtag != 'T') Apply(m);
+      if (f2 != nullptr && f2->savedtag != 'T') Apply();
       return true;
     }
     case 69: {
@@ -994,11 +965,11 @@ bool Table2Action(Match& m, unsigned char action) {
       } else {
         Tag(P, 'L');
       }
-      m.rebuild = true;
+      rebuild = true;
       return true;
     }
     case 70:
-      if (L->savedtag != 'T') Apply(m);
+      if (L->savedtag != 'T') Apply();
       return true;
     default:
       return false;
@@ -1026,15 +997,13 @@ const PrepositionChoice kPrepositionChoices[] = {
     {10, 1, 0x8F, 32, {"over", nullptr, "in", "aut", nullptr}},
 };
 
-void ChoosePreposition(Match& m) {
-  in_word* const F = m.F;
-  in_word* const L = m.L;
+void Match::ChoosePreposition() {
   if (L->mark == 'w') return;
   const unsigned f9 = E9Code(F);
   if ((L->prevtag == 'B' && f9 == 0xA0) || (E9Code(L) == f9 && f9 > 0xA0 && f9 < 0xAA)) {
     if (Tagged(F, 'd')) {
       Tag(F, 'A');
-      if (m.j < m.p->nwords) m.p->tags[m.j] = 'A';
+      if (j < p->nwords) p->tags[j] = 'A';
     }
     for (const PrepositionChoice& c : kPrepositionChoices) {
       if (!Has(F, c.group, c.bit)) continue;
@@ -1044,7 +1013,7 @@ void ChoosePreposition(Match& m) {
       const unsigned v = E10Value(F);
       const char* text = v >= 1 && v <= 5 ? c.texts[v - 1] : nullptr;
       if (text != nullptr)
-        SetTran(L, text);
+        SetTranslationText(L, text);
       else
         EmptyTran(L);
       break;
@@ -1053,13 +1022,7 @@ void ChoosePreposition(Match& m) {
   if (Tagged(F, 'N') && L->mark == 'P') L->feat_tf = 1;
 }
 
-bool Table3Action(Match& m, unsigned char action) {
-  CParser* p = m.p;
-  in_word* const F = m.F;
-  in_word* const L = m.L;
-  in_word* const P = m.P;
-  const int j = m.j;
-  const int e = m.e;
+bool Match::Table3Action(unsigned char action) {
   switch (action) {
     case 1:
       L->feat_tf = 1;
@@ -1068,7 +1031,7 @@ bool Table3Action(Match& m, unsigned char action) {
       if (Has(F, 8, 12)) {
         Tag(L, 'b');
         F->sense = 0xA1;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 3:
@@ -1076,9 +1039,9 @@ bool Table3Action(Match& m, unsigned char action) {
         Tag(P, 'w');
         Tag(L, 'w');
         F->sense = '1';
-        m.rebuild = true;
+        rebuild = true;
       }
-      m.next = j + 2;
+      next = j + 2;
       return true;
     case 4:
     case 5:
@@ -1087,7 +1050,7 @@ bool Table3Action(Match& m, unsigned char action) {
       SetE(L, 8, 2);
       L->feat_v = 1;
       L->tense = 0;
-      Apply(m);
+      Apply();
       return true;
     case 9: {
       in_word* f1 = At(p, j + 1);
@@ -1097,7 +1060,7 @@ bool Table3Action(Match& m, unsigned char action) {
     case 12:
       SetE(L, 8, 18);
       L->sense = 0xA3;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 13:
       if (P->mark != 'w') {
@@ -1105,31 +1068,31 @@ bool Table3Action(Match& m, unsigned char action) {
         P->tense = 1;
         P->feat_h = 1;
         P->feat_v = 1;
-        Apply(m);
+        Apply();
       }
       return true;
     case 14:
       if (Has(F, 5, 26) && Has(L, 5, 26)) L->sense = 0x80;
       return true;
     case 17:
-      if (F->feat_c != 0) Apply(m);
+      if (F->feat_c != 0) Apply();
       return true;
     case 18:
-      if (Lacks(P, 7, 30)) Apply(m);
+      if (Lacks(P, 7, 30)) Apply();
       return true;
     case 21:
       if (Has(P, 9, 11)) {
         Tag(P, 'D');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 24:
-      ChoosePreposition(m);
+      ChoosePreposition();
       return true;
     case 26:
       if (Has(P, 6, 22)) {
         Tag(P, 'A');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 27:
@@ -1140,20 +1103,20 @@ bool Table3Action(Match& m, unsigned char action) {
       P->feat_tf = 0;
       P->tense = 0;
       P->feat_v = 1;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 29:
       // A word without a previous tag keeps its own: a NUL tag would cut the
       // tag string short.
       if (F->prevtag != 0) F->type = F->prevtag;
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 30: {
-      in_word* k = At(p, FirstFrom(m, j + 1, 'P'));
+      in_word* k = At(p, FirstFrom(j + 1, 'P'));
       if (Tagged(k, 'P')) {
         Tag(k, 'p');
         k->feat_tf = 1;
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     }
@@ -1162,26 +1125,26 @@ bool Table3Action(Match& m, unsigned char action) {
         Tag(F, 'N');
       else if (Has(F, 9, 12))
         Tag(F, 'A');
-      m.rebuild = true;
+      rebuild = true;
       return true;
     case 32:
       if (Has(F, 9, 2) && Has(P, 8, 10)) {
         Tag(P, 'D');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 33:
       if (Has(P, 8, 10)) {
         Tag(P, 'D');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 35:
-      if (L->mark != 'w') Move(m, j + 1, e - 3, 3);
+      if (L->mark != 'w') Move(j + 1, e - 3, 3);
       return true;
     case 37:
       L->mark = '%';
-      Move(m, j, e, 1);
+      Move(j, e, 1);
       return true;
     case 40:
       if (E9Code(F) == 0xA8 || E9Code(F) == 0xE4) {
@@ -1231,39 +1194,39 @@ bool Table3Action(Match& m, unsigned char action) {
       return true;
     case 52:
     case 53: {
-      in_word* k = At(p, FirstFrom(m, j, 'N'));
+      in_word* k = At(p, FirstFrom(j, 'N'));
       if (k != nullptr && k->number == 0 && (k->rulemark != 0 || k->type == 'A') &&
           (action == 52 || k->prevtag != 'G')) {
         Tag(k, 'A');
-        m.rebuild = true;
+        rebuild = true;
       }
-      if (action == 52) m.next = j + 1;
+      if (action == 52) next = j + 1;
       return true;
     }
     case 54:
-      if (P->prevtag != 'N') Apply(m);
+      if (P->prevtag != 'N') Apply();
       return true;
     case 55:
       if ((F->genflags & 1u) != 0 && L->number != 0) {
         Tag(F, 'i');
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 57:
-      if (Has(F, 8, 24) && HasS(F, 8)) Move(m, j, e - 2, 3);
+      if (Has(F, 8, 24) && HasS(F, 8)) Move(j, e - 2, 3);
       return true;
     case 58:
-      if (Has(F, 8, 24) && HasS(F, 8)) Exchange(m, j, e - 1);
+      if (Has(F, 8, 24) && HasS(F, 8)) Exchange(j, e - 1);
       return true;
     case 60:
       if (Has(L, 8, 24) && HasS(L, 8)) {
         Tag(F, 'T');
         EmptyTran(F);
-        m.rebuild = true;
+        rebuild = true;
       }
       return true;
     case 61:
-      if (Has(L, 6, 22)) Apply(m);
+      if (Has(L, 6, 22)) Apply();
       return true;
     case 62:
       if (L->number != 0) {
@@ -1281,7 +1244,7 @@ bool Table3Action(Match& m, unsigned char action) {
       if (Has(F, 9, 3)) F->mark = 0;
       return true;
     case 66:
-      if (L->number == 0) Apply(m);
+      if (L->number == 0) Apply();
       return true;
     default:
       return false;
@@ -1290,9 +1253,9 @@ bool Table3Action(Match& m, unsigned char action) {
 
 bool RunAction(int pass, Match& m) {
   switch (pass) {
-    case 1: return Table1Action(m, m.rule->action);
-    case 2: return Table2Action(m, m.rule->action);
-    case 3: return Table3Action(m, m.rule->action);
+    case 1: return m.Table1Action(m.rule->action);
+    case 2: return m.Table2Action(m.rule->action);
+    case 3: return m.Table3Action(m.rule->action);
     default: return false;
   }
 }
@@ -1301,11 +1264,7 @@ bool RunAction(int pass, Match& m) {
 
 // ---------------------------------------------------------------------------
 
-const PatternTable& TagRuleTable(int n) {
-  static const PatternTable empty;
-  if (n < 1 || n > 3) return empty;
-  return Tables().table[n - 1];
-}
+const PatternTable& TagRuleTable(int n) { return Tables().Numbered(n, 3); }
 
 const PatternTable& QuestionRuleTable() { return Tables().table[3]; }
 
@@ -1325,7 +1284,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       }
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
               e + 1, false, false};
-      if (!RunAction(pass, m)) Apply(m);
+      if (!RunAction(pass, m)) m.Apply();
       if (m.rebuild) parser->RebuildTags();
       if (m.ends) break;
       // The scan never steps back to its start: it would find the same

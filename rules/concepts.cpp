@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "lexicon/word.h"
+#include "parser/pattern.h"
 #include "platform/fileio.h"
 #include "rules/themes.h"
 
@@ -1102,17 +1103,9 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
 
 namespace {
 
-struct EmbeddedConcepts {
-  ConceptTable table;
-  int status = 0;
-  EmbeddedConcepts() {
-    status = table.Load(reinterpret_cast<const char*>(concepts_concepts_txt),
-                        concepts_concepts_txt_size);
-  }
-};
-
-const EmbeddedConcepts& Embedded() {
-  static const EmbeddedConcepts tables;
+const EmbeddedTableOne<ConceptTable>& Embedded() {
+  static const EmbeddedTableOne<ConceptTable> tables(
+      {concepts_concepts_txt, concepts_concepts_txt_size});
   return tables;
 }
 

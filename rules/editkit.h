@@ -19,6 +19,7 @@
 #include "foundation/codepage.h"
 #include "foundation/util.h"
 #include "lexicon/word.h"
+#include "parser/pattern.h"
 #include "platform/strings.h"
 #include "rules/actions.h"
 
@@ -139,15 +140,7 @@ inline std::size_t TranRoom(const in_word* w) {
 // tran(X) := text.  The text goes where `tran` points when that is inside
 // the record's own buffer (bounded by what is left of it), otherwise into
 // the buffer itself, which `tran` then points to.
-inline void SetTran(in_word* w, const char* text) {
-  if (w == nullptr) return;
-  std::size_t room = TranRoom(w);
-  if (room == 0) {
-    w->tran = w->tranbuf;
-    room = kWordTranSize;
-  }
-  WordFieldCopy(w->tran, room, text);
-}
+inline void SetTran(in_word* w, const char* text) { SetTranslationText(w, text); }
 // empty tran(X).
 inline void EmptyTran(in_word* w) {
   if (w != nullptr && w->tran != nullptr) w->tran[0] = '\0';
@@ -159,6 +152,52 @@ inline void PutPretext(in_word* w, const char* text) {
   if (w != nullptr) insfst(w->pretext, sizeof(w->pretext), text);
 }
 
+// ---- Sense choices that more than one action makes ---------------------------
+
+// A "jam(s)" before a taste word (or a B with one of the taste bits) clears
+// A 2.21 and marks A as a kind; a "club(s)" before "trump(s)" clears A 2.21,
+// 2.20, 5.10 and 3.22 and marks it; a "club(s)" before a B with 5.29 or 4.25
+// clears A 2.21 and 3.22 and sets A 4.11; a sour or bitter B after an A with
+// 1.4-5 = 1 or 4.1 gets its taste mark.
+inline void JamClubAndTaste(in_word* A, in_word* B) {
+  if ((EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}) || Bit(B, 3, 31) || Bit(B, 4, 1) ||
+       Bits(B, 1, 2, 3) == 1 || Bit(B, 2, 17) || Bit(B, 5, 17)) &&
+      EqAny(A, {"jams", "jam"})) {
+    ClearBit(A, 2, 21);
+    A->kindmark = 1;
+  }
+  if (EqAny(B, {"trump", "trumps"}) && EqAny(A, {"clubs", "club"})) {
+    ClearBit(A, 2, 21);
+    ClearBit(A, 2, 20);
+    ClearBit(A, 5, 10);
+    ClearBit(A, 3, 22);
+    A->kindmark = 1;
+  }
+  if (EqAny(A, {"club", "clubs"}) && (Bit(B, 5, 29) || Bit(B, 4, 25))) {
+    ClearBit(A, 2, 21);
+    ClearBit(A, 3, 22);
+    SetBit(A, 4, 11);
+  }
+  if ((Bits(A, 1, 4, 5) == 1 || Bit(A, 4, 1)) && (Eq(B, "sour") || Ends(B, "itter"))) B->tastemark = 1;
+}
+
+// A "stream(s)" or "pass(es)" B after a word X with 4.6: X is tagged 'A', B
+// 'N'; B loses 5.6 and gets 1.20 (stream) or 5.16 (pass).
+inline void StreamOrPassAfter(in_word* X, in_word* B) {
+  if (Bit(X, 4, 6) && EqAny(B, {"stream", "streams"})) {
+    Retag(X, 'A');
+    Retag(B, 'N');
+    ClearBit(B, 5, 6);
+    SetBit(B, 1, 20);
+  }
+  if (Bit(X, 4, 6) && EqAny(B, {"pass", "passes"})) {
+    Retag(X, 'A');
+    Retag(B, 'N');
+    ClearBit(B, 5, 6);
+    SetBit(B, 5, 16);
+  }
+}
+
 // ---- The rule loop ----------------------------------------------------------
 
 inline void Rebuild(SentenceMatch& m) { m.parser->RebuildTags(); }
@@ -167,6 +206,11 @@ inline void Rebuild(SentenceMatch& m) { m.parser->RebuildTags(); }
 inline SentenceActionEnd AfterMatch(SentenceMatch& m) {
   m.i = m.r;
   return kActionResume;
+}
+// Rebuild, then matching resumes after the match.
+inline SentenceActionEnd RebuildAfter(SentenceMatch& m) {
+  Rebuild(m);
+  return AfterMatch(m);
 }
 // Matching resumes at i + 1.
 inline SentenceActionEnd AtNext(SentenceMatch&) { return kActionResume; }

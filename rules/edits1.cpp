@@ -55,8 +55,7 @@ SentenceActionEnd Pass1Edit1(SentenceMatch& m) {
   m.B->feat_tf = 0;
   m.B->tense = 0;
   m.B->feat_v = 0;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit3(SentenceMatch& m) {
@@ -64,33 +63,14 @@ SentenceActionEnd Pass1Edit3(SentenceMatch& m) {
   in_word* B = m.B;
   in_word* Ap = Next(A);
   in_word* Bp = Next(B);
-  if ((EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}) || Bit(B, 3, 31) || Bit(B, 4, 1) ||
-       Bits(B, 1, 2, 3) == 1 || Bit(B, 2, 17) || Bit(B, 5, 17)) &&
-      EqAny(A, {"jams", "jam"})) {
-    ClearBit(A, 2, 21);
-    A->kindmark = 1;
-  }
-  if (EqAny(B, {"trump", "trumps"}) && EqAny(A, {"clubs", "club"})) {
-    ClearBit(A, 2, 21);
-    ClearBit(A, 2, 20);
-    ClearBit(A, 5, 10);
-    ClearBit(A, 3, 22);
-    A->kindmark = 1;
-  }
-  if (EqAny(A, {"club", "clubs"}) && (Bit(B, 5, 29) || Bit(B, 4, 25))) {
-    ClearBit(A, 2, 21);
-    ClearBit(A, 3, 22);
-    SetBit(A, 4, 11);
-  }
-  if ((Bits(A, 1, 4, 5) == 1 || Bit(A, 4, 1)) && (Eq(B, "sour") || Ends(B, "itter"))) B->tastemark = 1;
+  JamClubAndTaste(A, B);
   if (Is(A, 'V') && Eq(A, "sour") && Is(Ap, 'P') && (IsIn(B, "MO") || Bit(B, 1, 10))) {
     SetBit(A, 3, 4);
     SetBit(A, 2, 10);
   }
   if (Is(A, 'R') && Ends(A, "'s") && Eq(B, "like")) Retag(B, 'J');
   if (Is(A, 'X') && Has(Bp, 'N') && (IsIn(B, "OMRN") || Ends(B, "'s"))) Retag(Bp, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit4(SentenceMatch& m) {
@@ -121,8 +101,7 @@ SentenceActionEnd Pass1Edit5(SentenceMatch& m) {
     Retag(A, 'x');
     Retag(B, 'V');
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
@@ -178,8 +157,7 @@ SentenceActionEnd Pass1Edit9(SentenceMatch& m) {
   if (m.k != nullptr) *m.k = k;
   if ((Eq(A, "one") || Is(A, 'I')) && (Is(Ap, 'Z') || Has(Ap, 'N'))) Retag(Ap, 'V');
   if (Is(A, 'H') && k == 0) Retag(A, 'I');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit11(SentenceMatch& m) {
@@ -250,14 +228,12 @@ SentenceActionEnd Pass1Edit26(SentenceMatch& m) {
     Retag(A, 'O');
     Retag(B, 'N');
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit27(SentenceMatch& m) {
   Retag(At(m, FirstTagged(m, m.i, m.r, 'Z')), 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit29(SentenceMatch& m) {
@@ -284,8 +260,7 @@ SentenceActionEnd Pass1Edit31(SentenceMatch& m) {
     B->mark = 'a';
     Retag(B, 'A');
     SetBit(B, 8, 8);
-    Rebuild(m);
-    return AfterMatch(m);
+    return RebuildAfter(m);
   }
   if (Bit(A, 9, 28) && B->number == 0 && Bit(B, 8, 8)) {
     SetBit(B, 9, 28);
@@ -294,8 +269,7 @@ SentenceActionEnd Pass1Edit31(SentenceMatch& m) {
   } else if ((Bit(A, 9, 27) || Bit(A, 9, 28)) && (B->number != 0 || Bit(B, 8, 27))) {
     Retag(A, 'i');
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit32(SentenceMatch& m) {
@@ -369,28 +343,24 @@ SentenceActionEnd Pass1Edit38(SentenceMatch& m) {
 SentenceActionEnd Pass1Edit39(SentenceMatch& m) {
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'Q'));
   Retag(w, End(m) != '?' && Sem(w, 28) ? 'J' : 'L');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit40(SentenceMatch& m) {
   if (Bit(m.B, 3, 28) || m.B->prevtag == 'I') Retag(m.A, 'A');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit41(SentenceMatch& m) {
   Retag(m.P, Bit(m.P, 8, 8) ? 'A' : 'N');
   Retag(m.B, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit43(SentenceMatch& m) {
   Retag(m.A, 'd');
   SetBit(m.A, 9, 12);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit48(SentenceMatch& m) {
@@ -398,18 +368,7 @@ SentenceActionEnd Pass1Edit48(SentenceMatch& m) {
   in_word* B = m.B;
   if (Ends(B, "s") && !Bit(B, 1, 6) && !Bit(B, 8, 27)) B->number = 1;
   if (!Ends(B, "s") || Bit(B, 1, 6) || Bit(B, 8, 27)) B->number = 0;
-  if (Bit(A, 4, 6) && EqAny(B, {"stream", "streams"})) {
-    Retag(A, 'A');
-    Retag(B, 'N');
-    ClearBit(B, 5, 6);
-    SetBit(B, 1, 20);
-  }
-  if (Bit(A, 4, 6) && EqAny(B, {"pass", "passes"})) {
-    Retag(A, 'A');
-    Retag(B, 'N');
-    ClearBit(B, 5, 6);
-    SetBit(B, 5, 16);
-  }
+  StreamOrPassAfter(A, B);
   if (Eq(A, "last") && Ends(B, "traw")) {
     Retag(A, 'A');
     SetBit(B, 2, 5);
@@ -435,8 +394,7 @@ SentenceActionEnd Pass1Edit48(SentenceMatch& m) {
     SetBit(B, 1, 10);
   }
   if (Is(A, 'G') && Eq(B, "mine") && IsNot(Next(B), 'N')) Retag(B, 'O');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit49(SentenceMatch& m) {
@@ -447,8 +405,7 @@ SentenceActionEnd Pass1Edit49(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit50(SentenceMatch& m) {
   if (Is(m.B, 'Z')) Retag(m.B, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit51(SentenceMatch& m) {
@@ -456,16 +413,14 @@ SentenceActionEnd Pass1Edit51(SentenceMatch& m) {
   if (!no_person) Retag(m.A, 'F');
   if (no_person && Bit(m.B, 5, 27)) Retag(m.A, 'Q');
   if (no_person && !Bit(m.B, 5, 27)) Retag(m.A, 'A');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit52(SentenceMatch& m) {
   Retag(m.B, 'N');
   if (m.A->prevtag != 'N' && !Has(m.B, 'N')) Retag(m.B, kUnfound);
   m.B->prevtag = 'N';
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit53(SentenceMatch& m) {
@@ -572,8 +527,7 @@ SentenceActionEnd Pass1Edit66(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit67(SentenceMatch& m) {
   if (EqAny(m.B, {"do", "does"})) Retag(m.A, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit70(SentenceMatch& m) {
@@ -582,8 +536,7 @@ SentenceActionEnd Pass1Edit70(SentenceMatch& m) {
     Retag(m.A, 'P');
   }
   if (m.P->number == 0) Retag(m.P, 'V');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit71(SentenceMatch& m) {
@@ -593,8 +546,7 @@ SentenceActionEnd Pass1Edit71(SentenceMatch& m) {
   Retag(m.A, '{');
   Retag(m.B, '}');
   m.A->feat_tf = 1;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit72(SentenceMatch& m) {
@@ -627,8 +579,7 @@ SentenceActionEnd Pass1Edit77(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit79(SentenceMatch& m) {
   Retag(m.B, m.A->mark == 'w' && Bit(m.A, 6, 22) ? 'N' : 'V');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit80(SentenceMatch& m) {
@@ -644,8 +595,7 @@ SentenceActionEnd Pass1Edit80(SentenceMatch& m) {
 SentenceActionEnd Pass1Edit83(SentenceMatch& m) {
   Retag(m.A, 'B');
   Retag(m.B, 'V');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
@@ -731,8 +681,7 @@ SentenceActionEnd Pass1Edit85(SentenceMatch& m) {
   }
   Retag(m.A, '{');
   Retag(m.B, '}');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit86(SentenceMatch& m) {
@@ -910,15 +859,13 @@ SentenceActionEnd Pass1Edit112(SentenceMatch& m) {
   if (EqAny(m.P, {"among", "amongst", "of"}) &&
       (Eq(m.A, "some") || IsIn(m.A, "HI") || Ends(m.B, "ajority")))
     m.B->number = 1;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit113(SentenceMatch& m) {
   if (m.B->number == 1) m.A->number = 1;
   if (m.B->number == 0) m.A->number = 0;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit115(SentenceMatch& m) {
@@ -928,8 +875,7 @@ SentenceActionEnd Pass1Edit115(SentenceMatch& m) {
     Retag(A, 'U');
     Retag(B, 'V');
     B->feat_tf = 1;
-    Rebuild(m);
-    return AfterMatch(m);
+    return RebuildAfter(m);
   }
   B->tense = 2;
   B->person = A->person;
@@ -976,8 +922,7 @@ SentenceActionEnd Pass1Edit120(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit128(SentenceMatch& m) {
   m.B->ruleform = 1;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
@@ -990,8 +935,7 @@ SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
     SetBit(B, 2, 5);
     std::printf(" \\%.*s\\=> ended\n", TextLength(B), B->text);
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit137(SentenceMatch& m) {
@@ -1016,6 +960,5 @@ SentenceActionEnd Pass1Edit137(SentenceMatch& m) {
   if (Eq(A, "it") && !Eq(Ap, "never") && Eq(B, "snows")) std::fputs("Are you going skiing?\n", stdout);
   if (Eq(A, "it") && Eq(Ap, "never") && Eq(B, "snows"))
     std::fputs("Are you living in the warm south?\n", stdout);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }

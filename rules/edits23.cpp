@@ -156,8 +156,7 @@ SentenceActionEnd Pass2Edit10(SentenceMatch& m) {
 
 SentenceActionEnd Pass2Edit11(SentenceMatch& m) {
   if (Has(m.B, 'N') && Ends(m.B, "s")) Retag(m.B, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit12(SentenceMatch& m) {
@@ -195,8 +194,7 @@ SentenceActionEnd Pass2Edit18(SentenceMatch& m) {
   in_word* w = At(m, j);
   Retag(w, 'V');
   if (w != nullptr) w->tense = 0;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit20(SentenceMatch& m) {
@@ -213,8 +211,7 @@ SentenceActionEnd Pass2Edit21(SentenceMatch& m) {
   in_word* B = m.B;
   if (Bit(A, 8, 15) && Is(At(m, m.i - 1), 'N') && IsNot(B, 'G')) {
     Retag(A, 'U');
-    Rebuild(m);
-    return AfterMatch(m);
+    return RebuildAfter(m);
   }
   B->alttag = 'F';
   B->person = 3;
@@ -304,8 +301,7 @@ SentenceActionEnd Pass2Edit27(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit28(SentenceMatch& m) {
   m.B->tense = m.A->tense;
   m.B->person = m.A->person;
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit29(SentenceMatch& m) {
@@ -377,8 +373,7 @@ SentenceActionEnd Pass2Edit38(SentenceMatch& m) {
     Retag(m.B, 'd');
   else
     TagByInfo(m.B);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit39(SentenceMatch& m) {
@@ -419,8 +414,7 @@ SentenceActionEnd Pass2Edit41(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit43(SentenceMatch& m) {
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'e'));
   if (Bit(w, 8, 9)) Retag(w, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit44(SentenceMatch& m) {
@@ -440,15 +434,13 @@ SentenceActionEnd Pass2Edit45(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit46(SentenceMatch& m) {
   if (!TagByInfo(m.P)) Retag(m.P, 'A');
   if (Is(m.B, 'Z') && m.B->number == 0) Retag(m.B, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit47(SentenceMatch& m) {
   in_word* w1 = At(m, m.i + 1);
   Retag(w1, Has(w1, 'N') || Holds(w1, "n.") ? 'N' : 'A');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit48(SentenceMatch& m) {
@@ -558,8 +550,7 @@ SentenceActionEnd Pass2Edit68(SentenceMatch& m) {
     SetBit(B, 6, 6);
   }
   if (!Bit(A, 7, 21) && !Bit(B, 8, 19)) Retag(B, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit71(SentenceMatch& m) {
@@ -591,29 +582,25 @@ SentenceActionEnd Pass2Edit72(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit73(SentenceMatch& m) {
   if (m.P->number == 0 && m.B->feat_tf == 1) Retag(m.P, 'V');
   if (m.P->number != 0 || m.B->feat_tf != 1) Retag(m.P, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit76(SentenceMatch& m) {
   in_word* w = At(m, m.i + 2);
   Retag(w, Number(w) != 0 ? 'V' : 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit77(SentenceMatch& m) {
   m.B->tense = m.A->tense;
   m.B->person = 3;
   Retag(m.B, 'V');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit78(SentenceMatch& m) {
   Retag(m.A, Bit(m.B, 6, 20) ? 'm' : 'r');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit79(SentenceMatch& m) {
@@ -651,8 +638,7 @@ SentenceActionEnd Pass2Edit84(SentenceMatch& m) {
     w->feat_v = 1;
     w->sense = '"';
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit85(SentenceMatch& m) {
@@ -662,8 +648,7 @@ SentenceActionEnd Pass2Edit85(SentenceMatch& m) {
     w->feat_tf = 1;
     w->feat_v = 1;
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit86(SentenceMatch& m) {
@@ -683,14 +668,12 @@ SentenceActionEnd Pass2Edit87(SentenceMatch& m) {
     w->status = 0;
     w->mark = '=';
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit90(SentenceMatch& m) {
   Retag(m.A, Bit(m.A, 8, 9) ? 'N' : 'V');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit91(SentenceMatch& m) {
@@ -700,8 +683,7 @@ SentenceActionEnd Pass2Edit91(SentenceMatch& m) {
     if (w == nullptr || w->type == '*') break;
     if (Is(w, 'G')) Retag(w, 'N');
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit95(SentenceMatch& m) {
@@ -737,8 +719,7 @@ SentenceActionEnd Pass2Edit96(SentenceMatch& m) {
     if (A->tense != 0 || bare) B->alttag = 'X';
     if (bare) B->feat_m |= 1u << 3;
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Edit97(SentenceMatch& m) {
@@ -822,8 +803,7 @@ SentenceActionEnd Pass2Edit122(SentenceMatch& m) {
 SentenceActionEnd Pass3Edit7(SentenceMatch& m) {
   in_word* w1 = At(m, m.i + 1);
   Retag(w1, Has(w1, 'A') ? 'A' : 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass3Edit8(SentenceMatch& m) {
@@ -850,21 +830,18 @@ SentenceActionEnd Pass3Edit10(SentenceMatch& m) {
 
 SentenceActionEnd Pass3Edit11(SentenceMatch& m) {
   Retag(m.B, m.B->number == 0 && (Bit(m.A, 8, 12) || Bit(m.A, 8, 13)) ? 'V' : 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass3Edit13(SentenceMatch& m) {
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'Z'));
   if (w != nullptr && !(w->number == 0 && TagByInfo(w))) Retag(w, 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass3Edit14(SentenceMatch& m) {
   Retag(At(m, FirstTagged(m, m.i, m.r, 'Z')), 'N');
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass3Edit16(SentenceMatch& m) {

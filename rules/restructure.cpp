@@ -92,17 +92,9 @@ bool ParseEntry(const TableRow& row, Contraction* c) {
   return true;
 }
 
-struct LoadedContractions {
-  ContractionTable table;
-  int status = 0;
-  LoadedContractions() {
-    status = table.Load(reinterpret_cast<const char*>(rules_tables_contractions_txt),
-                        rules_tables_contractions_txt_size);
-  }
-};
-
-const LoadedContractions& Loaded() {
-  static const LoadedContractions loaded;
+const EmbeddedTableOne<ContractionTable>& Loaded() {
+  static const EmbeddedTableOne<ContractionTable> loaded(
+      {rules_tables_contractions_txt, rules_tables_contractions_txt_size});
   return loaded;
 }
 
@@ -275,8 +267,7 @@ SentenceActionEnd Pass1Restructure22(SentenceMatch& m) {
   m.A->mark = 'f';
   m.A->feat_c = 2;
   PutPretext(m.A, "like ");
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure23(SentenceMatch& m) {
@@ -319,24 +310,21 @@ SentenceActionEnd Pass1Restructure42(SentenceMatch& m) {
     A->mark = 'f';
     A->feat_c = 2;
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure45(SentenceMatch& m) {
   if (IsNot(m.B, 'A')) Retag(m.B, 'A');
   PutPretext(m.B, m.P->text);
   PutPretext(m.B, m.A->text);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure46(SentenceMatch& m) {
   Retag(m.B, Has(m.B, 'A') && IsIn(At(m, m.r + 1), "NZ") ? 'A' : 'N');
   PutPretext(m.B, m.P->text);
   PutPretext(m.B, m.A->text);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure54(SentenceMatch& m) {
@@ -348,15 +336,13 @@ SentenceActionEnd Pass1Restructure54(SentenceMatch& m) {
   } else if (Bit(w, 8, 13)) {
     Retag(w, 'M');
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure110(SentenceMatch& m) {
   Retag(m.B, 'D');
   m.parser->ChangeWords(static_cast<short>(m.i), m.r, 1);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
@@ -379,8 +365,7 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
     SplitA(m, static_cast<std::size_t>(c->cut), c->replace ? c->replacement.c_str() : nullptr, c->tag,
            c->inserted.c_str());
   }
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 // ---------------------------------------------------------------------------
@@ -420,14 +405,12 @@ SentenceActionEnd Pass2Restructure69(SentenceMatch& m) {
   Retag(m.B, 'A');
   if (Is(m.A, 'Z')) Retag(m.A, 'N');
   m.parser->ChangeWords(static_cast<short>(m.i), m.r, 1);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass2Restructure94(SentenceMatch& m) {
   m.parser->ChangeWords(static_cast<short>(m.i + 1), static_cast<short>(m.r - 1), 1);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,14 +20,32 @@ namespace {
 // resume after the match when it holds, else apply the rule's result.
 SentenceActionEnd EndGuarded(SentenceMatch& m, bool holds) {
   if (!holds) return ApplyRule(m);
-  Rebuild(m);
-  return AfterMatch(m);
+  return RebuildAfter(m);
 }
 
-// Rebuild, then resume after the match.
-SentenceActionEnd RebuildAfter(SentenceMatch& m) {
-  Rebuild(m);
-  return AfterMatch(m);
+// The paraphrase most sense choices make: when `holds` (a test of B), A, if
+// it is one of the forms, gets the text as its dictionary text; then the
+// end of EndGuarded.
+SentenceActionEnd Paraphrase(SentenceMatch& m, bool holds, std::initializer_list<const char*> forms,
+                             const char* text) {
+  if (holds && EqAny(m.A, forms)) SetTran(m.A, text);
+  return EndGuarded(m, holds);
+}
+
+// The sense "dismiss" of a verb: the bit word.bit of its old sense cleared,
+// 5.20 and 2.11 set, and the text.
+void Dismiss(in_word* w, int word, int bit) {
+  ClearBit(w, word, bit);
+  SetBit(w, 5, 20);
+  SetBit(w, 2, 11);
+  SetTran(w, "dismiss");
+}
+
+// The sense "inflamation" of "founder": the text, 5.21 cleared, 5.27 set.
+void Inflamation(in_word* w) {
+  SetTran(w, "inflamation");
+  ClearBit(w, 5, 21);
+  SetBit(w, 5, 27);
 }
 
 // X 1.lo-hi = v and its negation, for the number-like fields of word 1.
@@ -75,8 +93,7 @@ SentenceActionEnd Pass1Sense138(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense139(SentenceMatch& m) {
-  if (Bit(m.B, 1, 10) && EqAny(m.A, {"pan", "panned", "pans"})) SetTran(m.A, "criticize");
-  return EndGuarded(m, Bit(m.B, 1, 10));
+  return Paraphrase(m, Bit(m.B, 1, 10), {"pan", "panned", "pans"}, "criticize");
 }
 
 SentenceActionEnd Pass1Sense140(SentenceMatch& m) {
@@ -102,8 +119,7 @@ SentenceActionEnd Pass1Sense142(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense143(SentenceMatch& m) {
-  if (Bit(m.B, 1, 10) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "pilfer");
-  return EndGuarded(m, Bit(m.B, 1, 10));
+  return Paraphrase(m, Bit(m.B, 1, 10), {"mug", "mugged", "mugs"}, "pilfer");
 }
 
 SentenceActionEnd Pass1Sense144(SentenceMatch& m) {
@@ -112,31 +128,19 @@ SentenceActionEnd Pass1Sense144(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense145(SentenceMatch& m) {
-  if (Bit(m.B, 5, 11) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "study");
-  return EndGuarded(m, Bit(m.B, 5, 11));
+  return Paraphrase(m, Bit(m.B, 5, 11), {"mug", "mugged", "mugs"}, "study");
 }
 
 SentenceActionEnd Pass1Sense146(SentenceMatch& m) {
-  if (Bit(m.B, 5, 12) && EqAny(m.A, {"mug", "mugged", "mugs"})) SetTran(m.A, "study");
-  return EndGuarded(m, Bit(m.B, 5, 12));
+  return Paraphrase(m, Bit(m.B, 5, 12), {"mug", "mugged", "mugs"}, "study");
 }
 
 SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
   if (!Field1(A, 2, 3, 0) && Eq(B, "bloated")) Retag(B, 'C');
-  if (Bit(A, 1, 10) && Eq(B, "fired")) {
-    ClearBit(B, 4, 28);
-    SetBit(B, 5, 20);
-    SetBit(B, 2, 11);
-    SetTran(B, "dismiss");
-  }
-  if (Bit(A, 1, 10) && Eq(B, "sacked")) {
-    ClearBit(B, 3, 31);
-    SetBit(B, 5, 20);
-    SetBit(B, 2, 11);
-    SetTran(B, "dismiss");
-  }
+  if (Bit(A, 1, 10) && Eq(B, "fired")) Dismiss(B, 4, 28);
+  if (Bit(A, 1, 10) && Eq(B, "sacked")) Dismiss(B, 3, 31);
   return RebuildAfter(m);
 }
 
@@ -218,8 +222,7 @@ SentenceActionEnd Pass1Sense152(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense153(SentenceMatch& m) {
-  if (Bit(m.B, 5, 24) && EqAny(m.A, {"check", "checked", "checks"})) SetTran(m.A, "control");
-  return EndGuarded(m, Bit(m.B, 5, 24));
+  return Paraphrase(m, Bit(m.B, 5, 24), {"check", "checked", "checks"}, "control");
 }
 
 SentenceActionEnd Pass1Sense154(SentenceMatch& m) {
@@ -265,21 +268,9 @@ SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
     SetBit(A, 5, 10);
     SetBit(A, 2, 7);
   }
-  if (Eq(A, "founder") && Bit(B, 3, 5)) {
-    SetTran(A, "inflamation");
-    ClearBit(A, 5, 21);
-    SetBit(A, 5, 27);
-  }
-  if (Eq(B, "founder") && Bit(A, 3, 5)) {
-    SetTran(B, "inflamation");
-    ClearBit(B, 5, 21);
-    SetBit(B, 5, 27);
-  }
-  if (Eq(B, "founder") && Bit(A, 3, 8)) {
-    SetTran(B, "inflamation");
-    ClearBit(B, 5, 21);
-    SetBit(B, 5, 27);
-  }
+  if (Eq(A, "founder") && Bit(B, 3, 5)) Inflamation(A);
+  if (Eq(B, "founder") && Bit(A, 3, 5)) Inflamation(B);
+  if (Eq(B, "founder") && Bit(A, 3, 8)) Inflamation(B);
   return RebuildAfter(m);
 }
 
@@ -309,35 +300,21 @@ SentenceActionEnd Pass1Sense163(SentenceMatch& m) {
   in_word* A = m.A;
   const in_word* B = m.B;
   if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) SetTran(A, "greet");
-  if (Bit(B, 1, 10) && EqAny(A, {"fire", "fired", "fires"})) {
-    ClearBit(A, 4, 28);
-    SetBit(A, 5, 20);
-    SetBit(A, 2, 11);
-    SetTran(A, "dismiss");
-  }
-  if (Bit(B, 1, 10) && EqAny(A, {"sack", "sacked", "sacks"})) {
-    ClearBit(A, 3, 31);
-    SetBit(A, 5, 20);
-    SetBit(A, 2, 11);
-    SetTran(A, "dismiss");
-  }
+  if (Bit(B, 1, 10) && EqAny(A, {"fire", "fired", "fires"})) Dismiss(A, 4, 28);
+  if (Bit(B, 1, 10) && EqAny(A, {"sack", "sacked", "sacks"})) Dismiss(A, 3, 31);
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense164(SentenceMatch& m) {
-  if (Bit(m.B, 1, 10) && EqAny(m.A, {"hang", "hanged"})) SetTran(m.A, "kill");
-  return EndGuarded(m, Bit(m.B, 1, 10));
+  return Paraphrase(m, Bit(m.B, 1, 10), {"hang", "hanged"}, "kill");
 }
 
 SentenceActionEnd Pass1Sense165(SentenceMatch& m) {
-  if (!Field1(m.B, 4, 5, 1)) return ApplyRule(m);
-  if (EqAny(m.A, {"jug", "jugged", "jugs"})) SetTran(m.A, "boil");
-  return RebuildAfter(m);
+  return Paraphrase(m, Field1(m.B, 4, 5, 1), {"jug", "jugged", "jugs"}, "boil");
 }
 
 SentenceActionEnd Pass1Sense166(SentenceMatch& m) {
-  if (Bit(m.B, 5, 14) && EqAny(m.A, {"lap", "lapped", "laps"})) SetTran(m.A, "drink");
-  return EndGuarded(m, Bit(m.B, 5, 14));
+  return Paraphrase(m, Bit(m.B, 5, 14), {"lap", "lapped", "laps"}, "drink");
 }
 
 SentenceActionEnd Pass1Sense167(SentenceMatch& m) {
@@ -352,20 +329,15 @@ SentenceActionEnd Pass1Sense168(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense169(SentenceMatch& m) {
-  if (!Field1(m.B, 2, 3, 1)) return ApplyRule(m);
-  if (EqAny(m.A, {"scald", "scalded", "scalds"})) SetTran(m.A, "cook");
-  return RebuildAfter(m);
+  return Paraphrase(m, Field1(m.B, 2, 3, 1), {"scald", "scalded", "scalds"}, "cook");
 }
 
 SentenceActionEnd Pass1Sense170(SentenceMatch& m) {
-  if (Bit(m.B, 5, 29) && EqAny(m.A, {"seize", "seized"})) SetTran(m.A, "capture");
-  return EndGuarded(m, Bit(m.B, 5, 29));
+  return Paraphrase(m, Bit(m.B, 5, 29), {"seize", "seized"}, "capture");
 }
 
 SentenceActionEnd Pass1Sense171(SentenceMatch& m) {
-  if (!Field1(m.B, 4, 5, 1)) return ApplyRule(m);
-  if (EqAny(m.A, {"stew", "stewed", "stews"})) SetTran(m.A, "cook");
-  return RebuildAfter(m);
+  return Paraphrase(m, Field1(m.B, 4, 5, 1), {"stew", "stewed", "stews"}, "cook");
 }
 
 SentenceActionEnd Pass1Sense172(SentenceMatch& m) {
@@ -568,18 +540,7 @@ SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
   in_word* Ap = Next(m.A);
   in_word* B = m.B;
-  if (Bit(Ap, 4, 6) && EqAny(B, {"stream", "streams"})) {
-    Retag(Ap, 'A');
-    Retag(B, 'N');
-    ClearBit(B, 5, 6);
-    SetBit(B, 1, 20);
-  }
-  if (Bit(Ap, 4, 6) && EqAny(B, {"pass", "passes"})) {
-    Retag(Ap, 'A');
-    Retag(B, 'N');
-    ClearBit(B, 5, 6);
-    SetBit(B, 5, 16);
-  }
+  StreamOrPassAfter(Ap, B);
   return AfterMatch(m);
 }
 
@@ -647,25 +608,7 @@ SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
-  if ((EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}) || Bit(B, 3, 31) || Bit(B, 4, 1) ||
-       Field1(B, 2, 3, 1) || Bit(B, 2, 17) || Bit(B, 5, 17)) &&
-      EqAny(A, {"jams", "jam"})) {
-    ClearBit(A, 2, 21);
-    A->kindmark = 1;
-  }
-  if (EqAny(B, {"trump", "trumps"}) && EqAny(A, {"clubs", "club"})) {
-    ClearBit(A, 2, 21);
-    ClearBit(A, 2, 20);
-    ClearBit(A, 5, 10);
-    ClearBit(A, 3, 22);
-    A->kindmark = 1;
-  }
-  if (EqAny(A, {"club", "clubs"}) && (Bit(B, 5, 29) || Bit(B, 4, 25))) {
-    ClearBit(A, 2, 21);
-    ClearBit(A, 3, 22);
-    SetBit(A, 4, 11);
-  }
-  if ((Field1(A, 4, 5, 1) || Bit(A, 4, 1)) && (Eq(B, "sour") || Ends(B, "itter"))) B->tastemark = 1;
+  JamClubAndTaste(A, B);
   return RebuildAfter(m);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parser/pattern.h"
 #include "rules/editkit.h"
 
 extern const unsigned char rules_tables_wordlists_txt[];
@@ -779,17 +780,9 @@ void Apply(const Effect& e, const Words& ws) {
   }
 }
 
-struct LoadedWordLists {
-  ActionLists lists;
-  int status = 0;
-  LoadedWordLists() {
-    status = lists.Load(reinterpret_cast<const char*>(rules_tables_wordlists_txt),
-                        rules_tables_wordlists_txt_size);
-  }
-};
-
-const LoadedWordLists& Loaded() {
-  static const LoadedWordLists loaded;
+const EmbeddedTableOne<ActionLists>& Loaded() {
+  static const EmbeddedTableOne<ActionLists> loaded(
+      {rules_tables_wordlists_txt, rules_tables_wordlists_txt_size});
   return loaded;
 }
 
@@ -923,7 +916,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }
 
-const ActionLists& WordListTable() { return Loaded().lists; }
+const ActionLists& WordListTable() { return Loaded().table; }
 int WordListStatus() { return Loaded().status; }
 
 SentenceActionEnd Pass1WordList76(SentenceMatch& m) { return WordListTable().Run(76, m); }

@@ -195,27 +195,8 @@ TEST(HelpFile, PiecesCommentsAndPause) {
 
 // ---- Runs of the program ----------------------------------------------------
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in dir with the arguments and standard input from
-// /dev/null.  The program directory (where the help file is looked for) is
-// dir, the data files it needs to start are in dir/lib.
-RunResult RunConcept(const TempDir& dir, const std::string& args) {
-  EXPECT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
-  const std::string cmd = "cd '" + dir.path() + "' && ZRBIN='" + dir.path() + "' ZRLIB='" + dir.File("lib") +
-                          "' timeout 30 '" CONCEPT_BINARY "' " + args +
-                          " < /dev/null > .stdout 2> .stderr; echo $? > .status";
-  std::system(cmd.c_str());
-  RunResult r;
-  r.status = std::stoi(dir.Read(".status"));
-  r.out = dir.Read(".stdout");
-  r.err = dir.Read(".stderr");
-  return r;
-}
+using testing_app::RunConcept;
+using testing_app::RunResult;
 
 TEST(Program, HelpRequest) {
   TempDir dir;

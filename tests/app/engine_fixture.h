@@ -1,5 +1,6 @@
 // Shared helpers of the application tests: an opened engine whose output
-// goes to a temporary file, and temporary directories.
+// goes to a temporary file, temporary directories, runs of the built
+// program, and sentence queues as text.
 #ifndef CONCEPT_TESTS_APP_ENGINE_FIXTURE_H_
 #define CONCEPT_TESTS_APP_ENGINE_FIXTURE_H_
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,8 +21,41 @@
 
 #include "app/engine.h"
 #include "data_fixture.h"
+#include "foundation/queue.h"
+#include "lexicon/word.h"
 
 namespace testing_app {
+
+// What has been written to a file so far, read from its start.
+inline std::string ReadAll(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::getc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
+}
+
+// The records of a sentence queue as text: a word as its type and text
+// ("?word", "H12"), a delimiter as [type, character], with a '_' before the
+// ']' when markBlanks is set and a blank precedes the delimiter.
+inline std::string RenderQueue(const QueHead& q, bool markBlanks) {
+  std::string out;
+  for (const QUE* p = q.head; p != nullptr; p = p->next) {
+    const auto* w = static_cast<const in_word*>(p);
+    if (!out.empty()) out += ' ';
+    if (w->kind == 'D') {
+      out += '[';
+      out += static_cast<char>(w->type);
+      out += w->text[0];
+      if (markBlanks && w->dlm == ' ') out += '_';
+      out += ']';
+    } else {
+      out += static_cast<char>(w->type);
+      out += w->text;
+    }
+  }
+  return out;
+}
 
 // A temporary directory, removed with its files at the end.
 class TempDir {
@@ -124,13 +159,7 @@ class OpenedEngine {
     engine_->outputFile = capture_;
     engine_->outputIsTerminal = 0;
   }
-  std::string Output() {
-    std::fflush(capture_);
-    std::rewind(capture_);
-    std::string s;
-    for (int c; (c = std::getc(capture_)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
+  std::string Output() { return ReadAll(capture_); }
 
   // Feeds lines to the line driver as the readers do (each line ends in LF).
   void Feed(const std::vector<std::string>& lines) {
@@ -152,6 +181,73 @@ class OpenedEngine {
   short handle_ = -1;
   std::FILE* capture_ = nullptr;
 };
+
+// A dictionary list of the test in place of the application's lists (the
+// main list and the current one) while it lives.
+class TestDicList {
+ public:
+  TestDicList() : saved_(CurrentDicList), savedMain_(DicLists[0]) {
+    CurrentDicList = DicLists[0] = list_;
+  }
+  ~TestDicList() {
+    for (DicListEntry& e : list_) std::free(e.path);
+    CurrentDicList = saved_;
+    DicLists[0] = savedMain_;
+  }
+  void Set(int i, const char* path, unsigned char type) {
+    std::free(list_[i].path);
+    list_[i].path = path != nullptr ? strdup(path) : nullptr;
+    list_[i].type = type;
+  }
+  // "path:type" of the entries up to the first without a path.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < kDicListEntries && list_[i].path != nullptr; ++i) {
+      out.push_back(std::string(list_[i].path) + ":" + std::to_string(list_[i].type));
+    }
+    return out;
+  }
+
+ private:
+  DicListEntry list_[kDicListEntries] = {};
+  DicListEntry* saved_;
+  DicListEntry* savedMain_;
+};
+
+// What a run of the built program left.
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program in the working directory dir with the arguments
+// (shell words), the program directory `bin` (ZRBIN) and the dictionary
+// directory `lib` (ZRLIB), standard input from the file `input`, under a
+// timeout of `seconds`.  Its output, error output and exit status are kept
+// in files of dir.
+inline RunResult RunProgram(const TempDir& dir, const std::string& args, const std::string& bin,
+                            const std::string& lib, const std::string& input = "/dev/null",
+                            int seconds = 30) {
+  const std::string cmd = "cd '" + dir.path() + "' && ZRBIN='" + bin + "' ZRLIB='" + lib +
+                          "' timeout " + std::to_string(seconds) + " '" CONCEPT_BINARY "' " + args +
+                          " < '" + input + "' > '" + dir.File(".stdout") + "' 2> '" +
+                          dir.File(".stderr") + "'; echo $? > '" + dir.File(".status") + "'";
+  std::system(cmd.c_str());
+  RunResult r;
+  r.status = std::stoi(dir.Read(".status"));
+  r.out = dir.Read(".stdout");
+  r.err = dir.Read(".stderr");
+  return r;
+}
+
+// Runs the program in dir with the arguments and standard input from
+// /dev/null.  The program directory (where the help file is looked for) is
+// dir, the data files it needs to start are made in dir/lib.
+inline RunResult RunConcept(const TempDir& dir, const std::string& args) {
+  EXPECT_TRUE(MakeDataDir(dir.File("lib")));
+  return RunProgram(dir, args, dir.path(), dir.File("lib"));
+}
 
 }  // namespace testing_app
 

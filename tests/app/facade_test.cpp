@@ -24,37 +24,14 @@ using testing_app::TempDir;
 
 // The records of a queue: a word as type and text, a delimiter as
 // [type, character].
-std::string Render(const QueHead& q) {
-  std::string out;
-  for (const QUE* p = q.head; p != nullptr; p = p->next) {
-    const auto* w = static_cast<const in_word*>(p);
-    if (!out.empty()) out += ' ';
-    if (w->kind == 'D') {
-      out += '[';
-      out += static_cast<char>(w->type);
-      out += w->text[0];
-      out += ']';
-    } else {
-      out += static_cast<char>(w->type);
-      out += w->text;
-    }
-  }
-  return out;
-}
+std::string Render(const QueHead& q) { return testing_app::RenderQueue(q, false); }
 
 // A directory holding what the program needs to start: the prefix list,
 // the main dictionary (kind 'C') and the English forms dictionary.
 void MakeDataDir(const TempDir& dir, bool withPrefixes = true) {
   if (withPrefixes) dir.Write("prefde.pre", "an\r\nauf\r\n");
-  std::string message;
-  ASSERT_EQ(DicCompileText("big*Abig\nhouse*Nhouse\nis*Vbe\nthe*Rthe\ntree*Ntree\n",
-                           dir.File("basedeen.dic").c_str(), DicCompileOptions(), &message),
-            0)
-      << message;
-  DicCompileOptions forms;
-  forms.kind = 'E';
-  forms.direction = "ENDE";
-  ASSERT_EQ(DicCompileText("house*Nhouses\n", dir.File("baseen.dig").c_str(), forms, &message), 0) << message;
+  ASSERT_TRUE(testing_app::MakeDataDir(dir.path(), testing_app::kMainDictionary |
+                                                       testing_app::kFormsDictionary));
 }
 
 // A facade whose stages only note that they ran.
@@ -226,24 +203,12 @@ TEST_F(FacadeRun, TranslateLooksTheWordsUp) {
 
 // ---- Whole runs of the program ----------------------------------------------
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_app::RunResult;
 
 // Runs the program in dir with its data there (ZRLIB and ZRBIN), standard
 // input from /dev/null, under a timeout.
-RunResult RunConcept(const TempDir& dir, const std::string& args) {
-  const std::string cmd = "cd '" + dir.path() + "' && ZRLIB='" + dir.path() + "' ZRBIN='" + dir.path() +
-                          "' timeout 60 '" CONCEPT_BINARY "' " + args + " < /dev/null > '" + dir.File(".stdout") +
-                          "' 2> '" + dir.File(".stderr") + "'; echo $? > '" + dir.File(".status") + "'";
-  std::system(cmd.c_str());
-  RunResult r;
-  r.status = std::stoi(dir.Read(".status"));
-  r.out = dir.Read(".stdout");
-  r.err = dir.Read(".stderr");
-  return r;
+RunResult RunInDataDir(const TempDir& dir, const std::string& args) {
+  return testing_app::RunProgram(dir, args, dir.path(), dir.path(), "/dev/null", 60);
 }
 
 std::string Statistics(const std::string& out) {
@@ -256,7 +221,7 @@ TEST(FacadeProgram, AnalysesSentencesAndCountsTheirWords) {
   TempDir dir;
   MakeDataDir(dir);
   dir.Write("a.txt", "The house is big. 12 34.\nThe tree is big\n\nThe zork house.\n");
-  RunResult r = RunConcept(dir, "a.txt");
+  RunResult r = RunInDataDir(dir, "a.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   // Every word of the dictionary is found; "zork" is not.
@@ -270,7 +235,7 @@ TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   MakeDataDir(dir);
   std::remove(dir.File("baseen.dig").c_str());
   dir.Write("a.txt", "The house is big\n");
-  RunResult r = RunConcept(dir, "a.txt");
+  RunResult r = RunInDataDir(dir, "a.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "\nDictionary " + dir.path() + "/baseen.dig Not Loaded\n");
   EXPECT_EQ(Statistics(r.out), "Words: 4 Found: 4");
@@ -280,7 +245,7 @@ TEST(FacadeProgram, MissingPrefixListStopsTheStart) {
   TempDir dir;
   MakeDataDir(dir, false);
   dir.Write("a.txt", "The house is big\n");
-  RunResult r = RunConcept(dir, "a.txt");
+  RunResult r = RunInDataDir(dir, "a.txt");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "No memory");
   EXPECT_EQ(r.out, "");

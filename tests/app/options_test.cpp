@@ -27,36 +27,7 @@ struct Defaults {
   CEngine e;
 };
 
-// A dictionary list of the test in place of the application's lists.
-class TestDicList {
- public:
-  TestDicList() : saved_(CurrentDicList), savedMain_(DicLists[0]) {
-    CurrentDicList = DicLists[0] = list_;
-  }
-  ~TestDicList() {
-    for (DicListEntry& e : list_) std::free(e.path);
-    CurrentDicList = saved_;
-    DicLists[0] = savedMain_;
-  }
-  void Set(int i, const char* path, unsigned char type) {
-    std::free(list_[i].path);
-    list_[i].path = path != nullptr ? strdup(path) : nullptr;
-    list_[i].type = type;
-  }
-  // "path:type" of the entries up to the first without a path.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < kDicListEntries && list_[i].path != nullptr; ++i) {
-      out.push_back(std::string(list_[i].path) + ":" + std::to_string(list_[i].type));
-    }
-    return out;
-  }
-
- private:
-  DicListEntry list_[kDicListEntries] = {};
-  DicListEntry* saved_;
-  DicListEntry* savedMain_;
-};
+using testing_app::TestDicList;
 
 // One option and a 16-bit field, by its offset: the block is packed.
 struct NumberCase {

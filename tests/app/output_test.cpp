@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "app/engine.h"
+#include "engine_fixture.h"
 #include "lexicon/diccompile.h"
 #include "lexicon/word.h"
 
@@ -43,13 +44,7 @@ class Engine {
   }
   CEngine& operator*() { return e_; }
   CEngine* operator->() { return &e_; }
-  std::string Output() {
-    std::fflush(capture_);
-    std::rewind(capture_);
-    std::string s;
-    for (int c; (c = std::getc(capture_)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
+  std::string Output() { return testing_app::ReadAll(capture_); }
 
  private:
   CEngine e_;

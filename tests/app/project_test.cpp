@@ -30,28 +30,7 @@ struct Defaults {
   CEngine e;
 };
 
-// The main dictionary list of the test in place of the application's.
-class TestDicList {
- public:
-  TestDicList() : saved_(CurrentDicList), savedMain_(DicLists[0]) { CurrentDicList = DicLists[0] = list_; }
-  ~TestDicList() {
-    for (DicListEntry& e : list_) std::free(e.path);
-    CurrentDicList = saved_;
-    DicLists[0] = savedMain_;
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < kDicListEntries && list_[i].path != nullptr; ++i) {
-      out.push_back(std::string(list_[i].path) + ":" + std::to_string(list_[i].type));
-    }
-    return out;
-  }
-
- private:
-  DicListEntry list_[kDicListEntries] = {};
-  DicListEntry* saved_;
-  DicListEntry* savedMain_;
-};
+using testing_app::TestDicList;
 
 // An opened engine, as the program has it when it loads a project, with
 // the main dictionary list of the test.
@@ -447,27 +426,8 @@ TEST(ProjectFile, SavingAndOutputNames) {
 
 // ---- Runs of the program with a project file --------------------------------
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in dir with the arguments and standard input from
-// /dev/null.  The program directory (where the help file is looked for) is
-// dir, the data files it needs to start are in dir/lib.
-RunResult RunConcept(const TempDir& dir, const std::string& args) {
-  EXPECT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
-  const std::string cmd = "cd '" + dir.path() + "' && ZRBIN='" + dir.path() + "' ZRLIB='" + dir.File("lib") +
-                          "' timeout 30 '" CONCEPT_BINARY "' " + args +
-                          " < /dev/null > .stdout 2> .stderr; echo $? > .status";
-  std::system(cmd.c_str());
-  RunResult r;
-  r.status = std::stoi(dir.Read(".status"));
-  r.out = dir.Read(".stdout");
-  r.err = dir.Read(".stderr");
-  return r;
-}
+using testing_app::RunConcept;
+using testing_app::RunResult;
 
 // A project that reads in.txt without banner and writes KOI8-R.
 void WriteRunProject(const TempDir& dir) {

@@ -9,28 +9,16 @@ namespace {
 
 using testing_app::TempDir;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_app::RunResult;
 
 // Runs the program with the arguments in the working directory dir, its
 // data files (the dictionary directory, ZRLIB, and the program directory,
 // ZRBIN, without a help file) in dir/lib, standard input from the file
 // (default /dev/null), under a timeout.
-RunResult RunConcept(const TempDir& dir, const std::string& args, const std::string& input = "/dev/null") {
+RunResult RunWithoutHelp(const TempDir& dir, const std::string& args,
+                         const std::string& input = "/dev/null") {
   EXPECT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
-  const std::string cmd = "cd '" + dir.path() + "' && ZRLIB='" + dir.File("lib") + "' ZRBIN='" + dir.File("lib") +
-                          "' timeout 30 '" CONCEPT_BINARY "' " + args + " < '" + input + "' > '" +
-                          dir.File(".stdout") + "' 2> '" + dir.File(".stderr") + "'; echo $? > '" +
-                          dir.File(".status") + "'";
-  std::system(cmd.c_str());
-  RunResult r;
-  r.status = std::stoi(dir.Read(".status"));
-  r.out = dir.Read(".stdout");
-  r.err = dir.Read(".stderr");
-  return r;
+  return testing_app::RunProgram(dir, args, dir.File("lib"), dir.File("lib"), input);
 }
 
 // The time-dependent parts masked: the date of the header line, the time
@@ -56,7 +44,7 @@ std::string Report(int lines, int chars) {
 TEST(Run, WordlessLineToOutputFile) {
   TempDir dir;
   dir.Write("a.txt", "12 34\n");
-  RunResult r = RunConcept(dir, "a.txt out.txt");
+  RunResult r = RunWithoutHelp(dir, "a.txt out.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -66,7 +54,7 @@ TEST(Run, WordlessLineToOutputFile) {
 TEST(Run, PassThroughBlocksAndOptionLine) {
   TempDir dir;
   dir.Write("a.txt", "{~\nKeep  this, as is.\n{~-G-\n~}\n{~=\nmake\n~}\n");
-  RunResult r = RunConcept(dir, "a.txt");
+  RunResult r = RunWithoutHelp(dir, "a.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Masked(r.out), Banner("A.TXT CON.") + "Keep  this, as is.\n\xAC\xA5\xA9\xAA\n" + Report(7, 43));
@@ -80,7 +68,7 @@ TEST(Run, PassThroughBlocksAndOptionLine) {
 TEST(Run, TextParagraphsWriteNothingOfTheirOwn) {
   TempDir dir;
   dir.Write("a.txt", "First sentence. Second one!\nThird\n\n");
-  RunResult r = RunConcept(dir, "a.txt");
+  RunResult r = RunWithoutHelp(dir, "a.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string concepts =
@@ -99,14 +87,14 @@ TEST(Run, TextParagraphsWriteNothingOfTheirOwn) {
 TEST(Run, StandardInputLines) {
   TempDir dir;
   dir.Write("in", "1\r2\r\n3  \n4");
-  RunResult r = RunConcept(dir, "", dir.File("in"));
+  RunResult r = RunWithoutHelp(dir, "", dir.File("in"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Masked(r.out), Banner("CON. CON.") + "1\n2\n3\n4" + Report(4, 7));
 }
 
 TEST(Run, MissingInputFile) {
   TempDir dir;
-  RunResult r = RunConcept(dir, "missing.txt");
+  RunResult r = RunWithoutHelp(dir, "missing.txt");
   EXPECT_EQ(r.status, 255);  // -1
   EXPECT_EQ(Masked(r.out), Banner("MISSING.TXT CON."));
   EXPECT_EQ(r.err, "Error 2 opening file missing.txt");
@@ -115,7 +103,7 @@ TEST(Run, MissingInputFile) {
 TEST(Run, OutputFileCannotBeOpened) {
   TempDir dir;
   dir.Write("a.txt", "12\n");
-  RunResult r = RunConcept(dir, "a.txt nodir/out.txt");
+  RunResult r = RunWithoutHelp(dir, "a.txt nodir/out.txt");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Error 2 opening file nodir/out.txt");
@@ -124,7 +112,7 @@ TEST(Run, OutputFileCannotBeOpened) {
 TEST(Run, FullDiskIsNotSuccess) {
   TempDir dir;
   dir.Write("a.txt", "12\n");
-  RunResult r = RunConcept(dir, "a.txt /dev/full");
+  RunResult r = RunWithoutHelp(dir, "a.txt /dev/full");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "Error 28 writing file /dev/full");
 }
@@ -132,7 +120,7 @@ TEST(Run, FullDiskIsNotSuccess) {
 // A third lone '-' has no name left to stand for: start-up fails.
 TEST(Run, BadArgumentEndsStartUp) {
   TempDir dir;
-  RunResult r = RunConcept(dir, "- - - -G-");
+  RunResult r = RunWithoutHelp(dir, "- - - -G-");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Bad argumentNo memory");
@@ -141,8 +129,8 @@ TEST(Run, BadArgumentEndsStartUp) {
 TEST(Run, OutputFileIsAppendedTo) {
   TempDir dir;
   dir.Write("a.txt", "12\n");
-  ASSERT_EQ(RunConcept(dir, "a.txt out.txt").status, 0);
-  ASSERT_EQ(RunConcept(dir, "a.txt '>>out.txt'").status, 0);
+  ASSERT_EQ(RunWithoutHelp(dir, "a.txt out.txt").status, 0);
+  ASSERT_EQ(RunWithoutHelp(dir, "a.txt '>>out.txt'").status, 0);
   const std::string out = Masked(dir.Read("out.txt"));
   const std::string once = Banner("A.TXT OUT.TXT") + "12\n" + Report(1, 3);
   EXPECT_EQ(out, once + once);
@@ -150,7 +138,7 @@ TEST(Run, OutputFileIsAppendedTo) {
 
 TEST(Run, SampleFromTheReadme) {
   TempDir dir;
-  RunResult r = RunConcept(dir, "'" CONCEPT_SOURCE_DIR "/data/sample.txt'");
+  RunResult r = RunWithoutHelp(dir, "'" CONCEPT_SOURCE_DIR "/data/sample.txt'");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Masked(r.out).substr(0, Banner("SAMPLE.TXT CON.").size()), Banner("SAMPLE.TXT CON."));

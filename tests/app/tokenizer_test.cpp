@@ -21,24 +21,7 @@ using testing_app::TempDir;
 
 // A record as text: a word as its type and text ("?word", "H12"), a
 // delimiter as [type, character, '_' when a blank precedes it].
-std::string Render(const QueHead& q) {
-  std::string out;
-  for (const QUE* p = q.head; p != nullptr; p = p->next) {
-    const auto* w = static_cast<const in_word*>(p);
-    if (!out.empty()) out += ' ';
-    if (w->kind == 'D') {
-      out += '[';
-      out += static_cast<char>(w->type);
-      out += w->text[0];
-      if (w->dlm == ' ') out += '_';
-      out += ']';
-    } else {
-      out += static_cast<char>(w->type);
-      out += w->text;
-    }
-  }
-  return out;
-}
+std::string Render(const QueHead& q) { return testing_app::RenderQueue(q, true); }
 
 in_word* At(const QueHead& q, int index) {
   QUE* p = q.head;

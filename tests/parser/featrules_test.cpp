@@ -14,6 +14,7 @@
 
 #include "lexicon/word.h"
 #include "parser/parser.h"
+#include "sentence_fixture.h"
 
 extern const unsigned char parser_tables_feat1_rules[];
 extern const std::size_t parser_tables_feat1_rules_size;
@@ -22,54 +23,12 @@ extern const std::size_t parser_tables_feat2_rules_size;
 
 namespace {
 
+using parser_testing::ChainTags;
+using parser_testing::Sentence;
+using parser_testing::SourceFile;
+
 // ---------------------------------------------------------------------------
 // Sentences built by hand.
-
-bool IsDelimiterTag(char c) { return std::strchr(",;:()-/=&\"'", c) != nullptr; }
-
-in_word* NewWord(unsigned char tag, const std::string& text, unsigned char kind) {
-  auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
-  w->type = tag;
-  w->prevtag = tag;
-  w->kind = kind;
-  w->tran = w->tranbuf;
-  WordFieldCopy(w->text, text.c_str());
-  return w;
-}
-
-// The frame, one record per tag (texts "w1", "w2", ...), the closing frame.
-struct Sentence {
-  QueHead q{};
-  std::vector<in_word*> recs;  // in the original order, frames included
-
-  explicit Sentence(const std::string& tags) {
-    initque(&q);
-    Add(NewWord('*', "*", 'D'))->dlm = '*';
-    int n = 1;
-    for (char c : tags) {
-      const std::string text = "w" + std::to_string(n++);
-      Add(NewWord(static_cast<unsigned char>(c), text, IsDelimiterTag(c) ? 'D' : 'W'));
-    }
-    Add(NewWord('*', "*", 'D'))->dlm = '*';
-  }
-  ~Sentence() { clrque(&q); }
-  Sentence(const Sentence&) = delete;
-  Sentence& operator=(const Sentence&) = delete;
-  in_word* Add(in_word* w) {
-    enque(&q, w);
-    recs.push_back(w);
-    return w;
-  }
-  // Record n of the original sentence (0 is the frame).
-  in_word* operator[](int n) { return recs[n]; }
-};
-
-std::string ChainTags(const QueHead* q) {
-  std::string out;
-  for (const QUE* e = q->head; e != nullptr; e = e->next)
-    out.push_back(static_cast<char>(static_cast<const in_word*>(e)->type));
-  return out;
-}
 
 // The texts of the words proper, in chain order.
 std::string ChainTexts(const QueHead* q) {
@@ -106,11 +65,6 @@ void SetTran(in_word* w, const char* t) { WordFieldCopy(w->tranbuf, t); }
 
 // ---------------------------------------------------------------------------
 // The tables.
-
-std::string SourceFile(const char* name) {
-  std::ifstream in(std::string(CONCEPT_SOURCE_DIR) + "/parser/tables/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(FeatureRuleTables, PrintBackByteForByte) {
   ASSERT_EQ(0, FeatureRuleStatus());

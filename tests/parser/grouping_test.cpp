@@ -9,8 +9,11 @@
 
 #include "lexicon/word.h"
 #include "parser/parser.h"
+#include "sentence_fixture.h"
 
 namespace {
+
+using parser_testing::ChainTags;
 
 in_word* NewWord(unsigned char tag, const std::string& text = "") {
   auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
@@ -41,13 +44,6 @@ struct Sentence {
   // Word n of the sentence (0 is the frame).
   in_word* operator[](int n) { return recs[n]; }
 };
-
-std::string ChainTags(const QueHead* q) {
-  std::string out;
-  for (const QUE* e = q->head; e != nullptr; e = e->next)
-    out.push_back(static_cast<char>(static_cast<const in_word*>(e)->type));
-  return out;
-}
 
 std::string SegTags(const QueHead* q) {
   std::string out;

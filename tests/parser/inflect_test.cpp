@@ -10,18 +10,11 @@
 
 #include "lexicon/engine_core.h"
 #include "lexicon/settings.h"
+#include "sentence_fixture.h"
 
 namespace {
 
-in_word* NewRecord(unsigned char kind, unsigned char type, const char* text) {
-  auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
-  w->kind = kind;
-  w->type = type;
-  w->code_no = -1;
-  w->tran = w->tranbuf;
-  WordFieldCopy(w->text, text);
-  return w;
-}
+using parser_testing::NewRecord;
 
 // A word ready for GenerateWord: tag, previous tag and translation.
 struct Form {

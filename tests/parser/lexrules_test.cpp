@@ -15,48 +15,15 @@
 #include "lexicon/dicsys.h"
 #include "lexicon/word.h"
 #include "parser/parser.h"
+#include "sentence_fixture.h"
 
 namespace {
 
+using parser_testing::ChainTags;
+using parser_testing::Sentence;
+
 // ---------------------------------------------------------------------------
 // Sentences built by hand, with models on their words.
-
-bool IsDelimiterTag(char c) { return std::strchr(",;:()-/=&\"'", c) != nullptr; }
-
-in_word* NewWord(unsigned char tag, const std::string& text, unsigned char kind) {
-  auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
-  w->type = tag;
-  w->prevtag = tag;
-  w->kind = kind;
-  w->tran = w->tranbuf;
-  WordFieldCopy(w->text, text.c_str());
-  return w;
-}
-
-struct Sentence {
-  QueHead q{};
-  std::vector<in_word*> recs;
-
-  explicit Sentence(const std::string& tags) {
-    initque(&q);
-    Add(NewWord('*', "*", 'D'))->dlm = '*';
-    int n = 1;
-    for (char c : tags) {
-      const std::string text = "w" + std::to_string(n++);
-      Add(NewWord(static_cast<unsigned char>(c), text, IsDelimiterTag(c) ? 'D' : 'W'));
-    }
-    Add(NewWord('*', "*", 'D'))->dlm = '*';
-  }
-  ~Sentence() { clrque(&q); }
-  Sentence(const Sentence&) = delete;
-  Sentence& operator=(const Sentence&) = delete;
-  in_word* Add(in_word* w) {
-    enque(&q, w);
-    recs.push_back(w);
-    return w;
-  }
-  in_word* operator[](int n) { return recs[n]; }
-};
 
 // Keeps a model on the word, as the finder does.
 void AddModel(in_word* w, const char* pattern, const char* result) {
@@ -65,13 +32,6 @@ void AddModel(in_word* w, const char* pattern, const char* result) {
   ModelEntry& m = w->models[w->nmodels++];
   WordFieldCopy(m.pattern, pattern);
   WordFieldCopy(m.result, result);
-}
-
-std::string ChainTags(const QueHead* q) {
-  std::string out;
-  for (const QUE* e = q->head; e != nullptr; e = e->next)
-    out.push_back(static_cast<char>(static_cast<const in_word*>(e)->type));
-  return out;
 }
 
 std::string Tran(const in_word* w) { return w->tran != nullptr ? w->tran : ""; }

@@ -8,8 +8,11 @@
 
 #include "lexicon/engine_core.h"
 #include "parser/grouping.h"
+#include "sentence_fixture.h"
 
 namespace {
+
+using parser_testing::ChainTags;
 
 // A record as the tokenizer leaves it: zero-filled, from calloc.
 in_word* NewWord(unsigned char tag, const char* text = "") {
@@ -39,13 +42,6 @@ struct Engine : CEngineCore {
   ~Engine() override { clrque(&queues[0]); }
   QueHead* que() { return &queues[0]; }
 };
-
-std::string ChainTags(const QueHead* q) {
-  std::string out;
-  for (const QUE* e = q->head; e != nullptr; e = e->next)
-    out.push_back(static_cast<char>(static_cast<const in_word*>(e)->type));
-  return out;
-}
 
 int ChainLength(const QueHead* q) {
   int n = 0;

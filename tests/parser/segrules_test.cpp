@@ -12,6 +12,7 @@
 
 #include "lexicon/engine_core.h"
 #include "lexicon/word.h"
+#include "sentence_fixture.h"
 
 extern const unsigned char parser_tables_segment_rules[];
 extern const std::size_t parser_tables_segment_rules_size;
@@ -20,13 +21,10 @@ extern const std::size_t parser_tables_bullets_rules_size;
 
 namespace {
 
+using parser_testing::SourceFile;
+
 // ---------------------------------------------------------------------------
 // Tables.
-
-std::string SourceFile(const std::string& name) {
-  std::ifstream in(std::string(CONCEPT_SOURCE_DIR) + "/parser/tables/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(SegmentRuleTables, LoadAndPrintBackByteForByte) {
   ASSERT_EQ(SegmentRuleStatus(), 0);

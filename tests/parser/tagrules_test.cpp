@@ -13,6 +13,7 @@
 #include "lexicon/engine_core.h"
 #include "lexicon/word.h"
 #include "parser/grouping.h"
+#include "sentence_fixture.h"
 
 extern const unsigned char parser_tables_tag1_rules[];
 extern const std::size_t parser_tables_tag1_rules_size;
@@ -25,6 +26,8 @@ extern const std::size_t parser_tables_question_rules_size;
 
 namespace {
 
+using parser_testing::SourceFile;
+
 // ---------------------------------------------------------------------------
 // Tables.
 
@@ -34,11 +37,6 @@ std::string Embedded(int n) {
   const std::size_t size[4] = {parser_tables_tag1_rules_size, parser_tables_tag2_rules_size,
                                parser_tables_tag3_rules_size, parser_tables_question_rules_size};
   return std::string(reinterpret_cast<const char*>(data[n - 1]), size[n - 1]);
-}
-
-std::string SourceFile(const std::string& name) {
-  std::ifstream in(std::string(CONCEPT_SOURCE_DIR) + "/parser/tables/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The file as the printer writes it: a character that the notation writes as

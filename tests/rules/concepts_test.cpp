@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editfixture.h"
 #include "lexicon/word.h"
 #include "rules/themes.h"
 
@@ -48,38 +49,9 @@ std::string Attribute(in_word* w, short endch = '.', short k = 0) {
   return testing::internal::GetCapturedStdout();
 }
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Exists(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0;
-}
-
-// Runs each test of a fixture in a fresh temporary working directory.
-class InTempDir : public testing::Test {
- protected:
-  void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_ = cwd;
-    char tmpl[] = "/tmp/concepts_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    CloseResultFile();
-    EXPECT_EQ(chdir(old_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
-  std::string old_, dir_;
-};
+using editfixture::Exists;
+using editfixture::InTempDir;
+using editfixture::ReadFile;
 
 // ---------------------------------------------------------------------------
 // The embedded table.
@@ -226,7 +198,11 @@ struct LineCase {
   const char* printed;
 };
 
-TEST(ConceptLines, WordsEndingsAndForms) {
+// The console lines of single words (run in a temporary working directory,
+// where the action writes its files).
+using ConceptLines = InTempDir;
+
+TEST_F(ConceptLines, WordsEndingsAndForms) {
   const LineCase cases[] = {
       // Four general rules, in table order.
       {"pertain", 'V', " \\pertain\\=> concern\n \\pertain\\=> relate\n"
@@ -258,18 +234,10 @@ TEST(ConceptLines, WordsEndingsAndForms) {
       {"demur", '?', " \\demur\\=> objection\n \\demur\\=> unknown word\n"},
       {"xyzzy", 'N', ""},
   };
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  char tmpl[] = "/tmp/concepts_lines_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  ASSERT_EQ(chdir(tmpl), 0);
   for (const LineCase& c : cases) {
     Word w(c.text, c.type);
     EXPECT_EQ(Attribute(w.w), c.printed) << c.text << " " << c.type;
   }
-  ASSERT_EQ(chdir(cwd), 0);
-  std::string cmd = std::string("rm -rf '") + tmpl + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,24 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "editfixture.h"
 #include "lexicon/engine_core.h"
 #include "rules/actions.h"
 #include "rules/ruletables.h"
 
 namespace {
-
-// The key read at the end of every sentence must never wait in a test.
-class NoTerminal : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const int fd = open("/dev/null", O_RDONLY);
-    if (fd >= 0) {
-      dup2(fd, 0);
-      close(fd);
-    }
-  }
-};
-const auto* const kNoTerminal = ::testing::AddGlobalTestEnvironment(new NoTerminal);
 
 in_word* NewWord(unsigned char tag, const std::string& text, const char* info = "") {
   auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
@@ -325,26 +313,8 @@ TEST(RuleLoop, AnUnopenedParserDoesNothing) {
 // ---------------------------------------------------------------------------
 // The real tables over sentences built by hand.
 
-class RealTables : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Concept attribution appends to files in the working directory.
-    ASSERT_NE(getcwd(old_, sizeof(old_)), nullptr);
-    char tmpl[] = "/tmp/driver_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    ASSERT_EQ(SentenceRuleStatus(), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    for (const char* f : {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"})
-      std::remove((dir_ + "/" + f).c_str());
-    rmdir(dir_.c_str());
-  }
-  char old_[4096] = {};
-  std::string dir_;
-};
+// Concept attribution appends to files in the working directory.
+using RealTables = editfixture::RealTablesInTempDir;
 
 TEST_F(RealTables, HandBuiltSentencesRunTheThreePasses) {
   const std::vector<std::vector<std::string>> sentences = {
@@ -363,12 +333,7 @@ TEST_F(RealTables, HandBuiltSentencesRunTheThreePasses) {
       s.parser.Parse(end, 0);
       EXPECT_EQ(s.parser.endch, end);
       EXPECT_TRUE(s.Flat());
-      const std::string chain = s.Chain();
-      ASSERT_GE(chain.size(), 2u);
-      EXPECT_EQ(chain.front(), '*');
-      EXPECT_EQ(chain.back(), '*');
-      EXPECT_EQ(chain.find(' '), std::string::npos);  // deleted words are gone
-      EXPECT_EQ(std::string(s.parser.tags), chain);
+      ASSERT_NO_FATAL_FAILURE(editfixture::ExpectFramedChain(s.Chain(), s.parser.tags));
     }
   }
 }

@@ -1,17 +1,21 @@
 // Sentences of hand-built word records for the tests of the built-in
 // actions: the frame, the given words and the closing frame, with an open
 // parser over them, and a way to run one rule of the real tables at one
-// start position.
+// start position.  Also a fixture that runs each test in a temporary working
+// directory, for the actions that write files there.
 #ifndef CONCEPT_TESTS_RULES_EDITFIXTURE_H_
 #define CONCEPT_TESTS_RULES_EDITFIXTURE_H_
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "rules/actions.h"
 #include "rules/driver.h"
 #include "rules/ruletables.h"
+#include "rules/themes.h"
 
 namespace editfixture {
 
@@ -130,6 +135,65 @@ class Sentence : public CEngineCore {
 
  private:
   std::vector<PatternRule> tables_[3];
+};
+
+// The chain of a sentence after the passes: still framed, with no deleted
+// word left in it, and the tag string agrees with it.
+inline void ExpectFramedChain(const std::string& chain, const char* tags) {
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain.front(), '*');
+  EXPECT_EQ(chain.back(), '*');
+  EXPECT_EQ(chain.find(' '), std::string::npos);  // deleted words are gone
+  EXPECT_EQ(std::string(tags), chain);
+}
+
+// ---------------------------------------------------------------------------
+// Files in the working directory.
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline bool Exists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+// Runs each test of a fixture in a fresh temporary working directory, where
+// the concept and theme actions write their files; at the end the result
+// file is closed and the directory removed with all it holds.
+class InTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_ = cwd;
+    char tmpl[] = "/tmp/rules_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    CloseResultFile();
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    const std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string old_, dir_;
+};
+
+// InTempDir over the loaded sentence-rule tables.
+class RealTablesInTempDir : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(SentenceRuleStatus(), 0);
+  }
 };
 
 }  // namespace editfixture

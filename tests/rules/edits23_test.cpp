@@ -248,27 +248,9 @@ TEST(PassTwoAndThreeEdits, FeaturesAndTranslations) {
 // The real tables over sentences built by hand (the sentence rules only:
 // the passes that follow them in Parse are not looked at here).
 
-class RealTables : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Concept attribution and the theme actions append to files in the
-    // working directory.
-    ASSERT_NE(getcwd(old_, sizeof(old_)), nullptr);
-    char tmpl[] = "/tmp/edits23_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    ASSERT_EQ(SentenceRuleStatus(), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    for (const char* f : {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"})
-      std::remove((dir_ + "/" + f).c_str());
-    rmdir(dir_.c_str());
-  }
-  char old_[4096] = {};
-  std::string dir_;
-};
+// Concept attribution and the theme actions append to files in the working
+// directory.
+using RealTables = editfixture::RealTablesInTempDir;
 
 TEST_F(RealTables, HandBuiltSentencesRunWithoutFault) {
   const std::vector<std::vector<W>> sentences = {
@@ -288,12 +270,7 @@ TEST_F(RealTables, HandBuiltSentencesRunWithoutFault) {
     for (short end : ends) {
       Sentence s(words, end);
       s.parser.RunSentenceRules();
-      const std::string chain = s.Chain();
-      ASSERT_GE(chain.size(), 2u);
-      EXPECT_EQ(chain.front(), '*');
-      EXPECT_EQ(chain.back(), '*');
-      EXPECT_EQ(chain.find(' '), std::string::npos);  // deleted words are gone
-      EXPECT_EQ(std::string(s.parser.tags), chain);
+      ASSERT_NO_FATAL_FAILURE(editfixture::ExpectFramedChain(s.Chain(), s.parser.tags));
       for (in_word* w : s.Records()) {
         EXPECT_EQ(w->members.head, nullptr);
         EXPECT_LT(std::strlen(w->pretext), kWordPretextSize);

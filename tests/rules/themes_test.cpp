@@ -12,21 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "editfixture.h"
 #include "lexicon/word.h"
 
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Exists(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0;
-}
+using editfixture::Exists;
+using editfixture::ReadFile;
 
 // A piece of a sentence: A, A+, A++, B, B+ linked in this order.
 struct Sentence {
@@ -60,22 +52,8 @@ struct Sentence {
 
 void Set(in_word* w, int n, int b) { GramSet(w->egram, n, b); }
 
-class InTempDir : public testing::Test {
+class InTempDir : public editfixture::InTempDir {
  protected:
-  void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_ = cwd;
-    char tmpl[] = "/tmp/themes_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(chdir(old_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
   // Runs a theme or topic action and returns what it printed.
   std::string Run(bool theme, int action, Sentence& s) {
     testing::internal::CaptureStdout();
@@ -86,7 +64,6 @@ class InTempDir : public testing::Test {
     EXPECT_EQ(ResultFileIsOpen(), 0);
     return out;
   }
-  std::string old_, dir_;
 };
 
 struct Case {

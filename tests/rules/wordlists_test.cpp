@@ -370,25 +370,7 @@ TEST(WordList207, ATitleBeforeANameGoesAtTheRebuild) {
 // ---------------------------------------------------------------------------
 // The real tables over whole sentences.
 
-class InTempDir : public testing::Test {
- protected:
-  void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_ = cwd;
-    char tmpl[] = "/tmp/wordlists_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    CloseResultFile();
-    EXPECT_EQ(chdir(old_.c_str()), 0);
-    const std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
-  std::string old_, dir_;
-};
+using editfixture::InTempDir;
 
 TEST_F(InTempDir, AllThreePassesRunOverHandBuiltSentences) {
   const std::initializer_list<W> sentences[] = {

@@ -1,0 +1,707 @@
+#!/usr/bin/env python3
+"""Builds the shipped data of `concept` from open lexical data.
+
+Reads WordNet 3.0 (Debian package wordnet-base), the en_US hunspell
+dictionary (hunspell-en-us) and the festival part-of-speech lexicon
+(festlex-poslex), together with the hand-written tables of this folder, and
+writes into the data folder:
+
+  basedeen.dic.txt  entry lines of the analysis dictionary (kind C)
+  baseen.dig.txt    entry lines of the English form dictionary
+  words.not         words that are not looked up
+  changes.cha       spelling substitutions
+  prefde.pre        the finder's own prefix list (required, inert for English)
+  prefdeen.pre      English prefixes
+
+Entry line:  key*C[codes]variants\\source\\
+  C         code letter (the word's tag)
+  [codes]   grammar codes: the word's semantic classes and a few features
+  variants  one per reading: a code letter and the base form; the word's
+            -ing form after '4' where the generator's rule would miss it
+  \\source\\ the base form of an inflected form (its entry supplies the
+            semantic codes)
+"""
+
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import hunspell    # noqa: E402
+import morph       # noqa: E402
+import poslex      # noqa: E402
+import semantics   # noqa: E402
+import wordnet     # noqa: E402
+import generator   # noqa: E402
+
+KEY_RE = re.compile(r"^[a-z][a-z '\-.]*$")
+
+# A verb combination ending in one of these is left out: in running text the
+# preposition mostly begins a phrase of its own ("went to the church").
+PREPOSITIONS = {"to", "of", "for", "with", "at", "from", "by", "into", "upon", "onto",
+                "against", "toward", "towards"}
+
+# Word combinations of WordNet that would swallow the first words of common
+# phrases ("in this house", "and then he came") and are left out.
+SKIP_PHRASES = {"in this", "in that", "in on", "in for", "and then", "and so", "but then",
+                "and how", "and then some", "as it is", "as we say", "for one", "in one case",
+                "at that place", "in that location", "in that respect"}
+MAX_KEY = 60
+MAX_LINE = 250
+
+# Reading classes and the code letter that stands for each alone.
+LETTER = {"N": "N", "n": "n", "V": "V", "v": "v", "h": "h", "F": "F", "E": "E",
+          "g": "g", "A": "A", "a": "A", "D": "D"}
+# The code letter of a reading inside the translation (its variant).
+VARIANT = {"N": "N", "n": "N", "V": "V", "v": "V", "h": "V", "F": "V", "E": "V",
+           "g": "V", "A": "A", "a": "A", "D": "D"}
+# Penn tags of the part-of-speech lexicon for each reading class.
+PENN = {"N": ("nn",), "n": ("nns",), "V": ("vb", "vbp"), "v": ("vbz",), "h": ("vbd",),
+        "F": ("vbn",), "E": ("vbd", "vbn"), "g": ("vbg",), "A": ("jj",),
+        "a": ("jjr", "jjs", "rbr", "rbs"), "D": ("rb", "rp")}
+WN_POS = {"N": "n", "V": "v", "A": "a", "D": "r"}
+FORM_OF = {"n": "n", "v": "v", "h": "v", "F": "v", "E": "v", "g": "v", "a": "a"}
+# The readings whose meaning goes into the codes of an entry, by its code
+# letter (a noun's codes do not say what the verb of the same spelling does).
+CODE_GROUPS = {"N": "N", "n": "N", "Z": "NV", "z": "NV", "V": "V", "v": "V", "h": "V",
+               "F": "V", "E": "V", "g": "V", "e": "VA", "A": "A", "d": "AD", "D": "D"}
+
+# Closed-class tags whose words also keep their common open-class readings
+# ("round", "like", "near", "yet").
+OPEN_CLOSED = set("PCJDAIN")
+GROUP = {"N": "nouns", "n": "nouns", "Z": "nouns", "z": "nouns",
+         "V": "verbs", "v": "verbs", "h": "verbs", "F": "verbs", "E": "verbs", "g": "verbs",
+         "e": "verbs", "A": "adjectives", "d": "adjectives", "D": "adjectives"}
+
+
+class Reading:
+    __slots__ = ("cls", "lemma")
+
+    def __init__(self, cls, lemma):
+        self.cls = cls
+        self.lemma = lemma
+
+    def __eq__(self, other):
+        return (self.cls, self.lemma) == (other.cls, other.lemma)
+
+    def __hash__(self):
+        return hash((self.cls, self.lemma))
+
+
+def valid_key(key):
+    return bool(KEY_RE.match(key)) and len(key) <= MAX_KEY and "  " not in key \
+        and not key.endswith(" ") and "-" not in key[:1]
+
+
+# --- regular inflection ----------------------------------------------------------------
+
+VOWELS = "aeiou"
+
+
+def _double(stem):
+    return stem + stem[-1]
+
+
+def _short(w):
+    """One syllable ending in a single vowel and a consonant (stop, plan,
+    quiz): the consonant doubles before an ending."""
+    if len(w) < 3 or w[-1] in VOWELS + "wxy" or w[-2] not in VOWELS:
+        return False
+    body = w[2:] if w.startswith("qu") else w
+    if len(body) >= 3 and body[-3] in VOWELS:
+        return False
+    return len(re.findall(r"[aeiouy]+", body)) == 1
+
+
+def _consonant_y(w):
+    return w.endswith("y") and len(w) > 1 and w[-2] not in VOWELS
+
+
+# Candidate spellings of the regular forms, the usual one first.
+
+def plural_candidates(w):
+    if w.endswith("man"):
+        return [w[:-3] + "men", w + "s"]
+    if _consonant_y(w):
+        return [w[:-1] + "ies"]
+    if w.endswith(("s", "x", "z", "ch", "sh")):
+        return [w + "es", w + w[-1] + "es"]
+    if w.endswith("o"):
+        return [w + "s", w + "es"]
+    if w.endswith("f"):
+        return [w + "s", w[:-1] + "ves"]
+    if w.endswith("fe"):
+        return [w + "s", w[:-2] + "ves"]
+    return [w + "s"]
+
+
+def third_candidates(w):
+    if w.endswith("o"):
+        return [w + "es", w + "s"]
+    return plural_candidates(w)
+
+
+def _with_ending(w, ending):
+    """A base form with ed, ing, er or est."""
+    if ending == "ing":
+        if w.endswith("ie"):
+            return [w[:-2] + "ying"]
+        if w.endswith(("ee", "ye", "oe")):
+            return [w + "ing"]
+        if w.endswith("e"):
+            return [w[:-1] + "ing", w + "ing"]
+    else:
+        if w.endswith("e"):
+            return [w + ending[1:]]
+        if _consonant_y(w):
+            return [w[:-1] + "i" + ending]
+    if w.endswith("c"):
+        return [w + "k" + ending, w + ending]
+    if _short(w):
+        return [_double(w) + ending, w + ending]
+    if w[-1] not in VOWELS + "wxy" and len(w) > 2 and w[-2] in VOWELS and w[-3] not in VOWELS:
+        return [w + ending, _double(w) + ending]
+    return [w + ending]
+
+
+def past_candidates(w):
+    return _with_ending(w, "ed")
+
+
+def ing_candidates(w):
+    return _with_ending(w, "ing")
+
+
+def comparative_candidates(w):
+    return _with_ending(w, "er"), _with_ending(w, "est")
+
+
+def forms_are_spellings(regular, forms):
+    """Whether the exception forms of a verb are only other spellings of its
+    regular past ("quarrelled" beside "quarreled")."""
+    stem = regular[:-2]
+    return bool(forms) and all(f.startswith(stem) and f.endswith(("ed", "ing", "s")) for f in forms)
+
+
+def assign(candidates, accepts):
+    """Gives each base form its first candidate form that the speller
+    accepts, unless that form is the usual form of another base form ("hoped"
+    is the past of hope, not of hop; "singing" the -ing form of sing, not of
+    singe)."""
+    first = {}
+    claims = {}
+    accepted = {}
+    for lemma, forms in candidates.items():
+        ok = [f for f in forms if f != lemma and accepts(f)]
+        accepted[lemma] = ok
+        for f in ok:
+            claims.setdefault(f, []).append(lemma)
+        if forms and forms[0] in ok:
+            first.setdefault(forms[0], []).append(lemma)
+    result = {}
+    for lemma, forms in accepted.items():
+        for f in forms:
+            if len(claims[f]) > 1:
+                usual = first.get(f, [])
+                if usual and lemma not in usual:
+                    continue
+                plain = [l for l in (usual or claims[f]) if f.startswith(l)]
+                if plain and max(plain, key=len) != lemma:
+                    continue
+            result[lemma] = f
+            break
+    return result
+
+
+# --- tables of this folder -----------------------------------------------------------
+
+def read_closed(path):
+    rows = []
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip() if not line.lstrip().startswith("#") else ""
+            if not line:
+                continue
+            t = line.split()
+            key = t[0].replace("_", " ")
+            code = t[1]
+            gram = "" if t[2] == "-" else t[2]
+            tran = code + key if t[3] == "-" else t[3].replace("_", " ")
+            rows.append((key, code, gram, tran))
+    return rows
+
+
+def read_list(path):
+    out = []
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            line = line.rstrip("\r\n")
+            if line.strip():
+                out.append(line)
+    return out
+
+
+# --- the builder ---------------------------------------------------------------------
+
+class Builder:
+    def __init__(self, wn, speller, pos, log):
+        self.wn = wn
+        self.sp = speller
+        self.pl = pos
+        self.log = log
+        self.sem = semantics.SemClasses(wn)
+        self.codes = semantics.CodeTable()
+        self.readings = {}      # key -> set of Reading
+        self.closed = {}        # key -> (code, grammar, translation)
+        self.proper = set()     # keys that are names (upper-case first letter)
+        self.persons = set()    # names of people
+        self.ing = {}           # verb -> its -ing form where the rule misses it
+        self.forms = {}         # verb -> (past, participle) real forms
+
+    # readings ---------------------------------------------------------------------
+
+    def add(self, key, cls, lemma):
+        if valid_key(key) and len(key) > 1:
+            self.readings.setdefault(key, set()).add(Reading(cls, lemma))
+
+    def wn_count(self, lemma):
+        return sum(self.wn.total_count(lemma, p) for p in "nvar")
+
+    def keep_lemma(self, lemma, pos):
+        if lemma in SKIP_PHRASES:
+            return False
+        if " " in lemma:
+            words = lemma.split()
+            if len(words) > 3 or not all(self.sp.accepts_lower(w) or w in self.closed for w in words):
+                return False
+            if pos == "v" and words[-1] in PREPOSITIONS:
+                return False   # "go to", "look at": the preposition begins a phrase of its own
+            return pos in ("v", "r") or self.wn_count(lemma) > 0
+        return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
+                or self.wn_count(lemma) > 0 or lemma in self.pl.words)
+
+    def is_proper(self, lemma):
+        """A noun whose main sense is written with a capital in WordNet."""
+        senses = self.wn.senses(lemma, "n")
+        if not senses:
+            return False
+        for w, _ in self.wn.synsets[senses[0]].words:
+            if wordnet.normalize(w) == lemma:
+                return w[:1].isupper()
+        return False
+
+    def collect_lemmas(self):
+        for p, cls in (("n", "N"), ("v", "V"), ("a", "A"), ("r", "D")):
+            for lemma in self.wn.index[p]:
+                if not valid_key(lemma) or not self.keep_lemma(lemma, p):
+                    continue
+                if p == "n" and self.is_proper(lemma):
+                    self.proper.add(lemma)
+                    person = self.wn.find("person.n.1")
+                    if person in self.wn.ancestors(self.wn.senses(lemma, "n")[0]):
+                        self.persons.add(lemma)
+                self.add(lemma, cls, lemma)
+
+    def collect_names(self):
+        """Names of people and places that hunspell knows and WordNet lacks."""
+        for name in self.sp.proper_names():
+            key = name.lower()
+            if key in self.readings or key in self.closed:
+                continue
+            if len(key) < 3:
+                continue
+            self.add(key, "N", key)
+            self.proper.add(key)
+
+    def collect_forms(self):
+        wn, sp = self.wn, self.sp
+        # irregular forms of the exception lists
+        for form, lemmas in wn.exceptions["n"].items():
+            for lemma in lemmas:
+                if lemma in self.readings and form != lemma:
+                    self.add(form, "n", lemma)
+                    if not form.endswith("s") and sp.accepts_lower(form + "'s"):
+                        self.add(form + "'s", "n", lemma)   # children's, men's
+        for form, lemmas in wn.exceptions["v"].items():
+            plain = [l for l in lemmas if form.startswith(l) and l != form]
+            for lemma in lemmas:
+                if plain and lemma not in plain:
+                    continue   # "singing" is sing's, not singe's
+                if lemma in self.readings and form != lemma:
+                    self.add(form, self.verb_form_class(form, lemma), lemma)
+        for p in ("a", "r"):
+            for form, lemmas in wn.exceptions[p].items():
+                for lemma in lemmas:
+                    if lemma in self.readings and form != lemma:
+                        self.add(form, "a", lemma)
+        irregular = {lemma for forms in wn.exceptions["v"].values() for lemma in forms}
+        # regular forms, kept where hunspell knows them
+        nouns = [l for l in wn.index["n"] if " " not in l and l in self.readings and l not in self.proper]
+        verbs = [l for l in wn.index["v"] if " " not in l and l in self.readings]
+        adjs = [l for l in wn.index["a"] if " " not in l and l in self.readings]
+
+        ok = sp.accepts_lower
+        for lemma, form in assign({l: plural_candidates(l) for l in nouns}, ok).items():
+            self.add(form, "n", lemma)
+            if not form.endswith("s") and sp.accepts_lower(form + "'s"):
+                self.add(form + "'s", "n", lemma)
+        for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
+            self.add(form, "v", lemma)
+        pasts = assign({l: past_candidates(l) for l in verbs}, ok)
+        for lemma, form in pasts.items():
+            if lemma in irregular:
+                # a regular past beside the irregular one only where it is in
+                # use as a past ("learned", "quarreled"), not where it is a
+                # word of its own ("seed")
+                t = self.pl.tags(form)
+                if t.get("vbd", 0.0) + t.get("vbn", 0.0) < 0.3 and \
+                        (t or any(form in wn.index[p] for p in "nvar")):
+                    continue
+            self.add(form, "E", lemma)
+        for lemma, form in assign({l: ing_candidates(l) for l in verbs}, ok).items():
+            self.add(form, "g", lemma)
+            if generator.ing_form(lemma) != form:
+                self.ing[lemma] = form
+        comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
+        sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
+        for table in (comps, sups):
+            for lemma, form in table.items():
+                self.add(form, "a", lemma)
+        # the real past and participle of every verb, for the form dictionary
+        exc = {}
+        for form, lemmas in wn.exceptions["v"].items():
+            for lemma in lemmas:
+                exc.setdefault(lemma, []).append(form)
+        for lemma in verbs:
+            t = self.pl.tags(lemma)
+            forms = [f for f in exc.get(lemma, []) if not f.endswith("ing") and f != lemma
+                     and not (f.endswith("s") and not f.endswith("ss"))]
+            regular = pasts.get(lemma)
+            if regular and lemma in irregular and not forms_are_spellings(regular, exc.get(lemma, [])):
+                rt = self.pl.tags(regular)
+                if rt.get("vbd", 0.0) + rt.get("vbn", 0.0) < 0.3:
+                    regular = None
+            if regular:
+                past = part = regular
+            elif forms:
+                def best(tag, ends_n):
+                    return max(forms, key=lambda f: (self.pl.tags(f).get(tag, 0.0),
+                                                     f.endswith("n") == ends_n))
+                past, part = best("vbd", False), best("vbn", True)
+                if t.get("vbn", 0.0) > 0.05 and self.pl.tags(part).get("vbn", 0.0) < t["vbn"]:
+                    part = lemma    # come, become, run
+            elif t.get("vbd", 0.0) > 0.05:
+                past = part = lemma  # put, cut, set
+            else:
+                continue
+            self.forms[lemma] = (past, part)
+
+    def verb_form_class(self, form, lemma):
+        """Past ('h'), participle ('F'), both ('E'), or the -ing or -s form of an
+        irregular verb form."""
+        if form.endswith("ing") and len(form) > len(lemma) + 1:
+            return "g"
+        if form.endswith("s") and not form.endswith("ss") and form[:-1].startswith(lemma[:-1]):
+            return "v"
+        t = self.pl.tags(form)
+        past, part = t.get("vbd", 0.0), t.get("vbn", 0.0)
+        if past == 0 and part == 0:
+            return "F" if form.endswith("n") else "E"
+        if past > 4 * part:
+            return "h"
+        if part > 4 * past:
+            return "F"
+        return "E"
+
+    def collect_closed(self, rows):
+        for key, code, gram, tran in rows:
+            self.closed[key] = (code, gram, tran)
+
+    def collect_numbers(self):
+        units = ["two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                 "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                 "seventeen", "eighteen", "nineteen", "twenty", "thirty", "forty",
+                 "fifty", "sixty", "seventy", "eighty", "ninety", "hundred", "thousand",
+                 "million", "billion", "trillion", "dozen", "score"]
+        for u in units:
+            if u not in self.closed:
+                self.closed[u] = ("I", "P", "I" + u)
+
+    # weights ---------------------------------------------------------------------
+
+    def weights(self, key, classes):
+        """How often the key is read as each class; the builder orders the
+        readings by it.  The news text of the part-of-speech lexicon and the
+        sense counts of WordNet (general prose) count half each where both
+        know the word."""
+        tags = self.pl.tags(key)
+        w = {}
+        measured = False
+        if tags:
+            for c in classes:
+                w[c] = sum(tags.get(t, 0.0) for t in PENN[c])
+            measured = any(w.values())
+        counts = {c: self.wn.total_count(key, WN_POS[c]) for c in classes if c in WN_POS}
+        total = sum(counts.values())
+        if measured and total > 0:
+            for c in classes:
+                w[c] = 0.5 * w[c] + 0.5 * counts.get(c, 0) / total
+            return w, True
+        if measured:
+            return w, True
+        for c in classes:
+            if c in WN_POS:
+                # no count at all: the number of senses stands for it
+                w[c] = counts[c] + 0.5 if total else 0.1 * len(self.wn.senses(key, WN_POS[c]))
+            else:
+                w[c] = 0.4
+        # without any counts: nouns before verbs before adjectives before adverbs
+        order = "NVnvEhFgAaD"
+        for c in classes:
+            w[c] += (len(order) - order.index(c)) * 1e-3
+        return w, False
+
+    # entries ----------------------------------------------------------------------
+
+    def entry(self, key):
+        """The information text of a key."""
+        readings = self.readings.get(key, set())
+        closed = self.closed.get(key)
+        classes = sorted({r.cls for r in readings})
+        w, measured = self.weights(key, classes) if classes else ({}, False)
+        top = max(w.values()) if w else 0.0
+        # readings that count for the code letter and for the variants
+        if measured:
+            sig = [c for c in classes if w[c] >= 0.05 * top]
+            shown = sig
+        else:
+            # without counts the evidence is weak: only a strong second reading
+            # joins the code letter
+            sig = [c for c in classes if w[c] >= 0.5 * top]
+            shown = [c for c in classes if w[c] >= 0.05 * top]
+        shown = sorted(shown, key=lambda c: -w[c])
+        sig_set = set(sig)
+
+        if closed:
+            code, gram, tran = closed
+            variants = [tran]
+            bits = set()
+            if code in OPEN_CLOSED:
+                # other readings of the word, when they are common
+                share = self.pl.tags(key)
+                own = tran[:1]
+                for c in shown:
+                    if VARIANT[c] == own or sum(share.get(t, 0.0) for t in PENN[c]) < 0.05:
+                        continue
+                    for r in sorted(readings, key=lambda r: r.lemma):
+                        if r.cls == c:
+                            variants.append(self.variant_text(r))
+                            if r.lemma == key and r.cls in WN_POS:
+                                bits |= self.sem.word_bits(key, WN_POS[r.cls])
+            if code in ("N", "A", "D"):
+                for r in readings:
+                    if r.lemma == key and r.cls in WN_POS and VARIANT[r.cls] == code:
+                        bits |= self.sem.word_bits(key, WN_POS[r.cls])
+            codes = gram.encode("latin-1") + self.sem_codes(bits, code)
+            return self.join(code, codes, variants, None)
+
+        primary = shown[0]
+        code = self.code_letter(primary, sig_set)
+        variants = []
+        for c in shown:
+            for r in sorted(readings, key=lambda r: r.lemma):
+                if r.cls == c:
+                    variants.append(self.variant_text(r))
+        lemmas = {r.lemma for r in readings if r.cls in shown}
+        source = None
+        bits = set()
+        if len(lemmas) == 1 and key not in lemmas:
+            source = next(iter(lemmas))
+        else:
+            # the meaning of the main readings
+            groups = CODE_GROUPS.get(code, "")
+            for r in readings:
+                if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
+                    pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
+                    bits |= self.sem.word_bits(r.lemma, pos)
+        gram = b""
+        if key in self.proper and code == "N":
+            gram += b"N"
+            if key in self.persons:
+                gram += b"H"
+        return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def code_letter(self, primary, sig):
+        if primary in "NV" and {"N", "V"} <= sig:
+            return "Z"
+        if primary in "nv" and {"n", "v"} <= sig:
+            return "z"
+        if primary in "hF" and {"h", "F"} <= sig:
+            return "E"
+        if primary in "AV" and {"A", "V"} <= sig and "N" not in sig:
+            return "e"
+        if primary in "AD" and {"A", "D"} <= sig:
+            return "d"
+        return LETTER[primary]
+
+    def variant_text(self, r):
+        text = r.lemma
+        if VARIANT[r.cls] == "V" and r.lemma in self.ing:
+            text += "4" + self.ing[r.lemma]
+        return VARIANT[r.cls] + text
+
+    def sem_codes(self, bits, code):
+        group = GROUP.get(code)
+        if not bits or group is None:
+            return b""
+        also = {"nouns": ("verbs", "adjectives"), "verbs": ("nouns",),
+                "adjectives": ("nouns",)}[group]
+        return self.codes.chars_for(bits, group, also)
+
+    def join(self, code, codes, variants, source):
+        seen, out = set(), []
+        for v in variants:
+            if v not in seen:
+                seen.add(v)
+                out.append(v)
+        codes = bytes(dict.fromkeys(codes))
+        text = code.encode("latin-1") + b"[" + codes + b"]"
+        text += "".join(out).encode("latin-1")
+        if source:
+            text += b"\\" + source.encode("latin-1") + b"\\"
+        return text
+
+    # the whole dictionary -------------------------------------------------------------
+
+    def build(self):
+        keys = set(self.readings) | set(self.closed)
+        entries = {}
+        for key in keys:
+            info = self.entry(key)
+            line = key.encode("latin-1") + b"*" + info
+            if len(line) > MAX_LINE:
+                # The finder reads an entry into a buffer of 336 bytes.
+                raise SystemExit("%s: entry line of %d bytes" % (key, len(line)))
+            entries[key] = info
+        return entries
+
+    def prune_regular(self, entries):
+        """Drops the entries of regular forms that the finder's ending
+        analysis reduces to the right base form by itself."""
+        table = morph.Entries({k: v.decode("latin-1") for k, v in entries.items()})
+        candidates = []
+        for key in sorted(entries):
+            readings = self.readings.get(key)
+            if not readings or key in self.closed:
+                continue
+            if any(r.lemma == key for r in readings):
+                continue   # a base form itself
+            if len({r.lemma for r in readings}) == 1:
+                candidates.append(key)
+        dropped = set()
+        for key in candidates:
+            table.remove(key)
+            if self.reduced_right(key, table):
+                dropped.add(key)
+            else:
+                table.restore(key)
+        # Taking entries out may change what the analysis finds for others:
+        # put back every form that no longer comes out right, until none.
+        while True:
+            back = [k for k in sorted(dropped) if not self.reduced_right(k, table)]
+            if not back:
+                break
+            for k in back:
+                table.restore(k)
+                dropped.discard(k)
+        for k in dropped:
+            del entries[k]
+        self.log("regular forms left to the ending analysis: %d" % len(dropped))
+        return entries
+
+    def reduced_right(self, key, table):
+        """Whether the ending analysis gives the form its base form and a tag
+        that fits the form's own code letter."""
+        lemma = next(iter(self.readings[key])).lemma
+        found = morph.analyse(key, table)
+        if found is None or found[0] != lemma:
+            return False
+        code = table.saved_info(key)[:1]
+        want = {"n": "N", "v": "VN", "z": "NV", "E": "V", "h": "V", "F": "V", "g": "gVN", "A": "A"}
+        return found[2] in want.get(code, "")
+
+
+def write_lines(path, lines, eol=b"\n"):
+    with open(path, "wb") as f:
+        for line in lines:
+            f.write(line + eol)
+
+
+def form_entries(builder):
+    """Lines of the form dictionary: the past and the participle of every verb
+    in use whose forms the generator's rules would get wrong.  The text stays
+    below 0xFFFD bytes, so that the program can hold it in memory."""
+    out = []
+    for lemma, (past, part) in sorted(builder.forms.items()):
+        if not KEY_RE.match(lemma) or " " in lemma:
+            continue
+        if lemma not in builder.pl.words and builder.wn.total_count(lemma, "v") == 0:
+            continue
+        if generator.past_form(lemma) == past and generator.participle_form(lemma) == part:
+            continue
+        # The generator looks the form up under the verb's whole variant
+        # text, the -ing form after '4' included.
+        key = lemma + ("4" + builder.ing[lemma] if lemma in builder.ing else "")
+        out.append(("%s*V[i]%s2%s" % (key, past, part)).encode("latin-1"))
+    return out
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--wordnet", default="/usr/share/wordnet")
+    ap.add_argument("--hunspell", default="/usr/share/hunspell/en_US")
+    ap.add_argument("--poslex", default="/usr/share/festival/dicts/wsj.wp39.poslexR")
+    ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "data"))
+    ap.add_argument("-q", "--quiet", action="store_true")
+    args = ap.parse_args(argv)
+
+    def log(msg):
+        if not args.quiet:
+            print(msg, file=sys.stderr)
+
+    wn = wordnet.WordNet(args.wordnet)
+    sp = hunspell.Speller(args.hunspell + ".dic", args.hunspell + ".aff")
+    pl = poslex.PosLex(args.poslex)
+    b = Builder(wn, sp, pl, log)
+    for p in b.sem.problems:
+        log("semclasses: " + p)
+    b.collect_closed(read_closed(os.path.join(HERE, "closed.txt")))
+    b.collect_numbers()
+    b.collect_lemmas()
+    b.collect_names()
+    b.collect_forms()
+    entries = b.build()
+    log("entries before pruning: %d" % len(entries))
+    entries = b.prune_regular(entries)
+    out = os.path.abspath(args.out)
+    lines = [k.encode("latin-1") + b"*" + v for k, v in sorted(entries.items(), key=lambda kv: morph.dic_order(kv[0]))]
+    write_lines(os.path.join(out, "basedeen.dic.txt"), lines)
+    log("basedeen.dic.txt: %d entries, %d bytes" % (len(lines), sum(len(x) + 1 for x in lines)))
+    forms = form_entries(b)
+    write_lines(os.path.join(out, "baseen.dig.txt"), forms)
+    size = sum(len(x) + 2 for x in forms) + 1
+    log("baseen.dig.txt: %d entries, text of about %d bytes" % (len(forms), size))
+    if size >= 0xFFFD:
+        raise SystemExit("baseen.dig.txt: too large to be held in memory")
+    lists.write_lists(out, sp, log)
+
+
+import lists  # noqa: E402
+
+if __name__ == "__main__":
+    main()

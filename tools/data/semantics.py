@@ -1,0 +1,183 @@
+"""Semantic grammar codes: the bits of a word's grammar block that say what
+kind of thing or action it names (a person, an animal, food, to break, to
+buy...), taken from WordNet's hierarchy through the classes of
+semclasses.txt, and the code characters that set them."""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Groups of type letters whose code columns differ.
+GROUP_OF = {}
+for _c in "#NZnz\x89\x94":
+    GROUP_OF[_c] = "nouns"
+for _c in "ADadi\xad":
+    GROUP_OF[_c] = "adjectives"
+for _c in "BEFGJPUVXYefghpuvxy":
+    GROUP_OF[_c] = "verbs"
+for _c in "LMOQRSTmqrt\x92\xac":
+    GROUP_OF[_c] = "others"
+GROUPS = ["nouns", "adjectives", "verbs", "others"]
+
+# Characters that are signs or separators of the information text, never
+# used as semantic codes.
+RESERVED = set(b"$.-=%&|]\\[*/\n\r\t ")
+
+
+class Bit:
+    """A bit w.b of the grammar block."""
+
+    def __init__(self, text):
+        w, b = text.split(".")
+        self.word, self.bit = int(w), int(b)
+
+    def __repr__(self):
+        return "%d.%d" % (self.word, self.bit)
+
+
+def parse_bits(text):
+    return tuple(int(x) for x in text.split("."))
+
+
+class CodeTable:
+    """Code character -> bits it sets, by group (from gramcodes.txt)."""
+
+    def __init__(self, path=os.path.join(HERE, "gramcodes.txt")):
+        self.table = {}
+        with open(path, encoding="ascii") as f:
+            for line in f:
+                if line.startswith("#") or not line.strip():
+                    continue
+                cells = line.rstrip("\n").split("\t")
+                code = int(cells[0], 16)
+                self.table[code] = {}
+                for g, cell in zip(GROUPS, cells[1:]):
+                    if cell in ("-", "!"):
+                        self.table[code][g] = cell
+                    else:
+                        self.table[code][g] = frozenset(parse_bits(x) for x in cell.split(","))
+
+    def chars_for(self, bits, group, also=()):
+        """Code characters that set the given bits in the group, one per bit.
+
+        A character that sets just the bit is preferred; among those, one
+        that sets the same bit (or nothing) in the groups named in `also`.
+        Bits without such a character are left out."""
+        out = []
+        for bit in sorted(bits):
+            best, best_score = None, None
+            for code, cols in self.table.items():
+                if code in RESERVED:
+                    continue
+                cell = cols[group]
+                if cell in ("-", "!") or cell != frozenset([bit]):
+                    continue
+                score = 0
+                for g in also:
+                    other = cols[g]
+                    if other == cell:
+                        score += 2
+                    elif other == "-":
+                        score += 1
+                if code < 0x80:
+                    score += 0.5   # plain ASCII where there is a choice
+                if best_score is None or score > best_score:
+                    best, best_score = code, score
+            if best is not None:
+                out.append(best)
+        return bytes(out)
+
+
+class SemClasses:
+    def __init__(self, wn, path=os.path.join(HERE, "semclasses.txt")):
+        self.wn = wn
+        self.classes = []          # (name, pos, set bits, cleared bits, [(synset key, depth)])
+        self.problems = []
+        with open(path, encoding="ascii") as f:
+            for line in f:
+                line = line.split("#", 1)[0].strip()
+                if not line:
+                    continue
+                t = line.split()
+                name, pos = t[0], t[1]
+                sets, clears, anchors = [], [], []
+                for x in t[2:]:
+                    if x[0].isdigit():
+                        sets.append(parse_bits(x))
+                    elif x[0] == "-" and x[1:2].isdigit():
+                        clears.append(parse_bits(x[1:]))
+                    else:
+                        spec, _, depth = x.partition("/")
+                        depth = int(depth) if depth else (1 if pos == "v" else 99)
+                        try:
+                            anchors.append((wn.find(spec), depth))
+                        except KeyError:
+                            self.problems.append("%s: no synset %s" % (name, spec))
+                self.classes.append((name, pos, frozenset(sets), frozenset(clears), anchors))
+        self._anchor_classes = {}
+        for cls in self.classes:
+            for a, depth in cls[4]:
+                self._anchor_classes.setdefault(a, []).append((cls, depth))
+        self._similar = self._adjective_heads()
+        self._person = wn.find("person.n.1")
+        self._cache = {}
+
+    def _adjective_heads(self):
+        """Satellite adjective -> its head adjective synsets."""
+        heads = {}
+        for key, s in self.wn.synsets.items():
+            if s.pos == "s":
+                for sym, t, _ in s.pointers:
+                    if sym == "&":
+                        heads.setdefault(key, []).append(t)
+        return heads
+
+    def synset_bits(self, key):
+        """The bits of one synset: its classes from the most general to the
+        nearest, each setting and clearing its bits."""
+        if key in self._cache:
+            return self._cache[key]
+        pos = self.wn.synsets[key].pos
+        if pos in ("n", "v"):
+            dist = self.wn.ancestors(key)
+            if pos == "n" and self.wn.is_instance(key) and self._person in dist:
+                # a named person is a person; the roles of the famous bearer
+                # of a name (a queen, a writer) do not pass to the name
+                self._cache[key] = frozenset([(1, 10)])
+                return self._cache[key]
+        else:
+            dist = {key: 0}
+            for h in self._similar.get(key, ()):
+                dist.setdefault(h, 1)
+        found = []
+        for k, d in dist.items():
+            for cls, depth in self._anchor_classes.get(k, ()):
+                if d <= depth:
+                    found.append((d, cls))
+        bits = set()
+        for d, cls in sorted(found, key=lambda x: -x[0]):
+            bits |= cls[2]
+            bits -= cls[3]
+        self._cache[key] = frozenset(bits)
+        return self._cache[key]
+
+    def main_senses(self, lemma, pos):
+        """The senses that decide a word's classes: its first sense, and any
+        other sense used at least half as often as the first."""
+        senses = self.wn.senses(lemma, pos)
+        if not senses:
+            return []
+        first = self.wn.count(lemma, senses[0])
+        out = [senses[0]]
+        if first > 0:
+            for k in senses[1:]:
+                c = self.wn.count(lemma, k)
+                if c >= 3 and c * 2 >= first:
+                    out.append(k)
+        return out
+
+    def word_bits(self, lemma, pos):
+        bits = set()
+        for k in self.main_senses(lemma, pos):
+            bits |= self.synset_bits(k)
+        return frozenset(bits)

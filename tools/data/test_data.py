@@ -1,0 +1,339 @@
+"""Tests of the data builder and of the shipped data.
+
+    python3 -m unittest discover -s tools/data
+
+The checks of the shipped files need nothing but the repository.  With the
+environment variable DICCOMP naming the built dictionary compiler, the
+dictionaries are also compiled.  Where the Debian data packages are
+installed, the data is rebuilt and compared with the shipped files."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
+sys.path.insert(0, HERE)
+
+import build_data  # noqa: E402
+import generator   # noqa: E402
+import lists       # noqa: E402
+import morph       # noqa: E402
+import semantics   # noqa: E402
+
+PACKAGES = (os.path.exists("/usr/share/wordnet/data.noun")
+            and os.path.exists("/usr/share/hunspell/en_US.dic")
+            and os.path.exists("/usr/share/festival/dicts/wsj.wp39.poslexR"))
+
+
+class MorphTest(unittest.TestCase):
+    """The finder's ending analysis as the builder simulates it."""
+
+    ENTRIES = {"cat": "N", "play": "Z", "player": "N", "love": "V", "quick": "A",
+               "glass": "N", "beat": "Z", "beaten": "A", "make": "Z", "great": "A",
+               "large": "A", "see": "V", "seen": "F", "eel": "N", "basic": "A",
+               "come": "Z", "coma": "N", "go": "V", "nation": "N"}
+
+    CASES = [
+        # word, (key, code, tag) or None
+        ("cats", ("cat", "N", "N")),         # "s" stripped, the empty flexion
+        ("played", None),                   # only "d" is stripped: "playe" is no key
+        ("loved", ("love", "V", "V")),
+        ("quickly", None),                  # class D takes no entry
+        ("glasses", None),                  # "glasse" is no key
+        ("beats", ("beaten", "A", "A")),    # the last matching key wins: a wrong lemma
+        ("making", ("make", "Z", "g")),     # flexion "e"
+        ("greater", ("great", "A", "A")),
+        ("larger", ("large", "A", "A")),
+        ("greatest", ("great", "A", "A")),
+        ("basically", ("basic", "A", "A")),
+        ("coming", ("come", "Z", "g")),     # the walk ends after a flexion match
+        ("going", ("go", "V", "g")),
+        ("sees", ("see", "V", "V")),        # "seen" is coded F, which "s" refuses
+        ("eels", None),                     # two equal first letters: no analysis
+        ("national", ("nation", "N", "N")),
+        ("cat", ("cat", "N", "N")),         # a key is found as it is
+    ]
+
+    def test_table(self):
+        e = morph.Entries(self.ENTRIES)
+        for word, want in self.CASES:
+            with self.subTest(word=word):
+                self.assertEqual(morph.analyse(word, e), want)
+
+    def test_removed_keys_are_not_walked(self):
+        e = morph.Entries({"beat": "Z", "beaten": "A"})
+        e.remove("beaten")
+        self.assertEqual(morph.analyse("beats", e), ("beat", "Z", "N"))
+        e.restore("beaten")
+        self.assertEqual(morph.analyse("beats", e)[0], "beaten")
+
+    def test_dictionary_order_puts_a_key_before_longer_ones(self):
+        keys = sorted(["make up", "maker", "make", "make-up", "makes"], key=morph.dic_order)
+        self.assertEqual(keys, ["make", "make up", "make-up", "maker", "makes"])
+
+
+class GeneratorRulesTest(unittest.TestCase):
+    def test_forms(self):
+        cases = [
+            (generator.past_form, "stop", "stopped"),
+            (generator.past_form, "travel", "travelled"),
+            (generator.past_form, "rain", "rained"),       # the pair "ai" blocks doubling
+            (generator.past_form, "open", "openned"),      # the rule's own fault
+            (generator.past_form, "try", "tried"),
+            (generator.past_form, "love", "loved"),
+            (generator.past_form, "fight", "fight"),       # "ht" stays
+            (generator.participle_form, "want", "want"),   # a final t stays
+            (generator.participle_form, "walk", "walked"),
+            (generator.participle_form, "gone", "gone"),
+            (generator.ing_form, "make", "making"),
+            (generator.ing_form, "see", "seeing"),
+            (generator.ing_form, "run", "running"),
+            (generator.ing_form, "sing", "sing"),           # a final g: nothing added
+            (generator.ing_form, "lie4lying", "lying"),     # the form after 4
+            (generator.ing_form, "feel", "feelling"),       # l always doubles
+        ]
+        for rule, base, want in cases:
+            with self.subTest(rule=rule.__name__, base=base):
+                self.assertEqual(rule(base), want)
+
+
+class ChangeWordTest(unittest.TestCase):
+    def test_substitutions(self):
+        pairs = lists.parse_changes(["colour=color", "travelled=traveled", "ab=X", "abc=Y",
+                                     "word=", "", "cashew=cashew", "shew=show"])
+        cases = [
+            ("colours", "colors"),
+            ("discoloured", "discolored"),   # anywhere inside a token
+            ("travelled", "traveled"),
+            ("abcd", "Xcd"),                 # the first entry in list order wins
+            ("a word here", "a  here"),      # an empty replacement deletes
+            ("cashews", "cashews"),          # kept by an entry of itself
+            ("shewed", "showed"),
+            ("plain", "plain"),
+            ("", ""),
+        ]
+        for text, want in cases:
+            with self.subTest(text=text):
+                self.assertEqual(lists.change_word(pairs, text), want)
+
+    def test_key_without_replacement_is_dropped(self):
+        pairs = lists.parse_changes(["xx", "yy=Z"])
+        self.assertEqual(lists.change_word(pairs, "axxb"), "ab")
+        self.assertEqual(lists.change_word(pairs, "xxyy"), "Z")
+
+    def test_check_finds_damage(self):
+        class Speller:
+            lower = {"cashew", "shew", "show", "cashews", "colour", "color"}
+
+            def accepts(self, w):
+                return w in self.lower
+
+            def accepts_lower(self, w):
+                return w in self.lower
+
+        bad = lists.check_changes(lists.parse_changes(["shew=show"]), Speller())
+        self.assertTrue(any("cashew would become cashow" in p for p in bad))
+        good = lists.check_changes(lists.parse_changes(["cashew=cashew", "shew=show",
+                                                        "colour=color"]), Speller())
+        self.assertEqual(good, [])
+        lost = lists.check_changes(lists.parse_changes(["colour=colr"]), Speller())
+        self.assertTrue(any("not a word" in p for p in lost))
+
+
+class CandidatesTest(unittest.TestCase):
+    def test_assign_gives_a_form_to_its_plain_base(self):
+        accepted = {"hoped", "hopped", "hoping", "hopping", "singing", "singeing",
+                    "planned", "planed", "planning", "planing"}
+        ok = accepted.__contains__
+        past = build_data.assign({w: build_data.past_candidates(w)
+                                  for w in ("hop", "hope", "plan", "plane")}, ok)
+        self.assertEqual(past, {"hop": "hopped", "hope": "hoped", "plan": "planned", "plane": "planed"})
+        ing = build_data.assign({w: build_data.ing_candidates(w)
+                                 for w in ("hop", "hope", "sing", "singe")}, ok)
+        self.assertEqual(ing, {"hop": "hopping", "hope": "hoping", "sing": "singing", "singe": "singeing"})
+
+    def test_candidate_spellings(self):
+        cases = [
+            (build_data.plural_candidates, "city", ["cities"]),
+            (build_data.plural_candidates, "box", ["boxes", "boxxes"]),
+            (build_data.plural_candidates, "woman", ["women", "womans"]),
+            (build_data.past_candidates, "stop", ["stopped", "stoped"]),
+            (build_data.past_candidates, "visit", ["visited", "visitted"]),
+            (build_data.past_candidates, "panic", ["panicked", "paniced"]),
+            (build_data.ing_candidates, "lie", ["lying"]),
+            (build_data.ing_candidates, "see", ["seeing"]),
+            (build_data.third_candidates, "go", ["goes", "gos"]),
+        ]
+        for rule, base, want in cases:
+            with self.subTest(rule=rule.__name__, base=base):
+                self.assertEqual(rule(base), want)
+
+
+class CodeTableTest(unittest.TestCase):
+    def setUp(self):
+        self.table = semantics.CodeTable()
+
+    def test_each_chosen_character_sets_just_its_bit(self):
+        for group in ("nouns", "adjectives", "verbs"):
+            for bits in ((1, 10), (3, 5), (5, 7), (2, 28), (4, 11), (3, 4), (1, 4)):
+                chars = self.table.chars_for({bits}, group)
+                for c in chars:
+                    with self.subTest(group=group, bit=bits, char=hex(c)):
+                        self.assertEqual(self.table.table[c][group], frozenset([bits]))
+                        self.assertNotIn(c, semantics.RESERVED)
+
+    def test_bits_without_a_character_are_left_out(self):
+        self.assertEqual(self.table.chars_for({(1, 10)}, "verbs"), b"")   # no person bit for verbs
+        self.assertEqual(self.table.chars_for({(3, 5)}, "nouns"), b"\x9a")
+
+    def test_a_character_of_the_same_meaning_in_the_other_groups_is_preferred(self):
+        # 2.11 is set by '+' for nouns and verbs
+        self.assertEqual(self.table.chars_for({(2, 11)}, "nouns", ("verbs",)), b"+")
+
+
+class SourcesTest(unittest.TestCase):
+    def test_closed_words(self):
+        rows = build_data.read_closed(os.path.join(HERE, "closed.txt"))
+        keys = [r[0] for r in rows]
+        self.assertEqual(len(keys), len(set(keys)), "a closed-class word is listed twice")
+        for key, code, gram, tran in rows:
+            with self.subTest(key=key):
+                self.assertTrue(build_data.valid_key(key))
+                self.assertIn(code, "TORMSQPJCKXYxUIDAN")
+                self.assertNotIn("*", tran)
+                self.assertNotIn("\\", tran)
+
+    def test_contractions_are_cut_after_their_first_word(self):
+        # the sentence rules cut the long form after as many characters as
+        # the contraction has before its apostrophe
+        rows = {r[0]: r for r in build_data.read_closed(os.path.join(HERE, "closed.txt"))}
+        for key, want in (("can't", "can"), ("couldn't", "could "), ("i'm", "i"), ("they've", "they")):
+            with self.subTest(key=key):
+                tran = rows[key][3]
+                self.assertEqual(tran[:key.index("'")], want)
+
+    def test_prefix_order(self):
+        prefixes = [line.split()[0] for line in lists.read_source("prefixes.txt")]
+        for i, p in enumerate(prefixes):
+            for q in prefixes[i + 1:]:
+                with self.subTest(first=p, later=q):
+                    self.assertFalse(q.startswith(p), "%s hides %s" % (p, q))
+
+
+class ShippedDataTest(unittest.TestCase):
+    """The generated files of data/ as the program's readers need them."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            cls.lines = f.read().split(b"\n")
+        if cls.lines and cls.lines[-1] == b"":
+            cls.lines.pop()
+        cls.keys = [line.split(b"*", 1)[0] for line in cls.lines]
+
+    def test_entry_lines(self):
+        info_re = re.compile(rb"^[A-Za-z][\[]([^\]\\*|]*)\]([^*\\\[\]]*)(\\[a-z' .\-]+\\)?$")
+        problems = []
+        for line in self.lines:
+            key, star, info = line.partition(b"*")
+            if not star or not info_re.match(info) or len(line) > build_data.MAX_LINE \
+                    or not build_data.valid_key(key.decode("latin-1")):
+                problems.append(line)
+        self.assertEqual(problems[:10], [])
+
+    def test_keys_unique_and_in_dictionary_order(self):
+        self.assertEqual(len(self.keys), len(set(self.keys)))
+        order = [morph.dic_order(k.decode("latin-1")) for k in self.keys]
+        self.assertEqual(order, sorted(order))
+
+    def test_sources_are_keys(self):
+        keys = set(self.keys)
+        missing = [line for line in self.lines if line.endswith(b"\\")
+                   and line[line.rindex(b"\\", 0, len(line) - 1) + 1:-1] not in keys]
+        self.assertEqual(missing[:10], [])
+
+    def test_anchor_words(self):
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        cases = [  # key, code letter, a text the translation holds
+            (b"the", b"T", b"Tthe"), (b"walk", b"Z", b"VwalkNwalk"), (b"went", b"h", b"\\go\\"),
+            (b"children", b"n", b"\\child\\"), (b"can't", b"U", b"can not"),
+            (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Nmister"), (b"of course", b"D", b"Dof course"),
+        ]
+        for key, code, text in cases:
+            with self.subTest(key=key):
+                self.assertIn(key, info)
+                self.assertEqual(info[key][:1], code)
+                self.assertIn(text, info[key])
+        self.assertIn(b"\x9a", info[b"dog"].split(b"]")[0])    # an animal
+
+    def test_form_dictionary(self):
+        with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
+            lines = f.read().split(b"\n")[:-1]
+        self.assertIn(b"go*V[i]went2gone", lines)
+        for line in lines:
+            with self.subTest(line=line):
+                self.assertRegex(line, rb"^[a-z][a-z'\-]*(4[a-z'\-]+)?\*V\[i\][a-z'\-]+2[a-z'\-]+$")
+        self.assertLess(sum(len(x) + 2 for x in lines) + 1, 0xFFFD)
+
+    def test_crlf_lists(self):
+        for name in ("words.not", "changes.cha"):
+            with self.subTest(name=name):
+                with open(os.path.join(DATA, name), "rb") as f:
+                    data = f.read()
+                self.assertLess(len(data), lists.LIST_LIMIT)
+                self.assertTrue(data.endswith(b"\r\n"))
+                self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
+
+    def test_prefix_lists_have_entries(self):
+        for name in ("prefde.pre", "prefdeen.pre"):
+            with self.subTest(name=name):
+                with open(os.path.join(DATA, name), "rb") as f:
+                    data = f.read()
+                self.assertTrue(data.endswith(b"\n"))
+                entries = [l for l in data.split(b"\n") if l[:1].isalpha()]
+                self.assertTrue(entries)
+                self.assertTrue(all(len(e) < 79 for e in entries))
+
+    def test_help_lines_fit_a_read(self):
+        with open(os.path.join(DATA, "tovinpro.hlp"), "rb") as f:
+            for n, line in enumerate(f.read().split(b"\n"), 1):
+                with self.subTest(line=n):
+                    self.assertLess(len(line), 79)
+                    self.assertFalse(line.startswith(b"@."))
+
+    @unittest.skipUnless(os.environ.get("DICCOMP"), "DICCOMP names no dictionary compiler")
+    def test_dictionaries_compile(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for text, args in (("basedeen.dic.txt", ["-k", "C", "-d", "DEEN"]),
+                               ("baseen.dig.txt", ["-k", "G", "-d", "ENEN"])):
+                with self.subTest(text=text):
+                    out = os.path.join(tmp, text[:-4])
+                    r = subprocess.run([os.environ["DICCOMP"]] + args + [os.path.join(DATA, text), out],
+                                       capture_output=True, text=True)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertTrue(os.path.getsize(out) > 0)
+
+
+@unittest.skipUnless(PACKAGES, "the Debian data packages are not installed")
+class RebuildTest(unittest.TestCase):
+    def test_shipped_files_are_up_to_date(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            build_data.main(["--out", tmp, "--quiet"])
+            for name in ("basedeen.dic.txt", "baseen.dig.txt", "words.not", "changes.cha",
+                         "prefde.pre", "prefdeen.pre"):
+                with self.subTest(name=name):
+                    with open(os.path.join(tmp, name), "rb") as a, open(os.path.join(DATA, name), "rb") as b:
+                        self.assertTrue(a.read() == b.read(), "%s differs from a fresh build" % name)
+
+    def test_semantic_anchors_exist(self):
+        import wordnet
+        sc = semantics.SemClasses(wordnet.WordNet("/usr/share/wordnet"))
+        self.assertEqual(sc.problems, [])
+
+
+if __name__ == "__main__":
+    unittest.main()

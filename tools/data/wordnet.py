@@ -1,0 +1,167 @@
+"""A small reader of the WordNet 3.0 database files (data.*, index.*,
+*.exc, cntlist.rev), enough for building the dictionary: synsets with their
+words and pointers, the senses of every lemma in frequency order, sense tag
+counts and the exception lists of irregular forms."""
+
+import os
+
+POS_FILES = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
+SS_TYPE_NUM = {"n": 1, "v": 2, "a": 3, "r": 4, "s": 5}
+
+
+class Synset:
+    __slots__ = ("key", "pos", "lexfile", "words", "pointers", "gloss", "frames")
+
+    def __init__(self, key, pos, lexfile, words, pointers, gloss):
+        self.key = key            # (pos letter of the file: n v a r, offset)
+        self.pos = pos            # n v a s r
+        self.lexfile = lexfile    # lexicographer file number
+        self.words = words        # [(word as written, lex_id)]
+        self.pointers = pointers  # [(symbol, target key, source/target field)]
+        self.gloss = gloss
+
+    def lemmas(self):
+        return [normalize(w) for w, _ in self.words]
+
+
+def normalize(word):
+    """Lemma as the dictionary key: lower case, blanks for underscores, the
+    adjective markers (p), (a), (ip) removed."""
+    if word.endswith(")") and "(" in word:
+        word = word[:word.index("(")]
+    return word.replace("_", " ").lower()
+
+
+class WordNet:
+    def __init__(self, directory):
+        self.dir = directory
+        self.synsets = {}
+        self.index = {p: {} for p in POS_FILES}
+        self.exceptions = {p: {} for p in POS_FILES}
+        self.counts = {}          # (lemma, synset key) -> tag count
+        self._read_data()
+        self._read_index()
+        self._read_exceptions()
+        self._read_counts()
+        self._hyponyms = None
+
+    def _path(self, name):
+        return os.path.join(self.dir, name)
+
+    def _read_data(self):
+        for p, name in POS_FILES.items():
+            with open(self._path("data." + name), encoding="latin-1") as f:
+                for line in f:
+                    if line.startswith(" "):
+                        continue
+                    head, _, gloss = line.partition("|")
+                    t = head.split()
+                    offset, lexfile, pos = t[0], int(t[1]), t[2]
+                    n = int(t[3], 16)
+                    words = [(t[4 + 2 * i], int(t[5 + 2 * i], 16)) for i in range(n)]
+                    i = 4 + 2 * n
+                    np_ = int(t[i])
+                    i += 1
+                    pointers = []
+                    for _ in range(np_):
+                        sym, toff, tpos, st = t[i], t[i + 1], t[i + 2], t[i + 3]
+                        tpos = "a" if tpos == "s" else tpos
+                        pointers.append((sym, (tpos, toff), st))
+                        i += 4
+                    key = (p, offset)
+                    self.synsets[key] = Synset(key, pos, lexfile, words, pointers, gloss.strip())
+
+    def _read_index(self):
+        for p, name in POS_FILES.items():
+            with open(self._path("index." + name), encoding="latin-1") as f:
+                for line in f:
+                    if line.startswith(" "):
+                        continue
+                    t = line.split()
+                    lemma = t[0].replace("_", " ")
+                    synset_cnt = int(t[2])
+                    offsets = t[-synset_cnt:]
+                    self.index[p][lemma] = [(p, o) for o in offsets]
+
+    def _read_exceptions(self):
+        for p, name in POS_FILES.items():
+            path = self._path(name + ".exc")
+            if not os.path.exists(path):
+                continue
+            with open(path, encoding="latin-1") as f:
+                for line in f:
+                    t = line.split()
+                    if len(t) >= 2:
+                        form = t[0].replace("_", " ")
+                        self.exceptions[p].setdefault(form, []).extend(x.replace("_", " ") for x in t[1:])
+
+    def _read_counts(self):
+        path = self._path("cntlist.rev")
+        if not os.path.exists(path):
+            return
+        # sense key -> synset: lemma%ss_type:lexfile:lex_id:...
+        by_key = {}
+        for key, s in self.synsets.items():
+            num = SS_TYPE_NUM[s.pos]
+            for w, lex_id in s.words:
+                sk = "%s%%%d:%02d:%02d" % (normalize(w).replace(" ", "_"), num, s.lexfile, lex_id)
+                by_key[sk] = key
+        with open(path, encoding="latin-1") as f:
+            for line in f:
+                t = line.split()
+                if len(t) != 3:
+                    continue
+                sk = t[0]
+                base = ":".join(sk.split(":")[:3])
+                key = by_key.get(base)
+                if key is None:
+                    continue
+                lemma = sk.split("%")[0].replace("_", " ")
+                self.counts[(lemma, key)] = self.counts.get((lemma, key), 0) + int(t[2])
+
+    # --- queries -----------------------------------------------------------
+
+    def senses(self, lemma, pos):
+        """Synset keys of the lemma in sense order (most frequent first)."""
+        return self.index[pos].get(lemma, [])
+
+    def count(self, lemma, key):
+        return self.counts.get((lemma, key), 0)
+
+    def total_count(self, lemma, pos):
+        return sum(self.count(lemma, k) for k in self.senses(lemma, pos))
+
+    def hypernyms(self, key):
+        s = self.synsets[key]
+        return [t for sym, t, _ in s.pointers if sym in ("@", "@i")]
+
+    def ancestors(self, key):
+        """Every synset above this one with its distance (hypernyms and
+        instance hypernyms, transitively)."""
+        dist = {key: 0}
+        frontier = [key]
+        while frontier:
+            nxt = []
+            for k in frontier:
+                for h in self.hypernyms(k):
+                    if h not in dist:
+                        dist[h] = dist[k] + 1
+                        nxt.append(h)
+            frontier = nxt
+        return dist
+
+    def pointer_targets(self, key, symbols):
+        return [t for sym, t, _ in self.synsets[key].pointers if sym in symbols]
+
+    def is_instance(self, key):
+        return any(sym == "@i" for sym, _, _ in self.synsets[key].pointers)
+
+    def find(self, spec):
+        """A synset named 'lemma.pos.N' (N-th sense, from 1)."""
+        lemma, pos, n = spec.rsplit(".", 2)
+        lemma = lemma.replace("_", " ")
+        senses = self.senses(lemma, pos)
+        n = int(n)
+        if n < 1 or n > len(senses):
+            raise KeyError(spec)
+        return senses[n - 1]
