@@ -1,0 +1,204 @@
+// The shipped data: the engine opened on the dictionaries the build compiles
+// from data/ (they sit beside the built program), how long that takes, and
+// what the finder makes of common words and their inflected forms.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "app/facade.h"
+#include "engine_fixture.h"
+#include "foundation/queue.h"
+#include "lexicon/dicsys.h"
+#include "lexicon/word.h"
+
+namespace {
+
+using testing_app::TempDir;
+
+// The directory of the built program, where the compiled dictionaries, the
+// lists and the help file are placed.
+std::string ProgramDir() {
+  const std::string binary = CONCEPT_BINARY;
+  return binary.substr(0, binary.rfind('/'));
+}
+
+// Keeps an environment variable's value and puts it back at the end.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvGuard() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// An engine opened as the program opens it, with the program and the
+// dictionary directory (ZRBIN, ZRLIB) set to the build directory, in a
+// temporary working directory.  `openTime` is how long the construction
+// and Open took together.
+class ShippedEngine {
+ public:
+  ShippedEngine() : zrbin_("ZRBIN", ProgramDir()), zrlib_("ZRLIB", ProgramDir()) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) oldCwd_ = cwd;
+    EXPECT_EQ(chdir(home_.path().c_str()), 0);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    engine_ = std::make_unique<CEngine>(1, argv_);
+    handle_ = engine_->Open(0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    openTime = std::chrono::steady_clock::now() - start;
+    startErrors = testing::internal::GetCapturedStderr();
+  }
+  ~ShippedEngine() {
+    if (handle_ >= 0) engine_->Close();
+    engine_.reset();
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
+  }
+  ShippedEngine(const ShippedEngine&) = delete;
+  ShippedEngine& operator=(const ShippedEngine&) = delete;
+
+  short handle() const { return handle_; }
+  CEngine* operator->() { return engine_.get(); }
+
+  std::chrono::steady_clock::duration openTime{};
+  std::string startErrors;  // what the start-up wrote on standard error
+
+ private:
+  EnvGuard zrbin_;
+  EnvGuard zrlib_;
+  TempDir home_;
+  std::string oldCwd_;
+  char name_[8] = "concept";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<CEngine> engine_;
+  short handle_ = -1;
+};
+
+TEST(ShippedData, EngineStartsWellUnderASecond) {
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  EXPECT_EQ(engine.startErrors, "");  // no "Dictionary ... Not Loaded"
+  ASSERT_NE(engine->dicsys, nullptr);
+  EXPECT_NE(dic_que_first(engine->dicsys, 1), nullptr);  // basedeen.dic, the finder's queue
+  EXPECT_NE(dic_que_first(engine->dicsys, 3), nullptr);  // baseen.dig, the generator's
+  const double ms = std::chrono::duration<double, std::milli>(engine.openTime).count();
+  std::printf("engine start-up with the shipped dictionaries: %.1f ms\n", ms);
+  EXPECT_LT(ms, 1000.0);
+}
+
+// The base forms of the readings in an entry's translation text: each
+// reading is a code letter (a capital) and its base form, which may carry
+// its -ing form after a '4'; a source form in backslashes ends the list.
+std::vector<std::string> ReadingBases(const char* tran) {
+  std::vector<std::string> bases;
+  std::string cur;
+  bool inForm = false, skip = false;
+  for (const char* p = tran; *p != '\0' && *p != '\\'; ++p) {
+    if (*p >= 'A' && *p <= 'Z') {
+      if (inForm) bases.push_back(cur);
+      cur.clear();
+      inForm = true;
+      skip = false;
+    } else if (*p == '4') {
+      skip = true;
+    } else if (inForm && !skip) {
+      cur += *p;
+    }
+  }
+  if (inForm) bases.push_back(cur);
+  return bases;
+}
+
+TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
+  struct Case {
+    const char* word;
+    const char* tags;  // the tags that are right for the word on its own
+    const char* base;  // its base form
+    // The word has readings of more than one base form: its lemma may be
+    // the word itself, and the base form then stands among its readings.
+    bool severalReadings;
+  };
+  const Case cases[] = {
+      // Irregular verbs and plurals.
+      {"went", "V", "go", false},
+      {"took", "V", "take", false},
+      {"written", "EA", "write", true},
+      {"children", "N", "child", false},
+      {"mice", "N", "mouse", false},
+      {"geese", "N", "goose", false},
+      {"better", "Ad", "good", true},
+      // Regular forms: entries of their own, or reduced by the endings.
+      {"walked", "E", "walk", false},
+      {"walking", "gA", "walk", true},
+      {"houses", "N", "house", false},
+      {"stopped", "E", "stop", false},
+      {"carried", "E", "carry", false},
+      {"happier", "A", "happy", false},
+      // Closed classes; a capital at the start of a sentence changes nothing.
+      {"the", "T", "the", false},
+      {"The", "T", "the", false},
+      {"of", "P", "of", false},
+      {"and", "C", "and", false},
+      {"she", "R", "she", false},
+      {"would", "U", "would", false},
+      {"were", "X", "were", false},
+      {"has", "Y", "has", false},
+      {"did", "V", "do", false},
+  };
+
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  ASSERT_NE(CurrentEngine, nullptr);
+  QueHead& q = engine->queues[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    enque_dlm(&q, '*', '*');
+    in_word* w = enque_word(&q, '?', c.word);
+    enque_dlm(&q, '*', '*');
+    ASSERT_NE(w, nullptr);
+    CurrentEngine->FindWords(0, nullptr);
+    CurrentEngine->FindWordsw(0, nullptr);
+
+    ASSERT_NE(NextWord(w), nullptr);
+    EXPECT_EQ(NextWord(w)->dlm, '*');  // one record still: not split
+    EXPECT_EQ(static_cast<int>(w->status), 3);  // found and translated
+    EXPECT_TRUE(std::string(c.tags).find(static_cast<char>(w->type)) != std::string::npos)
+        << "tag " << static_cast<char>(w->type) << ", expected one of " << c.tags;
+    const std::string lemma = w->lemma != nullptr ? w->lemma : "";
+    if (c.severalReadings && lemma != c.base) {
+      std::vector<std::string> bases = ReadingBases(w->tranbuf);
+      EXPECT_TRUE(std::find(bases.begin(), bases.end(), c.base) != bases.end())
+          << "base form " << c.base << " not among the readings " << w->tranbuf << ", lemma " << lemma;
+    } else {
+      EXPECT_EQ(lemma, c.base) << "readings " << w->tranbuf;
+    }
+    clrtrans(&q);
+  }
+}
+
+}  // namespace
