@@ -5,13 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/engine.h"
 #include "app/facade.h"
@@ -111,64 +109,48 @@ TEST(ShippedData, EngineStartsWellUnderASecond) {
   EXPECT_LT(ms, 1000.0);
 }
 
-// The base forms of the readings in an entry's translation text: each
-// reading is a code letter (a capital) and its base form, which may carry
-// its -ing form after a '4'; a source form in backslashes ends the list.
-std::vector<std::string> ReadingBases(const char* tran) {
-  std::vector<std::string> bases;
-  std::string cur;
-  bool inForm = false, skip = false;
-  for (const char* p = tran; *p != '\0' && *p != '\\'; ++p) {
-    if (*p >= 'A' && *p <= 'Z') {
-      if (inForm) bases.push_back(cur);
-      cur.clear();
-      inForm = true;
-      skip = false;
-    } else if (*p == '4') {
-      skip = true;
-    } else if (inForm && !skip) {
-      cur += *p;
-    }
-  }
-  if (inForm) bases.push_back(cur);
-  return bases;
-}
-
 TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
   struct Case {
     const char* word;
     const char* tags;  // the tags that are right for the word on its own
     const char* base;  // its base form
-    // The word has readings of more than one base form: its lemma may be
-    // the word itself, and the base form then stands among its readings.
-    bool severalReadings;
   };
   const Case cases[] = {
       // Irregular verbs and plurals.
-      {"went", "V", "go", false},
-      {"took", "V", "take", false},
-      {"written", "EA", "write", true},
-      {"children", "N", "child", false},
-      {"mice", "N", "mouse", false},
-      {"geese", "N", "goose", false},
-      {"better", "Ad", "good", true},
+      {"went", "V", "go"},
+      {"took", "V", "take"},
+      {"written", "E", "write"},
+      {"taken", "E", "take"},
+      {"done", "E", "do"},
+      {"gone", "E", "go"},
+      {"known", "E", "know"},
+      {"children", "N", "child"},
+      {"men", "N", "man"},
+      {"mice", "N", "mouse"},
+      {"geese", "N", "goose"},
+      {"better", "d", "good"},
       // Regular forms: entries of their own, or reduced by the endings.
-      {"walked", "E", "walk", false},
-      {"walking", "gA", "walk", true},
-      {"houses", "N", "house", false},
-      {"stopped", "E", "stop", false},
-      {"carried", "E", "carry", false},
-      {"happier", "A", "happy", false},
+      {"walked", "E", "walk"},
+      {"played", "E", "play"},
+      {"walking", "g", "walk"},
+      {"making", "g", "make"},
+      {"beginning", "g", "begin"},
+      {"houses", "N", "house"},
+      {"stopped", "E", "stop"},
+      {"carried", "E", "carry"},
+      {"happier", "A", "happy"},
+      // The word's own reading is the common one.
+      {"building", "N", "building"},
       // Closed classes; a capital at the start of a sentence changes nothing.
-      {"the", "T", "the", false},
-      {"The", "T", "the", false},
-      {"of", "P", "of", false},
-      {"and", "C", "and", false},
-      {"she", "R", "she", false},
-      {"would", "U", "would", false},
-      {"were", "X", "were", false},
-      {"has", "Y", "has", false},
-      {"did", "V", "do", false},
+      {"the", "T", "the"},
+      {"The", "T", "the"},
+      {"of", "P", "of"},
+      {"and", "C", "and"},
+      {"she", "R", "she"},
+      {"would", "U", "would"},
+      {"were", "X", "were"},
+      {"has", "Y", "has"},
+      {"did", "V", "do"},
   };
 
   ShippedEngine engine;
@@ -190,13 +172,7 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
     EXPECT_TRUE(std::string(c.tags).find(static_cast<char>(w->type)) != std::string::npos)
         << "tag " << static_cast<char>(w->type) << ", expected one of " << c.tags;
     const std::string lemma = w->lemma != nullptr ? w->lemma : "";
-    if (c.severalReadings && lemma != c.base) {
-      std::vector<std::string> bases = ReadingBases(w->tranbuf);
-      EXPECT_TRUE(std::find(bases.begin(), bases.end(), c.base) != bases.end())
-          << "base form " << c.base << " not among the readings " << w->tranbuf << ", lemma " << lemma;
-    } else {
-      EXPECT_EQ(lemma, c.base) << "readings " << w->tranbuf;
-    }
+    EXPECT_EQ(lemma, c.base) << "readings " << w->tranbuf;
     clrtrans(&q);
   }
 }

@@ -141,6 +141,8 @@ def plural_candidates(w):
 def third_candidates(w):
     if w.endswith("o"):
         return [w + "es", w + "s"]
+    if w.endswith("man"):
+        return [w + "s"]    # to man: he mans ("men" is the noun's plural only)
     return plural_candidates(w)
 
 
@@ -346,7 +348,15 @@ class Builder:
         adjs = [l for l in wn.index["a"] if " " not in l and l in self.readings]
 
         ok = sp.accepts_lower
-        for lemma, form in assign({l: plural_candidates(l) for l in nouns}, ok).items():
+        plurals = assign({l: plural_candidates(l) for l in nouns}, ok)
+        for lemma in nouns:
+            # A noun in -ing is mostly also the -ing form of a verb, which its
+            # entry may give first; the ending analysis then no longer
+            # reduces its plural to it, so the plural is written out even
+            # where the speller lacks it ("shudderings").
+            if lemma.endswith("ing") and lemma not in plurals:
+                plurals[lemma] = lemma + "s"
+        for lemma, form in plurals.items():
             self.add(form, "n", lemma)
             if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                 self.add(form + "'s", "n", lemma)
@@ -436,21 +446,29 @@ class Builder:
 
     def weights(self, key, classes):
         """How often the key is read as each class; the builder orders the
-        readings by it.  The news text of the part-of-speech lexicon and the
-        sense counts of WordNet (general prose) count half each where both
-        know the word."""
+        readings by it.  The part-of-speech lexicon (news text) measures every
+        reading.  The sense counts of WordNet (general prose) know only the
+        key's own noun, verb, adjective and adverb readings, not its readings
+        as a form of another word ("written" of write, "men" of man), so they
+        only share out among those readings what the lexicon gives them
+        together, half and half with the lexicon's own split."""
         tags = self.pl.tags(key)
         w = {}
         measured = False
         if tags:
             for c in classes:
-                w[c] = sum(tags.get(t, 0.0) for t in PENN[c])
+                penn = PENN[c]
+                if c == "N" and "n" not in classes:
+                    penn = ("nn", "nns")   # a noun that is plural itself ("thanks", "clothes")
+                w[c] = sum(tags.get(t, 0.0) for t in penn)
             measured = any(w.values())
         counts = {c: self.wn.total_count(key, WN_POS[c]) for c in classes if c in WN_POS}
         total = sum(counts.values())
         if measured and total > 0:
-            for c in classes:
-                w[c] = 0.5 * w[c] + 0.5 * counts.get(c, 0) / total
+            own = sum(w[c] for c in counts)
+            if own > 0:
+                for c in counts:
+                    w[c] = own * (0.5 * w[c] / own + 0.5 * counts[c] / total)
             return w, True
         if measured:
             return w, True
@@ -458,8 +476,13 @@ class Builder:
             if c in WN_POS:
                 # no count at all: the number of senses stands for it
                 w[c] = counts[c] + 0.5 if total else 0.1 * len(self.wn.senses(key, WN_POS[c]))
-            else:
-                w[c] = 0.4
+        # Nothing measures the key's use as a form of another word against
+        # its own readings: the form comes first ("sintered" of sinter), the
+        # key's own readings follow it.
+        own = max(w.values(), default=0.0)
+        for c in classes:
+            if c not in WN_POS:
+                w[c] = own + 0.4
         # without any counts: nouns before verbs before adjectives before adverbs
         order = "NVnvEhFgAaD"
         for c in classes:
@@ -512,17 +535,26 @@ class Builder:
 
         primary = shown[0]
         code = self.code_letter(primary, sig_set)
+        # The base form of the main reading; where that reading is a form of
+        # another word ("written", "men", "better"), it is the entry's
+        # source, which gives the finder the lemma and the grammar codes.
+        lemmas = sorted({r.lemma for r in readings if r.cls == primary},
+                        key=lambda l: (-self.wn_count(l), l))
+        source = lemmas[0] if lemmas[0] != key else None
+        if source:
+            # the key's own noun or adjective readings that WordNet has met
+            # in text stay on as further readings ("written" is also an
+            # adjective)
+            for c in ("A", "N"):
+                if c in classes and c not in shown and self.wn.total_count(key, WN_POS[c]) > 0:
+                    shown.append(c)
         variants = []
         for c in shown:
-            for r in sorted(readings, key=lambda r: r.lemma):
+            for r in sorted(readings, key=lambda r: (r.lemma != source, r.lemma)):
                 if r.cls == c:
                     variants.append(self.variant_text(r))
-        lemmas = {r.lemma for r in readings if r.cls in shown}
-        source = None
         bits = set()
-        if len(lemmas) == 1 and key not in lemmas:
-            source = next(iter(lemmas))
-        else:
+        if not source:
             # the meaning of the main readings
             groups = CODE_GROUPS.get(code, "")
             for r in readings:
@@ -547,6 +579,8 @@ class Builder:
             return "e"
         if primary in "AD" and {"A", "D"} <= sig:
             return "d"
+        if primary == "a" and "D" in sig:
+            return "d"   # "better", "longer": also an adverb
         return LETTER[primary]
 
     def variant_text(self, r):

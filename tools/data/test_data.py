@@ -167,10 +167,95 @@ class CandidatesTest(unittest.TestCase):
             (build_data.ing_candidates, "lie", ["lying"]),
             (build_data.ing_candidates, "see", ["seeing"]),
             (build_data.third_candidates, "go", ["goes", "gos"]),
+            (build_data.third_candidates, "man", ["mans"]),    # "men" is the noun's plural only
         ]
         for rule, base, want in cases:
             with self.subTest(rule=rule.__name__, base=base):
                 self.assertEqual(rule(base), want)
+
+
+class EntryChoiceTest(unittest.TestCase):
+    """Which reading of a key comes first, its code letter and its source
+    form, from made-up frequencies: a form of another word ("written" of
+    write, "men" of man, "better" of good) is tagged as that form and names
+    its base form, and the key's own adjective or noun reading follows."""
+
+    class WordNet:
+        def __init__(self, counts):
+            self.counts = counts     # (lemma, pos) -> tagged count
+
+        def total_count(self, lemma, pos):
+            return self.counts.get((lemma, pos), 0)
+
+        def senses(self, lemma, pos):
+            return ["%s.%s.1" % (lemma, pos)] if (lemma, pos) in self.counts else []
+
+    class PosLex:
+        def __init__(self, tags):
+            self.table = tags
+
+        def tags(self, word):
+            return self.table.get(word, {})
+
+    class Semantics:
+        def word_bits(self, lemma, pos):
+            return set()
+
+    CASES = [
+        # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
+        ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
+         {("written", "a"): 9}, b"F[]VwriteAwritten\\write\\"),
+        ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
+         {("played", "a"): 1}, b"E[]VplayAplayed\\play\\"),
+        # the adjective reading WordNet knows stays even where the lexicon
+        # never saw it
+        ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
+         {("done", "a"): 7}, b"F[]VdoAdone\\do\\"),
+        ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
+         {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
+         b"g[]VwalkAwalkingNwalking\\walk\\"),
+        ("making", [("N", "making"), ("g", "make")], {"nn": 0.05, "vbg": 0.95},
+         {("making", "n"): 7}, b"g[]VmakeNmaking\\make\\"),
+        ("men", [("N", "men"), ("n", "man")], {"nn": 0.03, "nns": 0.97},
+         {("men", "n"): 35}, b"n[]NmanNmen\\man\\"),
+        # a comparative of two base forms: the more common one is the source
+        ("better", [("A", "better"), ("D", "better"), ("a", "good"), ("a", "well")],
+         {"jjr": 0.6, "rb": 0.16, "rbr": 0.24},
+         {("better", "a"): 100, ("better", "r"): 47, ("good", "a"): 800, ("well", "r"): 300},
+         b"d[]AgoodAwellDbetterAbetter\\good\\"),
+        ("greater", [("A", "greater"), ("a", "great")], {"jjr": 1.0},
+         {("greater", "a"): 5}, b"A[]AgreatAgreater\\great\\"),
+        # nothing measured: the form comes first, a common own reading
+        # shares the code letter
+        ("sintered", [("A", "sintered"), ("E", "sinter")], {},
+         {("sintered", "a"): 1}, b"E[]VsinterAsintered\\sinter\\"),
+        # the key's own reading is the common one: no source form
+        ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
+         {("building", "n"): 52}, b"N[]NbuildingVbuild"),
+        ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
+         {("tired", "a"): 9}, b"A[]AtiredVtire"),
+        # a noun that is plural itself takes the plural share of the lexicon
+        ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
+         {("thanks", "n"): 40}, b"N[]NthanksVthank"),
+        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]Vsee\\see\\"),
+        ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
+         {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
+    ]
+
+    def builder(self, key, readings, tags, counts):
+        b = build_data.Builder.__new__(build_data.Builder)
+        b.wn = self.WordNet(counts)
+        b.pl = self.PosLex({key: tags})
+        b.sem = self.Semantics()
+        b.codes = semantics.CodeTable()
+        b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
+        b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        return b
+
+    def test_table(self):
+        for key, readings, tags, counts, want in self.CASES:
+            with self.subTest(key=key):
+                self.assertEqual(self.builder(key, readings, tags, counts).entry(key), want)
 
 
 class CodeTableTest(unittest.TestCase):
@@ -262,6 +347,14 @@ class ShippedDataTest(unittest.TestCase):
             (b"the", b"T", b"Tthe"), (b"walk", b"Z", b"VwalkNwalk"), (b"went", b"h", b"\\go\\"),
             (b"children", b"n", b"\\child\\"), (b"can't", b"U", b"can not"),
             (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Nmister"), (b"of course", b"D", b"Dof course"),
+            # forms of verbs are verb forms with their base form, not
+            # adjectives or nouns of their own
+            (b"written", b"F", b"\\write\\"), (b"taken", b"F", b"\\take\\"),
+            (b"done", b"F", b"\\do\\"), (b"played", b"E", b"\\play\\"),
+            (b"walking", b"g", b"\\walk\\"), (b"making", b"g", b"\\make\\"),
+            # irregular plurals and comparatives
+            (b"men", b"n", b"\\man\\"), (b"women", b"n", b"\\woman\\"),
+            (b"better", b"d", b"\\good\\"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
