@@ -221,20 +221,22 @@ bool EndsLikeNumber(const in_word* w) {
 // Moves the first translation of a word's dictionary text in front of
 // another word's pretext, after a blank: the text from after the first 'D'
 // (from the start when there is none) up to the first ';', without the
-// blanks around it.  The dictionary text is cut at that ';', so it keeps
-// the translation and loses the variants after it.
+// blanks around it.  The word's own dictionary text is cut where the moved
+// text begins, so the translation moves rather than being copied: the
+// generated text writes it once, before the other word.  The variants after
+// the ';' go with the cut.
 void MoveFirstTranslation(in_word* from, in_word* to) {
   if (from == nullptr || from->tran == nullptr) return;
   char* info = from->tran;
-  char* start = std::strchr(info, 'D');
-  start = start != nullptr ? start + 1 : info;
+  char* cut = std::strchr(info, 'D');
+  cut = cut != nullptr ? cut + 1 : info;
+  const char* start = cut;
   while (*start == ' ') ++start;
-  char* end = start;
+  const char* end = start;
   while (*end != '\0' && *end != ';') ++end;
-  const char* stop = end;
-  while (stop > start && stop[-1] == ' ') --stop;
-  const std::string word(start, static_cast<std::size_t>(stop - start));
-  *end = '\0';
+  while (end > start && end[-1] == ' ') --end;
+  const std::string word(start, static_cast<std::size_t>(end - start));
+  *cut = '\0';
   if (word.empty()) return;
   PutPretext(to, " ");
   PutPretext(to, word.c_str());

@@ -215,15 +215,19 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
   }
 }
 
+// The translation moves: the adverb's own dictionary text loses it, so the
+// generated text writes it once, before the next word ("walked quickly"
+// must not come out as "walked quickly quickly").
 TEST(Pretext, MovedTranslations) {
   const struct {
     const char* info;
     const char* pretext;  // of B afterwards
     const char* kept;     // P's information afterwards
   } cases[] = {
-      {"Doften;frequently", "often ", "Doften"},
-      {"D  often ;x", "often ", "D  often "},
-      {"often", "often ", "often"},
+      {"Doften;frequently", "often ", "D"},
+      {"D  often ;x", "often ", "D"},
+      {"Dquickly", "quickly ", "D"},
+      {"often", "often ", ""},
       {"D;x", "", "D"},
       {"", "", ""},
   };
@@ -247,6 +251,8 @@ TEST(Pretext, MovedTranslations) {
     WordFieldCopy(s[3]->pretext, "z");
     s.Run(2, kPrepositions, 1);
     EXPECT_STREQ(s[3]->pretext, "vor und z");
+    EXPECT_STREQ(s[1]->tran, "");
+    EXPECT_STREQ(s[2]->tran, "");
   }
 }
 
