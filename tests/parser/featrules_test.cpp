@@ -15,6 +15,7 @@
 #include "lexicon/word.h"
 #include "parser/parser.h"
 #include "sentence_fixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char parser_tables_feat1_rules[];
 extern const std::size_t parser_tables_feat1_rules_size;
@@ -122,6 +123,17 @@ TEST(FeatureRuleTables, CountsAndAnchorRows) {
   for (const PatternRule* r = r2; r->pattern != nullptr; ++r)
     if (r->action == 0) generic.insert(static_cast<int>(r - r2) + 1);
   EXPECT_EQ((std::set<int>{3, 6, 12, 16, 24, 25, 27, 28, 29, 30, 36, 37, 42, 68, 69, 121}), generic);
+}
+
+// Every rule as loaded, against the count and digest of the documented
+// tables (table_anchor.h).
+TEST(FeatureRuleTables, RowsAsDocumented) {
+  const table_anchor::Rows t1 = table_anchor::PatternRows(FeatureRuleTable(1).Rules());
+  EXPECT_EQ(t1.count(), 35u);
+  EXPECT_EQ(t1.sha256(), "b90a2937890dc2c7ea584ab511d438c1068fe5418e65b84c0a854b2bfc5b4c1c");
+  const table_anchor::Rows t2 = table_anchor::PatternRows(FeatureRuleTable(2).Rules());
+  EXPECT_EQ(t2.count(), 121u);
+  EXPECT_EQ(t2.sha256(), "c6792af5565058520b8690caef8140c9a95c58e141d72c69bf91206be82388de");
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "editfixture.h"
 #include "lexicon/word.h"
 #include "rules/themes.h"
+#include "table_anchor.h"
 
 extern const unsigned char concepts_concepts_txt[];
 extern const std::size_t concepts_concepts_txt_size;
@@ -61,6 +62,20 @@ TEST(ConceptTableData, LoadsAndPrintsBackByteForByte) {
   const std::string file(reinterpret_cast<const char*>(concepts_concepts_txt),
                          concepts_concepts_txt_size);
   EXPECT_TRUE(ConceptRules().Print() == file);
+}
+
+// The rules as loaded and printed back (every entry line, without our own
+// section lines), against the rule count and digest of the documented
+// table (table_anchor.h).
+TEST(ConceptTableData, RulesAsDocumented) {
+  const ConceptTable& t = ConceptRules();
+  EXPECT_EQ(t.RuleCount(), 5655);
+  std::istringstream printed(t.Print());
+  table_anchor::Rows rows;
+  for (std::string line; std::getline(printed, line);)
+    if (line.compare(0, 2, "# ") != 0) rows.Text(line).End();
+  EXPECT_EQ(rows.count(), 2683u);
+  EXPECT_EQ(rows.sha256(), "c3b07cc8dda93616f71509173643125cb7099b6472693d934651782ad938486f");
 }
 
 TEST(ConceptTableData, Totals) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/editfixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char rules_tables_contractions_txt[];
 extern const std::size_t rules_tables_contractions_txt_size;
@@ -60,6 +61,23 @@ TEST(ContractionTable, RoundTripsAndHoldsItsEntries) {
   EXPECT_EQ(lets->tag, 'M');
   EXPECT_EQ(t.Entries().back().text, "weren't");
   EXPECT_EQ(t.Find("wont"), nullptr);
+}
+
+// Every contraction as loaded (text, cut, replacement or none, inserted
+// word, tag), against the count and digest of the documented table
+// (table_anchor.h).
+TEST(ContractionTable, RowsAsDocumented) {
+  table_anchor::Rows rows;
+  for (const Contraction& c : Contractions().Entries()) {
+    rows.Text(c.text).Number(c.cut);
+    if (c.replace)
+      rows.Text(c.replacement);
+    else
+      rows.Missing();
+    rows.Text(c.inserted).Text(std::string(1, static_cast<char>(c.tag))).End();
+  }
+  EXPECT_EQ(rows.count(), 53u);
+  EXPECT_EQ(rows.sha256(), "a71295e1d7a01c505c7b8ac377c5a522a3494e6b965dc4f62da7cc5f88fbfbc7");
 }
 
 TEST(ContractionTable, BadLinesAreReportedAndLeaveTheTableEmpty) {
