@@ -601,28 +601,25 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   }
   if (!lookup || r->code_no == 126) return;
 
-  // A phrase after the word is kept aside while the form is looked up.
+  // A phrase after the word is kept aside while the form is looked up: the
+  // particle of a phrasal verb ("give up"), the phrase after a noun ("piece
+  // of cake").  The word looked up is the one the inflection changes, the
+  // word before the phrase ("give", as "give up" becomes "gives up").
   std::string kept;
   std::string form;
   static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
   char* blank = std::strchr(r->tran, ' ');
-  if (et == 'N') {
-    bool phrase = false;
-    if (blank != nullptr) {
-      for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
-    }
-    if (phrase) {
-      kept = blank;
-      *blank = '\0';
-      form = kept.substr(1);
-    } else {
-      const char* last = std::strrchr(r->tran, ' ');
-      form = last != nullptr ? last + 1 : r->tran;
-    }
-  } else if (et == 'V' && blank != nullptr) {
+  bool phrase = et == 'V' && blank != nullptr;
+  if (et == 'N' && blank != nullptr) {
+    for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
+  }
+  if (phrase) {
     kept = blank;
     *blank = '\0';
-    form = kept.substr(1);
+    form = r->tran;
+  } else if (et == 'N') {
+    const char* last = std::strrchr(r->tran, ' ');
+    form = last != nullptr ? last + 1 : r->tran;
   } else {
     form = r->tran;
   }

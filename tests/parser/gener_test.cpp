@@ -412,8 +412,11 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
       {"Vgo", 1, "\\went2gone", 5},
       {"Vsee", 1, "\\saw2seen", 5},     // the code is decoded, not kept
       {"Vgo", 0, "go", 4},              // present: no lookup
-      // The phrase is kept aside, and its word is the one looked up.
-      {"Vgo out", 1, "go out", 4},
+      // The particle is kept aside: the verb's forms are looked up and the
+      // particle follows them.
+      {"Vgo out", 1, "\\went2gone out", 5},
+      {"Vgo out of", 1, "\\went2gone out of", 5},
+      {"Vout go", 1, "out go", 4},
       {"Vwalk", 1, "walk", 4},
   };
   for (const Case& c : cases) {
@@ -425,6 +428,39 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
     Choose(s);
     EXPECT_STREQ(w->tran, c.after) << c.tran;
     EXPECT_EQ(w->status, c.status) << c.tran;
+    s.dicsys = nullptr;
+  }
+}
+
+// The past of a phrasal verb, from the information text of the analysis
+// dictionary to the generated form, with form entries as the shipped
+// "baseen.dig" has them: the verb takes its irregular past, the particle
+// follows it unchanged.
+TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
+  FormDictionary forms("give*V[i]gave2given\ngo*V[i]went2gone\n");
+  const struct {
+    const char* tran;
+    unsigned char tense;
+    const char* generated;
+  } cases[] = {
+      {"Vgive up", 1, "gave up"},
+      {"Vgo home", 1, "went home"},
+      {"Vgive up", 0, "gives up"},
+      {"Vturn up", 1, "turned up"},  // no form entry: the regular past
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tran);
+    Sentence s;
+    s.dicsys = forms.sys;
+    in_word* w = s.Word('V', c.tran);
+    w->etype = 'V';
+    w->tense = c.tense;
+    w->person = 3;
+    w->code_no = 0;  // as the finder leaves it for a word with grammar codes
+    Choose(s);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.generated);
     s.dicsys = nullptr;
   }
 }
