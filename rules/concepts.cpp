@@ -1132,4 +1132,10 @@ const ConceptTable& ConceptRules() { return Embedded().table; }
 
 int ConceptTableStatus() { return Embedded().status; }
 
-void AttributeConcepts(in_word* A, short endch) { ConceptRules().Attribute(A, endch); }
+void AttributeConcepts(in_word* A, short endch) {
+  // Punctuation is no word: a delimiter record whose tag is in the set of
+  // the rule ('#' for a full stop, '?', '-', an apostrophe) gets no concept
+  // and no "unknown word".
+  if (A == nullptr || A->kind == 'D') return;
+  ConceptRules().Attribute(A, endch);
+}

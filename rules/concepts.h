@@ -115,7 +115,8 @@ int ConceptTableStatus();
 // Built-in action 243 of pass 1: concept attribution of A (the word of the
 // one-word match), with CParser.endch.  The shared index of the actions
 // plays no part: the stem tests find their place in the information text.
-// The rule loop then goes on with i := r.
+// A delimiter record is not attributed.  The rule loop then goes on with
+// i := r.
 void AttributeConcepts(in_word* A, short endch);
 
 #endif  // CONCEPT_RULES_CONCEPTS_H_

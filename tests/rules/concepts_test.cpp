@@ -238,6 +238,13 @@ TEST_F(ConceptLines, WordsEndingsAndForms) {
     Word w(c.text, c.type);
     EXPECT_EQ(Attribute(w.w), c.printed) << c.text << " " << c.type;
   }
+  // Delimiters whose tags are in the set of the rule are no words: a full
+  // stop inside a sentence ('#'), a question mark, a dash.
+  for (const LineCase& c : {LineCase{".", '#', ""}, LineCase{"?", '?', ""}, LineCase{"-", '-', ""}}) {
+    Word d(c.text, c.type);
+    d->kind = 'D';
+    EXPECT_EQ(Attribute(d.w), c.printed) << c.text;
+  }
 }
 
 // ---------------------------------------------------------------------------
