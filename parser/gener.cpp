@@ -95,6 +95,11 @@ bool StartsWith(const char* text, const char* prefix) {
 
 }  // namespace
 
+unsigned char FormClass(unsigned char etype) {
+  const bool verb = etype == 'G' || etype == 'F' || etype == 'E' || etype == 'e' || etype == 'Z' || etype == 'v';
+  return verb ? 'V' : etype;
+}
+
 bool IsTranslatedWord(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return false;
   if (!(w->status > 1 || w->mark == '=')) return false;
@@ -584,8 +589,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
       break;
   }
 
-  unsigned char et = r->etype;
-  if (et == 'G' || et == 'F' || et == 'E' || et == 'e' || et == 'Z' || et == 'v') et = 'V';
+  unsigned char et = FormClass(r->etype);
 
   // Grammar codes inside the translation.  The code is grammar, not text:
   // it is taken out of the translation once it is decoded.

@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // irregular verb's past comes from the form dictionary, see
                       // the generator's tests).
                       Case{{'V', 'V', "walk out", 1, 0, 0, 'V'}, "walked out"},
-                      Case{{'V', 'V', "stop by", 1, 0, 0, 'V'}, "stopped by"}));
+                      Case{{'V', 'V', "stop by", 1, 0, 0, 'V'}, "stopped by"},
+                      // An entry coded as a verb form keeps its particle too.
+                      Case{{'V', 'E', "look forward", 1, 0, 0, 'E'}, "looked forward"},
+                      Case{{'G', 'G', "look forward", 0, 0, 0, 'G'}, "looking forward"},
+                      Case{{'V', 'v', "look forward", 0, 0, 3, 'v'}, "looks forward"}));
 
 // -ing forms (tags 'g' and 'G') and the verb after a verb (tag 'v').
 INSTANTIATE_TEST_SUITE_P(
