@@ -399,6 +399,20 @@ struct FormDictionary {
   }
 };
 
+// A verb (third person, grammar codes read as the finder leaves them) with
+// the translation and tense, its translation chosen with the form
+// dictionary.  The caller gives the dictionary system back before s ends.
+in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense) {
+  s.dicsys = forms.sys;
+  in_word* w = s.Word('V', tran);
+  w->etype = 'V';
+  w->tense = tense;
+  w->person = 3;
+  w->code_no = 0;
+  Choose(s);
+  return w;
+}
+
 }  // namespace
 
 TEST(Gener, FormLookupInTheOtherDictionaries) {
@@ -421,11 +435,7 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
   };
   for (const Case& c : cases) {
     Sentence s;
-    s.dicsys = forms.sys;
-    in_word* w = s.Word('V', c.tran);
-    w->etype = 'V';
-    w->tense = c.tense;
-    Choose(s);
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
     EXPECT_STREQ(w->tran, c.after) << c.tran;
     EXPECT_EQ(w->status, c.status) << c.tran;
     s.dicsys = nullptr;
@@ -451,13 +461,7 @@ TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tran);
     Sentence s;
-    s.dicsys = forms.sys;
-    in_word* w = s.Word('V', c.tran);
-    w->etype = 'V';
-    w->tense = c.tense;
-    w->person = 3;
-    w->code_no = 0;  // as the finder leaves it for a word with grammar codes
-    Choose(s);
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
     CEnGener g;
     g.GenerateWord(w);
     EXPECT_STREQ(w->tran, c.generated);
