@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   Clock::time_point t0 = Clock::now();
   for (std::size_t n = 0; n < words.size(); ++n) {
     Fill(w, words[n], n);
-    table.Match(w, '.', 0, &fired);
+    table.Match(w, '.', &fired);
     count += fired.size();
   }
   Report("match", words.size(), Seconds(t0), count);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   t0 = Clock::now();
   for (std::size_t n = 0; n < sample; ++n) {
     Fill(w, words[n], n);
-    for (int r = 1; r <= table.RuleCount(); ++r) count += table.Holds(r, w, '.', 0);
+    for (int r = 1; r <= table.RuleCount(); ++r) count += table.Holds(r, w, '.');
   }
   Report("plain walk", sample, Seconds(t0), count);
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   t0 = Clock::now();
   for (std::size_t n = 0; n < sample; ++n) {
     Fill(w, words[n], n);
-    AttributeConcepts(w, '.', 0);
+    AttributeConcepts(w, '.');
   }
   Report("action", sample, Seconds(t0), 0);
   std::remove("meaning.txt");

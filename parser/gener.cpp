@@ -95,6 +95,11 @@ bool StartsWith(const char* text, const char* prefix) {
 
 }  // namespace
 
+unsigned char FormClass(unsigned char etype) {
+  const bool verb = etype == 'G' || etype == 'F' || etype == 'E' || etype == 'e' || etype == 'Z' || etype == 'v';
+  return verb ? 'V' : etype;
+}
+
 bool IsTranslatedWord(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return false;
   if (!(w->status > 1 || w->mark == '=')) return false;
@@ -584,8 +589,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
       break;
   }
 
-  unsigned char et = r->etype;
-  if (et == 'G' || et == 'F' || et == 'E' || et == 'e' || et == 'Z' || et == 'v') et = 'V';
+  unsigned char et = FormClass(r->etype);
 
   // Grammar codes inside the translation.  The code is grammar, not text:
   // it is taken out of the translation once it is decoded.
@@ -601,28 +605,25 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   }
   if (!lookup || r->code_no == 126) return;
 
-  // A phrase after the word is kept aside while the form is looked up.
+  // A phrase after the word is kept aside while the form is looked up: the
+  // particle of a phrasal verb ("give up"), the phrase after a noun ("piece
+  // of cake").  The word looked up is the one the inflection changes, the
+  // word before the phrase ("give", as "give up" becomes "gives up").
   std::string kept;
   std::string form;
   static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
   char* blank = std::strchr(r->tran, ' ');
-  if (et == 'N') {
-    bool phrase = false;
-    if (blank != nullptr) {
-      for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
-    }
-    if (phrase) {
-      kept = blank;
-      *blank = '\0';
-      form = kept.substr(1);
-    } else {
-      const char* last = std::strrchr(r->tran, ' ');
-      form = last != nullptr ? last + 1 : r->tran;
-    }
-  } else if (et == 'V' && blank != nullptr) {
+  bool phrase = et == 'V' && blank != nullptr;
+  if (et == 'N' && blank != nullptr) {
+    for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
+  }
+  if (phrase) {
     kept = blank;
     *blank = '\0';
-    form = kept.substr(1);
+    form = r->tran;
+  } else if (et == 'N') {
+    const char* last = std::strrchr(r->tran, ' ');
+    form = last != nullptr ? last + 1 : r->tran;
   } else {
     form = r->tran;
   }

@@ -172,9 +172,13 @@ std::size_t InfoLength(const in_word* w) {
   return room != 0 ? strnlen(w->tran, room) : std::strlen(w->tran);
 }
 
-// Cuts the dictionary text after n characters.
+// Cuts the dictionary text after n characters.  Blanks left at the end of
+// the cut text go too ("was not" cut after 4): the generated text puts one
+// blank between the word and the word inserted after it.
 void CutInfo(in_word* w, std::size_t n) {
-  if (InfoLength(w) > n) w->tran[n] = '\0';
+  if (InfoLength(w) <= n) return;
+  while (n > 0 && w->tran[n - 1] == ' ') --n;
+  w->tran[n] = '\0';
 }
 
 // A record linked in before position i + 1 (after A) will be accepted: the

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/engine.h"
 #include "app/facade.h"
@@ -174,6 +175,50 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
     const std::string lemma = w->lemma != nullptr ? w->lemma : "";
     EXPECT_EQ(lemma, c.base) << "readings " << w->tranbuf;
     clrtrans(&q);
+  }
+}
+
+// Whole sentences through every stage with the shipped data: the generated
+// text (as the output builds it, end mark aside) and the concept lines.
+TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
+  struct Case {
+    const char* source;     // without its end mark, as the cutter hands it on
+    const char* generated;  // the generated text, without its first blank
+    std::vector<std::string> lines;    // concept lines that must be printed
+    std::vector<std::string> absent;   // and texts that must not
+  };
+  const Case cases[] = {
+      // A contraction written out, with one blank.
+      {"She wasn't there", "She was not there", {}, {}},
+      {"They haven't seen it", "They have not seen it", {}, {}},
+      // A phrasal verb in the past: the verb inflected, the particle kept.
+      {"He gave up the fight and went home", "He gave up the fight and went home",
+       {" \\went home\\=> come\n"}, {}},
+      // Punctuation beside a dash: the words are looked up and written back.
+      {"He waited.--Then he went out", "He waited.--Then he went out",
+       {" \\waited\\=> wait\n"}, {"unknown word", "\\.\\"}},
+      {"It was late;--but the rain came", "It was late;--but the rain came",
+       {" \\rain\\=> rain\n"}, {"unknown word"}},
+      {"I told you so,--it rained all day", "I told you so,--it rained all day", {},
+       {"unknown word"}},
+      // Stem rules of the concept table.
+      {"It was a fine evening", "It was a fine evening", {" \\evening\\=> evening\n"}, {}},
+  };
+
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  ASSERT_NE(engine->output, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::string text = c.source;
+    testing::internal::CaptureStdout();
+    engine->ProcessSentence(text.data(), &engine->queues[0], '.');
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string out = engine->output;
+    EXPECT_EQ(out, std::string(" ") + c.generated);
+    for (const std::string& line : c.lines) EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
+    for (const std::string& no : c.absent) EXPECT_EQ(printed.find(no), std::string::npos) << no << printed;
   }
 }
 

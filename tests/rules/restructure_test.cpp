@@ -130,6 +130,11 @@ TEST(Split, ContractionsPossessivesAndNumbers) {
       {"i'm", {'R', "I'm", "I'm"}, 0, "*RX*", "I", "am"},
       {"let's", {'Y', "LET'S", "let's"}, 0, "*YM*", "let", "us"},
       {"won't without information", {'U', "won't", ""}, 0, "*UK*", "will", "not"},
+      // Information texts as the shipped dictionary has them: the cut keeps
+      // no blank at the end of the word.
+      {"wasn't", {'X', "wasn't", "was not"}, 0, "*XK*", "was", "not"},
+      {"haven't", {'Y', "haven't", "have not"}, 0, "*YK*", "have", "not"},
+      {"doesn't", {'x', "Doesn't", "does not"}, 0, "*xK*", "does", "not"},
       {"possessive", {'N', "dog's", "Ndog"}, 0, "*NX*", "N", "'s"},
       {"settled possessive", {'N', "dog's", "Ndog"}, 1, "*N*", "Ndog", nullptr},
       {"plain noun", {'N', "dog", "Ndog"}, 0, "*N*", "Ndog", nullptr},
