@@ -454,7 +454,6 @@ class CEngine : public CEngineCore {
  private:
   short ItemLimit() const;   // the items a paragraph may hold
   short LineLimit() const;   // the longest line handed on, line feed included
-  short ReadLine(std::FILE* f, short limit, bool* lineEnd);
   bool readFailed = false;   // the input could not be read to its end
   bool writeFailed = false;  // a text could not be written to the output
 };

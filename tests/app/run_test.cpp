@@ -92,6 +92,31 @@ TEST(Run, StandardInputLines) {
   EXPECT_EQ(Masked(r.out), Banner("CON. CON.") + "1\n2\n3\n4" + Report(4, 7));
 }
 
+// Two lines longer than the read limit (2047 characters and the line end):
+// in the first the limit falls right after a blank, in the second inside a
+// word.  Read from a file or from standard input, each is one line, and
+// every word stays whole and apart from its neighbours.
+TEST(Run, LongLinesAreOneLineEachAndKeepTheirWords) {
+  std::string first = "ab", second = "a";
+  for (int i = 0; i < 1100; ++i) first += " w";
+  for (int i = 0; i < 600; ++i) second += " www";
+  ASSERT_EQ(first[2046], ' ');
+  ASSERT_EQ(second.substr(2045, 4), " www");
+  TempDir dir;
+  dir.Write("in.txt", first + "\n" + second + "\n");
+  const std::regex counts("Lines: (\\d+) Chars: (\\d+) Words: (\\d+) ");
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "file" : "standard input");
+    RunResult r = fromFile ? RunWithoutHelp(dir, "in.txt -G-") : RunWithoutHelp(dir, "-G-", dir.File("in.txt"));
+    EXPECT_EQ(r.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, counts)) << r.out;
+    EXPECT_EQ(m[1], "2");
+    EXPECT_EQ(m[2], std::to_string(first.size() + second.size() + 2));
+    EXPECT_EQ(m[3], std::to_string(1 + 1100 + 1 + 600));
+  }
+}
+
 TEST(Run, MissingInputFile) {
   TempDir dir;
   RunResult r = RunWithoutHelp(dir, "missing.txt");
