@@ -112,8 +112,10 @@ short CEngine::ParseOption(char* token) {
     return kAccepted;
   }
 
-  // A sign alone.
-  if (token[1] == '\0') {
+  // A sign alone, or followed by white space, is the console name (never an
+  // option with a blank letter); what follows the white space is read on as
+  // a token of its own ("- out.txt": standard input, output out.txt).
+  if (token[1] == '\0' || IsWhite(token[1])) {
     if (token[0] == '/') return kBadValue;
     if (inputFromFile == 0) {
       SetInputName("-");
@@ -124,7 +126,9 @@ short CEngine::ParseOption(char* token) {
     } else {
       return kBadValue;
     }
-    return kAccepted;
+    char* rest = token + 1;
+    while (IsWhite(*rest)) ++rest;
+    return *rest != '\0' ? ParseOption(rest) : kAccepted;
   }
 
   const char letter = Upper(token[1]);

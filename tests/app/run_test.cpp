@@ -117,6 +117,25 @@ TEST(Run, LongLinesAreOneLineEachAndKeepTheirWords) {
   }
 }
 
+// A file of a one-character name is read; a lone '-' is standard input
+// and the name after it the output.
+TEST(Run, OneCharacterNameAndTheConsoleSign) {
+  TempDir dir;
+  dir.Write("x", "12 34\n");
+  RunResult r = RunWithoutHelp(dir, "x");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(r.out), Banner("X. CON.") + "12 34\n" + Report(1, 6));
+
+  r = RunWithoutHelp(dir, "- out.txt", dir.File("x"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Masked(dir.Read("out.txt")), Banner("CON. OUT.TXT") + "12 34\n" + Report(1, 6));
+
+  r = RunWithoutHelp(dir, "x - y.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(dir.Read("y.txt")), Banner("X. Y.TXT") + "12 34\n" + Report(1, 6));
+}
+
 TEST(Run, MissingInputFile) {
   TempDir dir;
   RunResult r = RunWithoutHelp(dir, "missing.txt");
