@@ -3,8 +3,10 @@
 // names the input and output files.  Also the two list parsers that options
 // call (user dictionaries, label names) and the writer of the dictionary
 // list as option text.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "app/engine.h"
@@ -49,6 +51,14 @@ void CopyField(char* field, std::size_t width, const char* text) {
 // that a value beyond 16 bits fails its range check instead of wrapping
 // into it.
 long Number(const char* text) { return convert_lnumber(text); }
+
+// A charge per word whose amount stays a finite number for any count of
+// words the statistics can hold (a 32-bit count; the amount is a float, and
+// 2^32 leaves room for its rounding).
+bool ChargeInRange(const char* text) {
+  const double charge = std::atof(text);
+  return std::isfinite(charge) && std::fabs(charge) <= std::numeric_limits<float>::max() / 4294967296.0;
+}
 
 // Code page of a name of options FI and FO, compared ignoring case with
 // the whole text; anything else (also "oem" and an empty text) is 0.
@@ -163,6 +173,7 @@ short CEngine::ParseOption(char* token) {
       const char* text = token + 2;
       if (IsWhite(*text)) ++text;
       if (!Fits(text, sizeof b.chargeText)) return kBadValue;
+      if (!ChargeInRange(text)) return kBadValue;
       SetChargeText(text);
       return kAccepted;
     }
@@ -365,6 +376,9 @@ short CEngine::ParseOption(char* token) {
         }
         return kBadValue;
       }
+      // The modifier first: a value is read (and its bad digits reported)
+      // only for one that takes it.
+      if (std::strchr("IOBEHS", u1) == nullptr) return kBadValue;
       const long n = Number(fromM2);
       switch (u1) {
         case 'I':
