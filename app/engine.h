@@ -234,6 +234,9 @@ class CEngine : public CEngineCore {
   CFindBuffer* GetChangesBuffer() { return changesBuffer; }
   void SetFindText(char* text) { findText = text; }
   short IsWordInFindBuffer(const char* word);
+  // Loads a list into a find buffer: the name as given, and a bare name not
+  // found there from the program directory.  The result of the last load.
+  short LoadFindBuffer(CFindBuffer* buffer, const char* name);
 
   // ---- Engine facade forwarder -----------------------------------------------
   short ParseBullets_(QueHead* queue, short* column);
