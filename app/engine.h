@@ -208,6 +208,11 @@ class CEngine : public CEngineCore {
   // ---- Log files -------------------------------------------------------------
   short OpenLogFiles();
   void CloseLogFiles();
+  // A word to the first log file ("word*"), a word and a code character to
+  // the second ("word*c"), each on a line of its own; -1 when the file is
+  // not open or the write fails, else 0.  Nothing in the program calls them.
+  short WriteLogWord(const char* word);
+  short WriteLogWordCode(const char* word, int code);
 
   // ---- Dictionary set and find buffers ---------------------------------------
   short OpenDictionaries(short mode);

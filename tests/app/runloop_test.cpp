@@ -223,7 +223,7 @@ TEST(OutputChannel, TransliteratedOutputUsesLatinLetters) {
   EXPECT_EQ(e.Output(), latin);
 }
 
-TEST(LogFiles, CreatedEmptyAndLeftAlone) {
+TEST(LogFiles, CreatedEmptyLeftAloneAndWrittenByTheWriters) {
   TempDir dir;
   OpenedEngine e;
   SettingsBlock& s = *e->GetSettings();
@@ -235,6 +235,18 @@ TEST(LogFiles, CreatedEmptyAndLeftAlone) {
   EXPECT_EQ(e->logFile1, nullptr);
   EXPECT_EQ(dir.Read("one.unw"), "");
   EXPECT_EQ(dir.Read("two.ung"), "kept*\n");
+
+  // The two writers (nothing in the program calls them) append a line each;
+  // a word is written as it is, never taken as a format.
+  EXPECT_EQ(e->WriteLogWord("closed"), -1);
+  EXPECT_EQ(e->WriteLogWordCode("closed", 'N'), -1);
+  EXPECT_EQ(e->OpenLogFiles(), 0);
+  EXPECT_EQ(e->WriteLogWord("Haus"), 0);
+  EXPECT_EQ(e->WriteLogWord("%s%n"), 0);
+  EXPECT_EQ(e->WriteLogWordCode("geht", 'V'), 0);
+  e->CloseLogFiles();
+  EXPECT_EQ(dir.Read("one.unw"), "Haus*\n%s%n*\n");
+  EXPECT_EQ(dir.Read("two.ung"), "kept*\ngeht*V\n");
   std::snprintf(s.logName1, sizeof s.logName1, "%s", dir.File("no/such/dir.unw").c_str());
   EXPECT_EQ(e->OpenLogFiles(), -1);
   EXPECT_EQ(e->logFile1, nullptr);
