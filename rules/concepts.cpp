@@ -1068,8 +1068,8 @@ bool ConceptTable::Holds(int n, const in_word* A, short endch, short k) const {
   return RuleHolds(r, x);
 }
 
-void ConceptTable::Attribute(in_word* A, short endch, short k) const {
-  if (A == nullptr) return;
+int ConceptTable::Attribute(in_word* A, short endch, short k) const {
+  if (A == nullptr) return 0;
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
@@ -1099,6 +1099,7 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
   }
   if (meaning != nullptr) std::fclose(meaning);
   if (theme != nullptr) std::fclose(theme);
+  return static_cast<int>(fired.size());
 }
 
 namespace {
