@@ -182,13 +182,23 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
   };
 
   // The joined text of a pending hyphen join and the next part: with its
-  // dash when the dictionaries hold it so, else without.
+  // dash when the dictionaries hold it so, else without.  A word at the
+  // start of a sentence or written in capitals ("Well-" "known") is looked
+  // up in small letters too, as the finder looks such words up.
   auto joinPending = [&](const std::string& part) {
     std::string joined = pending + part;
     char* found = nullptr;
     if (dicsys != nullptr) {
       for (auto& pair : dicsys->hit) pair[0] = pair[1] = nullptr;
       found = dic_find(dicsys, &dicsys->ques[1], joined.c_str(), 0);
+      if (found == nullptr) {
+        std::string lower = joined;
+        StrSourceLower(lower.data());
+        if (lower != joined) {
+          for (auto& pair : dicsys->hit) pair[0] = pair[1] = nullptr;
+          found = dic_find(dicsys, &dicsys->ques[1], lower.c_str(), 0);
+        }
+      }
     }
     if (found == nullptr) joined.erase(pendingLength, 1);
     return joined;

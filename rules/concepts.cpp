@@ -1085,8 +1085,8 @@ bool ConceptTable::Holds(int n, const in_word* A, short endch) const {
   return RuleHolds(r, x);
 }
 
-void ConceptTable::Attribute(in_word* A, short endch) const {
-  if (A == nullptr) return;
+int ConceptTable::Attribute(in_word* A, short endch) const {
+  if (A == nullptr) return 0;
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
@@ -1116,6 +1116,7 @@ void ConceptTable::Attribute(in_word* A, short endch) const {
   }
   if (meaning != nullptr) std::fclose(meaning);
   if (theme != nullptr) std::fclose(theme);
+  return static_cast<int>(fired.size());
 }
 
 namespace {

@@ -99,8 +99,8 @@ class ConceptTable {
   bool Holds(int n, const in_word* A, short endch) const;
 
   // The whole action for A: opens the two keyword files, fires the rules
-  // and closes the files.
-  void Attribute(in_word* A, short endch) const;
+  // and closes the files.  Returns the number of rules that fired.
+  int Attribute(in_word* A, short endch) const;
 
  private:
   struct Impl;

@@ -220,6 +220,27 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
     for (const std::string& line : c.lines) EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
     for (const std::string& no : c.absent) EXPECT_EQ(printed.find(no), std::string::npos) << no << printed;
   }
+
+// The shipped lists lie beside the program, not in the working directory;
+// a word hyphenated at a line end is joined by the shipped dictionary
+// whatever its capitals.
+TEST(ShippedData, ListsFromTheProgramDirectoryAndHyphenJoins) {
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  EXPECT_EQ(engine->IsWordInFindBuffer("e.g."), 1);  // words.not
+  QueHead q;
+  initque(&q);
+  const auto tokens = [&](const char* text) {
+    clrque(&q);
+    std::string copy = text;
+    engine->Tokenize(copy.data(), &q, 0);
+    return testing_app::RenderQueue(q, false);
+  };
+  EXPECT_EQ(tokens("colour"), "?color");  // changes.cha
+  EXPECT_EQ(tokens("Well-\nknown men"), "?Well-known ?men");
+  EXPECT_EQ(tokens("well-\nknown"), "?well-known");
+  EXPECT_EQ(tokens("inter-\nnational"), "?international");
+  clrque(&q);
 }
 
 }  // namespace

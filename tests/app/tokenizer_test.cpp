@@ -201,6 +201,10 @@ TEST_F(Tokenizer, HyphenatedWordOfTheDictionaryKeepsItsDash) {
   LoadDictionary("inter-national*Ainternational\n");
   EXPECT_EQ(Run("inter-\nnational"), "?inter-national");
   EXPECT_EQ(Run("multi-\nnational"), "?multinational");
+  // Capitals find the entry too, and stay as they were written.
+  EXPECT_EQ(Run("Inter-\nnational"), "?Inter-national");
+  EXPECT_EQ(Run("INTER-\nNATIONAL"), "?INTER-NATIONAL");
+  EXPECT_EQ(Run("Multi-\nnational"), "?Multinational");
 }
 
 TEST_F(Tokenizer, WordsListAndSubstitutions) {

@@ -200,6 +200,16 @@ TEST(FeatureActions1, TagsFeaturesAndTexts) {
       {"7: S.6 makes L 'that'", 1, "XKB", "X<K>B", nullptr, 7,
        [](Sentence& s) { s[1]->sem = 1u << 6; }, "*XKb*",
        [](Sentence& s) { EXPECT_EQ("that", Tran(s[3])); }},
+      // "The man, tired, walked home.": the tag pass made the first comma '&';
+      // the tokenizer's comma has no previous tag to go back to.
+      {"8: F goes back to its previous tag", 1, "TN&A,ED", "&A[,C]E", nullptr, 8,
+       [](Sentence& s) { s[3]->prevtag = ','; }, "*TN,A,ED*", nullptr},
+      {"8: a comma without a previous tag keeps its own", 1, "TN&A,ED", "&A[,C]E", nullptr, 8, kNone,
+       "*TN&A,ED*", nullptr},
+      {"9: the word after F goes back to its previous tag", 1, "A&N", "A&N", nullptr, 9,
+       [](Sentence& s) { s[2]->prevtag = ','; }, "*A,N*", nullptr},
+      {"9: a comma without a previous tag keeps its own", 1, "A&N", "A&N", nullptr, 9, kNone, "*A&N*",
+       nullptr},
       {"11: E6.21 empties F", 1, "J\x81", "[JD]\x81", nullptr, 11,
        [](Sentence& s) {
          GramSet(s[1]->egram, 6, 21);
