@@ -220,6 +220,7 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
     for (const std::string& line : c.lines) EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
     for (const std::string& no : c.absent) EXPECT_EQ(printed.find(no), std::string::npos) << no << printed;
   }
+}
 
 // The shipped lists lie beside the program, not in the working directory;
 // a word hyphenated at a line end is joined by the shipped dictionary
