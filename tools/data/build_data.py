@@ -231,7 +231,9 @@ def read_closed(path):
             key = t[0].replace("_", " ")
             code = t[1]
             gram = "" if t[2] == "-" else t[2]
-            tran = code + key if t[3] == "-" else t[3].replace("_", " ")
+            # A variant begins with a capital: the generator and the cutting
+            # actions read a lower-case letter as part of the text.
+            tran = code.upper() + key if t[3] == "-" else t[3].replace("_", " ")
             rows.append((key, code, gram, tran))
     return rows
 
@@ -523,7 +525,7 @@ class Builder:
                         continue
                     for r in sorted(readings, key=lambda r: r.lemma):
                         if r.cls == c:
-                            variants.append(self.variant_text(r))
+                            variants.extend(self.variant_texts(key, r))
                             if r.lemma == key and r.cls in WN_POS:
                                 bits |= self.sem.word_bits(key, WN_POS[r.cls])
             if code in ("N", "A", "D"):
@@ -552,7 +554,7 @@ class Builder:
         for c in shown:
             for r in sorted(readings, key=lambda r: (r.lemma != source, r.lemma)):
                 if r.cls == c:
-                    variants.append(self.variant_text(r))
+                    variants.extend(self.variant_texts(key, r))
         bits = set()
         if not source:
             # the meaning of the main readings
@@ -583,11 +585,28 @@ class Builder:
             return "d"   # "better", "longer": also an adverb
         return LETTER[primary]
 
-    def variant_text(self, r):
+    def variant_texts(self, key, r):
+        """The variants of a reading of the key: its code letter and the text
+        that the generator writes for it.  A verb reading has the verb's base
+        form, which the generator inflects (its -ing form after '4' where the
+        generator's rule would miss it); a participle reading has after it
+        the participle as written, the variant of the tag 'F', which the
+        generator leaves as it is.  Every other reading has the key as
+        written: the generator builds no plural and no comparative for a
+        word of the dictionary, so a plural noun or a comparative carries its
+        own form.  A possessive form keeps the noun without its "'s", which
+        the sentence rules write after it."""
+        code = VARIANT[r.cls]
+        if code != "V":
+            text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
+            return [code + text]
         text = r.lemma
-        if VARIANT[r.cls] == "V" and r.lemma in self.ing:
+        if r.lemma in self.ing:
             text += "4" + self.ing[r.lemma]
-        return VARIANT[r.cls] + text
+        out = [code + text]
+        if r.cls in "EF":
+            out.append("F" + key)
+        return out
 
     def sem_codes(self, bits, code):
         group = GROUP.get(code)
@@ -604,7 +623,14 @@ class Builder:
                 seen.add(v)
                 out.append(v)
         codes = bytes(dict.fromkeys(codes))
-        text = code.encode("latin-1") + b"[" + codes + b"]"
+        if code == "h" and not codes:
+            # A simple past: a blank in place of empty brackets makes the
+            # finder read its tag from the code letter alone, which gives it
+            # the verb's form class, so that the generator looks its past up
+            # under the verb ("sit*V"), not under the letter h.
+            text = code.encode("latin-1") + b" "
+        else:
+            text = code.encode("latin-1") + b"[" + codes + b"]"
         text += "".join(out).encode("latin-1")
         if source:
             text += b"\\" + source.encode("latin-1") + b"\\"
@@ -661,13 +687,17 @@ class Builder:
     def reduced_right(self, key, table):
         """Whether the ending analysis gives the form its base form and a tag
         that fits the form's own code letter."""
+        code = table.saved_info(key)[:1]
+        if code != "g":
+            return False
         lemma = next(iter(self.readings[key])).lemma
         found = morph.analyse(key, table)
         if found is None or found[0] != lemma:
             return False
-        code = table.saved_info(key)[:1]
-        want = {"n": "N", "v": "VN", "z": "NV", "E": "V", "h": "V", "F": "V", "g": "gVN", "A": "A"}
-        return found[2] in want.get(code, "")
+        # Only an -ing form is generated from its base form's entry as it
+        # stands: the analysis gives a plural or a comparative the text of its
+        # base form, and a past the present tense.
+        return found[2] in "gVN"
 
 
 def write_lines(path, lines, eol=b"\n"):
