@@ -70,8 +70,8 @@ CODE_GROUPS = {"N": "N", "n": "N", "Z": "NV", "z": "NV", "V": "V", "v": "V", "h"
                "F": "V", "E": "V", "g": "V", "e": "VA", "A": "A", "d": "AD", "D": "D"}
 
 # Closed-class tags whose words also keep their common open-class readings
-# ("round", "like", "near", "yet").
-OPEN_CLOSED = set("PCJDAIN")
+# ("round", "like", "near", "yet", "miss").
+OPEN_CLOSED = set("PCJDAINt")
 GROUP = {"N": "nouns", "n": "nouns", "Z": "nouns", "z": "nouns",
          "V": "verbs", "v": "verbs", "h": "verbs", "F": "verbs", "E": "verbs", "g": "verbs",
          "e": "verbs", "A": "adjectives", "d": "adjectives", "D": "adjectives"}
@@ -362,6 +362,20 @@ class Builder:
             self.add(form, "n", lemma)
             if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                 self.add(form + "'s", "n", lemma)
+        # The plural of a noun combination: its last word in the plural
+        # ("young ladies"), so that the combination keeps its number.
+        last = dict(plurals)
+        for form, lemmas in wn.exceptions["n"].items():
+            for lemma in lemmas:
+                if " " not in lemma and lemma in self.readings:
+                    last.setdefault(lemma, form)
+        plural_of = {l: f for f, ls in wn.exceptions["n"].items() for l in ls}
+        for lemma in wn.index["n"]:
+            if " " not in lemma or lemma not in self.readings or lemma in plural_of:
+                continue
+            head, tail = lemma.rsplit(" ", 1)
+            if tail in last:
+                self.add(head + " " + last[tail], "n", lemma)
         for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
             self.add(form, "v", lemma)
         pasts = assign({l: past_candidates(l) for l in verbs}, ok)
@@ -555,6 +569,11 @@ class Builder:
             for r in sorted(readings, key=lambda r: (r.lemma != source, r.lemma)):
                 if r.cls == c:
                     variants.extend(self.variant_texts(key, r))
+        if code in "EFh":
+            # A verb form whose tag the sentence rules change to one it has no
+            # variant for (a noun, an adverb, a form of have) takes the first
+            # variant: the participle or past as written comes first.
+            variants.sort(key=lambda v: v != "F" + key)
         bits = set()
         if not source:
             # the meaning of the main readings
@@ -591,22 +610,26 @@ class Builder:
         form, which the generator inflects (its -ing form after '4' where the
         generator's rule would miss it); a participle reading has after it
         the participle as written, the variant of the tag 'F', which the
-        generator leaves as it is.  Every other reading has the key as
+        generator leaves as it is; so has a simple past.  Every other reading has the key as
         written: the generator builds no plural and no comparative for a
         word of the dictionary, so a plural noun or a comparative carries its
         own form.  A possessive form keeps the noun without its "'s", which
         the sentence rules write after it."""
         code = VARIANT[r.cls]
+        if r.cls == "h":
+            return [code + self.base_text(r.lemma), "F" + key]
         if code != "V":
             text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
             return [code + text]
-        text = r.lemma
-        if r.lemma in self.ing:
-            text += "4" + self.ing[r.lemma]
-        out = [code + text]
+        out = [code + self.base_text(r.lemma)]
         if r.cls in "EF":
             out.append("F" + key)
         return out
+
+    def base_text(self, lemma):
+        """A verb's base form, with its -ing form after '4' where the
+        generator's rule would miss it."""
+        return lemma + ("4" + self.ing[lemma] if lemma in self.ing else "")
 
     def sem_codes(self, bits, code):
         group = GROUP.get(code)

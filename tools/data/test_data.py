@@ -204,13 +204,13 @@ class EntryChoiceTest(unittest.TestCase):
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
-         {("written", "a"): 9}, b"F[]VwriteFwrittenAwritten\\write\\"),
+         {("written", "a"): 9}, b"F[]FwrittenVwriteAwritten\\write\\"),
         ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
-         {("played", "a"): 1}, b"E[]VplayFplayedAplayed\\play\\"),
+         {("played", "a"): 1}, b"E[]FplayedVplayAplayed\\play\\"),
         # the adjective reading WordNet knows stays even where the lexicon
         # never saw it
         ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
-         {("done", "a"): 7}, b"F[]VdoFdoneAdone\\do\\"),
+         {("done", "a"): 7}, b"F[]FdoneVdoAdone\\do\\"),
         ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
          {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
          b"g[]VwalkAwalkingNwalking\\walk\\"),
@@ -228,7 +228,7 @@ class EntryChoiceTest(unittest.TestCase):
         # nothing measured: the form comes first, a common own reading
         # shares the code letter
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
-         {("sintered", "a"): 1}, b"E[]VsinterFsinteredAsintered\\sinter\\"),
+         {("sintered", "a"): 1}, b"E[]FsinteredVsinterAsintered\\sinter\\"),
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]NbuildingVbuild"),
@@ -237,7 +237,7 @@ class EntryChoiceTest(unittest.TestCase):
         # a noun that is plural itself takes the plural share of the lexicon
         ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
          {("thanks", "n"): 40}, b"N[]NthanksVthank"),
-        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]VseeFseen\\see\\"),
+        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVsee\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
     ]
@@ -288,7 +288,7 @@ class SourcesTest(unittest.TestCase):
         for key, code, gram, tran in rows:
             with self.subTest(key=key):
                 self.assertTrue(build_data.valid_key(key))
-                self.assertIn(code, "TORMSQPJCKXYxUIDAN")
+                self.assertIn(code, "TORMSQPJCKXYxUIDANt")
                 self.assertNotIn("*", tran)
                 self.assertNotIn("\\", tran)
 
@@ -347,7 +347,7 @@ class ShippedDataTest(unittest.TestCase):
         cases = [  # key, code letter, a text the translation holds
             (b"the", b"T", b"Tthe"), (b"walk", b"Z", b"VwalkNwalk"), (b"went", b"h", b"\\go\\"),
             (b"children", b"n", b"\\child\\"), (b"can't", b"U", b"can not"),
-            (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Nmr."), (b"will", b"x", b"Xwill"), (b"of course", b"D", b"Dof course"),
+            (b"i", b"R", b"Ri"), (b"mr.", b"t", b"Nmr."), (b"will", b"x", b"Xwill"), (b"of course", b"D", b"Dof course"),
             # forms of verbs are verb forms with their base form, not
             # adjectives or nouns of their own
             (b"written", b"F", b"\\write\\"), (b"taken", b"F", b"\\take\\"),
@@ -360,9 +360,9 @@ class ShippedDataTest(unittest.TestCase):
             # form of a verb, every other word as written
             (b"better", b"d", b"AbetterDbetter"), (b"men", b"n", b"Nmen"),
             (b"boys", b"n", b"Nboys"), (b"cities", b"n", b"Ncities"),
-            (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"VwalkFwalked"),
+            (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"FwalkedVwalk"),
             # a simple past: a blank in place of empty codes
-            (b"sat", b"h", b" Vsit\\sit\\"), (b"went", b"h", b" Vgo"),
+            (b"sat", b"h", b" FsatVsit\\sit\\"), (b"went", b"h", b" FwentVgo"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
