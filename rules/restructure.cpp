@@ -377,6 +377,12 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   if (Is(A, 'N') && A->sensemark == 0 && Ends(A, "'s")) {
     if (in_word* w = SplitA(m, InfoLength(A), nullptr, 'X', "'s")) {
       Retag(A, 'N');
+      // A word the dictionary lacks is written as its own text: the "'s"
+      // leaves that text.
+      if (InfoLength(A) == 0 && A->len >= 2) {
+        A->len = static_cast<short>(A->len - 2);
+        A->text[A->len] = '\0';
+      }
       w->prevtag = 'X';
       w->dlm = ' ';  // no blank before it
     }

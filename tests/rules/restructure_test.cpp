@@ -143,6 +143,13 @@ TEST(Split, ContractionsPossessivesAndNumbers) {
   p.Run(1, kSplit, 1);
   EXPECT_EQ(p[2]->dlm, ' ');
   EXPECT_EQ(p[2]->prevtag, 'X');
+  // A name the dictionary lacks is written as its text, which gives up the
+  // "'s" to the new word.
+  Sentence q({{'N', "Willoughby's", ""}});
+  q.Run(1, kSplit, 1);
+  EXPECT_STREQ(q[1]->text, "Willoughby");
+  EXPECT_EQ(q[1]->len, 10);
+  EXPECT_STREQ(q[2]->tran, "'s");
 
   Sentence n({{'#', "5K", "5K"}});
   n.Run(1, kSplit, 1);
