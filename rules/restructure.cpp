@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/codepage.h"
 #include "lexicon/tranparts.h"
 #include "parser/pattern.h"
 #include "rules/editkit.h"
@@ -377,9 +378,10 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   if (Is(A, 'N') && A->sensemark == 0 && Ends(A, "'s")) {
     if (in_word* w = SplitA(m, InfoLength(A), nullptr, 'X', "'s")) {
       Retag(A, 'N');
-      // A word the dictionary lacks is written as its own text: the "'s"
-      // leaves that text.
-      if (InfoLength(A) == 0 && A->len >= 2) {
+      // A word the dictionary lacks, and a name, which the rules may still
+      // take for a word the dictionary lacks, are written as their own
+      // text: the "'s" leaves that text.
+      if ((InfoLength(A) == 0 || isoemupper(static_cast<unsigned char>(A->text[0])) != 0) && A->len >= 2) {
         A->len = static_cast<short>(A->len - 2);
         A->text[A->len] = '\0';
       }

@@ -150,6 +150,10 @@ TEST(Split, ContractionsPossessivesAndNumbers) {
   EXPECT_STREQ(q[1]->text, "Willoughby");
   EXPECT_EQ(q[1]->len, 10);
   EXPECT_STREQ(q[2]->tran, "'s");
+  Sentence r({{'N', "Jennings's", "Njennings"}});
+  r.Run(1, kSplit, 1);
+  EXPECT_STREQ(r[1]->text, "Jennings");
+  EXPECT_STREQ(r[1]->tran, "Njennings");
 
   Sentence n({{'#', "5K", "5K"}});
   n.Run(1, kSplit, 1);
