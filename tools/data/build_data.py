@@ -315,9 +315,15 @@ class Builder:
         """Names of people and places that hunspell knows and WordNet lacks."""
         for name in self.sp.proper_names():
             key = name.lower()
-            if key in self.readings or key in self.closed:
+            if key in self.closed or len(key) < 3:
                 continue
-            if len(key) < 3:
+            if key in self.readings:
+                # A name that is also a rare common word ("john", "sally",
+                # "charlotte"): WordNet has hardly met the word in text and
+                # the part-of-speech lexicon never in lower case.
+                if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
+                        all(r.cls == "N" for r in self.readings[key]):
+                    self.proper.add(key)
                 continue
             self.add(key, "N", key)
             self.proper.add(key)
