@@ -70,8 +70,8 @@ CODE_GROUPS = {"N": "N", "n": "N", "Z": "NV", "z": "NV", "V": "V", "v": "V", "h"
                "F": "V", "E": "V", "g": "V", "e": "VA", "A": "A", "d": "AD", "D": "D"}
 
 # Closed-class tags whose words also keep their common open-class readings
-# ("round", "like", "near", "yet", "miss").
-OPEN_CLOSED = set("PCJDAINt")
+# ("round", "like", "near", "yet").
+OPEN_CLOSED = set("PCJDAIN")
 GROUP = {"N": "nouns", "n": "nouns", "Z": "nouns", "z": "nouns",
          "V": "verbs", "v": "verbs", "h": "verbs", "F": "verbs", "E": "verbs", "g": "verbs",
          "e": "verbs", "A": "adjectives", "d": "adjectives", "D": "adjectives"}
@@ -539,7 +539,8 @@ class Builder:
             if code in OPEN_CLOSED:
                 # other readings of the word, when they are common
                 share = self.pl.tags(key)
-                own = tran[:1]
+                # a title is a noun whatever letter its variant has
+                own = "N" if code == "N" else tran[:1]
                 for c in shown:
                     if VARIANT[c] == own or sum(share.get(t, 0.0) for t in PENN[c]) < 0.05:
                         continue
@@ -593,6 +594,10 @@ class Builder:
             gram += b"N"
             if key in self.persons:
                 gram += b"H"
+            # A name is never a verb: its text stands behind the letter T,
+            # not N, which the sentence rules read as "may be a noun" when
+            # they tell nouns from verbs.
+            variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
 
     def code_letter(self, primary, sig):

@@ -288,7 +288,7 @@ class SourcesTest(unittest.TestCase):
         for key, code, gram, tran in rows:
             with self.subTest(key=key):
                 self.assertTrue(build_data.valid_key(key))
-                self.assertIn(code, "TORMSQPJCKXYxUIDANt")
+                self.assertIn(code, "TORMSQPJCKXYxUIDAN")
                 self.assertNotIn("*", tran)
                 self.assertNotIn("\\", tran)
 
@@ -347,7 +347,7 @@ class ShippedDataTest(unittest.TestCase):
         cases = [  # key, code letter, a text the translation holds
             (b"the", b"T", b"Tthe"), (b"walk", b"Z", b"VwalkNwalk"), (b"went", b"h", b"\\go\\"),
             (b"children", b"n", b"\\child\\"), (b"can't", b"U", b"can not"),
-            (b"i", b"R", b"Ri"), (b"mr.", b"t", b"Nmr."), (b"will", b"x", b"Xwill"), (b"of course", b"D", b"Dof course"),
+            (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Tmr."), (b"jennings", b"N", b"Tjennings"), (b"will", b"x", b"Xwill"), (b"of course", b"D", b"Dof course"),
             # forms of verbs are verb forms with their base form, not
             # adjectives or nouns of their own
             (b"written", b"F", b"\\write\\"), (b"taken", b"F", b"\\take\\"),
