@@ -178,3 +178,48 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text generated for one sentence, as the program writes it with -F:
+// the tokenizer, the finder, the rule passes, the choice of translations
+// and the inflection over the shipped dictionaries.
+std::string Generate(ShippedEngine& engine, const std::string& sentence) {
+  std::string text = sentence;
+  testing::internal::CaptureStdout();  // the concept lines
+  engine->ProcessSentence(text.data(), &engine->queues[0], '.');
+  testing::internal::GetCapturedStdout();
+  std::string out = engine->output != nullptr ? engine->output : "";
+  const std::size_t first = out.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
+  // Each sentence comes back as it went in: the information text of every
+  // reading holds what the generator writes for it, and the sentence rules
+  // that cut or move it read it the same way.
+  const char* const cases[] = {
+      "She sat by the window.",       // a simple past, looked up under its verb
+      "She had bought a house.",      // a participle: its own variant
+      "The boys were here.",          // a plural noun as written
+      "The cities are large.",
+      "He runs fast.",                // third person: the verb reading clears the number
+      "The dog barks.",
+      "Is the man here?",             // a person noun keeps its small letter
+      "The man's dog barks.",         // the possessive keeps its noun
+      "It would be a very convenient addition.",  // an adverb moved in front of the next word
+      "He ran to and from the house.",            // a conjunction and a preposition moved
+      "I will go to London.",         // a lower-case code letter is no text
+      "Mrs. Jennings was pleased.",   // a title and a name as written
+      "She was better and happier than before.",  // comparatives as written
+      "John married Mary.",           // names
+      "Her sister's feelings were hurt.",
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const char* sentence : cases) {
+    EXPECT_EQ(Generate(engine, sentence), sentence);
+  }
+}
+
+}  // namespace

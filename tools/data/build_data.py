@@ -45,10 +45,12 @@ PREPOSITIONS = {"to", "of", "for", "with", "at", "from", "by", "into", "upon", "
                 "against", "toward", "towards"}
 
 # Word combinations of WordNet that would swallow the first words of common
-# phrases ("in this house", "and then he came") and are left out.
+# phrases ("in this house", "and then he came", "better and happier", which
+# reaches "good and" through its base form) and are left out.
 SKIP_PHRASES = {"in this", "in that", "in on", "in for", "and then", "and so", "but then",
                 "and how", "and then some", "as it is", "as we say", "for one", "in one case",
-                "at that place", "in that location", "in that respect"}
+                "at that place", "in that location", "in that respect",
+                "good and"}
 MAX_KEY = 60
 MAX_LINE = 250
 
