@@ -181,17 +181,26 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
 
 namespace {
 
-// The text generated for one sentence, as the program writes it with -F:
-// the tokenizer, the finder, the rule passes, the choice of translations
-// and the inflection over the shipped dictionaries.
-std::string Generate(ShippedEngine& engine, const std::string& sentence) {
+// One sentence through the engine as the line driver sends it (the text
+// without its end mark, which comes as the end character): the tokenizer,
+// the finder, the rule passes, the choice of translations and the
+// inflection over the shipped dictionaries.  `lines` receives what the
+// sentence printed (the concept and theme lines); the result is the
+// generated text with the end mark after it, as the program writes it.
+std::string Generate(ShippedEngine& engine, const std::string& sentence, std::string* lines = nullptr) {
   std::string text = sentence;
-  testing::internal::CaptureStdout();  // the concept lines
-  engine->ProcessSentence(text.data(), &engine->queues[0], '.');
-  testing::internal::GetCapturedStdout();
+  char end = '.';
+  if (!text.empty() && std::string(".?!").find(text.back()) != std::string::npos) {
+    end = text.back();
+    text.pop_back();
+  }
+  testing::internal::CaptureStdout();
+  engine->ProcessSentence(text.data(), &engine->queues[0], end);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  if (lines != nullptr) *lines = printed;
   std::string out = engine->output != nullptr ? engine->output : "";
   const std::size_t first = out.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : out.substr(first);
+  return (first == std::string::npos ? std::string() : out.substr(first)) + end;
 }
 
 TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
@@ -219,6 +228,26 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   for (const char* sentence : cases) {
     EXPECT_EQ(Generate(engine, sentence), sentence);
+  }
+}
+
+TEST(ShippedData, ThemesOfPersonsFire) {
+  // Persons keep the person bit of the dictionary (it no longer gives them a
+  // capital): the theme rows that read it fire.
+  const struct {
+    const char* sentence;
+    const char* theme;
+  } cases[] = {
+      {"The man killed the man.", " man => theme: murder"},
+      {"The woman drinks wine.", " woman => theme: drinking alcohol"},
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::string lines;
+    Generate(engine, c.sentence, &lines);
+    EXPECT_NE(lines.find(c.theme), std::string::npos) << lines;
   }
 }
 
