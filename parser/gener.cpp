@@ -44,31 +44,6 @@ char* GroupEnd(char* p, char close) {
   return q != nullptr ? q : p + std::strlen(p);
 }
 
-// Where the text of a variant that begins at p ends: the next code letter,
-// '#' or backslash.  Groups in braces and square brackets and a 'W' part up
-// to its '/' are passed over; a 'W' right before a code letter begins the
-// next (word-by-word) variant.
-char* VariantTextEnd(char* p) {
-  while (*p != '\0') {
-    const unsigned char c = U(*p);
-    if (c == '{' || c == '[') {
-      p = GroupEnd(p, c == '{' ? '}' : ']');
-      if (*p == '\0') break;
-      ++p;
-      continue;
-    }
-    if (c == 'W') {
-      if (IsCodeLetter(U(p[1]))) break;
-      char* slash = std::strchr(p, '/');
-      p = slash != nullptr ? slash + 1 : p + std::strlen(p);
-      continue;
-    }
-    if (IsCodeLetter(c) || c == '\\') break;
-    ++p;
-  }
-  return p;
-}
-
 // Copies [begin, end) into a new string; a ';', '+' or '/' that ends the
 // text is dropped.  Null when memory runs out.
 char* VariantText(const char* begin, const char* end) {

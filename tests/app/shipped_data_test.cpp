@@ -245,3 +245,77 @@ TEST(ShippedData, ListsFromTheProgramDirectoryAndHyphenJoins) {
 }
 
 }  // namespace
+
+namespace {
+
+// One sentence through the engine as the line driver sends it (the text
+// without its end mark, which comes as the end character): the tokenizer,
+// the finder, the rule passes, the choice of translations and the
+// inflection over the shipped dictionaries.  `lines` receives what the
+// sentence printed (the concept and theme lines); the result is the
+// generated text with the end mark after it, as the program writes it.
+std::string Generate(ShippedEngine& engine, const std::string& sentence, std::string* lines = nullptr) {
+  std::string text = sentence;
+  char end = '.';
+  if (!text.empty() && std::string(".?!").find(text.back()) != std::string::npos) {
+    end = text.back();
+    text.pop_back();
+  }
+  testing::internal::CaptureStdout();
+  engine->ProcessSentence(text.data(), &engine->queues[0], end);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  if (lines != nullptr) *lines = printed;
+  std::string out = engine->output != nullptr ? engine->output : "";
+  const std::size_t first = out.find_first_not_of(' ');
+  return (first == std::string::npos ? std::string() : out.substr(first)) + end;
+}
+
+TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
+  // Each sentence comes back as it went in: the information text of every
+  // reading holds what the generator writes for it, and the sentence rules
+  // that cut or move it read it the same way.
+  const char* const cases[] = {
+      "She sat by the window.",       // a simple past, looked up under its verb
+      "She had bought a house.",      // a participle: its own variant
+      "The boys were here.",          // a plural noun as written
+      "The cities are large.",
+      "He runs fast.",                // third person: the verb reading clears the number
+      "The dog barks.",
+      "Is the man here?",             // a person noun keeps its small letter
+      "The man's dog barks.",         // the possessive keeps its noun
+      "It would be a very convenient addition.",  // an adverb moved in front of the next word
+      "He ran to and from the house.",            // a conjunction and a preposition moved
+      "I will go to London.",         // a lower-case code letter is no text
+      "Mrs. Jennings was pleased.",   // a title and a name as written
+      "She was better and happier than before.",  // comparatives as written
+      "John married Mary.",           // names
+      "Her sister's feelings were hurt.",
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const char* sentence : cases) {
+    EXPECT_EQ(Generate(engine, sentence), sentence);
+  }
+}
+
+TEST(ShippedData, ThemesOfPersonsFire) {
+  // Persons keep the person bit of the dictionary (it no longer gives them a
+  // capital): the theme rows that read it fire.
+  const struct {
+    const char* sentence;
+    const char* theme;
+  } cases[] = {
+      {"The man killed the man.", " man => theme: murder"},
+      {"The woman drinks wine.", " woman => theme: drinking alcohol"},
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::string lines;
+    Generate(engine, c.sentence, &lines);
+    EXPECT_NE(lines.find(c.theme), std::string::npos) << lines;
+  }
+}
+
+}  // namespace

@@ -483,6 +483,12 @@ TEST(Table1Actions, ProperNamesGetACapital) {
   s.Run(1, 37);
   EXPECT_STREQ(s[1]->text, "Paris");
   EXPECT_STREQ(s[3]->text, "big");
+
+  // A person (E1.10) is made a noun but keeps the case it was written in.
+  Sentence p({{'N', "man"}, {'V', "is"}, {'A', "here"}});
+  GramSet(p[1]->egram, 1, 10);
+  p.Run(1, 37);
+  EXPECT_STREQ(p[1]->text, "man");
 }
 
 TEST(Table1Actions, DelimiterMarks) {
