@@ -47,6 +47,10 @@ extern DicListEntry* CurrentDicList;
 constexpr std::size_t kLineBufferSize = 2049;  // the current input line
 constexpr std::size_t kOutputSize = 2049;      // the generated text
 constexpr std::size_t kEndMarksSize = 512;     // the end mark of a sentence
+// The text of one sentence: a paragraph that would grow past it is sent
+// before the next line is added, so every count of a sentence's records
+// stays far inside its 16-bit range.
+constexpr std::size_t kSentenceMax = 2048;
 
 // 1 when a file name means the console: null, empty, "*.*", "CON" (any
 // case) or a leading '-'.
