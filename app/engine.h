@@ -21,6 +21,13 @@
 struct in_word;
 struct DicHandler;
 
+// A run counter of the settings block after adding n (n >= 0): held at
+// its largest value instead of overflowing on a very long run.
+inline std::int32_t AddCount(std::int32_t counter, std::int64_t n) {
+  const std::int64_t sum = static_cast<std::int64_t>(counter) + n;
+  return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
+}
+
 // One collected input line of a paragraph.
 struct LineItem {
   short length;       // length of the line, its line feed included

@@ -139,7 +139,7 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
     }
   }
   if (n > 0) {
-    block.statWords += n;
+    block.statWords = AddCount(block.statWords, n);
     AllocLabelTable(1);
     if (CurrentEngine != nullptr) CurrentEngine->Translate(endch, 0);
   }
@@ -147,8 +147,8 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
     output[0] = '\0';
     BuildOutput(queue, output, kOutputSize, 0);
   }
-  block.statSentences += 1;
-  if (sentenceHasOutput != 0) block.statOutSentences += 1;
+  block.statSentences = AddCount(block.statSentences, 1);
+  if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
   clrtrans(queue);
   return 2;
 }

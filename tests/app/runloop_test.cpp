@@ -56,6 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", "", 0, 0}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// The counters of a run never overflow: at their largest value they stay
+// there.
+TEST(FileReader, CountersStayAtTheirLargestValue) {
+  OpenedEngine e;
+  SettingsBlock& s = *e->GetSettings();
+  s.statLines = s.statChars = s.statWords = s.statSentences = INT32_MAX;
+  EXPECT_EQ(ReadThrough(e, "12\nThe house is big.\n"), "12\n");
+  EXPECT_EQ(+s.statLines, INT32_MAX);
+  EXPECT_EQ(+s.statChars, INT32_MAX);
+  EXPECT_EQ(+s.statWords, INT32_MAX);
+  EXPECT_EQ(+s.statSentences, INT32_MAX);
+}
+
 TEST(FileReader, RangeOfLinesAndColumns) {
   OpenedEngine e;
   SettingsBlock& s = *e->GetSettings();
