@@ -375,7 +375,7 @@ short zr_dict_errno() { return static_cast<short>(errno & 0xFFFF); }
 
 short dic_open_file_header(const char* path, DicHeader* header, std::int64_t* time) {
   g_dic_errno = 0;
-  int fd = plat::Open(path, plat::kRead);
+  int fd = plat::Open(path, plat::kRead | plat::kRegular);
   if (fd < 0) return Fail(DIC_ERR_IO);
   short err = DIC_OK;
   if (header) {
@@ -421,8 +421,9 @@ DicHandler* dicopen(const char* path, short loadType) {
   DicHandler* h = new (std::nothrow) DicHandler{};
   if (!h) return FailNull<DicHandler>(DIC_ERR_MEMORY);
   h->fd = -1;
-  // Dictionaries are only read: a read-only file opens.
-  h->fd = plat::Open(path, plat::kRead);
+  // Dictionaries are only read: a read-only file opens.  Only a regular
+  // file is a dictionary (a FIFO or a device is never waited on).
+  h->fd = plat::Open(path, plat::kRead | plat::kRegular);
   if (h->fd < 0) return OpenFailed(h, DIC_ERR_IO);
 
   DicHeader hd;

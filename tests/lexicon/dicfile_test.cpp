@@ -176,6 +176,14 @@ TEST(DicOpen, MissingFileOrDirectoryCannotBeOpened) {
   EXPECT_NE(zr_dict_errno(), 0);
   EXPECT_EQ(dicopen(dir.File("").c_str(), 0), nullptr);
   EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO);
+  // Only a regular file is a dictionary; a FIFO is not waited on.
+  ASSERT_EQ(mkfifo(dir.File("fifo.dic").c_str(), 0600), 0);
+  for (const std::string& name : {dir.File("fifo.dic"), std::string("/dev/zero")}) {
+    EXPECT_EQ(dicopen(name.c_str(), 0), nullptr) << name;
+    EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO) << name;
+    DicHeader hd;
+    EXPECT_EQ(dic_open_file_header(name.c_str(), &hd, nullptr), DIC_ERR_IO) << name;
+  }
 }
 
 TEST(DicOpen, ReadOnlyFileOpens) {
