@@ -13,6 +13,7 @@
 #include "foundation/translit.h"
 #include "foundation/util.h"
 #include "platform/fileio.h"
+#include "rules/themes.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void CEngine::ReadStandardInput() {
       break;
     }
     // A long line handed on in pieces counts once.
-    if (lineStart) ++block.statLines;
+    if (lineStart) block.statLines = AddCount(block.statLines, 1);
     lineStart = how == PieceEnd::kLineEnd || how == PieceEnd::kInputEnd;
     if (how != PieceEnd::kInputEnd) {
       // The line end becomes one line feed; blanks before it go.
@@ -181,7 +182,7 @@ void CEngine::ReadStandardInput() {
       lineBuffer[n] = '\0';
       if (n == 0) continue;
     }
-    block.statChars += n;
+    block.statChars = AddCount(block.statChars, n);
     ConvertInput(lineBuffer, lineBuffer);
     HandleLine(lineBuffer, n);
   }
@@ -238,7 +239,7 @@ short CEngine::ReadInputFile(short) {
     readCursor = lineBuffer + m;
     // A long line handed on in pieces counts once.
     if (lineStart) {
-      ++block.statLines;
+      block.statLines = AddCount(block.statLines, 1);
       ++lineNumber;
       column = 0;
     }
@@ -271,7 +272,7 @@ short CEngine::ReadInputFile(short) {
     }
 
     m = TrimBeforeLineFeed(lineBuffer, m);
-    block.statChars += m;
+    block.statChars = AddCount(block.statChars, m);
     ConvertInput(lineBuffer, lineBuffer);
     HandleLine(lineBuffer, m);
   }
@@ -298,14 +299,22 @@ short CEngine::EndRun(const char* inputName, const char* outputName) {
   // What the run wrote must have reached the output; a full disk or a broken
   // stream is reported instead of passing for success.
   short status = 0;
+  const bool toFile = outputFile != nullptr && outputFile != stdout;
   if (outputFile != nullptr) {
-    bool toFile = outputFile != stdout;
     if (!CloseStream(outputFile) || writeFailed) {
       std::fprintf(stderr, "Error %d writing file %s", errno, toFile ? outputName : "(standard output)");
       status = -1;
     }
   }
   outputFile = nullptr;
+  // Standard output carries the concept and theme lines also when the
+  // output channel is a file.
+  if (toFile && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+    std::fprintf(stderr, "Error %d writing file %s", errno, "(standard output)");
+    status = -1;
+  }
+  // Result files that failed were reported when they failed.
+  if (TakeResultFileFailures() != 0) status = -1;
   if (readFailed) status = -1;
   readFailed = writeFailed = false;
 
@@ -367,5 +376,5 @@ void CEngine::WriteOutput(const char* text) {
 void CEngine::WriteOutputFile(const char* text) {
   if (text == nullptr || text[0] == '\0' || outputFile == nullptr) return;
   if (std::fputs(text, outputFile) == EOF) writeFailed = true;
-  ++block.statWrites;
+  block.statWrites = AddCount(block.statWrites, 1);
 }

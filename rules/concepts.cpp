@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -1091,7 +1092,9 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
   std::FILE* meaning = plat::FOpen("meaning.txt", "a");
+  if (meaning == nullptr) ReportResultFileError("meaning.txt", errno, true);
   std::FILE* theme = plat::FOpen("theme.txt", "a");
+  if (theme == nullptr) ReportResultFileError("theme.txt", errno, true);
   std::vector<int> fired;
   Match(A, endch, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
@@ -1114,8 +1117,8 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
     if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
   }
-  if (meaning != nullptr) std::fclose(meaning);
-  if (theme != nullptr) std::fclose(theme);
+  CloseResultStream(meaning, "meaning.txt");
+  CloseResultStream(theme, "theme.txt");
   return static_cast<int>(fired.size());
 }
 

@@ -3,9 +3,11 @@
 // program over sentences with a small dictionary.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -230,6 +232,30 @@ TEST(FacadeProgram, AnalysesSentencesAndCountsTheirWords) {
   EXPECT_NE(r.out.find(" \\big\\=> "), std::string::npos);
 }
 
+// A word that the finder splits at '/' or '-' is one counted word: it is
+// not found once, however many of its parts are not found ("Found" was -2
+// for three unknown parts).
+TEST(FacadeProgram, SplitWordCountsOnce) {
+  const struct {
+    const char* text;
+    const char* statistics;
+  } cases[] = {
+      {"xqzt/wvpq/zzkx\n", "Words: 1 Found: 0"},
+      {"house/zork\n", "Words: 1 Found: 0"},
+      {"zork-house\n", "Words: 1 Found: 0"},
+      {"house/tree\n", "Words: 1 Found: 1"},
+      {"xqzt/wvpq zork house\n", "Words: 3 Found: 1"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MakeDataDir(dir);
+    dir.Write("a.txt", c.text);
+    RunResult r = RunInDataDir(dir, "a.txt");
+    EXPECT_EQ(r.status, 0) << c.text;
+    EXPECT_EQ(Statistics(r.out), c.statistics) << c.text;
+  }
+}
+
 TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   TempDir dir;
   MakeDataDir(dir);
@@ -241,14 +267,24 @@ TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(Statistics(r.out), "Words: 4 Found: 4");
 }
 
+// The finder needs its prefix list: when it is missing, holds no entry or
+// cannot be read, the start ends, and the message names the file.
 TEST(FacadeProgram, MissingPrefixListStopsTheStart) {
-  TempDir dir;
-  MakeDataDir(dir, false);
-  dir.Write("a.txt", "The house is big\n");
-  RunResult r = RunInDataDir(dir, "a.txt");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "No memory");
-  EXPECT_EQ(r.out, "");
+  const std::function<void(const TempDir&)> damages[] = {
+      [](const TempDir&) {},                                                  // missing
+      [](const TempDir& d) { d.Write("prefde.pre", "* no entry\n"); },       // empty
+      [](const TempDir& d) { ::mkdir(d.File("prefde.pre").c_str(), 0700); },  // unreadable
+  };
+  for (const auto& damage : damages) {
+    TempDir dir;
+    MakeDataDir(dir, false);
+    damage(dir);
+    dir.Write("a.txt", "The house is big\n");
+    RunResult r = RunInDataDir(dir, "a.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nPrefix list " + dir.path() + "/prefde.pre Not Loaded\nNo memory");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", "", 0, 0}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// The counters of a run never overflow: at their largest value they stay
+// there.
+TEST(FileReader, CountersStayAtTheirLargestValue) {
+  OpenedEngine e;
+  SettingsBlock& s = *e->GetSettings();
+  s.statLines = s.statChars = s.statWords = s.statSentences = INT32_MAX;
+  EXPECT_EQ(ReadThrough(e, "12\nThe house is big.\n"), "12\n");
+  EXPECT_EQ(+s.statLines, INT32_MAX);
+  EXPECT_EQ(+s.statChars, INT32_MAX);
+  EXPECT_EQ(+s.statWords, INT32_MAX);
+  EXPECT_EQ(+s.statSentences, INT32_MAX);
+}
+
 // Lines and columns are counted from 0 (-LB3 -LE5 -CE6 give 2, 4 and 5);
 // the last line ends the reading also without a first line.
 TEST(FileReader, RangeOfLinesAndColumns) {
@@ -145,7 +158,8 @@ TEST(FileReader, StartPositionAndSkippingPastTheEnd) {
 // that fit, each cut at its last blank, so that no word is cut in two;
 // nothing is lost, and a long line counts as one line.  A line that fills
 // the read limit exactly, its line end included, is one piece.  The pieces
-// (too long for the list-marker test) are collected as one paragraph.
+// (too long for the list-marker test) are collected into paragraphs, each
+// of which fits one sentence of 2048 characters.
 TEST(FileReader, LongLinesAreSplit) {
   // Words of one to nine letters, so that the limits fall inside words as
   // well as right after blanks.
@@ -182,14 +196,18 @@ TEST(FileReader, LongLinesAreSplit) {
     EXPECT_EQ(ReadThrough(e, c.text), "");  // no empty line in between
     EXPECT_EQ(+e->GetSettings()->statLines, c.lines);
     e.Feed({"\n"});
-    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen.empty());
+    std::string joined;
+    for (const std::string& sentence : seen) {
+      EXPECT_LE(sentence.size(), 2048u);
+      joined += sentence;
+    }
     if (!c.sentence.empty()) {
-      EXPECT_EQ(seen[0], c.sentence);
+      EXPECT_EQ(joined, c.sentence);
       continue;
     }
     // Every piece fits and ends at a blank of the line: the pieces give the
     // line back with line feeds in place of some of its blanks.
-    std::string joined = seen[0];
     std::size_t start = 0;
     for (std::size_t lf = joined.find('\n'); lf != std::string::npos; lf = joined.find('\n', start)) {
       EXPECT_LE(lf - start + 1, static_cast<std::size_t>(c.maxLineLength - 1));
