@@ -14,6 +14,7 @@ namespace {
 using testing_app::TempDir;
 
 using testing_app::RunResult;
+using testing_app::Masked;
 
 // Runs the program with the arguments in the working directory dir, its
 // data files (the dictionary directory, ZRLIB, and the program directory,
@@ -25,13 +26,6 @@ RunResult RunWithoutHelp(const TempDir& dir, const std::string& args,
   return testing_app::RunProgram(dir, args, dir.File("lib"), dir.File("lib"), input);
 }
 
-// The time-dependent parts masked: the date of the header line, the time
-// of the report and the words-per-minute line.
-std::string Masked(std::string text) {
-  text = std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<date>");
-  text = std::regex_replace(text, std::regex("Time \\d+:\\d\\d:\\d\\d "), "Time <t> ");
-  return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
-}
 
 std::string Banner(const std::string& names) {
   return "\nQUORVEL \n Palvero to a particular synonym, concept & theme of discourse.\n Version 1.0 for Linux\n"
