@@ -19,10 +19,13 @@
 #define CONCEPT_PARSER_PATTERN_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct in_word;
+struct PatternProgram;
 
 // One rule of a rule table.  A table is an array of them ended by a record
 // whose pattern is null.
@@ -30,7 +33,53 @@ struct PatternRule {
   const char* pattern;   // the pattern text; null ends the table
   const char* result;    // the result text; null: the rule changes no tag by itself
   unsigned char action;  // 0: apply the result; else a built-in action of the owning pass
+  // The pattern in the matcher's form, read when the table was loaded; null
+  // for a rule built by hand (the matcher then reads the text).
+  const PatternProgram* program = nullptr;
 };
+
+// A set of byte values (tags), one bit each.
+struct TagSet {
+  std::uint64_t bits[4] = {0, 0, 0, 0};
+
+  void Add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+  bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+  bool Meets(const TagSet& o) const {
+    return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
+            (bits[3] & o.bits[3])) != 0;
+  }
+};
+
+// What a compiled pattern needs of the word it starts on: kNever, it matches
+// nowhere; kAnyWord, any word may begin a match; kTypes, only a word whose
+// `type` is in `types`.
+struct PatternStart {
+  enum Kind { kNever, kAnyWord, kTypes } kind = kAnyWord;
+  TagSet types;
+};
+
+struct PatternProgramDeleter {
+  void operator()(PatternProgram* p) const;
+};
+typedef std::unique_ptr<PatternProgram, PatternProgramDeleter> PatternProgramPtr;
+
+// Reads pattern p (not null) into the matcher's form.  Any text compiles: a
+// malformed element becomes a step that fails, where the matcher would stop.
+PatternProgramPtr CompilePattern(const char* p);
+// The words that can begin a match of the program.
+const PatternStart& StartOf(const PatternProgram& program);
+// False when the program cannot match from index start (one table lookup on
+// the start word's tag); true when it may.  MatchProgram is then 0 or not.
+bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n);
+// The `type` of every entry of array a before index n or a null entry.
+TagSet PresentTypes(in_word* const* a, short n);
+// False when the rule's compiled pattern can begin on none of the present
+// tags; true when it may match somewhere (and for a rule built by hand).
+bool MayMatchAmong(const PatternRule& rule, const TagSet& present);
+// MayStartAt for a rule; true for a rule built by hand.
+inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
+  return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);
+}
 
 // ---------------------------------------------------------------------------
 // Text form of rule tables.
@@ -93,6 +142,7 @@ class PatternTable {
  private:
   std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
+  std::vector<PatternProgramPtr> programs_;
 };
 
 // ---------------------------------------------------------------------------
@@ -207,6 +257,12 @@ class PatternHooks {
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
+// MatchPattern over a compiled pattern: the same result as on its text.
+short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const PatternProgram& program);
+// MatchPattern of a rule: over its compiled form when it has one.
+short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                const PatternRule& rule);
 
 // Applies result r (may be null) to the words start..end (inclusive, the
 // matcher's result) that pattern p matched, changing the records' tags and

@@ -1276,8 +1276,9 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     int j = 0;
     while (j < parser->nwords - 1) {
       const short e =
-          parser->MatchPattern(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
-                               rule->pattern);
+          RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
+              ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule)
+              : 0;
       if (e == 0) {
         ++j;
         continue;

@@ -12,40 +12,58 @@ namespace {
 int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
 
 // One pass over its table.  False when an action ended the sentence rules.
+//
+// Trying a pattern changes nothing, so a rule that cannot begin a match on
+// any word (or at a position) is passed over with the same effect as trying
+// it there.  The tags of the array change only through a match (an action,
+// a result) or a rebuild; the set of present tags is read anew after either.
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
+  TagSet present = PresentTypes(p->words, p->nwords);
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    const SentenceAction action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
-    int i = 0;
-    while (i < Bound(p, pass)) {
-      short r = p->MatchPattern(p->words, p->tags, static_cast<short>(i), p->nwords, rule->pattern);
-      if (r == 0) {
-        ++i;
-        continue;
-      }
-      bool apply = action == nullptr;
-      if (!apply) {
-        SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
-        const SentenceActionEnd end = action(m);
-        if (end == kActionEndRules) return false;
-        i = m.i;
-        r = m.r;
-        apply = end == kActionApplyResult;
-      }
-      if (apply) {
-        // An action may have rebuilt a shorter array: apply only to entries
-        // that are still there.
-        if (i >= 0 && i < p->nwords) {
-          const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
-          p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
-                         rule->result);
+    bool changed = false;
+    if (MayMatchAmong(*rule, present)) {
+      const SentenceAction action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+      int i = 0;
+      while (i < Bound(p, pass)) {
+        if (!RuleMayStartAt(*rule, p->words, static_cast<short>(i), p->nwords)) {
+          ++i;
+          continue;
         }
-        i = r;
+        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule);
+        if (r == 0) {
+          ++i;
+          continue;
+        }
+        changed = true;
+        bool apply = action == nullptr;
+        if (!apply) {
+          SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+          const SentenceActionEnd end = action(m);
+          if (end == kActionEndRules) return false;
+          i = m.i;
+          r = m.r;
+          apply = end == kActionApplyResult;
+        }
+        if (apply) {
+          // An action may have rebuilt a shorter array: apply only to entries
+          // that are still there.
+          if (i >= 0 && i < p->nwords) {
+            const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
+            p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
+                           rule->result);
+          }
+          i = r;
+        }
+        ++i;
       }
-      ++i;
     }
-    if (p->modified != 0) p->RebuildTags();
+    if (p->modified != 0) {
+      p->RebuildTags();
+      changed = true;
+    }
+    if (changed) present = PresentTypes(p->words, p->nwords);
   }
   return true;
 }
