@@ -413,6 +413,33 @@ TEST_F(ConceptFiles, KeywordLinesAreAppended) {
   EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
 }
 
+TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachWordsLinesAtItsEnd) {
+  Word none("xyzzy", 'N');
+  Word rotten("rotten", 'A');
+  Word calm("unperturbed", 'X');
+  {
+    const ConceptFileScope outer;
+    const ConceptFileScope inner;  // scopes nest
+    Attribute(none.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "");  // created by a word that fires nothing
+    EXPECT_TRUE(Exists("theme.txt"));
+    Attribute(rotten.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
+    EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+    // Lines written by someone else between words stay in their place.
+    {
+      std::ofstream other("meaning.txt", std::ios::app);
+      other << "other\n";
+    }
+    Attribute(calm.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nother\ncalm\n");
+  }
+  // Closed with the last scope: a file removed now is created again.
+  ASSERT_EQ(std::remove("meaning.txt"), 0);
+  Attribute(calm.w);
+  EXPECT_EQ(ReadFile("meaning.txt"), "calm\n");
+}
+
 TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {
   ASSERT_EQ(mkdir("meaning.txt", 0700), 0);
   Word w("rotten", 'A');
