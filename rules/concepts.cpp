@@ -1068,56 +1068,13 @@ bool ConceptTable::Holds(int n, const in_word* A, short endch, short k) const {
   return RuleHolds(r, x);
 }
 
-namespace {
-
-// The keyword files held open by the ConceptFileScope objects alive.
-int file_scopes = 0;
-std::FILE* held_meaning = nullptr;
-std::FILE* held_theme = nullptr;
-
-// The keyword file for a word: the held one, else opened for appending (and
-// held while a scope lives).  Null when it cannot be opened; the next word
-// tries again.
-std::FILE* KeywordFile(std::FILE** held, const char* name) {
-  if (*held != nullptr) return *held;
-  std::FILE* f = plat::FOpen(name, "a");
-  if (file_scopes > 0) *held = f;
-  return f;
-}
-
-// At the end of a word: the file's lines go out now; it is closed unless a
-// scope holds it.
-void EndWord(std::FILE* f) {
-  if (f == nullptr) return;
-  if (file_scopes > 0) {
-    std::fflush(f);
-  } else {
-    std::fclose(f);
-  }
-}
-
-void CloseHeld(std::FILE** held) {
-  if (*held != nullptr) std::fclose(*held);
-  *held = nullptr;
-}
-
-}  // namespace
-
-ConceptFileScope::ConceptFileScope() { ++file_scopes; }
-
-ConceptFileScope::~ConceptFileScope() {
-  if (--file_scopes > 0) return;
-  CloseHeld(&held_meaning);
-  CloseHeld(&held_theme);
-}
-
 void ConceptTable::Attribute(in_word* A, short endch, short k) const {
   if (A == nullptr) return;
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
-  std::FILE* meaning = KeywordFile(&held_meaning, "meaning.txt");
-  std::FILE* theme = KeywordFile(&held_theme, "theme.txt");
+  std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
+  std::FILE* theme = OpenHeldFile("theme.txt", "a");
   std::vector<int> fired;
   Match(A, endch, k, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
@@ -1140,8 +1097,8 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
     if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
     if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
   }
-  EndWord(meaning);
-  EndWord(theme);
+  EndFileUse(meaning);
+  EndFileUse(theme);
 }
 
 namespace {

@@ -98,27 +98,13 @@ class ConceptTable {
   bool Holds(int n, const in_word* A, short endch, short k) const;
 
   // The whole action for A: opens the two keyword files, fires the rules
-  // and closes the files (or, while a ConceptFileScope lives, flushes them
-  // and keeps them open for the next word).
+  // and closes the files (while a ResultFileScope lives, flushes them and
+  // keeps them open for the next word).
   void Attribute(in_word* A, short endch, short k) const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-};
-
-// While one lives (they nest), the concept attribution keeps "meaning.txt"
-// and "theme.txt" open between words instead of opening and closing them for
-// every word.  Each word's lines are flushed at its end, so the files hold
-// after every word what they would hold with an open and a close per word,
-// and a file is still created by the first word.  The last scope to end
-// closes them.  The sentence rule passes hold one while they run.
-class ConceptFileScope {
- public:
-  ConceptFileScope();
-  ~ConceptFileScope();
-  ConceptFileScope(const ConceptFileScope&) = delete;
-  ConceptFileScope& operator=(const ConceptFileScope&) = delete;
 };
 
 // The program's concept table, loaded from the embedded data on first use.

@@ -2,7 +2,7 @@
 #include "rules/driver.h"
 
 #include "platform/console.h"
-#include "rules/concepts.h"
+#include "rules/themes.h"
 #include "rules/ruletables.h"
 
 namespace {
@@ -77,7 +77,7 @@ short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[
   short k = 0;  // the shared index of the actions
   const PatternRule* const none[3] = {nullptr, nullptr, nullptr};
   if (tables == nullptr) tables = none;
-  const ConceptFileScope files;  // the concept keyword files stay open for the sentence
+  const ResultFileScope files;  // the result files stay open for the sentence
 
   parser->RebuildTags();
   parser->EscapeTags();

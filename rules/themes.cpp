@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "foundation/util.h"
 #include "lexicon/word.h"
@@ -267,15 +269,61 @@ int TopicAction(int action, in_word* A, in_word* B) {
   return 1;
 }
 
+namespace {
+
+// The files held open by the ResultFileScope objects alive, by name and mode.
+struct HeldFile {
+  std::string name;
+  std::string mode;
+  std::FILE* file;
+};
+int file_scopes = 0;
+std::vector<HeldFile> held_files;
+
+bool IsHeld(const std::FILE* f) {
+  for (const HeldFile& h : held_files) {
+    if (h.file == f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ResultFileScope::ResultFileScope() { ++file_scopes; }
+
+ResultFileScope::~ResultFileScope() {
+  if (--file_scopes > 0) return;
+  for (const HeldFile& h : held_files) std::fclose(h.file);
+  held_files.clear();
+}
+
+std::FILE* OpenHeldFile(const char* name, const char* mode) {
+  for (const HeldFile& h : held_files) {
+    if (h.name == name && h.mode == mode) return h.file;
+  }
+  std::FILE* f = plat::FOpen(name, mode);
+  if (f != nullptr && file_scopes > 0) held_files.push_back(HeldFile{name, mode, f});
+  return f;
+}
+
+void EndFileUse(std::FILE* f) {
+  if (f == nullptr) return;
+  if (IsHeld(f)) {
+    std::fflush(f);
+  } else {
+    std::fclose(f);
+  }
+}
+
 int OpenResultFile(const char* name) {
   CloseResultFile();
-  result_file = plat::FOpen(name, "a+");
+  result_file = OpenHeldFile(name, "a+");
   return result_file != nullptr ? 1 : 0;
 }
 
 void CloseResultFile() {
   if (result_file == nullptr) return;
-  std::fclose(result_file);
+  EndFileUse(result_file);
   result_file = nullptr;
 }
 

@@ -18,6 +18,8 @@
 #ifndef CONCEPT_RULES_THEMES_H_
 #define CONCEPT_RULES_THEMES_H_
 
+#include <cstdio>
+
 struct in_word;
 
 // Theme action 195 to 205 of pass 1 on the match from A to B.  Returns 1,
@@ -42,5 +44,27 @@ void CloseResultFile();
 int ResultFileIsOpen();
 // Writes keyword and "\n" to the stream; nothing when it is closed.
 void WriteResultLine(const char* keyword);
+
+// While one lives (they nest), the result files ("meaning.txt", "theme.txt",
+// "thematic.txt", "annotate.txt") stay open between words and actions
+// instead of being opened and closed every time.  What was written is
+// flushed wherever the file would have been closed, so that every file holds
+// at each such point what an open and a close each time would leave in it,
+// and a file is still created by its first open.  The last scope to end
+// closes them.  The sentence rule passes hold one while they run.
+class ResultFileScope {
+ public:
+  ResultFileScope();
+  ~ResultFileScope();
+  ResultFileScope(const ResultFileScope&) = delete;
+  ResultFileScope& operator=(const ResultFileScope&) = delete;
+};
+
+// Opens file name (working directory) in mode, or, while a ResultFileScope
+// lives, gives the handle held open for it (opening and holding it the first
+// time).  Null when it cannot be opened; the next call tries again.
+std::FILE* OpenHeldFile(const char* name, const char* mode);
+// Where the file's use ends: flushes a held file, closes any other.
+void EndFileUse(std::FILE* f);
 
 #endif  // CONCEPT_RULES_THEMES_H_

@@ -413,13 +413,13 @@ TEST_F(ConceptFiles, KeywordLinesAreAppended) {
   EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
 }
 
-TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachWordsLinesAtItsEnd) {
+TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
   Word none("xyzzy", 'N');
   Word rotten("rotten", 'A');
   Word calm("unperturbed", 'X');
   {
-    const ConceptFileScope outer;
-    const ConceptFileScope inner;  // scopes nest
+    const ResultFileScope outer;
+    const ResultFileScope inner;  // scopes nest
     Attribute(none.w);
     EXPECT_EQ(ReadFile("meaning.txt"), "");  // created by a word that fires nothing
     EXPECT_TRUE(Exists("theme.txt"));
@@ -433,6 +433,14 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachWordsLinesAtItsEnd) {
     }
     Attribute(calm.w);
     EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nother\ncalm\n");
+    // The result-file stream of the theme and topic actions likewise.
+    for (const char* line : {"one", "two"}) {
+      ASSERT_EQ(OpenResultFile("result.txt"), 1);
+      WriteResultLine(line);
+      CloseResultFile();
+      EXPECT_EQ(ResultFileIsOpen(), 0);
+    }
+    EXPECT_EQ(ReadFile("result.txt"), "one\ntwo\n");
   }
   // Closed with the last scope: a file removed now is created again.
   ASSERT_EQ(std::remove("meaning.txt"), 0);
