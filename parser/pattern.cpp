@@ -445,8 +445,6 @@ void PatternHooks::BeforeSetTag(short, const char*) {}
 // element by element does, test for test, in the same order and through the
 // same hooks.
 
-namespace {
-
 enum class StepKind : unsigned char {
   kNegate,    // '~'
   kNounMark,  // '@'
@@ -473,12 +471,6 @@ struct PatternStep {
   std::string token;                     // kGap: a run-of-tags target
 };
 
-}  // namespace
-
-struct PatternProgram {
-  std::vector<PatternStep> steps;
-  PatternStart start;
-};
 
 void PatternProgramDeleter::operator()(PatternProgram* p) const { delete p; }
 
@@ -609,17 +601,6 @@ PatternProgramPtr CompilePattern(const char* p) {
   return program;
 }
 
-const PatternStart& StartOf(const PatternProgram& program) { return program.start; }
-
-bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
-  if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
-  switch (program.start.kind) {
-    case PatternStart::kNever: return false;
-    case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return program.start.types.Has(a[start]->type);
-  }
-  return true;
-}
 
 TagSet PresentTypes(in_word* const* a, short n) {
   TagSet present;

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-struct in_word;
+#include "lexicon/word.h"
+
 struct PatternProgram;
 
 // One rule of a rule table.  A table is an array of them ended by a record
@@ -58,6 +59,14 @@ struct PatternStart {
   TagSet types;
 };
 
+// A pattern read into the matcher's form: the words that can begin a match,
+// and the steps (parser/pattern.cpp).
+struct PatternStep;
+struct PatternProgram {
+  PatternStart start;
+  std::vector<PatternStep> steps;
+};
+
 struct PatternProgramDeleter {
   void operator()(PatternProgram* p) const;
 };
@@ -67,10 +76,18 @@ typedef std::unique_ptr<PatternProgram, PatternProgramDeleter> PatternProgramPtr
 // malformed element becomes a step that fails, where the matcher would stop.
 PatternProgramPtr CompilePattern(const char* p);
 // The words that can begin a match of the program.
-const PatternStart& StartOf(const PatternProgram& program);
+inline const PatternStart& StartOf(const PatternProgram& program) { return program.start; }
 // False when the program cannot match from index start (one table lookup on
 // the start word's tag); true when it may.  MatchProgram is then 0 or not.
-bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n);
+inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
+  if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
+  switch (program.start.kind) {
+    case PatternStart::kNever: return false;
+    case PatternStart::kAnyWord: return true;
+    case PatternStart::kTypes: return program.start.types.Has(a[start]->type);
+  }
+  return true;
+}
 // The `type` of every entry of array a before index n or a null entry.
 TagSet PresentTypes(in_word* const* a, short n);
 // False when the rule's compiled pattern can begin on none of the present
