@@ -1,8 +1,10 @@
 // Word-list decisions, and the action lists they are kept in.
 #include "rules/wordlists.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -124,6 +126,11 @@ struct Entry {
   Cond cond;
   std::vector<Effect> effects;
   Resume resume = Resume::kNone;  // given on this line
+  // When the condition is "X = t" or "X in {...}", or a conjunction with such
+  // a member, it can hold only for these texts of word X: the literals with
+  // A-Z folded to a-z, sorted.  keyRef is -1 for any other condition.
+  int keyRef = -1;
+  std::vector<std::string> keyTexts;
 };
 
 struct Action {
@@ -667,6 +674,39 @@ const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfte
 
 // ---- Running -----------------------------------------------------------------
 
+// A text up to its NUL with A-Z folded to a-z: two texts fold alike exactly
+// when plat::StrICmp finds them equal.
+std::string FoldAZ(const char* s, std::size_t max) {
+  std::string out(s, strnlen(s, max));
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
+
+const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
+
+// The texts an entry's condition needs of one word (Entry::keyRef).
+void FindEntryKey(Entry* e) {
+  const Cond& top = Unwrapped(e->cond);
+  const Cond* key = nullptr;
+  if (top.kind == CK::kEq || top.kind == CK::kIn) {
+    key = &top;
+  } else if (top.kind == CK::kAll) {
+    for (const Cond& kid : top.kids) {
+      const Cond& k = Unwrapped(kid);
+      if (k.kind == CK::kEq || k.kind == CK::kIn) {
+        key = &k;
+        break;
+      }
+    }
+  }
+  if (key == nullptr) return;
+  e->keyRef = key->ref;
+  for (const Lit& l : key->lits) e->keyTexts.push_back(FoldAZ(l.text.c_str(), l.text.size()));
+  std::sort(e->keyTexts.begin(), e->keyTexts.end());
+}
+
 struct Words {
   in_word* w[kRefCount];
 };
@@ -844,6 +884,7 @@ int ActionLists::Load(const char* text, std::size_t size) {
       return fail("cannot read the entry at column " + std::to_string(r.cur().pos() + 5));
     }
     a.resume = e.resume;
+    FindEntryKey(&e);
     a.entries.push_back(std::move(e));
   }
   if (!actions.empty() && actions.back().resume == Resume::kNone) {
@@ -905,10 +946,27 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
   const Words ws = Resolve(m);
+  // No effect changes a word's text: each is folded once, when an entry's
+  // key first needs it, and again after a rebuild.
+  std::string folded[kRefCount];
+  bool have[kRefCount] = {};
   for (const Entry& e : a->entries) {
     if (e.closing) {
-      if (e.rebuild) Rebuild(m);
+      if (e.rebuild) {
+        Rebuild(m);
+        for (bool& h : have) h = false;
+      }
       continue;
+    }
+    if (e.keyRef >= 0) {
+      // The condition cannot hold unless the word's text is one of the keys.
+      const in_word* w = ws.w[e.keyRef];
+      if (w == nullptr) continue;
+      if (!have[e.keyRef]) {
+        folded[e.keyRef] = FoldAZ(w->text, kWordTextSize);
+        have[e.keyRef] = true;
+      }
+      if (!std::binary_search(e.keyTexts.begin(), e.keyTexts.end(), folded[e.keyRef])) continue;
     }
     if (!Holds(e.cond, ws)) continue;
     for (const Effect& f : e.effects) Apply(f, ws);
