@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "parser/pattern.h"
@@ -139,6 +140,11 @@ struct Action {
   std::string pattern;
   std::vector<Entry> entries;
   Resume resume = Resume::kNone;
+  // The entries by their keys: for each word, the folded texts that keyed
+  // entries need of it, each with the numbers of those entries in order;
+  // and the entries without a key (closing lines too), in order.
+  std::unordered_map<std::string, std::vector<int>> keyed[kRefCount];
+  std::vector<int> unkeyed;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -705,6 +711,19 @@ void FindEntryKey(Entry* e) {
   e->keyRef = key->ref;
   for (const Lit& l : key->lits) e->keyTexts.push_back(FoldAZ(l.text.c_str(), l.text.size()));
   std::sort(e->keyTexts.begin(), e->keyTexts.end());
+  e->keyTexts.erase(std::unique(e->keyTexts.begin(), e->keyTexts.end()), e->keyTexts.end());
+}
+
+// Files the action's entries under their keys (Action::keyed, unkeyed).
+void IndexEntries(Action* a) {
+  for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
+    const Entry& e = a->entries[static_cast<std::size_t>(n)];
+    if (e.closing || e.keyRef < 0) {
+      a->unkeyed.push_back(n);
+      continue;
+    }
+    for (const std::string& t : e.keyTexts) a->keyed[e.keyRef][t].push_back(n);
+  }
 }
 
 struct Words {
@@ -890,6 +909,7 @@ int ActionLists::Load(const char* text, std::size_t size) {
   if (!actions.empty() && actions.back().resume == Resume::kNone) {
     return fail("the last action does not say where matching resumes");
   }
+  for (Action& a : actions) IndexEntries(&a);
   impl_->actions = std::move(actions);
   return 0;
 }
@@ -946,27 +966,29 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
   const Words ws = Resolve(m);
-  // No effect changes a word's text: each is folded once, when an entry's
-  // key first needs it, and again after a rebuild.
-  std::string folded[kRefCount];
-  bool have[kRefCount] = {};
-  for (const Entry& e : a->entries) {
-    if (e.closing) {
-      if (e.rebuild) {
-        Rebuild(m);
-        for (bool& h : have) h = false;
-      }
-      continue;
+  // A keyed entry's condition cannot hold unless its word's text is one of
+  // its keys, and no effect changes a word's text: the entries that may hold
+  // are the unkeyed ones and those filed under the texts of the words.  They
+  // are taken in table order.
+  const std::vector<int>* lists[kRefCount + 1];
+  std::size_t at[kRefCount + 1] = {};
+  int count = 0;
+  lists[count++] = &a->unkeyed;
+  for (int r = 0; r < kRefCount; ++r) {
+    if (a->keyed[r].empty() || ws.w[r] == nullptr) continue;
+    const auto found = a->keyed[r].find(FoldAZ(ws.w[r]->text, kWordTextSize));
+    if (found != a->keyed[r].end()) lists[count++] = &found->second;
+  }
+  for (;;) {
+    int best = -1;
+    for (int l = 0; l < count; ++l) {
+      if (at[l] < lists[l]->size() && (best < 0 || (*lists[l])[at[l]] < (*lists[best])[at[best]])) best = l;
     }
-    if (e.keyRef >= 0) {
-      // The condition cannot hold unless the word's text is one of the keys.
-      const in_word* w = ws.w[e.keyRef];
-      if (w == nullptr) continue;
-      if (!have[e.keyRef]) {
-        folded[e.keyRef] = FoldAZ(w->text, kWordTextSize);
-        have[e.keyRef] = true;
-      }
-      if (!std::binary_search(e.keyTexts.begin(), e.keyTexts.end(), folded[e.keyRef])) continue;
+    if (best < 0) break;
+    const Entry& e = a->entries[static_cast<std::size_t>((*lists[best])[at[best]++])];
+    if (e.closing) {
+      if (e.rebuild) Rebuild(m);
+      continue;
     }
     if (!Holds(e.cond, ws)) continue;
     for (const Effect& f : e.effects) Apply(f, ws);
