@@ -574,18 +574,33 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
       break;
     case StepKind::kNounMark:
       start.kind = PatternStart::kTypes;
-      start.types.Add('N');
+      start.set.Add('N');
       break;
     case StepKind::kTag:
       start.kind = PatternStart::kTypes;
-      start.types.Add(first.tag);
+      start.set.Add(first.tag);
       break;
     case StepKind::kSet:
       if (!first.anyWord && !first.setEmpty) {
         start.kind = PatternStart::kTypes;
-        start.types = first.set;
+        start.set = first.set;
       }
       break;
+    case StepKind::kWordText: {
+      // The text test compares the first bytes first: equal bytes, or two
+      // letters of one case-folded form, go on; anything else is unequal.
+      // The lemma test is exact.
+      start.kind = PatternStart::kText;
+      const unsigned char s0 = static_cast<unsigned char>(first.text[0]);
+      const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
+      start.set.Add(s0);
+      for (int c = 1; c < 256; ++c) {
+        const char other[3] = {static_cast<char>(c), 'Z', '\0'};
+        if (s0 != 0 && stroemicmp(other, probe) == 0) start.set.Add(static_cast<unsigned char>(c));
+      }
+      start.lemmaFirst = s0;
+      break;
+    }
     default:  // a negation, a word or property text, a gap: any word
       break;
   }
@@ -602,18 +617,29 @@ PatternProgramPtr CompilePattern(const char* p) {
 }
 
 
-TagSet PresentTypes(in_word* const* a, short n) {
-  TagSet present;
+PatternPresence PresentWords(in_word* const* a, short n) {
+  PatternPresence present;
   if (a == nullptr) return present;
-  for (short j = 0; j < n && a[j] != nullptr; ++j) present.Add(a[j]->type);
+  for (short j = 0; j < n && a[j] != nullptr; ++j) {
+    present.types.Add(a[j]->type);
+    const in_word* w = TestedWord(a[j]);
+    present.textFirst.Add(static_cast<unsigned char>(w->text[0]));
+    if (w->lemma != nullptr) present.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+  }
   return present;
 }
 
-bool MayMatchAmong(const PatternRule& rule, const TagSet& present) {
+bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {
   if (rule.program == nullptr) return true;
   const PatternStart& start = rule.program->start;
-  return start.kind == PatternStart::kAnyWord ||
-         (start.kind == PatternStart::kTypes && start.types.Meets(present));
+  switch (start.kind) {
+    case PatternStart::kNever: return false;
+    case PatternStart::kAnyWord: return true;
+    case PatternStart::kTypes: return start.set.Meets(present.types);
+    case PatternStart::kText:
+      return start.set.Meets(present.textFirst) || present.lemmaFirst.Has(start.lemmaFirst);
+  }
+  return true;
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,

@@ -53,10 +53,22 @@ struct TagSet {
 
 // What a compiled pattern needs of the word it starts on: kNever, it matches
 // nowhere; kAnyWord, any word may begin a match; kTypes, only a word whose
-// `type` is in `types`.
+// `type` is in `set`; kText (a word element first), only a word whose tested
+// word (its main word when it has one) has a text whose first byte is in
+// `set` or a lemma whose first byte is `lemmaFirst`: the first step of the
+// word-text test (PatternHooks::IsWordText) lets no other word through.
 struct PatternStart {
-  enum Kind { kNever, kAnyWord, kTypes } kind = kAnyWord;
+  enum Kind { kNever, kAnyWord, kTypes, kText } kind = kAnyWord;
+  TagSet set;
+  unsigned char lemmaFirst = 0;
+};
+
+// What the words of an array offer the start tests: their tags, and the
+// first bytes of their tested words' texts and lemmas.
+struct PatternPresence {
   TagSet types;
+  TagSet textFirst;
+  TagSet lemmaFirst;
 };
 
 // A pattern read into the matcher's form: the words that can begin a match,
@@ -81,18 +93,24 @@ inline const PatternStart& StartOf(const PatternProgram& program) { return progr
 // the start word's tag); true when it may.  MatchProgram is then 0 or not.
 inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
   if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
-  switch (program.start.kind) {
+  const PatternStart& s = program.start;
+  switch (s.kind) {
     case PatternStart::kNever: return false;
     case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return program.start.types.Has(a[start]->type);
+    case PatternStart::kTypes: return s.set.Has(a[start]->type);
+    case PatternStart::kText: {
+      const in_word* w = a[start]->mainword != nullptr ? a[start]->mainword : a[start];
+      return s.set.Has(static_cast<unsigned char>(w->text[0])) ||
+             (w->lemma != nullptr && static_cast<unsigned char>(w->lemma[0]) == s.lemmaFirst);
+    }
   }
   return true;
 }
-// The `type` of every entry of array a before index n or a null entry.
-TagSet PresentTypes(in_word* const* a, short n);
+// What the entries of array a before index n or a null entry offer.
+PatternPresence PresentWords(in_word* const* a, short n);
 // False when the rule's compiled pattern can begin on none of the present
-// tags; true when it may match somewhere (and for a rule built by hand).
-bool MayMatchAmong(const PatternRule& rule, const TagSet& present);
+// words; true when it may match somewhere (and for a rule built by hand).
+bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present);
 // MayStartAt for a rule; true for a rule built by hand.
 inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
   return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);

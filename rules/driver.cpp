@@ -21,7 +21,7 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  TagSet present = PresentTypes(p->words, p->nwords);
+  PatternPresence present = PresentWords(p->words, p->nwords);
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     bool changed = false;
     if (MayMatchAmong(*rule, present)) {
@@ -64,7 +64,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       changed = true;
     }
-    if (changed) present = PresentTypes(p->words, p->nwords);
+    if (changed) present = PresentWords(p->words, p->nwords);
   }
   return true;
 }

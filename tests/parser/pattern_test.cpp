@@ -384,7 +384,8 @@ TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
       {"~NV", PatternStart::kAnyWord, ""},
       {"[$]N", PatternStart::kAnyWord, ""},
       {"[`x`]", PatternStart::kAnyWord, ""},
-      {"`the`N", PatternStart::kAnyWord, ""},
+      {"`the`N", PatternStart::kText, ""},
+      {"~`the`N", PatternStart::kAnyWord, ""},
       {"!x!N", PatternStart::kAnyWord, ""},
       {"<A>N", PatternStart::kAnyWord, ""},
       {"", PatternStart::kNever, ""},
@@ -394,15 +395,22 @@ TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
     const PatternProgramPtr program = CompilePattern(c.pattern);
     const PatternStart& start = StartOf(*program);
     EXPECT_EQ(c.kind, start.kind) << c.pattern;
+    if (c.kind == PatternStart::kText) {
+      // Either case of the first letter, or a lemma beginning with it.
+      EXPECT_TRUE(start.set.Has('t') && start.set.Has('T') && !start.set.Has('h')) << c.pattern;
+      EXPECT_EQ('t', start.lemmaFirst) << c.pattern;
+    }
     if (c.kind != PatternStart::kTypes) continue;
     for (int b = 0; b < 256; ++b) {
       const bool want = b != 0 && std::strchr(c.types, b) != nullptr;
-      EXPECT_EQ(want, start.types.Has(static_cast<unsigned char>(b))) << c.pattern << " " << b;
+      EXPECT_EQ(want, start.set.Has(static_cast<unsigned char>(b))) << c.pattern << " " << b;
     }
   }
   // MayStartAt tests the start word's tag; MatchProgram agrees with the text.
-  Sentence s({"*", "N", "V", "A", "*"});
-  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>"}) {
+  Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
+  char lemma[] = "the";
+  s[2]->lemma = lemma;
+  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`"}) {
     const PatternProgramPtr program = CompilePattern(p);
     for (short start = 0; start <= s.n(); ++start) {
       const short e = Match(s, start, p);

@@ -213,7 +213,7 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
     for (int pass = 1; pass <= 3; ++pass) {
       for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
-        const bool anywhere = MayMatchAmong(*r, PresentTypes(s.words.data(), n));
+        const bool anywhere = MayMatchAmong(*r, PresentWords(s.words.data(), n));
         for (short j = 0; j < n; ++j) {
           const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, r->pattern);
           // The compiled pattern gives the same result, and the start tests
