@@ -866,6 +866,13 @@ Subject MakeSubject(const in_word* A, short endch, short k) {
 
 // ---------------------------------------------------------------------------
 
+// Hashes a text however it is held, so that the index is searched with a
+// piece of a word's text without copying it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct ConceptTable::Impl {
   std::vector<Line> lines;
   std::vector<ConceptSection> sections;
@@ -873,15 +880,21 @@ struct ConceptTable::Impl {
   std::vector<ConceptOutputs> outputs;
   std::vector<Rule> rules;  // rule n at [n - 1]
 
-  // The index: rules whose word list holds a word, or an ending; the rules
-  // that must always be tested (no list, or a list with stems or "or", and
-  // no grammar bit to file them under).
-  std::unordered_map<std::string, std::vector<int>> words;
-  std::unordered_map<std::string, std::vector<int>> endings;
+  // The index: rules whose word list holds only words, endings and stems,
+  // under each of them (a stem under its first letter, which the
+  // information text must hold at the stem index); the rules that must
+  // always be tested (no list, or a list with "or", and no grammar bit or
+  // field value to file them under).
+  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> words;
+  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> endings;
   std::vector<std::size_t> ending_sizes;  // ascending
+  std::vector<int> stems[256];
   // Rules without an indexed list whose conditions need a grammar bit set:
   // under that bit (word * 32 + bit).
   std::vector<std::vector<int>> bits;
+  // Rules without an indexed list or a grammar bit whose conditions need a
+  // field to have a value: by field, then by value.
+  std::vector<std::pair<int, std::unordered_map<unsigned, std::vector<int>>>> fields;
   std::vector<int> always;
 
   int Load(const char* data, std::size_t size);
@@ -946,24 +959,37 @@ void ConceptTable::Impl::Build() {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
     bool indexed = p.has_list;
-    for (const Atom& a : p.list)
-      if (a.kind != Kind::kWord && a.kind != Kind::kEnding) indexed = false;
+    for (const Atom& a : p.list) {
+      if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
+        indexed = false;
+    }
     if (!indexed) {
       const Atom* bit = nullptr;
-      for (const Atom& a : p.when)
+      const Atom* field = nullptr;
+      for (const Atom& a : p.when) {
         if (a.kind == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
           bit = &a;
           break;
         }
-      if (bit != nullptr)
+        if (field == nullptr && a.kind == Kind::kField && !a.ne) field = &a;
+      }
+      if (bit != nullptr) {
         bits[bit->gw * 32 + bit->lo].push_back(n);
-      else
+      } else if (field != nullptr) {
+        auto f = std::find_if(fields.begin(), fields.end(),
+                              [&](const auto& e) { return e.first == field->field; });
+        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, {}});
+        f->second[field->value].push_back(n);
+      } else {
         always.push_back(n);
+      }
       continue;
     }
     for (const Atom& a : p.list) {
       if (a.kind == Kind::kWord) {
         AddHit(&words[LowerKey(a.text)], n);
+      } else if (a.kind == Kind::kStem) {
+        AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
       } else {
         AddHit(&endings[a.text], n);
         if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
@@ -990,9 +1016,17 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
     const std::size_t n = static_cast<std::size_t>(x.len);
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
-      auto e = endings.find(std::string(x.text.substr(n - size, size)));
+      auto e = endings.find(x.text.substr(n - size, size));
       if (e != endings.end()) hits.insert(hits.end(), e->second.begin(), e->second.end());
     }
+  }
+  if (x.k >= 0 && static_cast<std::size_t>(x.k) < x.info.size()) {
+    const std::vector<int>& v = stems[static_cast<unsigned char>(x.info[static_cast<std::size_t>(x.k)])];
+    hits.insert(hits.end(), v.begin(), v.end());
+  }
+  for (const auto& f : fields) {
+    auto v = f.second.find(FieldValue(x.w, f.first));
+    if (v != f.second.end()) hits.insert(hits.end(), v->second.begin(), v->second.end());
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {

@@ -160,6 +160,13 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
     cur.clear();
   }
   ASSERT_GT(texts.size(), 5000u);
+  // The stems of the table, for information texts that hold them.
+  std::vector<std::string> stems;
+  for (std::size_t at = file.find('^'); at != std::string::npos; at = file.find('^', at + 1)) {
+    const std::size_t end = file.find_first_of(",;:!\n", at);
+    stems.push_back(file.substr(at + 1, end - at - 1));
+  }
+  ASSERT_GT(stems.size(), 100u);
   const unsigned char tags[] = {'N', 'V', 'A', 'D', 'g', 'E', '?', 'X'};
   int picked = 0, k = 0, fired_total = 0;
   std::vector<int> fired, plain;
@@ -178,11 +185,18 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
       w.Bit(1 + static_cast<int>((seed >> 8) % 6), static_cast<int>((seed >> 16) % 32));
     }
     w->walkmark = static_cast<unsigned char>(k % 11 == 0);
-    w.Info(k % 2 ? "evening" : "ZN cash");
-    t.Match(w.w, '!', 0, &fired);
+    w->sensemark = static_cast<unsigned char>(k % 3 == 0);
+    w->kindmark = static_cast<unsigned char>(k % 13 == 0);
+    w->ruleform = static_cast<unsigned char>(k % 6);
+    // Every third word has a stem of the table at the stem index 3.
+    const short stemAt = k % 3 == 0 ? 3 : 0;
+    const std::string info = k % 3 == 0 ? "ZN " + stems[static_cast<std::size_t>(k) % stems.size()] + "ed"
+                                        : (k % 2 ? "evening" : "ZN cash");
+    w.Info(info.c_str());
+    t.Match(w.w, '!', stemAt, &fired);
     plain.clear();
     for (int n = 1; n <= t.RuleCount(); ++n)
-      if (t.Holds(n, w.w, '!', 0)) plain.push_back(n);
+      if (t.Holds(n, w.w, '!', stemAt)) plain.push_back(n);
     ASSERT_EQ(fired, plain) << text << " " << w->type;
     fired_total += static_cast<int>(fired.size());
   }
