@@ -817,13 +817,52 @@ void WriteLine(const Line& l, std::string* out) {
   *out += '\n';
 }
 
+// The bits of one grammar word that a rule's conditions fix: the word
+// masked must equal want.
+struct GramTest {
+  int g;
+  std::uint32_t mask;
+  std::uint32_t want;
+};
+
 // One rule of the table.
 struct Rule {
   const Part* part;
   Ing ing;  // kIngNone, kIng1 or kIng2
   int section;
   int outputs;
+  // The grammar fields its "when" conditions require of the word, as masks:
+  // a quick test that every one of them must pass before the conditions
+  // are read.
+  std::vector<GramTest> gram = {};
 };
+
+// Collects the grammar fields "eW.B=v" and "eW.B-C=v" of the conjunction.
+// A field that overlaps one taken already, or whose value does not fit its
+// bits, is left to the full test.
+std::vector<GramTest> GramTests(const std::vector<Atom>& when) {
+  std::vector<GramTest> out;
+  for (const Atom& a : when) {
+    if (a.kind != Kind::kEgram || a.ne || a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) continue;
+    const int width = a.hi - a.lo + 1;
+    const std::uint32_t bits = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+    if ((a.value & ~bits) != 0) continue;
+    const std::uint32_t mask = bits << a.lo;
+    auto t = std::find_if(out.begin(), out.end(), [&](const GramTest& e) { return e.g == a.gw; });
+    if (t == out.end()) t = out.insert(out.end(), GramTest{a.gw, 0, 0});
+    if ((t->mask & mask) != 0) continue;
+    t->mask |= mask;
+    t->want |= a.value << a.lo;
+  }
+  return out;
+}
+
+bool GramTestsPass(const std::vector<GramTest>& tests, const in_word* w) {
+  for (const GramTest& t : tests) {
+    if ((w->egram.w[t.g] & t.mask) != t.want) return false;
+  }
+  return true;
+}
 
 bool IngHolds(Ing ing, const in_word* w) {
   if (ing == kIng1) return w->ingmark != 1 && (w->number == 1 || w->person == 1);
@@ -958,6 +997,7 @@ void ConceptTable::Impl::Build() {
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
+    if (p.has_when) rules[i].gram = GramTests(p.when);
     bool indexed = p.has_list;
     for (const Atom& a : p.list) {
       if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
@@ -1046,7 +1086,7 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
     else
       n = always[a++];
     const Rule& r = rules[n - 1];
-    if (open[r.section] && RuleHolds(r, x)) fired->push_back(n);
+    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x)) fired->push_back(n);
   }
 }
 
