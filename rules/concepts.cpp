@@ -870,11 +870,12 @@ bool IngHolds(Ing ing, const in_word* w) {
   return true;
 }
 
-bool RuleHolds(const Rule& r, const Subject& x) {
+// listHolds: the word list is known to hold (it is not read again).
+bool RuleHolds(const Rule& r, const Subject& x, bool listHolds = false) {
   if (!IngHolds(r.ing, x.w)) return false;
   const Part& p = *r.part;
   if (p.has_when && !ConjHolds(p.when, x)) return false;
-  if (p.has_list && !AnyHolds(p.list, x)) return false;
+  if (p.has_list && !listHolds && !AnyHolds(p.list, x)) return false;
   if (p.has_except && AnyHolds(p.except, x)) return false;
   return true;
 }
@@ -887,6 +888,11 @@ std::string LowerKey(std::string_view t) {
 
 void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
+}
+
+// Hits (2n) of the rules of an index entry.
+void AddHits(std::vector<int>* hits, const std::vector<int>& rules) {
+  for (int n : rules) hits->push_back(2 * n);
 }
 
 Subject MakeSubject(const in_word* A, short endch, short k) {
@@ -1047,46 +1053,52 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   for (std::size_t s = 0; s < sections.size(); ++s)
     open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
 
+  // Each hit is 2n, or 2n + 1 when it came through the word index: the word
+  // then equals an item of the rule's list, so the list holds.
   std::vector<int> hits;
   if (!x.text.empty()) {
     auto w = words.find(LowerKey(x.text));
-    if (w != words.end()) hits.insert(hits.end(), w->second.begin(), w->second.end());
+    if (w != words.end()) {
+      for (int n : w->second) hits.push_back(2 * n + 1);
+    }
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
       auto e = endings.find(x.text.substr(n - size, size));
-      if (e != endings.end()) hits.insert(hits.end(), e->second.begin(), e->second.end());
+      if (e != endings.end()) AddHits(&hits, e->second);
     }
   }
   if (x.k >= 0 && static_cast<std::size_t>(x.k) < x.info.size()) {
     const std::vector<int>& v = stems[static_cast<unsigned char>(x.info[static_cast<std::size_t>(x.k)])];
-    hits.insert(hits.end(), v.begin(), v.end());
+    AddHits(&hits, v);
   }
   for (const auto& f : fields) {
     auto v = f.second.find(FieldValue(x.w, f.first));
-    if (v != f.second.end()) hits.insert(hits.end(), v->second.begin(), v->second.end());
+    if (v != f.second.end()) AddHits(&hits, v->second);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
       const std::vector<int>& v = bits[g * 32 + std::countr_zero(word)];
-      hits.insert(hits.end(), v.begin(), v.end());
+      AddHits(&hits, v);
     }
   }
   std::sort(hits.begin(), hits.end());
-  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
 
   // Both lists are in table order; walk them together.
   std::size_t h = 0, a = 0;
   while (h < hits.size() || a < always.size()) {
     int n;
-    if (a >= always.size() || (h < hits.size() && hits[h] < always[a]))
-      n = hits[h++];
-    else
+    bool listHolds = false;
+    if (a >= always.size() || (h < hits.size() && hits[h] / 2 < always[a])) {
+      n = hits[h] / 2;
+      for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+    } else {
       n = always[a++];
+    }
     const Rule& r = rules[n - 1];
-    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x)) fired->push_back(n);
+    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x, listHolds)) fired->push_back(n);
   }
 }
 
