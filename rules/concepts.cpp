@@ -1053,8 +1053,9 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   for (std::size_t s = 0; s < sections.size(); ++s)
     open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
 
-  // Each hit is 2n, or 2n + 1 when it came through the word index: the word
-  // then equals an item of the rule's list, so the list holds.
+  // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
+  // the word then equals or ends with an item of the rule's list, so the
+  // list holds.
   std::vector<int> hits;
   if (!x.text.empty()) {
     auto w = words.find(LowerKey(x.text));
@@ -1067,7 +1068,9 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
       auto e = endings.find(x.text.substr(n - size, size));
-      if (e != endings.end()) AddHits(&hits, e->second);
+      if (e == endings.end()) continue;
+      // A text that ends with a non-empty ending of the list passes it.
+      for (int r : e->second) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
     }
   }
   if (x.k >= 0 && static_cast<std::size_t>(x.k) < x.info.size()) {
