@@ -604,6 +604,21 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
     default:  // a negation, a word or property text, a gap: any word
       break;
   }
+  // Each of these takes one word and leaves no negation behind; a tag or a
+  // (non-empty) set of tags after it tests the next word's tag.
+  const bool oneWord = first.kind == StepKind::kNounMark || first.kind == StepKind::kWordText ||
+                       first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
+                       first.kind == StepKind::kSet;
+  if (oneWord && steps.size() >= 2) {
+    const PatternStep& second = steps[1];
+    if (second.kind == StepKind::kTag) {
+      start.hasNext = true;
+      start.next.Add(second.tag);
+    } else if (second.kind == StepKind::kSet && !second.anyWord && !second.setEmpty) {
+      start.hasNext = true;
+      start.next = second.set;
+    }
+  }
   return start;
 }
 
@@ -629,18 +644,7 @@ PatternPresence PresentWords(in_word* const* a, short n) {
   return present;
 }
 
-bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {
-  if (rule.program == nullptr) return true;
-  const PatternStart& start = rule.program->start;
-  switch (start.kind) {
-    case PatternStart::kNever: return false;
-    case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return start.set.Meets(present.types);
-    case PatternStart::kText:
-      return start.set.Meets(present.textFirst) || present.lemmaFirst.Has(start.lemmaFirst);
-  }
-  return true;
-}
+
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const PatternProgram& program) {

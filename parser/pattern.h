@@ -57,10 +57,15 @@ struct TagSet {
 // word (its main word when it has one) has a text whose first byte is in
 // `set` or a lemma whose first byte is `lemmaFirst`: the first step of the
 // word-text test (PatternHooks::IsWordText) lets no other word through.
+// hasNext: the first element takes exactly one word and the second is a tag
+// or a set of tags, so the word after the start must have a `type` in
+// `next`.
 struct PatternStart {
   enum Kind { kNever, kAnyWord, kTypes, kText } kind = kAnyWord;
   TagSet set;
   unsigned char lemmaFirst = 0;
+  bool hasNext = false;
+  TagSet next;
 };
 
 // What the words of an array offer the start tests: their tags, and the
@@ -94,6 +99,7 @@ inline const PatternStart& StartOf(const PatternProgram& program) { return progr
 inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
   if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
   const PatternStart& s = program.start;
+  if (s.hasNext && (start + 1 >= n || a[start + 1] == nullptr || !s.next.Has(a[start + 1]->type))) return false;
   switch (s.kind) {
     case PatternStart::kNever: return false;
     case PatternStart::kAnyWord: return true;
@@ -110,7 +116,18 @@ inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short s
 PatternPresence PresentWords(in_word* const* a, short n);
 // False when the rule's compiled pattern can begin on none of the present
 // words; true when it may match somewhere (and for a rule built by hand).
-bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present);
+inline bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {
+  if (rule.program == nullptr) return true;
+  const PatternStart& start = rule.program->start;
+  switch (start.kind) {
+    case PatternStart::kNever: return false;
+    case PatternStart::kAnyWord: return true;
+    case PatternStart::kTypes: return start.set.Meets(present.types);
+    case PatternStart::kText:
+      return start.set.Meets(present.textFirst) || present.lemmaFirst.Has(start.lemmaFirst);
+  }
+  return true;
+}
 // MayStartAt for a rule; true for a rule built by hand.
 inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
   return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);

@@ -67,7 +67,12 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       // of tags goes straight to the positions of those tags.
       bool jump = positions.valid && rule->program != nullptr &&
                   StartOf(*rule->program).kind == PatternStart::kTypes;
-      const std::uint64_t starts = jump ? positions.Of(StartOf(*rule->program).set) : 0;
+      std::uint64_t starts = 0;
+      if (jump) {
+        const PatternStart& s = StartOf(*rule->program);
+        starts = positions.Of(s.set);
+        if (s.hasNext) starts &= positions.Of(s.next) >> 1;  // the word after must fit too
+      }
       int i = 0;
       while (i < Bound(p, pass)) {
         if (jump) {

@@ -400,6 +400,12 @@ TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
       EXPECT_TRUE(start.set.Has('t') && start.set.Has('T') && !start.set.Has('h')) << c.pattern;
       EXPECT_EQ('t', start.lemmaFirst) << c.pattern;
     }
+    // A tag or a set second, after an element of one word, tests the next
+    // word ("[AB`x`]V" is one element: the cursor steps over the ']' and the
+    // "V" after alternatives).
+    const std::string p = c.pattern;
+    const bool next = p == "NV" || p == "@V" || p == "[$]N" || p == "`the`N" || p == "!x!N";
+    EXPECT_EQ(next, start.hasNext) << c.pattern;
     if (c.kind != PatternStart::kTypes) continue;
     for (int b = 0; b < 256; ++b) {
       const bool want = b != 0 && std::strchr(c.types, b) != nullptr;
