@@ -835,7 +835,16 @@ struct Rule {
   // a quick test that every one of them must pass before the conditions
   // are read.
   std::vector<GramTest> gram = {};
+  // A list of words, endings and stems only (filed in the index) with no
+  // empty word: its stems.  A word or ending of such a list that holds is
+  // found through the index, so when the index found neither, the list
+  // holds exactly when one of these does.
+  bool byStems = false;
+  std::vector<const Atom*> stems = {};
 };
+
+// How much of a rule's word list is still to be read.
+enum class ListTest { kAll, kStemsOnly, kHolds };
 
 // Collects the grammar fields "eW.B=v" and "eW.B-C=v" of the conjunction.
 // A field that overlaps one taken already, or whose value does not fit its
@@ -870,12 +879,21 @@ bool IngHolds(Ing ing, const in_word* w) {
   return true;
 }
 
-// listHolds: the word list is known to hold (it is not read again).
-bool RuleHolds(const Rule& r, const Subject& x, bool listHolds = false) {
+bool AnyStemHolds(const std::vector<const Atom*>& stems, const Subject& x) {
+  for (const Atom* a : stems)
+    if (StemHolds(*a, x)) return true;
+  return false;
+}
+
+// list: how much of the word list is read (kHolds: none, it is known to hold).
+bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
   if (!IngHolds(r.ing, x.w)) return false;
   const Part& p = *r.part;
   if (p.has_when && !ConjHolds(p.when, x)) return false;
-  if (p.has_list && !listHolds && !AnyHolds(p.list, x)) return false;
+  if (p.has_list) {
+    if (list == ListTest::kAll && !AnyHolds(p.list, x)) return false;
+    if (list == ListTest::kStemsOnly && !AnyStemHolds(r.stems, x)) return false;
+  }
   if (p.has_except && AnyHolds(p.except, x)) return false;
   return true;
 }
@@ -1031,6 +1049,11 @@ void ConceptTable::Impl::Build() {
       }
       continue;
     }
+    rules[i].byStems = true;
+    for (const Atom& a : p.list) {
+      if (a.kind == Kind::kStem) rules[i].stems.push_back(&a);
+      if (a.kind == Kind::kWord && a.text.empty()) rules[i].byStems = false;
+    }
     for (const Atom& a : p.list) {
       if (a.kind == Kind::kWord) {
         AddHit(&words[LowerKey(a.text)], n);
@@ -1101,7 +1124,8 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
       n = always[a++];
     }
     const Rule& r = rules[n - 1];
-    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x, listHolds)) fired->push_back(n);
+    const ListTest list = listHolds ? ListTest::kHolds : r.byStems ? ListTest::kStemsOnly : ListTest::kAll;
+    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x, list)) fired->push_back(n);
   }
 }
 
