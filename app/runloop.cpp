@@ -13,6 +13,7 @@
 #include "foundation/translit.h"
 #include "foundation/util.h"
 #include "platform/fileio.h"
+#include "rules/themes.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ short CEngine::ReadLine(std::FILE* f, short limit, bool* lineEnd) {
 }
 
 short CEngine::Run(short, const char* inputName, const char* outputName) {
+  const ResultFileScope resultFiles;  // the result files stay open for the whole run
   block.runState = 2;
   BindFileNames();
   if (block.logUnknown != 0) OpenLogFiles();

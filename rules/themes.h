@@ -51,7 +51,8 @@ void WriteResultLine(const char* keyword);
 // flushed wherever the file would have been closed, so that every file holds
 // at each such point what an open and a close each time would leave in it,
 // and a file is still created by its first open.  The last scope to end
-// closes them.  The sentence rule passes hold one while they run.
+// closes them.  The program's run holds one, and the sentence rule passes
+// hold one while they run.
 class ResultFileScope {
  public:
   ResultFileScope();
