@@ -119,6 +119,7 @@ short CEngine::LineLimit() const {
 }
 
 short CEngine::Run(short, const char* inputName, const char* outputName) {
+  const ResultFileScope resultFiles;  // the result files stay open for the whole run
   block.runState = 2;
   BindFileNames();
   if (block.logUnknown != 0) OpenLogFiles();

@@ -113,6 +113,7 @@ void FreeHandle(DicHandler* h) {
   std::free(h->index);
   std::free(h->letters);
   std::free(h->fileName);
+  std::free(h->textImage);
   if (h->ownsBuffer) std::free(h->buffer);
   if (h->bufferUser && *h->bufferUser == h) *h->bufferUser = nullptr;
   delete h;
@@ -201,8 +202,13 @@ bool ReadMore(DicHandler* h, const char* keepFrom) {
   h->fill = keep;
   h->buffer[h->fill] = 0;
   if (want == 0) return true;
-  if (h->fd < 0 || plat::Seek(h->fd, h->readPos, SEEK_SET) != h->readPos) return false;
-  if (ReadFull(h->fd, h->buffer + keep, want) != want) return false;
+  if (h->fd < 0) return false;
+  if (h->textImage != nullptr && h->readPos >= h->textOffset && want <= h->indexOffset - h->readPos) {
+    std::memcpy(h->buffer + keep, h->textImage + (h->readPos - h->textOffset), static_cast<std::size_t>(want));
+  } else {
+    if (plat::Seek(h->fd, h->readPos, SEEK_SET) != h->readPos) return false;
+    if (ReadFull(h->fd, h->buffer + keep, want) != want) return false;
+  }
   h->fill = keep + want;
   h->buffer[h->fill] = 0;
   h->readPos += want;
@@ -418,6 +424,24 @@ short zr_word_set_dic_properties(const char* path, const char* description, cons
 
 // ---- Opening and closing ---------------------------------------------------------
 
+namespace {
+
+// Copies the text of an on-disk dictionary into memory; when it is too large
+// or cannot be read whole, the handle goes on reading pieces from the file.
+void HoldTextImage(DicHandler* h) {
+  const std::int32_t len = h->indexOffset - h->textOffset;
+  if (len <= 0 || len > kDicImageLimit) return;
+  char* image = static_cast<char*>(std::malloc(static_cast<std::size_t>(len)));
+  if (image == nullptr) return;
+  if (plat::Seek(h->fd, h->textOffset, SEEK_SET) != h->textOffset || ReadFull(h->fd, image, len) != len) {
+    std::free(image);
+    return;
+  }
+  h->textImage = image;
+}
+
+}  // namespace
+
 DicHandler* dicopen(const char* path, short loadType) {
   g_dic_errno = 0;
   errno = 0;
@@ -516,6 +540,7 @@ DicHandler* dicopen(const char* path, short loadType) {
       loadType = 0;
     }
   }
+  if (loadType != 1) HoldTextImage(h);
   if (loadType != 1 && plat::Seek(h->fd, h->textOffset, SEEK_SET) != h->textOffset)
     return OpenFailed(h, DIC_ERR_IO);
   h->mode = static_cast<unsigned char>(loadType);

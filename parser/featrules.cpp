@@ -964,7 +964,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     short j = 0;
     bool ended = false;
     while (!ended && j < p.nwords - 1) {
-      const short e = p.MatchPattern(p.words, p.tags, j, p.nwords, r->pattern);
+      const short e = RuleMayStartAt(*r, p.words, j, p.nwords) ? p.MatchRule(p.words, p.tags, j, p.nwords, *r) : 0;
       if (e == 0) {
         ++j;
         continue;

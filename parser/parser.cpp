@@ -159,6 +159,11 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
   return ::MatchPattern(*this, a, t, start, n, p);
 }
 
+short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule) {
+  if (rule.program != nullptr) return ::MatchProgram(*this, a, t, start, n, *rule.program);
+  return MatchPattern(a, t, start, n, rule.pattern);
+}
+
 short CParser::MatchWordPattern(short start, const char* p) {
   return MatchPattern(words, tags, start, nwords, p);
 }

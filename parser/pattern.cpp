@@ -317,19 +317,23 @@ bool IsPatternRow(const TableRow& row, long number) {
 
 int PatternTable::Load(const char* data, std::size_t size) {
   rows_.clear();
+  programs_.clear();
   rules_.assign(1, PatternRule{nullptr, nullptr, 0});
   std::vector<TableRow> rows;
   const int bad = ReadRuleRows(data, size, IsPatternRow, &rows);
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
+  programs_.clear();
   rules_.reserve(rows_.size() + 1);
+  programs_.reserve(rows_.size());
   for (const TableRow& row : rows_) {
     long action = 0;
     ParseTableNumber(row[3], 255, &action);
+    programs_.push_back(CompilePattern(row[1].text.c_str()));
     rules_.push_back(PatternRule{row[1].text.c_str(),
                                  row[2].kind == kCellText ? row[2].text.c_str() : nullptr,
-                                 static_cast<unsigned char>(action)});
+                                 static_cast<unsigned char>(action), programs_.back().get()});
   }
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
   return 0;
@@ -432,126 +436,332 @@ void PatternHooks::BeforeSetTag(short, const char*) {}
 
 // ---------------------------------------------------------------------------
 // Matcher.
+//
+// A pattern is read once into a list of steps.  The way the cursor moves
+// through a pattern never depends on the words, so each element can be read
+// ahead of time: its sets become bit tables, its alternatives and bracketed
+// gap targets are read out, and an element the matcher would find malformed
+// becomes a step that fails.  Running the steps does what reading the text
+// element by element does, test for test, in the same order and through the
+// same hooks.
 
-short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const char* p) {
-  if (a == nullptr || t == nullptr || p == nullptr || start < 0) return 0;
-  const int limit = TagLimit(t, n);  // gap searches read the tag string only this far
-  int i = start;
-  bool negated = false;
-  std::size_t c = 0;  // pattern cursor
-  for (;;) {
-    if (p[c] == '\0') {
-      // A match must take at least one word: an empty pattern (or one that
-      // consumed nothing) would otherwise restart a rule loop at its start.
-      return i - 1 >= start ? static_cast<short>(i - 1) : 0;
-    }
-    if (i >= n || a[i] == nullptr) return 0;
+enum class StepKind : unsigned char {
+  kNegate,    // '~'
+  kNounMark,  // '@'
+  kWordText,  // `text`
+  kTranText,  // !text! (text holds the ')' that is appended)
+  kSet,       // [set`alternatives`]
+  kGap,       // <gap`alternatives`>target
+  kTag,       // a tag byte
+  kFail,      // a malformed element: no match
+};
+
+struct PatternStep {
+  StepKind kind = StepKind::kFail;
+  unsigned char tag = 0;                 // kTag
+  std::string text;                      // kWordText, kTranText; a bracketed gap target's text
+  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
+  bool anyWord = false;                  // kSet: the set "$"
+  bool setEmpty = false;                 // kSet: no bytes before the alternatives
+  std::string gap;                       // kGap: the gap's bytes
+  bool checkGap = false;                 // kGap: the gap words are tested (the gap is not "$...")
+  std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
+  short m = 0;
+  char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
+  std::string token;                     // kGap: a run-of-tags target
+};
+
+
+void PatternProgramDeleter::operator()(PatternProgram* p) const { delete p; }
+
+namespace {
+
+void AddBytes(TagSet* set, const std::string& bytes) {
+  for (char ch : bytes) set->Add(static_cast<unsigned char>(ch));
+}
+
+void SetAlternatives(PatternStep* step, const PatternAlternative* alts, short m) {
+  step->m = m;
+  if (m == 0) return;
+  step->alts.reset(new PatternAlternative[static_cast<std::size_t>(m)]);
+  std::memcpy(step->alts.get(), alts, sizeof(PatternAlternative) * static_cast<std::size_t>(m));
+}
+
+// The steps of pattern p, read the way the matcher walks it.
+void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
+  std::size_t c = 0;
+  while (p[c] != '\0') {
     const char e = p[c];
+    PatternStep step;
     if (e == '~') {
-      negated = true;
+      step.kind = StepKind::kNegate;
+      steps->push_back(std::move(step));
       ++c;
       continue;
     }
     if (e == '@') {
-      if (IsNounMarked(a[i]) == negated) return 0;
-      negated = false;
-      ++i;
+      step.kind = StepKind::kNounMark;
     } else if (e == '`' || e == '!') {
-      std::string text;
-      const std::size_t close = CollectText(p, c, e == '`' ? "`" : "!", &text);
-      if (close == 0) return 0;
-      in_word* w = TestedWord(a[i]);
-      bool ok;
+      const std::size_t close = CollectText(p, c, e == '`' ? "`" : "!", &step.text);
+      if (close == 0) break;
       if (e == '`') {
-        ok = hooks.IsWordText(w, text.c_str()) != 0;
+        step.kind = StepKind::kWordText;
       } else {
-        text.push_back(')');
-        ok = TranHas(w, text);
+        step.text.push_back(')');
+        step.kind = StepKind::kTranText;
       }
-      if (ok == negated) return 0;
-      negated = false;
-      ++i;
       c = close;
     } else if (e == '[') {
       std::string set;
       std::size_t q = CollectSet(p, c + 1, "]`!", &set);
       PatternAlternative alts[kPatternMaxAlternatives];
       short m = 0;
-      if (!ReadAlternatives(p, &q, alts, &m)) return 0;
+      if (!ReadAlternatives(p, &q, alts, &m)) break;
       c = q;
-      if (set == "$") {
-        // Any word; a negation waits for the next element.
-        ++i;
-      } else {
-        const bool inSet = InText(set.data(), set.size(), a[i]->type);
-        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), alts, m) != 0;
-        bool ok;
-        if (!negated)
-          ok = (set.empty() || inSet) && (m == 0 || alt);
-        else
-          ok = (set.empty() || !inSet) && (m == 0 || !alt);
-        if (!ok) return 0;
-        negated = false;
-        ++i;
-      }
+      step.kind = StepKind::kSet;
+      step.anyWord = set == "$";
+      step.setEmpty = set.empty();
+      AddBytes(&step.set, set);
+      SetAlternatives(&step, alts, m);
     } else if (e == '<') {
       std::string gap;
       std::size_t q = CollectSet(p, c + 1, ">`!", &gap);
-      if (p[q] == '\0') return 0;
+      if (p[q] == '\0') break;
       PatternAlternative alts[kPatternMaxAlternatives];
       short m = 0;
-      if (!ReadAlternatives(p, &q, alts, &m)) return 0;
-      if (p[q] != '>') return 0;  // a gap without '>'
+      if (!ReadAlternatives(p, &q, alts, &m)) break;
+      if (p[q] != '>') break;  // a gap without '>'
       const std::size_t gt = q;
       const char open = p[gt + 1];
-      int k;
-      int targetLen;
       std::size_t close;
       if (open == '[' || open == '`' || open == '!') {
-        std::string text;
-        close = CollectText(p, gt + 1, "]`!", &text);
-        if (close == 0) return 0;
-        if (open == '!') text.push_back(')');
-        k = ScanTarget(hooks, a, t, i, limit, open, text);
-        if (k < 0) return 0;
-        targetLen = 1;
+        close = CollectText(p, gt + 1, "]`!", &step.text);
+        if (close == 0) break;
+        if (open == '!') step.text.push_back(')');
+        if (open == '[') AddBytes(&step.set, step.text);
+        step.targetOpen = open;
       } else {
         const std::size_t len = TokenLength(p, gt + 1);
-        k = FindRun(t, i, limit, p + gt + 1, len);
-        if (k < 0) return 0;
-        targetLen = static_cast<int>(len);
+        step.token.assign(p + gt + 1, len);
         close = gt + len;  // the token's last character (the '>' for an empty token)
       }
-      const int g = k - i;
-      if (g == 0) {
-        if (negated) return 0;  // a negated gap may not be empty
-        i += targetLen;
-      } else {
-        if (gap.empty() || gap[0] != '$') {
-          const std::string tags(t + i, static_cast<std::size_t>(g));
-          const short gi = static_cast<short>(i);
-          const short gg = static_cast<short>(g);
-          if (!negated) {
-            if (!gap.empty() && hooks.AllInSet(gap.c_str(), tags.c_str()) == 0) return 0;
-            if (m > 0 && hooks.SpanHasAlternative(gi, gg, alts, m) == 0) return 0;
-          } else {
-            if (!gap.empty() && hooks.AnyInSet(gap.c_str(), tags.c_str()) != 0) return 0;
-            if (m > 0 && hooks.SpanHasAlternative(gi, gg, alts, m) != 0) return 0;
-          }
-        }
-        negated = false;
-        i += g + targetLen;
-      }
+      step.kind = StepKind::kGap;
+      step.gap = gap;
+      step.checkGap = gap.empty() || gap[0] != '$';
+      SetAlternatives(&step, alts, m);
       c = close;
     } else {
-      // A tag byte.
-      if ((a[i]->type == static_cast<unsigned char>(e)) == negated) return 0;
-      negated = false;
-      ++i;
+      step.kind = StepKind::kTag;
+      step.tag = static_cast<unsigned char>(e);
     }
+    steps->push_back(std::move(step));
     if (p[c] != '\0') ++c;
   }
+  if (p[c] != '\0') steps->push_back(PatternStep{});  // stopped at a malformed element
+}
+
+// The words that can begin a match: read from the first step.
+PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
+  PatternStart start;
+  if (steps.empty()) {
+    start.kind = PatternStart::kNever;  // a match must take a word
+    return start;
+  }
+  const PatternStep& first = steps.front();
+  switch (first.kind) {
+    case StepKind::kFail:
+      start.kind = PatternStart::kNever;
+      break;
+    case StepKind::kNounMark:
+      start.kind = PatternStart::kTypes;
+      start.set.Add('N');
+      break;
+    case StepKind::kTag:
+      start.kind = PatternStart::kTypes;
+      start.set.Add(first.tag);
+      break;
+    case StepKind::kSet:
+      if (!first.anyWord && !first.setEmpty) {
+        start.kind = PatternStart::kTypes;
+        start.set = first.set;
+      }
+      break;
+    case StepKind::kWordText: {
+      // The text test compares the first bytes first: equal bytes, or two
+      // letters of one case-folded form, go on; anything else is unequal.
+      // The lemma test is exact.
+      start.kind = PatternStart::kText;
+      const unsigned char s0 = static_cast<unsigned char>(first.text[0]);
+      const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
+      start.set.Add(s0);
+      for (int c = 1; c < 256; ++c) {
+        const char other[3] = {static_cast<char>(c), 'Z', '\0'};
+        if (s0 != 0 && stroemicmp(other, probe) == 0) start.set.Add(static_cast<unsigned char>(c));
+      }
+      start.lemmaFirst = s0;
+      break;
+    }
+    default:  // a negation, a word or property text, a gap: any word
+      break;
+  }
+  // Each of these takes one word and leaves no negation behind; a tag or a
+  // (non-empty) set of tags after it tests the next word's tag.
+  const bool oneWord = first.kind == StepKind::kNounMark || first.kind == StepKind::kWordText ||
+                       first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
+                       first.kind == StepKind::kSet;
+  if (oneWord && steps.size() >= 2) {
+    const PatternStep& second = steps[1];
+    if (second.kind == StepKind::kTag) {
+      start.hasNext = true;
+      start.next.Add(second.tag);
+    } else if (second.kind == StepKind::kSet && !second.anyWord && !second.setEmpty) {
+      start.hasNext = true;
+      start.next = second.set;
+    }
+  }
+  return start;
+}
+
+}  // namespace
+
+PatternProgramPtr CompilePattern(const char* p) {
+  PatternProgramPtr program(new PatternProgram);
+  if (p != nullptr) CompileSteps(p, &program->steps);
+  program->start = StartFromSteps(program->steps);
+  return program;
+}
+
+
+PatternPresence PresentWords(in_word* const* a, short n) {
+  PatternPresence present;
+  if (a == nullptr) return present;
+  for (short j = 0; j < n && a[j] != nullptr; ++j) {
+    present.types.Add(a[j]->type);
+    const in_word* w = TestedWord(a[j]);
+    present.textFirst.Add(static_cast<unsigned char>(w->text[0]));
+    if (w->lemma != nullptr) present.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+  }
+  return present;
+}
+
+
+
+short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const PatternProgram& program) {
+  if (a == nullptr || t == nullptr || start < 0) return 0;
+  int limit = -1;  // gap searches read the tag string only this far; found when first needed
+  int i = start;
+  bool negated = false;
+  for (const PatternStep& step : program.steps) {
+    if (i >= n || a[i] == nullptr) return 0;
+    switch (step.kind) {
+      case StepKind::kNegate:
+        negated = true;
+        break;
+      case StepKind::kNounMark:
+        if (IsNounMarked(a[i]) == negated) return 0;
+        negated = false;
+        ++i;
+        break;
+      case StepKind::kWordText:
+      case StepKind::kTranText: {
+        in_word* w = TestedWord(a[i]);
+        const bool ok = step.kind == StepKind::kWordText ? hooks.IsWordText(w, step.text.c_str()) != 0
+                                                          : TranHas(w, step.text);
+        if (ok == negated) return 0;
+        negated = false;
+        ++i;
+        break;
+      }
+      case StepKind::kSet: {
+        if (step.anyWord) {
+          // Any word; a negation waits for the next element.
+          ++i;
+          break;
+        }
+        const short m = step.m;
+        const bool inSet = step.set.Has(a[i]->type);
+        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), step.alts.get(), m) != 0;
+        bool ok;
+        if (!negated)
+          ok = (step.setEmpty || inSet) && (m == 0 || alt);
+        else
+          ok = (step.setEmpty || !inSet) && (m == 0 || !alt);
+        if (!ok) return 0;
+        negated = false;
+        ++i;
+        break;
+      }
+      case StepKind::kGap: {
+        if (limit < 0) limit = TagLimit(t, n);
+        int k;
+        int targetLen;
+        if (step.targetOpen != 0) {
+          if (step.targetOpen == '[') {
+            k = -1;
+            for (int j = i; j < limit; ++j) {
+              if (step.set.Has(static_cast<unsigned char>(t[j]))) {
+                k = j;
+                break;
+              }
+            }
+          } else {
+            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, step.text);
+          }
+          if (k < 0) return 0;
+          targetLen = 1;
+        } else {
+          k = FindRun(t, i, limit, step.token.data(), step.token.size());
+          if (k < 0) return 0;
+          targetLen = static_cast<int>(step.token.size());
+        }
+        const int g = k - i;
+        if (g == 0) {
+          if (negated) return 0;  // a negated gap may not be empty
+          i += targetLen;
+        } else {
+          if (step.checkGap) {
+            const short m = step.m;
+            const std::string tags(t + i, static_cast<std::size_t>(g));
+            const short gi = static_cast<short>(i);
+            const short gg = static_cast<short>(g);
+            if (!negated) {
+              if (!step.gap.empty() && hooks.AllInSet(step.gap.c_str(), tags.c_str()) == 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) == 0) return 0;
+            } else {
+              if (!step.gap.empty() && hooks.AnyInSet(step.gap.c_str(), tags.c_str()) != 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) != 0) return 0;
+            }
+          }
+          negated = false;
+          i += g + targetLen;
+        }
+        break;
+      }
+      case StepKind::kTag:
+        if ((a[i]->type == step.tag) == negated) return 0;
+        negated = false;
+        ++i;
+        break;
+      case StepKind::kFail:
+        return 0;
+    }
+  }
+  // A match must take at least one word: an empty pattern (or one that
+  // consumed nothing) would otherwise restart a rule loop at its start.
+  return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+}
+
+short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const char* p) {
+  if (a == nullptr || t == nullptr || p == nullptr || start < 0) return 0;
+  return MatchProgram(hooks, a, t, start, n, *CompilePattern(p));
+}
+
+short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                const PatternRule& rule) {
+  if (rule.program != nullptr) return MatchProgram(hooks, a, t, start, n, *rule.program);
+  return MatchPattern(hooks, a, t, start, n, rule.pattern);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,10 +19,14 @@
 #define CONCEPT_PARSER_PATTERN_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct in_word;
+#include "lexicon/word.h"
+
+struct PatternProgram;
 
 // One rule of a rule table.  A table is an array of them ended by a record
 // whose pattern is null.
@@ -30,7 +34,104 @@ struct PatternRule {
   const char* pattern;   // the pattern text; null ends the table
   const char* result;    // the result text; null: the rule changes no tag by itself
   unsigned char action;  // 0: apply the result; else a built-in action of the owning pass
+  // The pattern in the matcher's form, read when the table was loaded; null
+  // for a rule built by hand (the matcher then reads the text).
+  const PatternProgram* program = nullptr;
 };
+
+// A set of byte values (tags), one bit each.
+struct TagSet {
+  std::uint64_t bits[4] = {0, 0, 0, 0};
+
+  void Add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+  bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+  bool Meets(const TagSet& o) const {
+    return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
+            (bits[3] & o.bits[3])) != 0;
+  }
+};
+
+// What a compiled pattern needs of the word it starts on: kNever, it matches
+// nowhere; kAnyWord, any word may begin a match; kTypes, only a word whose
+// `type` is in `set`; kText (a word element first), only a word whose tested
+// word (its main word when it has one) has a text whose first byte is in
+// `set` or a lemma whose first byte is `lemmaFirst`: the first step of the
+// word-text test (PatternHooks::IsWordText) lets no other word through.
+// hasNext: the first element takes exactly one word and the second is a tag
+// or a set of tags, so the word after the start must have a `type` in
+// `next`.
+struct PatternStart {
+  enum Kind { kNever, kAnyWord, kTypes, kText } kind = kAnyWord;
+  TagSet set;
+  unsigned char lemmaFirst = 0;
+  bool hasNext = false;
+  TagSet next;
+};
+
+// What the words of an array offer the start tests: their tags, and the
+// first bytes of their tested words' texts and lemmas.
+struct PatternPresence {
+  TagSet types;
+  TagSet textFirst;
+  TagSet lemmaFirst;
+};
+
+// A pattern read into the matcher's form: the words that can begin a match,
+// and the steps (parser/pattern.cpp).
+struct PatternStep;
+struct PatternProgram {
+  PatternStart start;
+  std::vector<PatternStep> steps;
+};
+
+struct PatternProgramDeleter {
+  void operator()(PatternProgram* p) const;
+};
+typedef std::unique_ptr<PatternProgram, PatternProgramDeleter> PatternProgramPtr;
+
+// Reads pattern p (not null) into the matcher's form.  Any text compiles: a
+// malformed element becomes a step that fails, where the matcher would stop.
+PatternProgramPtr CompilePattern(const char* p);
+// The words that can begin a match of the program.
+inline const PatternStart& StartOf(const PatternProgram& program) { return program.start; }
+// False when the program cannot match from index start (one table lookup on
+// the start word's tag); true when it may.  MatchProgram is then 0 or not.
+inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
+  if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
+  const PatternStart& s = program.start;
+  if (s.hasNext && (start + 1 >= n || a[start + 1] == nullptr || !s.next.Has(a[start + 1]->type))) return false;
+  switch (s.kind) {
+    case PatternStart::kNever: return false;
+    case PatternStart::kAnyWord: return true;
+    case PatternStart::kTypes: return s.set.Has(a[start]->type);
+    case PatternStart::kText: {
+      const in_word* w = a[start]->mainword != nullptr ? a[start]->mainword : a[start];
+      return s.set.Has(static_cast<unsigned char>(w->text[0])) ||
+             (w->lemma != nullptr && static_cast<unsigned char>(w->lemma[0]) == s.lemmaFirst);
+    }
+  }
+  return true;
+}
+// What the entries of array a before index n or a null entry offer.
+PatternPresence PresentWords(in_word* const* a, short n);
+// False when the rule's compiled pattern can begin on none of the present
+// words; true when it may match somewhere (and for a rule built by hand).
+inline bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {
+  if (rule.program == nullptr) return true;
+  const PatternStart& start = rule.program->start;
+  switch (start.kind) {
+    case PatternStart::kNever: return false;
+    case PatternStart::kAnyWord: return true;
+    case PatternStart::kTypes: return start.set.Meets(present.types);
+    case PatternStart::kText:
+      return start.set.Meets(present.textFirst) || present.lemmaFirst.Has(start.lemmaFirst);
+  }
+  return true;
+}
+// MayStartAt for a rule; true for a rule built by hand.
+inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
+  return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);
+}
 
 // ---------------------------------------------------------------------------
 // Text form of rule tables.
@@ -93,6 +194,7 @@ class PatternTable {
  private:
   std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
+  std::vector<PatternProgramPtr> programs_;
 };
 
 // ---------------------------------------------------------------------------
@@ -207,6 +309,12 @@ class PatternHooks {
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
+// MatchPattern over a compiled pattern: the same result as on its text.
+short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                   const PatternProgram& program);
+// MatchPattern of a rule: over its compiled form when it has one.
+short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                const PatternRule& rule);
 
 // Applies result r (may be null) to the words start..end (inclusive, the
 // matcher's result) that pattern p matched, changing the records' tags and

@@ -147,11 +147,13 @@ int SegmentTable::Load(const char* data, std::size_t size) {
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
+  programs_.clear();
   rules_.reserve(rows_.size() + 1);
   for (const TableRow& row : rows_) {
     long kind = 0;
     ParseTableNumber(row[2], 32767, &kind);
-    rules_.push_back(SegmentRule{row[1].text.c_str(), static_cast<short>(kind)});
+    programs_.push_back(CompilePattern(row[1].text.c_str()));
+    rules_.push_back(SegmentRule{row[1].text.c_str(), static_cast<short>(kind), programs_.back().get()});
   }
   rules_.push_back(SegmentRule{nullptr, 0});
   return 0;
@@ -168,8 +170,8 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
     for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule) {
       int j = 1;
       while (j < parser->nsegs - 1) {
-        const short e = parser->MatchPattern(parser->segs, parser->segtags, static_cast<short>(j),
-                                             parser->nsegs, rule->pattern);
+        const short e = parser->MatchRule(parser->segs, parser->segtags, static_cast<short>(j),
+                                          parser->nsegs, PatternRule{rule->pattern, nullptr, 0, rule->program});
         if (e == 0) {
           ++j;
           continue;
@@ -192,7 +194,7 @@ short CParser::ParseBullets(QueHead* q, short* p) {
   BuildWordArray(q, words, tags);
   if (nwords < 3) return 0;
   for (const SegmentRule* rule = BulletRuleTable().Rules(); rule->pattern != nullptr; ++rule) {
-    const short e = MatchPattern(words, tags, 0, nwords, rule->pattern);
+    const short e = MatchRule(words, tags, 0, nwords, PatternRule{rule->pattern, nullptr, 0, rule->program});
     if (e == 0) continue;
     const in_word* first = words[0];
     if (first == nullptr || first->len < 0 || first->len > 79) return 0;

@@ -24,6 +24,7 @@
 struct SegmentRule {
   const char* pattern;
   short kind;
+  const PatternProgram* program = nullptr;  // the compiled pattern; null for a rule built by hand
 };
 
 // A table of segment rules loaded from its text form: rows of three cells,
@@ -48,6 +49,7 @@ class SegmentTable {
  private:
   std::vector<TableRow> rows_;
   std::vector<SegmentRule> rules_;
+  std::vector<PatternProgramPtr> programs_;
 };
 
 // The loaded segment rules and list-marker rules.

@@ -1276,16 +1276,30 @@ int TagRuleStatus() { return Tables().status; }
 
 void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   if (parser == nullptr || table == nullptr) return;
+  // Trying a pattern changes nothing: a rule that can begin a match on no
+  // word of the array is passed over.  What the words offer is read anew
+  // after a match or a rebuild.
+  PatternPresence present = PresentWords(parser->words, parser->nwords);
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    if (!MayMatchAmong(*rule, present)) {
+      if (parser->modified != 0) {
+        parser->RebuildTags();
+        present = PresentWords(parser->words, parser->nwords);
+      }
+      continue;
+    }
+    bool changed = false;
     int j = 0;
     while (j < parser->nwords - 1) {
       const short e =
-          parser->MatchPattern(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
-                               rule->pattern);
+          RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
+              ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule)
+              : 0;
       if (e == 0) {
         ++j;
         continue;
       }
+      changed = true;
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
               e + 1, false, false};
       if (!RunAction(pass, m)) m.Apply();
@@ -1295,7 +1309,11 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       // match for ever.
       j = m.next > j ? m.next : j + 1;
     }
-    if (parser->modified != 0) parser->RebuildTags();
+    if (parser->modified != 0) {
+      parser->RebuildTags();
+      changed = true;
+    }
+    if (changed) present = PresentWords(parser->words, parser->nwords);
   }
 }
 

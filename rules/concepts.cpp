@@ -835,13 +835,61 @@ void WriteLine(const Line& l, std::string* out) {
   *out += '\n';
 }
 
+// The bits of one grammar word that a rule's conditions fix: the word
+// masked must equal want.
+struct GramTest {
+  int g;
+  std::uint32_t mask;
+  std::uint32_t want;
+};
+
 // One rule of the table.
 struct Rule {
   const Part* part;
   Ing ing;  // kIngNone, kIng1 or kIng2
   int section;
   int outputs;
+  // The grammar fields its "when" conditions require of the word, as masks:
+  // a quick test that every one of them must pass before the conditions
+  // are read.
+  std::vector<GramTest> gram = {};
+  // A list of words, endings and stems only (filed in the index) with no
+  // empty word: its stems.  A word or ending of such a list that holds is
+  // found through the index, so when the index found neither, the list
+  // holds exactly when one of these does.
+  bool byStems = false;
+  std::vector<const Atom*> stems = {};
 };
+
+// How much of a rule's word list is still to be read.
+enum class ListTest { kAll, kStemsOnly, kHolds };
+
+// Collects the grammar fields "eW.B=v" and "eW.B-C=v" of the conjunction.
+// A field that overlaps one taken already, or whose value does not fit its
+// bits, is left to the full test.
+std::vector<GramTest> GramTests(const std::vector<Atom>& when) {
+  std::vector<GramTest> out;
+  for (const Atom& a : when) {
+    if (a.kind != Kind::kEgram || a.ne || a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) continue;
+    const int width = a.hi - a.lo + 1;
+    const std::uint32_t bits = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+    if ((a.value & ~bits) != 0) continue;
+    const std::uint32_t mask = bits << a.lo;
+    auto t = std::find_if(out.begin(), out.end(), [&](const GramTest& e) { return e.g == a.gw; });
+    if (t == out.end()) t = out.insert(out.end(), GramTest{a.gw, 0, 0});
+    if ((t->mask & mask) != 0) continue;
+    t->mask |= mask;
+    t->want |= a.value << a.lo;
+  }
+  return out;
+}
+
+bool GramTestsPass(const std::vector<GramTest>& tests, const in_word* w) {
+  for (const GramTest& t : tests) {
+    if ((w->egram.w[t.g] & t.mask) != t.want) return false;
+  }
+  return true;
+}
 
 bool IngHolds(Ing ing, const in_word* w) {
   if (ing == kIng1) return w->ingmark != 1 && (w->number == 1 || w->person == 1);
@@ -849,11 +897,21 @@ bool IngHolds(Ing ing, const in_word* w) {
   return true;
 }
 
-bool RuleHolds(const Rule& r, const Subject& x) {
+bool AnyStemHolds(const std::vector<const Atom*>& stems, const Subject& x) {
+  for (const Atom* a : stems)
+    if (StemHolds(*a, x)) return true;
+  return false;
+}
+
+// list: how much of the word list is read (kHolds: none, it is known to hold).
+bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
   if (!IngHolds(r.ing, x.w)) return false;
   const Part& p = *r.part;
   if (p.has_when && !ConjHolds(p.when, x)) return false;
-  if (p.has_list && !AnyHolds(p.list, x)) return false;
+  if (p.has_list) {
+    if (list == ListTest::kAll && !AnyHolds(p.list, x)) return false;
+    if (list == ListTest::kStemsOnly && !AnyStemHolds(r.stems, x)) return false;
+  }
   if (p.has_except && AnyHolds(p.except, x)) return false;
   return true;
 }
@@ -866,6 +924,11 @@ std::string LowerKey(std::string_view t) {
 
 void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
+}
+
+// Hits (2n) of the rules of an index entry.
+void AddHits(std::vector<int>* hits, const std::vector<int>& rules) {
+  for (int n : rules) hits->push_back(2 * n);
 }
 
 Subject MakeSubject(const in_word* A, short endch) {
@@ -884,6 +947,13 @@ Subject MakeSubject(const in_word* A, short endch) {
 
 // ---------------------------------------------------------------------------
 
+// Hashes a text however it is held, so that the index is searched with a
+// piece of a word's text without copying it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct ConceptTable::Impl {
   std::vector<Line> lines;
   std::vector<ConceptSection> sections;
@@ -891,15 +961,21 @@ struct ConceptTable::Impl {
   std::vector<ConceptOutputs> outputs;
   std::vector<Rule> rules;  // rule n at [n - 1]
 
-  // The index: rules whose word list holds a word, or an ending; the rules
-  // that must always be tested (no list, or a list with stems or "or", and
-  // no grammar bit to file them under).
-  std::unordered_map<std::string, std::vector<int>> words;
-  std::unordered_map<std::string, std::vector<int>> endings;
+  // The index: rules whose word list holds only words, endings and stems,
+  // under each of them (a stem under its first letter, which the
+  // information text must hold at the stem index); the rules that must
+  // always be tested (no list, or a list with "or", and no grammar bit or
+  // field value to file them under).
+  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> words;
+  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> endings;
   std::vector<std::size_t> ending_sizes;  // ascending
+  std::vector<int> stems[256];
   // Rules without an indexed list whose conditions need a grammar bit set:
   // under that bit (word * 32 + bit).
   std::vector<std::vector<int>> bits;
+  // Rules without an indexed list or a grammar bit whose conditions need a
+  // field to have a value: by field, then by value.
+  std::vector<std::pair<int, std::unordered_map<unsigned, std::vector<int>>>> fields;
   std::vector<int> always;
 
   int Load(const char* data, std::size_t size);
@@ -963,25 +1039,44 @@ void ConceptTable::Impl::Build() {
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
+    if (p.has_when) rules[i].gram = GramTests(p.when);
     bool indexed = p.has_list;
-    for (const Atom& a : p.list)
-      if (a.kind != Kind::kWord && a.kind != Kind::kEnding) indexed = false;
+    for (const Atom& a : p.list) {
+      if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
+        indexed = false;
+    }
     if (!indexed) {
       const Atom* bit = nullptr;
-      for (const Atom& a : p.when)
+      const Atom* field = nullptr;
+      for (const Atom& a : p.when) {
         if (a.kind == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
           bit = &a;
           break;
         }
-      if (bit != nullptr)
+        if (field == nullptr && a.kind == Kind::kField && !a.ne) field = &a;
+      }
+      if (bit != nullptr) {
         bits[bit->gw * 32 + bit->lo].push_back(n);
-      else
+      } else if (field != nullptr) {
+        auto f = std::find_if(fields.begin(), fields.end(),
+                              [&](const auto& e) { return e.first == field->field; });
+        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, {}});
+        f->second[field->value].push_back(n);
+      } else {
         always.push_back(n);
+      }
       continue;
+    }
+    rules[i].byStems = true;
+    for (const Atom& a : p.list) {
+      if (a.kind == Kind::kStem) rules[i].stems.push_back(&a);
+      if (a.kind == Kind::kWord && a.text.empty()) rules[i].byStems = false;
     }
     for (const Atom& a : p.list) {
       if (a.kind == Kind::kWord) {
         AddHit(&words[LowerKey(a.text)], n);
+      } else if (a.kind == Kind::kStem) {
+        AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
       } else {
         AddHit(&endings[a.text], n);
         if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
@@ -999,38 +1094,56 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   for (std::size_t s = 0; s < sections.size(); ++s)
     open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
 
+  // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
+  // the word then equals or ends with an item of the rule's list, so the
+  // list holds.
   std::vector<int> hits;
   if (!x.text.empty()) {
     auto w = words.find(LowerKey(x.text));
-    if (w != words.end()) hits.insert(hits.end(), w->second.begin(), w->second.end());
+    if (w != words.end()) {
+      for (int n : w->second) hits.push_back(2 * n + 1);
+    }
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
-      auto e = endings.find(std::string(x.text.substr(n - size, size)));
-      if (e != endings.end()) hits.insert(hits.end(), e->second.begin(), e->second.end());
+      auto e = endings.find(x.text.substr(n - size, size));
+      if (e == endings.end()) continue;
+      // A text that ends with a non-empty ending of the list passes it.
+      for (int r : e->second) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
     }
+  }
+  if (x.stem < x.info.size()) {
+    const std::vector<int>& v = stems[static_cast<unsigned char>(x.info[x.stem])];
+    AddHits(&hits, v);
+  }
+  for (const auto& f : fields) {
+    auto v = f.second.find(FieldValue(x.w, f.first));
+    if (v != f.second.end()) AddHits(&hits, v->second);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
       const std::vector<int>& v = bits[g * 32 + std::countr_zero(word)];
-      hits.insert(hits.end(), v.begin(), v.end());
+      AddHits(&hits, v);
     }
   }
   std::sort(hits.begin(), hits.end());
-  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
 
   // Both lists are in table order; walk them together.
   std::size_t h = 0, a = 0;
   while (h < hits.size() || a < always.size()) {
     int n;
-    if (a >= always.size() || (h < hits.size() && hits[h] < always[a]))
-      n = hits[h++];
-    else
+    bool listHolds = false;
+    if (a >= always.size() || (h < hits.size() && hits[h] / 2 < always[a])) {
+      n = hits[h] / 2;
+      for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+    } else {
       n = always[a++];
+    }
     const Rule& r = rules[n - 1];
-    if (open[r.section] && RuleHolds(r, x)) fired->push_back(n);
+    const ListTest list = listHolds ? ListTest::kHolds : r.byStems ? ListTest::kStemsOnly : ListTest::kAll;
+    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x, list)) fired->push_back(n);
   }
 }
 
@@ -1091,10 +1204,8 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
-  std::FILE* meaning = plat::FOpen("meaning.txt", "a");
-  if (meaning == nullptr) ReportResultFileError("meaning.txt", errno, true);
-  std::FILE* theme = plat::FOpen("theme.txt", "a");
-  if (theme == nullptr) ReportResultFileError("theme.txt", errno, true);
+  std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
+  std::FILE* theme = OpenHeldFile("theme.txt", "a");
   std::vector<int> fired;
   Match(A, endch, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
@@ -1117,8 +1228,8 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
     if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
   }
-  CloseResultStream(meaning, "meaning.txt");
-  CloseResultStream(theme, "theme.txt");
+  EndFileUse(meaning, "meaning.txt");
+  EndFileUse(theme, "theme.txt");
   return static_cast<int>(fired.size());
 }
 

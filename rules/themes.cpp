@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/util.h"
 #include "lexicon/word.h"
@@ -277,20 +278,67 @@ int TopicAction(int action, in_word* A, in_word* B) {
   return 1;
 }
 
+namespace {
+
+// The files held open by the ResultFileScope objects alive, by name and mode.
+struct HeldFile {
+  std::string name;
+  std::string mode;
+  std::FILE* file;
+};
+int file_scopes = 0;
+std::vector<HeldFile> held_files;
+
+bool IsHeld(const std::FILE* f) {
+  for (const HeldFile& h : held_files) {
+    if (h.file == f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ResultFileScope::ResultFileScope() { ++file_scopes; }
+
+ResultFileScope::~ResultFileScope() {
+  if (--file_scopes > 0) return;
+  for (const HeldFile& h : held_files) CloseResultStream(h.file, h.name.c_str());
+  held_files.clear();
+}
+
+std::FILE* OpenHeldFile(const char* name, const char* mode) {
+  for (const HeldFile& h : held_files) {
+    if (h.name == name && h.mode == mode) return h.file;
+  }
+  std::FILE* f = plat::FOpen(name, mode);
+  if (f == nullptr) {
+    ReportResultFileError(name, errno, true);
+    return nullptr;
+  }
+  if (file_scopes > 0) held_files.push_back(HeldFile{name, mode, f});
+  return f;
+}
+
+void EndFileUse(std::FILE* f, const char* name) {
+  if (f == nullptr) return;
+  if (!IsHeld(f)) {
+    CloseResultStream(f, name);
+  } else if (std::fflush(f) != 0 || std::ferror(f) != 0) {
+    ReportResultFileError(name, errno != 0 ? errno : EIO, false);
+  }
+}
+
 int OpenResultFile(const char* name) {
   CloseResultFile();
-  result_file = plat::FOpen(name, "a+");
-  if (result_file == nullptr) {
-    ReportResultFileError(name, errno, true);
-    return 0;
-  }
+  result_file = OpenHeldFile(name, "a+");
+  if (result_file == nullptr) return 0;
   result_name = name;
   return 1;
 }
 
 void CloseResultFile() {
   if (result_file == nullptr) return;
-  CloseResultStream(result_file, result_name.c_str());
+  EndFileUse(result_file, result_name.c_str());
   result_file = nullptr;
 }
 

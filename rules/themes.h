@@ -57,4 +57,28 @@ void CloseResultStream(std::FILE* f, const char* name);
 // failures and the files reported.
 int TakeResultFileFailures();
 
+// While one lives (they nest), the result files ("meaning.txt", "theme.txt",
+// "thematic.txt", "annotate.txt") stay open between words and actions
+// instead of being opened and closed every time.  What was written is
+// flushed wherever the file would have been closed, so that every file holds
+// at each such point what an open and a close each time would leave in it,
+// and a file is still created by its first open.  The last scope to end
+// closes them.  The program's run holds one, and the sentence rule passes
+// hold one while they run.
+class ResultFileScope {
+ public:
+  ResultFileScope();
+  ~ResultFileScope();
+  ResultFileScope(const ResultFileScope&) = delete;
+  ResultFileScope& operator=(const ResultFileScope&) = delete;
+};
+
+// Opens file name (working directory) in mode, or, while a ResultFileScope
+// lives, gives the handle held open for it (opening and holding it the first
+// time).  Null when it cannot be opened; the next call tries again.
+std::FILE* OpenHeldFile(const char* name, const char* mode);
+// Where the file's use ends: flushes a held file, closes any other; a file
+// that what was written did not reach is reported as above.
+void EndFileUse(std::FILE* f, const char* name);
+
 #endif  // CONCEPT_RULES_THEMES_H_

@@ -1,9 +1,12 @@
 // Word-list decisions, and the action lists they are kept in.
 #include "rules/wordlists.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "parser/pattern.h"
@@ -124,6 +127,11 @@ struct Entry {
   Cond cond;
   std::vector<Effect> effects;
   Resume resume = Resume::kNone;  // given on this line
+  // When the condition is "X = t" or "X in {...}", or a conjunction with such
+  // a member, it can hold only for these texts of word X: the literals with
+  // A-Z folded to a-z, sorted.  keyRef is -1 for any other condition.
+  int keyRef = -1;
+  std::vector<std::string> keyTexts;
 };
 
 struct Action {
@@ -132,6 +140,11 @@ struct Action {
   std::string pattern;
   std::vector<Entry> entries;
   Resume resume = Resume::kNone;
+  // The entries by their keys: for each word, the folded texts that keyed
+  // entries need of it, each with the numbers of those entries in order;
+  // and the entries without a key (closing lines too), in order.
+  std::unordered_map<std::string, std::vector<int>> keyed[kRefCount];
+  std::vector<int> unkeyed;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -667,6 +680,52 @@ const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfte
 
 // ---- Running -----------------------------------------------------------------
 
+// A text up to its NUL with A-Z folded to a-z: two texts fold alike exactly
+// when plat::StrICmp finds them equal.
+std::string FoldAZ(const char* s, std::size_t max) {
+  std::string out(s, strnlen(s, max));
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
+
+const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
+
+// The texts an entry's condition needs of one word (Entry::keyRef).
+void FindEntryKey(Entry* e) {
+  const Cond& top = Unwrapped(e->cond);
+  const Cond* key = nullptr;
+  if (top.kind == CK::kEq || top.kind == CK::kIn) {
+    key = &top;
+  } else if (top.kind == CK::kAll) {
+    for (const Cond& kid : top.kids) {
+      const Cond& k = Unwrapped(kid);
+      if (k.kind == CK::kEq || k.kind == CK::kIn) {
+        key = &k;
+        break;
+      }
+    }
+  }
+  if (key == nullptr) return;
+  e->keyRef = key->ref;
+  for (const Lit& l : key->lits) e->keyTexts.push_back(FoldAZ(l.text.c_str(), l.text.size()));
+  std::sort(e->keyTexts.begin(), e->keyTexts.end());
+  e->keyTexts.erase(std::unique(e->keyTexts.begin(), e->keyTexts.end()), e->keyTexts.end());
+}
+
+// Files the action's entries under their keys (Action::keyed, unkeyed).
+void IndexEntries(Action* a) {
+  for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
+    const Entry& e = a->entries[static_cast<std::size_t>(n)];
+    if (e.closing || e.keyRef < 0) {
+      a->unkeyed.push_back(n);
+      continue;
+    }
+    for (const std::string& t : e.keyTexts) a->keyed[e.keyRef][t].push_back(n);
+  }
+}
+
 struct Words {
   in_word* w[kRefCount];
 };
@@ -844,11 +903,13 @@ int ActionLists::Load(const char* text, std::size_t size) {
       return fail("cannot read the entry at column " + std::to_string(r.cur().pos() + 5));
     }
     a.resume = e.resume;
+    FindEntryKey(&e);
     a.entries.push_back(std::move(e));
   }
   if (!actions.empty() && actions.back().resume == Resume::kNone) {
     return fail("the last action does not say where matching resumes");
   }
+  for (Action& a : actions) IndexEntries(&a);
   impl_->actions = std::move(actions);
   return 0;
 }
@@ -905,7 +966,26 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
   const Words ws = Resolve(m);
-  for (const Entry& e : a->entries) {
+  // A keyed entry's condition cannot hold unless its word's text is one of
+  // its keys, and no effect changes a word's text: the entries that may hold
+  // are the unkeyed ones and those filed under the texts of the words.  They
+  // are taken in table order.
+  const std::vector<int>* lists[kRefCount + 1];
+  std::size_t at[kRefCount + 1] = {};
+  int count = 0;
+  lists[count++] = &a->unkeyed;
+  for (int r = 0; r < kRefCount; ++r) {
+    if (a->keyed[r].empty() || ws.w[r] == nullptr) continue;
+    const auto found = a->keyed[r].find(FoldAZ(ws.w[r]->text, kWordTextSize));
+    if (found != a->keyed[r].end()) lists[count++] = &found->second;
+  }
+  for (;;) {
+    int best = -1;
+    for (int l = 0; l < count; ++l) {
+      if (at[l] < lists[l]->size() && (best < 0 || (*lists[l])[at[l]] < (*lists[best])[at[best]])) best = l;
+    }
+    if (best < 0) break;
+    const Entry& e = a->entries[static_cast<std::size_t>((*lists[best])[at[best]++])];
     if (e.closing) {
       if (e.rebuild) Rebuild(m);
       continue;

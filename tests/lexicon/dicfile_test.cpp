@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,17 +316,26 @@ TEST(DicFind, LinesAcrossChunkBoundaries) {
     text += lines.back() + "\n";
   }
   std::string path = Compile(dir, "straddle.dic", text, Options("ENRU"));
-  DicHandler* h = dicopen(path.c_str(), 0);
-  ASSERT_NE(h, nullptr);
-  for (const std::string& line : lines) {
-    std::string key = line.substr(0, line.find('*'));
-    EXPECT_EQ(dicfind(h, key.c_str(), 0), line);
+  // The pieces come from the copy of the text held in memory, or, without
+  // one, from the file: the same lines either way.
+  for (bool image : {true, false}) {
+    DicHandler* h = dicopen(path.c_str(), 0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(h->textImage, nullptr);
+    if (!image) {
+      std::free(h->textImage);
+      h->textImage = nullptr;
+    }
+    for (const std::string& line : lines) {
+      std::string key = line.substr(0, line.find('*'));
+      EXPECT_EQ(dicfind(h, key.c_str(), 0), line) << image;
+    }
+    // All lines share the first word "abc": one article, read on piece by piece.
+    std::vector<std::string> got;
+    for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
+    EXPECT_EQ(got, lines) << image;
+    dicclose(h);
   }
-  // All lines share the first word "abc": one article, read on piece by piece.
-  std::vector<std::string> got;
-  for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
-  EXPECT_EQ(got, lines);
-  dicclose(h);
 }
 
 TEST(DicNext, ArticleEndAtTheStartOfANewPiece) {

@@ -371,6 +371,64 @@ TEST(MatchPatternTest, MalformedPatternsNeverMatch) {
   }
 }
 
+TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
+  struct Case {
+    const char* pattern;
+    PatternStart::Kind kind;
+    const char* types;  // kTypes: exactly these tags
+  } cases[] = {
+      {"NV", PatternStart::kTypes, "N"},
+      {"@V", PatternStart::kTypes, "N"},
+      {"[AB`x`]V", PatternStart::kTypes, "AB"},
+      {"[_N]", PatternStart::kTypes, kPatternNounSet},
+      {"~NV", PatternStart::kAnyWord, ""},
+      {"[$]N", PatternStart::kAnyWord, ""},
+      {"[`x`]", PatternStart::kAnyWord, ""},
+      {"`the`N", PatternStart::kText, ""},
+      {"~`the`N", PatternStart::kAnyWord, ""},
+      {"!x!N", PatternStart::kAnyWord, ""},
+      {"<A>N", PatternStart::kAnyWord, ""},
+      {"", PatternStart::kNever, ""},
+      {"`the", PatternStart::kNever, ""},  // malformed first element
+  };
+  for (const Case& c : cases) {
+    const PatternProgramPtr program = CompilePattern(c.pattern);
+    const PatternStart& start = StartOf(*program);
+    EXPECT_EQ(c.kind, start.kind) << c.pattern;
+    if (c.kind == PatternStart::kText) {
+      // Either case of the first letter, or a lemma beginning with it.
+      EXPECT_TRUE(start.set.Has('t') && start.set.Has('T') && !start.set.Has('h')) << c.pattern;
+      EXPECT_EQ('t', start.lemmaFirst) << c.pattern;
+    }
+    // A tag or a set second, after an element of one word, tests the next
+    // word ("[AB`x`]V" is one element: the cursor steps over the ']' and the
+    // "V" after alternatives).
+    const std::string p = c.pattern;
+    const bool next = p == "NV" || p == "@V" || p == "[$]N" || p == "`the`N" || p == "!x!N";
+    EXPECT_EQ(next, start.hasNext) << c.pattern;
+    if (c.kind != PatternStart::kTypes) continue;
+    for (int b = 0; b < 256; ++b) {
+      const bool want = b != 0 && std::strchr(c.types, b) != nullptr;
+      EXPECT_EQ(want, start.set.Has(static_cast<unsigned char>(b))) << c.pattern << " " << b;
+    }
+  }
+  // MayStartAt tests the start word's tag; MatchProgram agrees with the text.
+  Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
+  char lemma[] = "the";
+  s[2]->lemma = lemma;
+  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`"}) {
+    const PatternProgramPtr program = CompilePattern(p);
+    for (short start = 0; start <= s.n(); ++start) {
+      const short e = Match(s, start, p);
+      Hooks hooks(s);
+      EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
+      if (e != 0) {
+        EXPECT_TRUE(MayStartAt(*program, s.words.data(), start, s.n())) << p;
+      }
+    }
+  }
+}
+
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   Sentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.

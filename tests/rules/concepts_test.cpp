@@ -175,6 +175,13 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
     cur.clear();
   }
   ASSERT_GT(texts.size(), 5000u);
+  // The stems of the table, for information texts that hold them.
+  std::vector<std::string> stems;
+  for (std::size_t at = file.find('^'); at != std::string::npos; at = file.find('^', at + 1)) {
+    const std::size_t end = file.find_first_of(",;:!\n", at);
+    stems.push_back(file.substr(at + 1, end - at - 1));
+  }
+  ASSERT_GT(stems.size(), 100u);
   const unsigned char tags[] = {'N', 'V', 'A', 'D', 'g', 'E', '?', 'X'};
   int picked = 0, k = 0, fired_total = 0;
   std::vector<int> fired, plain;
@@ -193,7 +200,13 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
       w.Bit(1 + static_cast<int>((seed >> 8) % 6), static_cast<int>((seed >> 16) % 32));
     }
     w->walkmark = static_cast<unsigned char>(k % 11 == 0);
-    w.Info(k % 2 ? "evening" : "ZN cash");
+    w->sensemark = static_cast<unsigned char>(k % 3 == 0);
+    w->kindmark = static_cast<unsigned char>(k % 13 == 0);
+    w->ruleform = static_cast<unsigned char>(k % 6);
+    // Every third word has a stem of the table right after its code letter.
+    const std::string info = k % 3 == 0 ? "N" + stems[static_cast<std::size_t>(k) % stems.size()] + "ed"
+                                        : (k % 2 ? "evening" : "ZN cash");
+    w.Info(info.c_str());
     t.Match(w.w, '!', &fired);
     plain.clear();
     for (int n = 1; n <= t.RuleCount(); ++n)
@@ -448,6 +461,41 @@ TEST_F(ConceptFiles, KeywordLinesAreAppended) {
   EXPECT_EQ(Attribute(calm.w), " \\unperturbed\\=> calm\n");
   EXPECT_EQ(ReadFile("meaning.txt"), "old\nbad\ndecay\ncalm\n");
   EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+}
+
+TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
+  Word none("xyzzy", 'N');
+  Word rotten("rotten", 'A');
+  Word calm("unperturbed", 'X');
+  {
+    const ResultFileScope outer;
+    const ResultFileScope inner;  // scopes nest
+    Attribute(none.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "");  // created by a word that fires nothing
+    EXPECT_TRUE(Exists("theme.txt"));
+    Attribute(rotten.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
+    EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+    // Lines written by someone else between words stay in their place.
+    {
+      std::ofstream other("meaning.txt", std::ios::app);
+      other << "other\n";
+    }
+    Attribute(calm.w);
+    EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nother\ncalm\n");
+    // The result-file stream of the theme and topic actions likewise.
+    for (const char* line : {"one", "two"}) {
+      ASSERT_EQ(OpenResultFile("result.txt"), 1);
+      WriteResultLine(line);
+      CloseResultFile();
+      EXPECT_EQ(ResultFileIsOpen(), 0);
+    }
+    EXPECT_EQ(ReadFile("result.txt"), "one\ntwo\n");
+  }
+  // Closed with the last scope: a file removed now is created again.
+  ASSERT_EQ(std::remove("meaning.txt"), 0);
+  Attribute(calm.w);
+  EXPECT_EQ(ReadFile("meaning.txt"), "calm\n");
 }
 
 // A file that cannot be opened or written loses only its own lines; it is

@@ -231,9 +231,15 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
     const short n = static_cast<short>(s.recs.size());
     for (int pass = 1; pass <= 3; ++pass) {
       for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
+        ASSERT_NE(nullptr, r->program) << r->pattern;
+        const bool anywhere = MayMatchAmong(*r, PresentWords(s.words.data(), n));
         for (short j = 0; j < n; ++j) {
           const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, r->pattern);
+          // The compiled pattern gives the same result, and the start tests
+          // never pass over a match.
+          ASSERT_EQ(e, MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r)) << r->pattern;
           if (e == 0) continue;
+          ASSERT_TRUE(anywhere && RuleMayStartAt(*r, s.words.data(), j, n)) << r->pattern;
           ++matches;
           ASSERT_GE(e, j) << r->pattern;
           ASSERT_LT(e, n) << r->pattern;

@@ -207,6 +207,7 @@ TEST_F(Language, AndBindsCloserThanOrAndBracketsGroup) {
     bool bit1, bit2;
   } cases[] = {
       {"x", "q", true, false}, {"X", "z", true, true}, {"y", "q", false, false}, {"y", "z", true, true},
+      {"y", "Z", true, true},  {"y", "zz", false, false},
   };
   for (const auto& c : cases) {
     Sentence s({{'N', c.a}, {'N', c.b}});
