@@ -345,11 +345,38 @@ char* ChangeWord(CFindBuffer* list, const char* text, char* out, std::size_t cap
   // The entries are walked in place, line by line as First and Next walk
   // them (a token is changed at every position, so no key is copied).
   const char* listText = list != nullptr ? list->GetBuffer() : nullptr;
+
+  // One walk over the entries first: the characters that begin a key, and
+  // where a walk that matches nothing leaves the cursor.  At a position
+  // whose character begins no key the walk is not made (nothing can match
+  // there), which keeps a long list cheap for every token.
+  bool starts[256] = {};
+  char* endPos = nullptr;
+  if (listText != nullptr) {
+    char* line = list->list + 2;
+    for (;;) {
+      char* k = *line == '\n' ? line + 1 : line;
+      if (*k == '\0') {
+        endPos = line;
+        break;
+      }
+      if (!IsLineEnd(*k) && *k != '=') starts[static_cast<unsigned char>(*k)] = true;
+      char* cr = std::strchr(k, '\r');
+      if (cr == nullptr) {
+        endPos = line + std::strlen(line);
+        break;
+      }
+      line = cr + 1;
+    }
+  }
+
   const char* t = text;
   bool full = false;
   while (*t != '\0' && !full) {
     bool restart = false;
-    if (listText != nullptr) {
+    if (listText != nullptr && !starts[static_cast<unsigned char>(*t)]) {
+      list->pos = endPos;
+    } else if (listText != nullptr) {
       char* line = list->list + 2;  // just after the leading "\r\n"
       for (;;) {
         list->pos = line;
