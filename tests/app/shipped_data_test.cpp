@@ -203,6 +203,22 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
        {"unknown word"}},
       // Stem rules of the concept table.
       {"It was a fine evening", "It was a fine evening", {" \\evening\\=> evening\n"}, {}},
+      // British and old spellings are written as the source wrote them, with
+      // the concept lines of the American entry.
+      {"The honourable man endeavoured to colour the parlour",
+       "The honourable man endeavoured to colour the parlour",
+       {" \\parlour\\=> room\n", " \\endeavoured\\=> work\n"}, {"unknown word"}},
+      {"She was his favourite and was endeavouring to shew it",
+       "She was his favourite and was endeavouring to shew it",
+       {" \\endeavouring\\=> work\n", " \\shew\\=> show\n"}, {"unknown word"}},
+      {"Any offence was coloured by his humour", "Any offence was coloured by his humour",
+       {" \\coloured\\=> colour\n", " \\humour\\=> feeling\n"}, {"unknown word"}},
+      // Irregular pasts, also of a phrasal verb: the form dictionary has the
+      // verb alone as its key.
+      {"It was brought up", "It was brought up", {}, {}},
+      {"They brought it forward", "They brought it forward", {}, {}},
+      {"He knew it well", "He knew it well", {}, {}},
+      {"She sat down", "She sat down", {}, {}},
   };
 
   ShippedEngine engine;
@@ -237,7 +253,8 @@ TEST(ShippedData, ListsFromTheProgramDirectoryAndHyphenJoins) {
     engine->Tokenize(copy.data(), &q, 0);
     return testing_app::RenderQueue(q, false);
   };
-  EXPECT_EQ(tokens("colour"), "?color");  // changes.cha
+  EXPECT_EQ(tokens("to-morrow"), "?tomorrow");  // changes.cha
+  EXPECT_EQ(tokens("colour"), "?colour");       // a key of the dictionary
   EXPECT_EQ(tokens("Well-\nknown men"), "?Well-known ?men");
   EXPECT_EQ(tokens("well-\nknown"), "?well-known");
   EXPECT_EQ(tokens("inter-\nnational"), "?international");

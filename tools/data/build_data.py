@@ -36,6 +36,7 @@ import poslex      # noqa: E402
 import semantics   # noqa: E402
 import wordnet     # noqa: E402
 import generator   # noqa: E402
+import spellings   # noqa: E402
 
 KEY_RE = re.compile(r"^[a-z][a-z '\-.]*$")
 
@@ -623,21 +624,22 @@ class Builder:
         form, which the generator inflects (its -ing form after '4' where the
         generator's rule would miss it); a participle reading has after it
         the participle as written, the variant of the tag 'F', which the
-        generator leaves as it is; so has a simple past.  Every other reading has the key as
+        generator leaves as it is; so has a simple past.  The verb of a past or
+        a participle has no -ing form after it: the generator looks its past up
+        under the verb alone ("bring*V").  Every other reading has the key as
         written: the generator builds no plural and no comparative for a
         word of the dictionary, so a plural noun or a comparative carries its
         own form.  A possessive form keeps the noun without its "'s", which
         the sentence rules write after it."""
         code = VARIANT[r.cls]
         if r.cls == "h":
-            return [code + self.base_text(r.lemma), "F" + key]
+            return [code + r.lemma, "F" + key]
         if code != "V":
             text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
             return [code + text]
-        out = [code + self.base_text(r.lemma)]
         if r.cls in "EF":
-            out.append("F" + key)
-        return out
+            return [code + r.lemma, "F" + key]
+        return [code + self.base_text(r.lemma)]
 
     def base_text(self, lemma):
         """A verb's base form, with its -ing form after '4' where the
@@ -742,23 +744,32 @@ def write_lines(path, lines, eol=b"\n"):
             f.write(line + eol)
 
 
-def form_entries(builder):
+def form_entries(builder, spell=None):
     """Lines of the form dictionary: the past and the participle of every verb
-    in use whose forms the generator's rules would get wrong.  The text stays
-    below 0xFFFD bytes, so that the program can hold it in memory."""
+    in use whose forms the generator's rules would get wrong, also under the
+    British or old spelling of the verb.  The text stays below 0xFFFD bytes,
+    so that the program can hold it in memory."""
     out = []
     for lemma, (past, part) in sorted(builder.forms.items()):
         if not KEY_RE.match(lemma) or " " in lemma:
             continue
         if lemma not in builder.pl.words and builder.wn.total_count(lemma, "v") == 0:
             continue
-        if generator.past_form(lemma) == past and generator.participle_form(lemma) == part:
-            continue
-        # The generator looks the form up under the verb's whole variant
-        # text, the -ing form after '4' included.
-        key = lemma + ("4" + builder.ing[lemma] if lemma in builder.ing else "")
-        out.append(("%s*V[i]%s2%s" % (key, past, part)).encode("latin-1"))
-    return out
+        verbs = [(lemma, past, part)]
+        if spell is not None and spell.word(lemma) != lemma:
+            verbs.append((spell.word(lemma), spell.word(past), spell.word(part)))
+        for verb, vpast, vpart in verbs:
+            if generator.past_form(verb) != vpast or generator.participle_form(verb) != vpart:
+                out.append(form_line(verb, vpast, vpart))
+    return sorted(out, key=lambda l: morph.dic_order(l.decode("latin-1").split("*", 1)[0]))
+
+
+def form_line(lemma, past, part):
+    """The form entry of a verb, under the verb alone: the generator looks the
+    forms up under the text before a particle ("bring" of "bring up"), and
+    the verb variant of a past or a participle has no -ing form after it
+    ("brought*E[]FbroughtVbring\\bring\\")."""
+    return ("%s*V[i]%s2%s" % (lemma, past, part)).encode("latin-1")
 
 
 def main(argv=None):
@@ -788,17 +799,28 @@ def main(argv=None):
     entries = b.build()
     log("entries before pruning: %d" % len(entries))
     entries = b.prune_regular(entries)
+    changes = lists.parse_changes(lists.read_source("changes.txt"))
+    spell = spellings.Spellings(changes)
+    british = spell.copies({k: v.decode("latin-1") for k, v in entries.items()})
+    entries.update({k: v.encode("latin-1") for k, v in british.items()})
+    log("entries under British and old spellings: %d" % len(british))
     out = os.path.abspath(args.out)
     lines = [k.encode("latin-1") + b"*" + v for k, v in sorted(entries.items(), key=lambda kv: morph.dic_order(kv[0]))]
     write_lines(os.path.join(out, "basedeen.dic.txt"), lines)
     log("basedeen.dic.txt: %d entries, %d bytes" % (len(lines), sum(len(x) + 1 for x in lines)))
-    forms = form_entries(b)
+    forms = form_entries(b, spell)
     write_lines(os.path.join(out, "baseen.dig.txt"), forms)
     size = sum(len(x) + 2 for x in forms) + 1
     log("baseen.dig.txt: %d entries, text of about %d bytes" % (len(forms), size))
     if size >= 0xFFFD:
         raise SystemExit("baseen.dig.txt: too large to be held in memory")
-    lists.write_lists(out, sp, log)
+    table = morph.Entries({k: v.decode("latin-1") for k, v in entries.items()})
+
+    def found(word):
+        hit = morph.analyse(word, table)
+        return hit is not None and hit[0] in british
+
+    lists.write_lists(out, sp, log, changes, spell.carried(changes, found), british)
 
 
 import lists  # noqa: E402

@@ -107,14 +107,19 @@ def write_crlf(path, lines):
     return len(data)
 
 
-def write_lists(out, speller, log):
+def write_lists(out, speller, log, pairs, kept, carried):
+    """Writes the small lists.  `pairs` is the parsed changes.txt, `kept` the
+    pairs left in changes.cha (those whose spelling the dictionary does not
+    carry as a key of its own), `carried` the keys under those spellings."""
     words = read_source("words.txt")
     n = write_crlf(os.path.join(out, "words.not"), words)
     log("words.not: %d words, %d bytes" % (len(words), n))
 
-    changes = read_source("changes.txt")
-    pairs = parse_changes(changes)
-    problems = check_changes(pairs, speller)
+    changes = [line for line, pair in zip(read_source("changes.txt"), pairs) if pair in kept]
+    problems = check_changes(kept, speller)
+    # a spelling that the dictionary carries must reach it unchanged
+    problems += ["%s would become %s" % (k, change_word(kept, k))
+                 for k in sorted(carried) if change_word(kept, k) != k]
     if problems:
         for p in problems[:50]:
             log("changes.txt: " + p)

@@ -23,6 +23,7 @@ import generator   # noqa: E402
 import lists       # noqa: E402
 import morph       # noqa: E402
 import semantics   # noqa: E402
+import spellings   # noqa: E402
 
 PACKAGES = (os.path.exists("/usr/share/wordnet/data.noun")
             and os.path.exists("/usr/share/hunspell/en_US.dic")
@@ -142,6 +143,44 @@ class ChangeWordTest(unittest.TestCase):
         self.assertEqual(good, [])
         lost = lists.check_changes(lists.parse_changes(["colour=colr"]), Speller())
         self.assertTrue(any("not a word" in p for p in lost))
+
+
+class SpellingsTest(unittest.TestCase):
+    SP = spellings.Spellings(lists.parse_changes(
+        ["colour=color", "centred=centered", "centre=center", "humour=humor", "shew=show",
+         "to-morrow=tomorrow", "cashew=cashew", "Colour=Color"]))
+
+    def test_words(self):
+        cases = [
+            ("color", "colour"), ("colors", "colours"), ("colored", "coloured"),
+            ("colorful", "colourful"), ("humorous", "humorous"),   # alike on both sides
+            ("colorado", "colorado"), ("center", "centre"), ("centers", "centres"),
+            ("centered", "centred"),                              # the longer pair wins
+            ("centering", "centering"), ("showed", "shewed"), ("tomorrow", "tomorrow"),
+            ("cashew", "cashew"),
+        ]
+        for word, want in cases:
+            with self.subTest(word=word):
+                self.assertEqual(self.SP.word(word), want)
+
+    def test_entries(self):
+        entries = {"color": "Z[\x9a]NcolorVcolor4coloring",
+                   "colored": "E[]FcoloredVcolor\\color\\",
+                   "showed": "h FshowedVshow\\show\\",
+                   "in color": "D[]Din color",
+                   "colour": "A[]Acolour"}       # of the lexical data: replaced
+        self.assertEqual(self.SP.copies(entries), {
+            "colour": "Z[\x9a]NcolourVcolour4colouring",
+            "coloured": "E[]FcolouredVcolour\\colour\\",
+            "shewed": "h FshewedVshew\\shew\\",
+            "in colour": "D[]Din colour"})
+
+    def test_carried_pairs_leave_the_list(self):
+        pairs = lists.parse_changes(["colour=color", "Colour=Color", "to-morrow=tomorrow",
+                                     "cashew=cashew", "realising=realizing"])
+        found = {"colour", "realising"}.__contains__
+        self.assertEqual(self.SP.carried(pairs, found),
+                         [("to-morrow", "tomorrow"), ("cashew", "cashew")])
 
 
 class CandidatesTest(unittest.TestCase):
@@ -375,10 +414,32 @@ class ShippedDataTest(unittest.TestCase):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
             lines = f.read().split(b"\n")[:-1]
         self.assertIn(b"go*V[i]went2gone", lines)
+        # the verb alone is the key, also of a verb with an -ing form of its
+        # own ("bring up" is looked up as "bring*V")
+        self.assertIn(b"bring*V[i]brought2brought", lines)
+        self.assertIn(b"sit*V[i]sat2sat", lines)
         for line in lines:
             with self.subTest(line=line):
-                self.assertRegex(line, rb"^[a-z][a-z'\-]*(4[a-z'\-]+)?\*V\[i\][a-z'\-]+2[a-z'\-]+$")
+                self.assertRegex(line, rb"^[a-z][a-z'\-]*\*V\[i\][a-z'\-]+2[a-z'\-]+$")
         self.assertLess(sum(len(x) + 2 for x in lines) + 1, 0xFFFD)
+
+    def test_british_spellings_are_entries_of_their_own(self):
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            info = dict(l.split(b"*", 1) for l in f.read().split(b"\n")[:-1])
+        sp = spellings.Spellings(lists.parse_changes(lists.read_source("changes.txt")))
+        for american, british in (("behavior", "behaviour"), ("favorite", "favourite"),
+                                  ("neighborhood", "neighbourhood"), ("colored", "coloured"),
+                                  ("honorable", "honourable"), ("endeavor", "endeavour"),
+                                  ("show", "shew"), ("shown", "shewn"), ("center", "centre")):
+            with self.subTest(word=british):
+                self.assertEqual(info[british.encode()],
+                                 sp.info(info[american.encode()].decode("latin-1")).encode("latin-1"))
+        # a past's verb has no -ing form after it: its forms are looked up under "bring*V"
+        self.assertEqual(info[b"brought"], b"E[]FbroughtVbring\\bring\\")
+        with open(os.path.join(DATA, "changes.cha"), "rb") as f:
+            kept = f.read().decode("latin-1").split("\r\n")
+        self.assertNotIn("colour=color", kept)
+        self.assertIn("to-morrow=tomorrow", kept)
 
     def test_crlf_lists(self):
         for name in ("words.not", "changes.cha"):
