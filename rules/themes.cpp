@@ -325,6 +325,7 @@ void EndFileUse(std::FILE* f, const char* name) {
     CloseResultStream(f, name);
   } else if (std::fflush(f) != 0 || std::ferror(f) != 0) {
     ReportResultFileError(name, errno != 0 ? errno : EIO, false);
+    std::clearerr(f);  // reported now: the close at the end has nothing new to say
   }
 }
 
