@@ -21,6 +21,13 @@
 struct in_word;
 struct DicHandler;
 
+// A run counter of the settings block after adding n (n >= 0): held at
+// its largest value instead of overflowing on a very long run.
+inline std::int32_t AddCount(std::int32_t counter, std::int64_t n) {
+  const std::int64_t sum = static_cast<std::int64_t>(counter) + n;
+  return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
+}
+
 // One collected input line of a paragraph.
 struct LineItem {
   short length;       // length of the line, its line feed included
@@ -47,6 +54,10 @@ extern DicListEntry* CurrentDicList;
 constexpr std::size_t kLineBufferSize = 2049;  // the current input line
 constexpr std::size_t kOutputSize = 2049;      // the generated text
 constexpr std::size_t kEndMarksSize = 512;     // the end mark of a sentence
+// The text of one sentence: a paragraph that would grow past it is sent
+// before the next line is added, so every count of a sentence's records
+// stays far inside its 16-bit range.
+constexpr std::size_t kSentenceMax = 2048;
 
 // 1 when a file name means the console: null, empty, "*.*", "CON" (any
 // case) or a leading '-'.

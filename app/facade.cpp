@@ -71,7 +71,14 @@ short CEngine::OpenEngine() {
   }
   CurrentEngine = new (std::nothrow) CDeEnEngine();
   if (CurrentEngine == nullptr) return 0;
-  if (CurrentEngine->OpenEngine(this) == 0) return 0;
+  if (CurrentEngine->OpenEngine(this) == 0) {
+    // The finder cannot work without its prefix list: the start ends, and
+    // the message names the file as a dictionary that is not loaded is named.
+    if (CurrentEngine->prefixError != 0) {
+      ShowMessage(("Prefix list " + CurrentEngine->prefixPath + " Not Loaded").c_str());
+    }
+    return 0;
+  }
 
   sentence.clear();
   output = static_cast<char*>(std::calloc(kOutputSize, 1));

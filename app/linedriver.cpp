@@ -81,6 +81,18 @@ void SetItemText(LineItem& item, const char* text, std::size_t size) {
   item.length = static_cast<short>(n);
 }
 
+// The length of the sentence text that the collected items make so far:
+// item 0 from its text column, the others whole.
+std::size_t PendingLength(const LineItem* lines, short count) {
+  std::size_t n = 0;
+  for (short i = 0; i < count; ++i) {
+    const std::size_t len = std::strlen(lines[i].text);
+    const std::size_t from = i == 0 ? static_cast<std::size_t>(lines[0].textColumn) : 0;
+    n += from < len ? len - from : 0;
+  }
+  return n;
+}
+
 }  // namespace
 
 void CEngine::HandleLine(char* line, short n) {
@@ -131,7 +143,10 @@ void CEngine::HandleLine(char* line, short n) {
   short r = CheckBullets(n, line);
   const short limit = ItemLimit();
   bool append = false;
-  if (r == 0 && lineCount < limit && block.onePerLine == 0) {
+  // A line that would make the sentence longer than a sentence holds ends
+  // the paragraph first, as the item limit does.
+  if (r == 0 && lineCount < limit && block.onePerLine == 0 &&
+      PendingLength(lines, lineCount) + static_cast<std::size_t>(n) <= kSentenceMax) {
     if (continuation != 0 || lineCount == 0) {
       append = true;
     } else {

@@ -208,7 +208,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         }
       } else {
         if (r->type != 'H' && r->type != '#' && r->text[0] != '_') {
-          block.statNotFound += 1;
+          block.statNotFound = AddCount(block.statNotFound, 1);
           sentenceHasOutput = 1;
         }
         if (r->dlm == 0) text.Add(' ');

@@ -131,6 +131,21 @@ void SanitizeBlock(SettingsBlock* b) {
   if (!std::isfinite(b->chargePerWord)) b->chargePerWord = 0;
 }
 
+// Copies the run statistics of the current block into a loaded one.
+void KeepStatistics(const SettingsBlock& current, SettingsBlock* loaded) {
+  loaded->statLines = current.statLines;
+  loaded->statWrites = current.statWrites;
+  loaded->statChars = current.statChars;
+  loaded->statWords = current.statWords;
+  loaded->statSentences = current.statSentences;
+  loaded->statNotFound = current.statNotFound;
+  loaded->statOutSentences = current.statOutSentences;
+  loaded->startTime = current.startTime;
+  loaded->lastTime = current.lastTime;
+  loaded->workTime = current.workTime;
+  loaded->runTime = current.runTime;
+}
+
 // Upper-cases the file-name part of a path.  The directory keeps its case:
 // on Linux it names another directory otherwise.
 char* UpperFileName(char* path) {
@@ -269,6 +284,9 @@ void CEngine::ApplyProject() {
     SanitizeBlock(&loaded);
     // The mode is the program's own, not a setting of the project.
     loaded.mode = block.mode;
+    // So are the statistics: they count this run from its start, whatever
+    // the project's run counted before it was saved.
+    KeepStatistics(block, &loaded);
 
     // A project saved under the same file name in another directory has
     // moved: its directories are set up again from the current program

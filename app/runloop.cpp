@@ -131,7 +131,7 @@ void CEngine::ReadStandardInput() {
       }
       break;
     }
-    ++block.statLines;
+    block.statLines = AddCount(block.statLines, 1);
     if (lineEnd) {
       // The line end becomes one line feed; blanks before it go.
       lineBuffer[n - 1] = kLF;
@@ -144,7 +144,7 @@ void CEngine::ReadStandardInput() {
       lineBuffer[n] = '\0';
       if (n == 0) continue;
     }
-    block.statChars += n;
+    block.statChars = AddCount(block.statChars, n);
     ConvertInput(lineBuffer, lineBuffer);
     HandleLine(lineBuffer, n);
   }
@@ -192,7 +192,7 @@ short CEngine::ReadInputFile(short) {
     // than the limit, gets one too.
     *readCursor++ = kLF;
     *readCursor = '\0';
-    ++block.statLines;
+    block.statLines = AddCount(block.statLines, 1);
     m = static_cast<short>(readCursor - lineBuffer);
 
     if (block.endPositionLimit != -1 && block.endPositionLimit != 0 && block.readCount > 0 &&
@@ -215,7 +215,7 @@ short CEngine::ReadInputFile(short) {
     }
 
     m = TrimBeforeLineFeed(lineBuffer, m);
-    block.statChars += m;
+    block.statChars = AddCount(block.statChars, m);
     ConvertInput(lineBuffer, lineBuffer);
     HandleLine(lineBuffer, m);
   }
@@ -311,5 +311,5 @@ void CEngine::WriteOutput(const char* text) {
 void CEngine::WriteOutputFile(const char* text) {
   if (text == nullptr || text[0] == '\0' || outputFile == nullptr) return;
   if (std::fputs(text, outputFile) == EOF) writeFailed = true;
-  ++block.statWrites;
+  block.statWrites = AddCount(block.statWrites, 1);
 }

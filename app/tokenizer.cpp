@@ -2,6 +2,7 @@
 // records between two '*' frame records, which goes to the engine facade
 // when it holds a counted word.  The same tokenizer, in list-marker mode
 // (mode '='), fills the one-line queue of the list-marker check.
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,14 @@ constexpr std::size_t kCarriedMax = 3;
 constexpr unsigned char kCarriedCode = 31;
 
 unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+// A position or a count as the 16-bit record fields and the word count hold
+// it: a value past their range stays at the largest one instead of wrapping.
+short Held(std::size_t v) { return v > SHRT_MAX ? SHRT_MAX : static_cast<short>(v); }
+
+void CountWord(short* count) {
+  if (*count < SHRT_MAX) ++*count;
+}
 
 bool IsEol(unsigned char c) { return c == '\r' || c == '\n'; }
 
@@ -71,11 +80,11 @@ in_word* LastRecord(QueHead* queue) {
 // Letters, capitals, digits, Cyrillic letters and other characters of one
 // part of a token.
 struct PartCounts {
-  short latin = 0;
-  short capitals = 0;
-  short digits = 0;
-  short cyrillic = 0;
-  short other = 0;
+  std::size_t latin = 0;
+  std::size_t capitals = 0;
+  std::size_t digits = 0;
+  std::size_t cyrillic = 0;
+  std::size_t other = 0;
 };
 
 // The record type of a part: '#' for a mixed or foreign part, 'H' for a
@@ -130,7 +139,7 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
     }
   }
   if (n > 0) {
-    block.statWords += n;
+    block.statWords = AddCount(block.statWords, n);
     AllocLabelTable(1);
     if (CurrentEngine != nullptr) CurrentEngine->Translate(endch, 0);
   }
@@ -138,8 +147,8 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
     output[0] = '\0';
     BuildOutput(queue, output, kOutputSize, 0);
   }
-  block.statSentences += 1;
-  if (sentenceHasOutput != 0) block.statOutSentences += 1;
+  block.statSentences = AddCount(block.statSentences, 1);
+  if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
   clrtrans(queue);
   return 2;
 }
@@ -156,14 +165,14 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
   // continuation at the start of the next line.
   std::string pending;
   std::size_t pendingLength = 0;  // the word before the dash
-  short pendingPos = 0;
+  std::size_t pendingPos = 0;
 
   std::string substituted(kSubstituteSize, '\0');
 
   // A punctuation character as a delimiter record (or carried over to the
   // neighbouring record); false when no record can be had.
   in_word* lastDelimiter = nullptr;
-  auto enquePunct = [&](unsigned char c, unsigned char spacing, const short* pos) -> bool {
+  auto enquePunct = [&](unsigned char c, unsigned char spacing, const std::size_t* pos) -> bool {
     if (block.inputCodePage == 1 && c == kCarriedCode) {
       if (AppendCarried(carriedBefore, c)) return true;
       in_word* last = LastRecord(queue);
@@ -172,7 +181,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
     in_word* d = enque_dlm(queue, c, spacing);
     if (d == nullptr) return false;
     d->type = DelimiterType(c);
-    if (pos != nullptr) d->pos = *pos;
+    if (pos != nullptr) d->pos = Held(*pos);
     if (carriedBefore[0] != '\0') {
       WordFieldCopy(d->carried, carriedBefore);
       carriedBefore[0] = '\0';
@@ -196,7 +205,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
 
   for (const char* start = lex.First(text); start != nullptr; start = lex.Next()) {
     std::string t(start, static_cast<std::size_t>(lex.LastLen()));
-    short b = static_cast<short>(start - text);
+    std::size_t b = static_cast<std::size_t>(start - text);
     const unsigned char e = lex.LastEnd() != nullptr ? U(*lex.LastEnd()) : 0;
 
     // 1-2. Pass-through spans.
@@ -303,11 +312,11 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
         pending += t[k];
         trailFrom = k + 1;
       } else if (pending.empty()) {
-        if (ClassifyToken(queue, part.c_str(), &count, b) == nullptr) return count;
+        if (ClassifyToken(queue, part.c_str(), &count, Held(b)) == nullptr) return count;
       } else {
         const std::string joined = joinPending(part);
         pending.clear();
-        if (ClassifyToken(queue, joined.c_str(), &count, pendingPos) == nullptr) return count;
+        if (ClassifyToken(queue, joined.c_str(), &count, Held(pendingPos)) == nullptr) return count;
       }
     }
     if (closingApostrophe) ++L;
@@ -322,7 +331,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
 
   // A hyphenated word at the very end of the text has no continuation; it
   // is classified as it stands rather than lost.
-  if (!pending.empty()) ClassifyToken(queue, pending.c_str(), &count, pendingPos);
+  if (!pending.empty()) ClassifyToken(queue, pending.c_str(), &count, Held(pendingPos));
   return count;
 }
 
@@ -393,17 +402,17 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
     type = w->type;  // a text too long for a record makes it a '#' token
     takeCarried(w);
     w->pos = pos;
-    pos = static_cast<short>(pos + static_cast<short>(part.size()));
+    pos = Held(static_cast<std::size_t>(pos) + part.size());
     if (type == '#') special(w);
-    w->did = c.capitals;
+    w->did = Held(c.capitals);
     in_word* d = enque_dlm(queue, ch, 0);
     if (d == nullptr) return nullptr;
     d->mark = ' ';
     d->pos = pos;
-    pos = static_cast<short>(pos + 1);
+    pos = Held(static_cast<std::size_t>(pos) + 1);
     d->type = DelimiterType(ch);
-    *count = static_cast<short>(*count + 1);
-    if (*count == 1 && type == '?' && frame != nullptr) frame->did = c.capitals;
+    CountWord(count);
+    if (*count == 1 && type == '?' && frame != nullptr) frame->did = Held(c.capitals);
     c = PartCounts();
     hyphen = false;
     partBegin = i + 1;
@@ -415,9 +424,9 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   takeCarried(w);
   w->pos = pos;
   if (w->type == '?') {
-    *count = static_cast<short>(*count + 1);
-    w->did = c.capitals;
-    if (*count == 1 && frame != nullptr) frame->did = c.capitals;
+    CountWord(count);
+    w->did = Held(c.capitals);
+    if (*count == 1 && frame != nullptr) frame->did = Held(c.capitals);
   } else if (w->type == '#') {
     special(w);
   }

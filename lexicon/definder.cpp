@@ -78,7 +78,9 @@ short CDeFinder::OpenFinder(CEngineCore* e) {
     set_pathsep(d, sizeof d);
     dir = d;
   }
-  if (prefixes.Load(kDeFinderPrefixList, dir.empty() ? nullptr : dir.c_str()) != 0) {
+  prefixError = prefixes.Load(kDeFinderPrefixList, dir.empty() ? nullptr : dir.c_str());
+  prefixPath = dir + kDeFinderPrefixList;
+  if (prefixError != 0) {
     CloseFinder();
     return 0;
   }

@@ -20,6 +20,8 @@
 #ifndef CONCEPT_LEXICON_DEFINDER_H_
 #define CONCEPT_LEXICON_DEFINDER_H_
 
+#include <string>
+
 #include "foundation/listfile.h"
 #include "lexicon/finder.h"
 
@@ -33,7 +35,8 @@ class CDeFinder : public CFinder {
 
   // CFinder::OpenFinder, then the prefix list "prefde.pre" (as named, else
   // in the dictionary directory of the settings).  0 when either fails (the
-  // finder is closed then), else 1.
+  // finder is closed then; a failed list leaves its code in prefixError and
+  // the last name tried in prefixPath), else 1.
   short OpenFinder(CEngineCore* engine) override;
   void DefUnknownWord(in_word* word) override;
   short SetDicMode() override;
@@ -55,6 +58,8 @@ class CDeFinder : public CFinder {
   CListFile* GetPrefixList() { return &prefixes; }
 
   CListFile prefixes;                 // "prefde.pre"
+  short prefixError = 0;              // code of the last failed load of the list, else 0
+  std::string prefixPath;             // where the list was last looked for
   short prefixlen = 0;                // length of the prefix at the start of the word
   tagLIST_ITEM* prefixitem = nullptr; // the prefix item found, or null
 };

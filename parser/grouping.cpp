@@ -31,6 +31,7 @@ class Grouper {
 
   short Run() {
     parser_.nsegs = 0;
+    k_ = 0;
     if (q_ == nullptr) return 0;
     in_word* h = static_cast<in_word*>(q_->head);
     if (h == nullptr || h->next == nullptr) return 0;
@@ -50,9 +51,8 @@ class Grouper {
 
     while (in_word* r = static_cast<in_word*>(deque(q_))) Decide(r);
 
-    int count = parser_.nsegs + 1;
     // The arrays hold the first 512 heads; the rest stay in the chain.
-    if (count > kMaxSentenceWords) count = kMaxSentenceWords;
+    const int count = k_ + 1 < kMaxSentenceWords ? k_ + 1 : kMaxSentenceWords;
     parser_.nsegs = static_cast<short>(count);
     if (a_ != nullptr) a_[count] = nullptr;
     if (t_ != nullptr) t_[count] = '\0';
@@ -64,7 +64,10 @@ class Grouper {
   }
 
  private:
-  int K() const { return parser_.nsegs; }
+  // The running head index.  It is kept at full width: a long sentence may
+  // open more heads than a 16-bit count holds, and only the first
+  // kMaxSentenceWords of them enter the arrays.
+  int K() const { return k_; }
 
   // Sets the tag of the current head's entry in the tag string.
   void SetHeadTag(unsigned char c) {
@@ -75,7 +78,7 @@ class Grouper {
   void Join(in_word* r) { enque(&c_->members, r); }
 
   void Open(in_word* r, unsigned char c, unsigned char segtag) {
-    ++parser_.nsegs;
+    ++k_;
     enque(&heads_, r);
     c_ = r;
     if (K() < kMaxSentenceWords) {
@@ -296,6 +299,7 @@ class Grouper {
   QueHead heads_{};
   in_word* c_ = nullptr;  // current head
   in_word* v_ = nullptr;  // previous record
+  int k_ = 0;             // index of the current head
   int conj_ = 0;          // conjunctions of the current head (third variant)
   int preps_ = 0;         // prepositions of the current head (third variant)
 };

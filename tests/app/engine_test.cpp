@@ -160,27 +160,29 @@ TEST(CommandLine, TokensEndBeforeTheBlankOfTheNextSign) {
 }
 
 // Start-up needs the prefix list; a dictionary that cannot be loaded is
-// reported on standard error and the start goes on without it.
+// reported on standard error and the start goes on without it.  A missing
+// prefix list is named and ends the start.
 TEST(Engine, StartUpWithMissingDataFiles) {
   using namespace testing_app;
   struct Case {
     unsigned files;
     short handle;
-    std::vector<const char*> missing;  // dictionaries reported, in order
+    std::vector<const char*> missing;  // files reported, in order
   };
   const Case cases[] = {
       {kAllData, 0, {}},
       {kPrefixList | kMainDictionary, 0, {"baseen.dig"}},
       {kPrefixList | kFormsDictionary, 0, {"basedeen.dic"}},
       {kPrefixList, 0, {"basedeen.dic", "baseen.dig"}},
-      {kMainDictionary | kFormsDictionary, -1, {}},
+      {kMainDictionary | kFormsDictionary, -1, {"prefde.pre"}},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
     OpenedEngine e({}, c.files);
     std::string expected;
-    for (const char* name : c.missing) {
-      expected += "\nDictionary " + e.home().File("lib/") + name + " Not Loaded\n";
+    for (const std::string name : c.missing) {
+      const char* what = name == "prefde.pre" ? "Prefix list " : "Dictionary ";
+      expected += std::string("\n") + what + e.home().File("lib/") + name + " Not Loaded\n";
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.files;
     EXPECT_EQ(e.handle(), c.handle) << c.files;

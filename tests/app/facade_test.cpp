@@ -3,9 +3,11 @@
 // program over sentences with a small dictionary.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -241,14 +243,24 @@ TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(Statistics(r.out), "Words: 4 Found: 4");
 }
 
+// The finder needs its prefix list: when it is missing, holds no entry or
+// cannot be read, the start ends, and the message names the file.
 TEST(FacadeProgram, MissingPrefixListStopsTheStart) {
-  TempDir dir;
-  MakeDataDir(dir, false);
-  dir.Write("a.txt", "The house is big\n");
-  RunResult r = RunInDataDir(dir, "a.txt");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "No memory");
-  EXPECT_EQ(r.out, "");
+  const std::function<void(const TempDir&)> damages[] = {
+      [](const TempDir&) {},                                                  // missing
+      [](const TempDir& d) { d.Write("prefde.pre", "* no entry\n"); },       // empty
+      [](const TempDir& d) { ::mkdir(d.File("prefde.pre").c_str(), 0700); },  // unreadable
+  };
+  for (const auto& damage : damages) {
+    TempDir dir;
+    MakeDataDir(dir, false);
+    damage(dir);
+    dir.Write("a.txt", "The house is big\n");
+    RunResult r = RunInDataDir(dir, "a.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nPrefix list " + dir.path() + "/prefde.pre Not Loaded\nNo memory");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace

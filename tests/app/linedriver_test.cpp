@@ -103,6 +103,34 @@ TEST(LineDriver, ParagraphEndsAtTheLineLimit) {
   EXPECT_EQ(e->lineCount, 1);
 }
 
+// A paragraph never grows past what one sentence holds: a line of 33,000
+// closing brackets, handed on in pieces as the reader does, is sent as
+// sentences of at most 2048 characters that together keep the whole text
+// (one sentence of it used to overflow the 16-bit counts of the sentence).
+TEST(LineDriver, ParagraphEndsAtTheSentenceLimit) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  Sentences seen;
+  e->sentenceHook = [&](const char* text, short endch) { seen.emplace_back(text, endch); };
+  const std::string text = "word " + std::string(33000, ')');
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0; at < text.size(); at += 2046) pieces.push_back(text.substr(at, 2046) + "\n");
+  e.Feed(pieces);
+  e->outputFile = nullptr;  // the fixture closes its own file
+  EXPECT_EQ(e->EndRun("CON", "CON"), 0);
+  std::string joined;
+  for (const auto& [sentence, endch] : seen) {
+    EXPECT_LE(sentence.size(), 2048u);
+    EXPECT_EQ(endch, '\n');
+    joined += sentence;
+  }
+  EXPECT_EQ(joined, [&] {
+    std::string all;
+    for (const std::string& p : pieces) all += p;
+    return all;
+  }());
+}
+
 TEST(LineDriver, BlankRunEndsSentenceWithEndSpaces) {
   OpenedEngine e;
   e.CaptureOutput();

@@ -2,6 +2,7 @@
 // foreign files, the block made safe, moved projects, derived names, and
 // runs of the program with a project file.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -105,6 +106,21 @@ std::string WriteSample(const TempDir& dir, const std::string& name) {
   return dir.Read(name);
 }
 
+// A project saved after a very long run: every counter at 2^31-1, the
+// times of long ago; input in.txt.
+void WriteLongRunProject(const TempDir& dir, const std::string& name) {
+  Defaults d;
+  TestDicList list;  // no dictionaries
+  for (const char* option : {"-R:60", "-I:in.txt"}) EXPECT_EQ(d.Option(option), 0) << option;
+  SettingsBlock& s = d.s();
+  s.statLines = s.statWrites = s.statChars = s.statWords = INT32_MAX;
+  s.statSentences = s.statNotFound = s.statOutSentences = INT32_MAX;
+  s.startTime = s.lastTime = 1000;
+  s.workTime = s.runTime = 2e9;
+  d.e.SetProjectName(dir.File(name).c_str());
+  ASSERT_EQ(d.e.WriteProject(0, 0, dir.File(name).c_str()), 0);
+}
+
 TEST(ProjectFile, WriterBytes) {
   TempDir dir;
   BannerGuard banner;
@@ -194,6 +210,26 @@ TEST(ProjectFile, KeptLineAndPosition) {
   EXPECT_EQ(d.Load(dir.File("k.pro")), 0);
   EXPECT_STREQ(d.e->lineBuffer, "Where the work stopped\n");
   EXPECT_EQ(d.e->inputPosition, 1234);
+}
+
+// The statistics of a run count that run: a project saved after a long
+// run (counters at their largest value, times of long ago) leaves them as
+// they were before the load.
+TEST(ProjectFile, LoadKeepsTheRunStatistics) {
+  TempDir dir;
+  WriteLongRunProject(dir, "s.pro");
+  Loader d;
+  SettingsBlock& s = d.s();
+  s.statLines = 3;
+  s.statWords = 2;
+  s.lastTime = s.startTime = 1700000000;
+  s.workTime = 1.0;
+  const SettingsBlock before = s;
+  ASSERT_EQ(d.Load(dir.File("s.pro")), 0);
+  EXPECT_EQ(+s.outputRightMargin, 60);  // the settings did come from the project
+  EXPECT_EQ(std::memcmp(&s.statLines, &before.statLines,
+                        offsetof(SettingsBlock, runTime) + sizeof s.runTime - offsetof(SettingsBlock, statLines)),
+            0);
 }
 
 TEST(ProjectFile, OrdinaryNamesLoadNothing) {
@@ -459,6 +495,18 @@ TEST(ProjectRun, ProjectNamedInsideTheText) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "\xAC\xA8\xE0\n\xCD\xC9\xD2\n");  // code page 866, then KOI8-R
+}
+
+// The report of a run with a project saved after a very long run counts
+// this run only (the counters used to overflow to "Lines: -2147483648").
+TEST(ProjectRun, StatisticsOfTheProjectDoNotEnterTheRun) {
+  TempDir dir;
+  WriteLongRunProject(dir, "p.pro");
+  dir.Write("in.txt", "The house is big\n");
+  const RunResult r = RunConcept(dir, "p.pro -G-");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\n\nLines: 1 Chars: 17 Words: 4 Found: 1 (25 %) Time "), std::string::npos) << r.out;
 }
 
 TEST(ProjectRun, DamagedProjectIsReported) {

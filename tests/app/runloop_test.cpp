@@ -56,6 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", "", 0, 0}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// The counters of a run never overflow: at their largest value they stay
+// there.
+TEST(FileReader, CountersStayAtTheirLargestValue) {
+  OpenedEngine e;
+  SettingsBlock& s = *e->GetSettings();
+  s.statLines = s.statChars = s.statWords = s.statSentences = INT32_MAX;
+  EXPECT_EQ(ReadThrough(e, "12\nThe house is big.\n"), "12\n");
+  EXPECT_EQ(+s.statLines, INT32_MAX);
+  EXPECT_EQ(+s.statChars, INT32_MAX);
+  EXPECT_EQ(+s.statWords, INT32_MAX);
+  EXPECT_EQ(+s.statSentences, INT32_MAX);
+}
+
 TEST(FileReader, RangeOfLinesAndColumns) {
   OpenedEngine e;
   SettingsBlock& s = *e->GetSettings();
@@ -105,13 +118,14 @@ TEST(FileReader, StartPositionAndSkippingPastTheEnd) {
 
 // Lines longer than the line buffer or a line item are handed on in pieces
 // that fit; nothing is lost.  The pieces (too long for the list-marker
-// test) are collected as one paragraph.
+// test) are collected as one paragraph as long as it fits one sentence of
+// 2048 characters.
 TEST(FileReader, LongLinesAreSplit) {
   struct {
     short maxLineLength;
     std::size_t length;
-    std::vector<std::size_t> pieces;
-  } cases[] = {{3073, 5000, {2047, 2047, 906}}, {82, 200, {80, 80, 40}}};
+    std::vector<std::vector<std::size_t>> sentences;  // the pieces of each
+  } cases[] = {{3073, 5000, {{2047}, {2047}, {906}}}, {82, 200, {{80, 80, 40}}}};
   for (const auto& c : cases) {
     OpenedEngine e;
     e->GetSettings()->maxLineLength = c.maxLineLength;
@@ -119,10 +133,12 @@ TEST(FileReader, LongLinesAreSplit) {
     e->sentenceHook = [&](const char* text, short) { seen.emplace_back(text); };
     EXPECT_EQ(ReadThrough(e, std::string(c.length, 'w') + "\n"), "");
     e.Feed({"\n"});
-    std::string expected;
-    for (std::size_t n : c.pieces) expected += std::string(n, 'w') + "\n";
-    ASSERT_EQ(seen.size(), 1u) << c.length;
-    EXPECT_EQ(seen[0], expected) << c.length;
+    std::vector<std::string> expected;
+    for (const auto& pieces : c.sentences) {
+      expected.emplace_back();
+      for (std::size_t n : pieces) expected.back() += std::string(n, 'w') + "\n";
+    }
+    EXPECT_EQ(seen, expected) << c.length;
   }
 }
 

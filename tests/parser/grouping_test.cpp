@@ -242,14 +242,20 @@ TEST(Grouping, ASentenceWithoutWordsIsNotGrouped) {
 }
 
 TEST(Grouping, NeverWritesPastTheArrayAndKeepsEveryRecord) {
-  for (int variant : {1, 3}) {
-    Sentence s(std::string(700, 'V'));  // every verb opens a head
-    Grouped g(s, variant);
-    EXPECT_EQ(g.count, 512);
-    EXPECT_EQ(g.parser.nsegs, 512);
-    EXPECT_EQ(g.words[512], nullptr);
-    EXPECT_EQ(g.tags[512], '\0');
-    EXPECT_EQ(ChainTags(&s.q).size(), 702u);
+  // Every verb opens a head, and so does every closing bracket after a
+  // word: 33,000 of them are more heads than a 16-bit count holds.
+  for (const std::string& tags : {std::string(700, 'V'), "N" + std::string(33000, ')')}) {
+    for (int variant : {1, 3}) {
+      Sentence s(tags);
+      Grouped g(s, variant);
+      EXPECT_EQ(g.count, 512);
+      EXPECT_EQ(g.parser.nsegs, 512);
+      EXPECT_EQ(g.words[512], nullptr);
+      EXPECT_EQ(g.tags[512], '\0');
+      EXPECT_EQ(ChainTags(&s.q).size(), tags.size() + 2);
+      UngroupWords(&s.q);
+      EXPECT_EQ(ChainTags(&s.q), "*" + tags + "*");
+    }
   }
 }
 
