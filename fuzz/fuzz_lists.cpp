@@ -82,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           list.GetWordTo(line, result.data(), result.size());
         }
       }
-      list.Replace(w.c_str(), result.data(), result.size());
-      if (w.size() < 80) ChangeWord(&list, w.c_str(), result.data(), result.size());
+      if (kind == 1) {
+        list.Replace(w.c_str(), result.data(), result.size());
+        // The tokenizer substitutes in tokens shorter than 80 characters.
+        if (w.size() < 80) ChangeWord(&list, w.c_str(), result.data(), result.size());
+      }
     }
     for (char* k = list.First(key.data(), key.size()); k != nullptr; k = list.Next(key.data(), key.size())) {
     }

@@ -41,7 +41,7 @@ const char kText[] =
 struct Loaded {
   SettingsBlock block;
   std::string dictionaries;  // path:type of every entry of the current list
-  std::int32_t inputPosition;
+  std::int32_t inputPosition = 0;
   std::string names;         // the project's names and direction
   std::string line;          // the kept input line
   std::string words, changes;
@@ -60,9 +60,12 @@ Loaded Capture(CEngine& e) {
     const DicListEntry& d = CurrentDicList[i];
     l.dictionaries += std::string(d.path != nullptr ? d.path : "(none)") + ":" + std::to_string(d.type) + ";";
   }
-  l.inputPosition = e.inputPosition;
   l.names = std::string(e.project.name) + "|" + e.project.russianName + "|" + e.project.direction;
-  if (e.block.projectKeepsLine != 0) l.line = e.lineBuffer;
+  // The writer stores the input position only together with a kept line.
+  if (e.block.projectKeepsLine != 0) {
+    l.line = e.lineBuffer;
+    l.inputPosition = e.inputPosition;
+  }
   if (e.wordsBuffer != nullptr && e.wordsBuffer->buffer != nullptr) l.words = e.wordsBuffer->buffer;
   if (e.changesBuffer != nullptr && e.changesBuffer->buffer != nullptr) l.changes = e.changesBuffer->buffer;
   return l;
