@@ -102,6 +102,10 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
   int lastCaps = 0;
   const bool altsAsked = (flag == 0 || block.collectNew != 0) &&
                          (block.labelAlternatives != 0 || block.multipleMeanings != 0 || block.noParse != 0);
+  // The parts of a word that the finder split at '-' or '/' (each after a
+  // separator record marked '/' or '!') are one counted word: it is counted
+  // as not found once, however many of its parts are not found.
+  bool splitWordNotFound = false;
 
   for (in_word* r = first; r != nullptr; r = NextWord(r)) {
     if (r->punctbefore[0] != '\0') {
@@ -127,6 +131,8 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         if (next != nullptr && next->kind == 'W') next->dlm = ' ';
       }
     } else {
+      const bool splitPart = prev != r && prev->kind == 'D' && (prev->mark == '/' || prev->mark == '!');
+      if (!splitPart) splitWordNotFound = false;
       if (r->tran == nullptr) r->tran = r->tranbuf;
       char* tran = r->tran;
       // The source's capitals count unless the translation is the word
@@ -208,7 +214,8 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         }
       } else {
         if (r->type != 'H' && r->type != '#' && r->text[0] != '_') {
-          block.statNotFound = AddCount(block.statNotFound, 1);
+          if (!splitWordNotFound) block.statNotFound = AddCount(block.statNotFound, 1);
+          splitWordNotFound = true;
           sentenceHasOutput = 1;
         }
         if (r->dlm == 0) text.Add(' ');

@@ -13,6 +13,7 @@
 #include "foundation/translit.h"
 #include "foundation/util.h"
 #include "platform/fileio.h"
+#include "rules/themes.h"
 
 namespace {
 
@@ -242,14 +243,22 @@ short CEngine::EndRun(const char* inputName, const char* outputName) {
   // What the run wrote must have reached the output; a full disk or a broken
   // stream is reported instead of passing for success.
   short status = 0;
+  const bool toFile = outputFile != nullptr && outputFile != stdout;
   if (outputFile != nullptr) {
-    bool toFile = outputFile != stdout;
     if (!CloseStream(outputFile) || writeFailed) {
       std::fprintf(stderr, "Error %d writing file %s", errno, toFile ? outputName : "(standard output)");
       status = -1;
     }
   }
   outputFile = nullptr;
+  // Standard output carries the concept and theme lines also when the
+  // output channel is a file.
+  if (toFile && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+    std::fprintf(stderr, "Error %d writing file %s", errno, "(standard output)");
+    status = -1;
+  }
+  // Result files that failed were reported when they failed.
+  if (TakeResultFileFailures() != 0) status = -1;
   if (readFailed) status = -1;
   readFailed = writeFailed = false;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -1074,7 +1075,9 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
   std::FILE* meaning = plat::FOpen("meaning.txt", "a");
+  if (meaning == nullptr) ReportResultFileError("meaning.txt", errno, true);
   std::FILE* theme = plat::FOpen("theme.txt", "a");
+  if (theme == nullptr) ReportResultFileError("theme.txt", errno, true);
   std::vector<int> fired;
   Match(A, endch, k, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
@@ -1097,8 +1100,8 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
     if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
     if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
   }
-  if (meaning != nullptr) std::fclose(meaning);
-  if (theme != nullptr) std::fclose(theme);
+  CloseResultStream(meaning, "meaning.txt");
+  CloseResultStream(theme, "theme.txt");
 }
 
 namespace {

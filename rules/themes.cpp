@@ -1,9 +1,12 @@
 // Themes and topics of a sentence, and the result-file stream.
 #include "rules/themes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <set>
+#include <string>
 
 #include "foundation/util.h"
 #include "lexicon/word.h"
@@ -15,6 +18,13 @@ namespace {
 // The result-file stream; null whenever it is closed, so that nothing is
 // ever written through a closed handle.
 std::FILE* result_file = nullptr;
+std::string result_name;  // the name it was opened with
+
+// Result files reported in this run.
+std::set<std::string>& ReportedResultFiles() {
+  static std::set<std::string> reported;
+  return reported;
+}
 
 // A word of the match, or a blank record where the sentence has no word
 // (the conditions then read an empty text, tag 0 and clear bits).
@@ -270,12 +280,17 @@ int TopicAction(int action, in_word* A, in_word* B) {
 int OpenResultFile(const char* name) {
   CloseResultFile();
   result_file = plat::FOpen(name, "a+");
-  return result_file != nullptr ? 1 : 0;
+  if (result_file == nullptr) {
+    ReportResultFileError(name, errno, true);
+    return 0;
+  }
+  result_name = name;
+  return 1;
 }
 
 void CloseResultFile() {
   if (result_file == nullptr) return;
-  std::fclose(result_file);
+  CloseResultStream(result_file, result_name.c_str());
   result_file = nullptr;
 }
 
@@ -284,4 +299,28 @@ int ResultFileIsOpen() { return result_file != nullptr ? 1 : 0; }
 void WriteResultLine(const char* keyword) {
   if (result_file == nullptr || keyword == nullptr) return;
   std::fprintf(result_file, "%s\n", keyword);
+}
+
+void ReportResultFileError(const char* name, int error, bool opening) {
+  const std::string file = name != nullptr ? name : "";
+  if (!ReportedResultFiles().insert(file).second) return;  // once a run
+  std::fprintf(stderr, opening ? "\nError %d opening file %s\n" : "\nError %d writing file %s\n", error,
+               file.c_str());
+}
+
+void CloseResultStream(std::FILE* f, const char* name) {
+  if (f == nullptr) return;
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  if (std::fclose(f) != 0) {
+    ReportResultFileError(name, errno, false);
+  } else if (failed) {
+    ReportResultFileError(name, error != 0 ? error : EIO, false);
+  }
+}
+
+int TakeResultFileFailures() {
+  const bool failed = !ReportedResultFiles().empty();
+  ReportedResultFiles().clear();
+  return failed ? 1 : 0;
 }

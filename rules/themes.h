@@ -18,6 +18,8 @@
 #ifndef CONCEPT_RULES_THEMES_H_
 #define CONCEPT_RULES_THEMES_H_
 
+#include <cstdio>
+
 struct in_word;
 
 // Theme action 195 to 205 of pass 1 on the match from A to B.  Returns 1,
@@ -42,5 +44,17 @@ void CloseResultFile();
 int ResultFileIsOpen();
 // Writes keyword and "\n" to the stream; nothing when it is closed.
 void WriteResultLine(const char* keyword);
+
+// Result files (the stream above, and the concept rules' "meaning.txt" and
+// "theme.txt") that cannot be opened or written do not stop the run; each
+// is reported once a run on standard error ("Error N opening file NAME" or
+// "Error N writing file NAME"), and the run then ends with a failure status.
+void ReportResultFileError(const char* name, int error, bool opening);
+// Closes a result file (f may be null) and reports it when what was written
+// did not reach it.
+void CloseResultStream(std::FILE* f, const char* name);
+// 1 when a result file has failed since the last call, which forgets the
+// failures and the files reported.
+int TakeResultFileFailures();
 
 #endif  // CONCEPT_RULES_THEMES_H_

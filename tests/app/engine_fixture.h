@@ -224,15 +224,15 @@ struct RunResult {
 // Runs the built program in the working directory dir with the arguments
 // (shell words), the program directory `bin` (ZRBIN) and the dictionary
 // directory `lib` (ZRLIB), standard input from the file `input`, under a
-// timeout of `seconds`.  Its output, error output and exit status are kept
-// in files of dir.
+// timeout of `seconds`.  Its output (unless `output` names where standard
+// output goes), error output and exit status are kept in files of dir.
 inline RunResult RunProgram(const TempDir& dir, const std::string& args, const std::string& bin,
                             const std::string& lib, const std::string& input = "/dev/null",
-                            int seconds = 30) {
+                            int seconds = 30, const std::string& output = "") {
   const std::string cmd = "cd '" + dir.path() + "' && ZRBIN='" + bin + "' ZRLIB='" + lib +
                           "' timeout " + std::to_string(seconds) + " '" CONCEPT_BINARY "' " + args +
-                          " < '" + input + "' > '" + dir.File(".stdout") + "' 2> '" +
-                          dir.File(".stderr") + "'; echo $? > '" + dir.File(".status") + "'";
+                          " < '" + input + "' > '" + (output.empty() ? dir.File(".stdout") : output) +
+                          "' 2> '" + dir.File(".stderr") + "'; echo $? > '" + dir.File(".status") + "'";
   std::system(cmd.c_str());
   RunResult r;
   r.status = std::stoi(dir.Read(".status"));

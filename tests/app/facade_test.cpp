@@ -232,6 +232,30 @@ TEST(FacadeProgram, AnalysesSentencesAndCountsTheirWords) {
   EXPECT_NE(r.out.find(" \\big\\=> "), std::string::npos);
 }
 
+// A word that the finder splits at '/' or '-' is one counted word: it is
+// not found once, however many of its parts are not found ("Found" was -2
+// for three unknown parts).
+TEST(FacadeProgram, SplitWordCountsOnce) {
+  const struct {
+    const char* text;
+    const char* statistics;
+  } cases[] = {
+      {"xqzt/wvpq/zzkx\n", "Words: 1 Found: 0"},
+      {"house/zork\n", "Words: 1 Found: 0"},
+      {"zork-house\n", "Words: 1 Found: 0"},
+      {"house/tree\n", "Words: 1 Found: 1"},
+      {"xqzt/wvpq zork house\n", "Words: 3 Found: 1"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MakeDataDir(dir);
+    dir.Write("a.txt", c.text);
+    RunResult r = RunInDataDir(dir, "a.txt");
+    EXPECT_EQ(r.status, 0) << c.text;
+    EXPECT_EQ(Statistics(r.out), c.statistics) << c.text;
+  }
+}
+
 TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   TempDir dir;
   MakeDataDir(dir);

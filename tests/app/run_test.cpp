@@ -1,5 +1,9 @@
 // End-to-end runs of the built program on small files: output file,
 // standard output, standard error and exit status.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -115,6 +119,47 @@ TEST(Run, FullDiskIsNotSuccess) {
   RunResult r = RunWithoutHelp(dir, "a.txt /dev/full");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "Error 28 writing file /dev/full");
+}
+
+// Standard output carries the concept lines also when the output goes to
+// a file: when it cannot be written the run is no success.  Result files
+// that cannot be opened or written are named once each, and the run fails
+// at its end.
+TEST(Run, WriteFailuresAreReported) {
+  struct {
+    const char* what;
+    std::function<void(const TempDir&)> setup;
+    std::string stdoutTo;
+    std::string err;
+  } cases[] = {
+      {"standard output", [](const TempDir&) {}, "/dev/full", "Error 28 writing file (standard output)"},
+      {"meaning.txt a directory", [](const TempDir& d) { ::mkdir(d.File("meaning.txt").c_str(), 0700); }, "",
+       "\nError 21 opening file meaning.txt\n"},
+      {"theme.txt on a full disk",
+       [](const TempDir& d) { EXPECT_EQ(::symlink("/dev/full", d.File("theme.txt").c_str()), 0); }, "",
+       "\nError 28 writing file theme.txt\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.setup(dir);
+    dir.Write("a.txt", "The tree is rotten.\n");  // lines for both result files
+    ASSERT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
+    RunResult r = testing_app::RunProgram(dir, "a.txt out.txt", dir.File("lib"), dir.File("lib"), "/dev/null",
+                                          30, c.stdoutTo.empty() ? "" : c.stdoutTo);
+    EXPECT_EQ(r.status, 255) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+}
+
+// A line of 33,000 closing brackets after a word (it once overflowed the
+// head count of the phrase grouping and wrote before its array).
+TEST(Run, LongRunOfBrackets) {
+  TempDir dir;
+  dir.Write("a.txt", "word " + std::string(33000, ')') + "\n");
+  RunResult r = RunWithoutHelp(dir, "a.txt out.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(dir.Read("out.txt").find("Lines: 17 Chars: 33022 Words: 1 "), std::string::npos);
 }
 
 // A third lone '-' has no name left to stand for: start-up fails.

@@ -413,12 +413,28 @@ TEST_F(ConceptFiles, KeywordLinesAreAppended) {
   EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
 }
 
+// A file that cannot be opened or written loses only its own lines; it is
+// reported once in a run, and the run is marked as failed.
 TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {
   ASSERT_EQ(mkdir("meaning.txt", 0700), 0);
   Word w("rotten", 'A');
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Attribute(w.w), " \\rotten\\=>  bad\n \\rotten\\=> decay\n \\rotten\\=> spoil\n"
                             " \\rotten\\=> bad\n");
-  EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
+  Attribute(w.w);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 21 opening file meaning.txt\n");
+  EXPECT_EQ(ReadFile("theme.txt"), "negative\nnegative\n");
+  EXPECT_EQ(TakeResultFileFailures(), 1);
+  EXPECT_EQ(TakeResultFileFailures(), 0);
+
+  ASSERT_EQ(symlink("/dev/full", "theme.txt.full"), 0);
+  ASSERT_EQ(std::rename("theme.txt.full", "theme.txt"), 0);
+  testing::internal::CaptureStderr();
+  Attribute(w.w);
+  Attribute(w.w);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nError 21 opening file meaning.txt\n\nError 28 writing file theme.txt\n");
+  EXPECT_EQ(TakeResultFileFailures(), 1);
 }
 
 TEST_F(ConceptFiles, StreamKeywordsGoOnlyToAnOpenResultFile) {

@@ -176,6 +176,7 @@ class InTempDir : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+    TakeResultFileFailures();  // each test is a run of its own
   }
   void TearDown() override {
     CloseResultFile();

@@ -358,8 +358,18 @@ TEST_F(TopicActions, ClosedStreamWritesNothing) {
   WriteResultLine("lost");
   EXPECT_EQ(ReadFile("r.txt"), "kept\n");
   ASSERT_EQ(mkdir("dir.txt", 0700), 0);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(OpenResultFile("dir.txt"), 0);
   EXPECT_EQ(ResultFileIsOpen(), 0);
+  EXPECT_EQ(OpenResultFile("dir.txt"), 0);  // reported once
+  ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+  ASSERT_EQ(OpenResultFile("full.txt"), 1);
+  WriteResultLine("lost");
+  CloseResultFile();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nError 21 opening file dir.txt\n\nError 28 writing file full.txt\n");
+  EXPECT_EQ(TakeResultFileFailures(), 1);
+  EXPECT_EQ(TakeResultFileFailures(), 0);
 }
 
 }  // namespace
