@@ -3,6 +3,7 @@
 // per line); the help file that start-up prints.
 #include "app/cmdline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +30,8 @@ bool optionsChainAbandoned = false;
 
 // The longest line of an options file, line end not counted.
 constexpr std::size_t kOptionsLineMax = 266;
+// The longest options file: what follows is not read.
+constexpr long kOptionsFileMax = 65536;
 
 // The pieces of the help file: at most 79 characters.
 constexpr int kHelpPieceSize = 80;
@@ -107,8 +110,15 @@ short CEngine::ReadOptionsFile(const char* name) {
     optionsChainAbandoned = true;
     return 0;
   }
-  std::FILE* f = plat::FOpen(name, "r");
-  if (f == nullptr) return 0;  // a missing options file is no error
+  std::FILE* f = plat::FOpenRegular(name, "r");
+  if (f == nullptr) {
+    // A missing options file is no error; a directory, a FIFO or a device
+    // is no options file.
+    if (errno == EISDIR || errno == EINVAL) {
+      ShowMessage(("Options file " + std::string(name) + " is not a regular file and is not read").c_str());
+    }
+    return 0;
+  }
   ++openOptionsFiles;
 
   // In an options file an option begins with '-' only: a leading '/' is a
@@ -118,7 +128,14 @@ short CEngine::ReadOptionsFile(const char* name) {
   std::string line;
   bool tooLong = false;
   long number = 0;
+  long size = 0;
   for (int c = std::getc(f); !optionsChainAbandoned; c = std::getc(f)) {
+    if (c != EOF && ++size > kOptionsFileMax) {
+      ShowMessage(("Options file " + std::string(name) + " is longer than " + std::to_string(kOptionsFileMax) +
+                   " bytes; the rest is not read")
+                      .c_str());
+      break;  // the line cut at the limit is not taken
+    }
     if (c != EOF && c != '\n') {
       if (line.size() <= kOptionsLineMax) {
         line += static_cast<char>(c);
@@ -149,7 +166,7 @@ short CEngine::ReadOptionsFile(const char* name) {
 
 short CEngine::PrintHelpFile(const char* name) {
   if (name == nullptr) return 0;
-  std::FILE* f = plat::FOpen(name, "r");
+  std::FILE* f = plat::FOpenRegular(name, "r");
   if (f == nullptr) return 0;
   char piece[kHelpPieceSize];
   while (std::fgets(piece, sizeof piece, f) != nullptr) {

@@ -560,7 +560,9 @@ short CEngine::ParseUserDictionaries(const char* slotText, const char* list) {
     std::string path = item.c_str();
     const std::size_t colon = path.rfind(':');
     if (colon != std::string::npos) {
-      type = static_cast<unsigned char>(std::atoi(path.c_str() + colon + 1));
+      // The low byte of the number; a number too long for 32 bits is held
+      // at their range rather than overflowing.
+      type = static_cast<unsigned char>(ParseDecimal(path.c_str() + colon + 1));
       path.resize(colon);
     }
     CurrentDicList[i].type = type;

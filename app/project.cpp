@@ -216,7 +216,7 @@ short CEngine::ReadProject(const char* name) {
     return code;
   };
 
-  f = plat::FOpen(file.c_str(), "rb");
+  f = plat::FOpenRegular(file.c_str(), "rb");  // a FIFO or a device is no project
   if (f == nullptr) return fail(kProjectCannotOpen);
   if (std::fseek(f, 0, SEEK_END) != 0) return fail(kProjectCannotOpen);
   const long length = std::ftell(f);

@@ -237,8 +237,8 @@ bool ParseMargins(const char* text, std::int16_t* left, std::int16_t* right) {
   if (text == nullptr) return false;
   const char* last = std::strrchr(text, ' ');
   if (last == nullptr) return false;
-  *left = static_cast<std::int16_t>(std::atoi(text));
-  *right = static_cast<std::int16_t>(std::atoi(last + 1));
+  *left = static_cast<std::int16_t>(ParseDecimal(text));
+  *right = static_cast<std::int16_t>(ParseDecimal(last + 1));
   return true;
 }
 

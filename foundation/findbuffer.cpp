@@ -44,7 +44,7 @@ void CopyCut(char* out, std::size_t cap, const char* s, std::size_t n) {
 short LoadBuffer_(const char* name, char* dest, std::size_t cap) {
   if (name == nullptr || dest == nullptr) return kNoMemory;
   if (cap > 0) dest[0] = '\0';
-  int fd = plat::Open(name, plat::kRead);
+  int fd = plat::Open(name, plat::kRead | plat::kRegular);  // read whole: a regular file only
   if (fd < 0) return kCannotOpen;
   plat::FileStatus st;
   long size = -1;

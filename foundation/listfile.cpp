@@ -102,21 +102,22 @@ short CListFile::Load(const char* name, const char* directory) {
 
 short CListFile::LoadList_(const char* name) {
   if (name == nullptr || *name == '\0') return kNoMemory;
-  std::FILE* f = plat::FOpen(name, "rb");
+  std::FILE* f = plat::FOpenRegular(name, "rb");  // read whole: a regular file only
   if (f == nullptr) return kCannotOpen;
 
   char line[kMaxLine + 2];
   LineKind k;
 
   // First pass: count the entry lines.
+  // The count is 16 bits wide: reading stops as soon as the list cannot
+  // fit, and such a list is refused whole.
   long entries = 0;
-  while ((k = ReadLine(f, line, &len)) != kEndOfFile)
+  while (entries <= SHRT_MAX - kSpareItems && (k = ReadLine(f, line, &len)) != kEndOfFile)
     if (k == kLine && IsEntryLine(line)) ++entries;
   if (std::ferror(f)) {  // a directory, or a read error
     std::fclose(f);
     return kCannotOpen;
   }
-  // The count is 16 bits wide; a list that does not fit is refused whole.
   count = static_cast<short>(entries > SHRT_MAX - kSpareItems ? 0 : entries);
   if (AllocateList() == 0) {
     std::fclose(f);

@@ -108,22 +108,6 @@ void ReportInvalidDigits(const char* s, bool hex) {
   }
 }
 
-// Decimal as the standard conversion reads it (white space, a sign, digits,
-// stop at the first other character), held to the 32-bit range.
-std::int32_t ParseDecimal(const char* s) {
-  while (IsCSpace(static_cast<unsigned char>(*s))) ++s;
-  bool neg = false;
-  if (*s == '+' || *s == '-') neg = *s++ == '-';
-  long long v = 0;
-  for (; IsDecDigit(static_cast<unsigned char>(*s)); ++s) {
-    v = v * 10 + (*s - '0');
-    if (v > 0x80000000LL) v = 0x80000000LL;  // saturates, as the standard conversion does
-  }
-  if (neg) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  return static_cast<std::int32_t>(v);
-}
-
 // Hexadecimal as "%x" reads it (white space, a sign, an optional 0x), in
 // 32-bit arithmetic.
 std::uint32_t ParseHex(const char* s) {
@@ -157,6 +141,24 @@ short Answer(int c) {
 }
 
 }  // namespace
+
+// ---- Numbers (checked decimal) ---------------------------------------------
+
+// Decimal as the standard conversion reads it (white space, a sign, digits,
+// stop at the first other character), held to the 32-bit range.
+std::int32_t ParseDecimal(const char* s) {
+  while (IsCSpace(static_cast<unsigned char>(*s))) ++s;
+  bool neg = false;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  long long v = 0;
+  for (; IsDecDigit(static_cast<unsigned char>(*s)); ++s) {
+    v = v * 10 + (*s - '0');
+    if (v > 0x80000000LL) v = 0x80000000LL;  // saturates, as the standard conversion does
+  }
+  if (neg) v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  return static_cast<std::int32_t>(v);
+}
 
 // ---- Letter sets -----------------------------------------------------------
 

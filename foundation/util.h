@@ -11,6 +11,7 @@
 #define CONCEPT_FOUNDATION_UTIL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // ---- Letter sets -----------------------------------------------------------
@@ -105,6 +106,10 @@ unsigned char hex_to_byte(const char* text);
 // at the first invalid character.  convert_lnumber yields a 32-bit value.
 short convert_number(const char* text);
 long convert_lnumber(const char* text);
+// A decimal number as the standard conversion (atoi) reads it: white
+// space, a sign, digits up to the first other character; held to the 32-bit
+// range instead of overflowing.  Nothing is reported.
+std::int32_t ParseDecimal(const char* text);
 
 // ---- Files (descriptors and streams of the platform layer) ----------------
 int zr_misc_file_open(const char* name, int flags);  // plat::Open flags; 0 = read-only

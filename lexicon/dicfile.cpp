@@ -87,8 +87,11 @@ bool HeaderIsValid(const DicHeader& hd, std::int64_t length, std::size_t sigLen)
   if (hd.fileSize > length) return false;
   if (hd.indexOffset < kDicHeaderSize || hd.indexOffset > length) return false;
   if (hd.textOffset < kDicHeaderSize || hd.textOffset > hd.indexOffset) return false;
+  // The index that the alphabet and the depth give must fit the file, and
+  // nothing but a letter table (perhaps short) may follow it: a header with
+  // a wrong depth or alphabet announces an index of another size.
   std::int64_t indexEnd = hd.indexOffset + 4 * CellCount(hd.abcSize, hd.depth);
-  return indexEnd <= length;
+  return indexEnd <= length && length - indexEnd <= std::int64_t(sizeof(LetterEntry)) * hd.abcSize;
 }
 
 // The header of an open file; 0, or 195 / 202.
@@ -375,7 +378,7 @@ short zr_dict_errno() { return static_cast<short>(errno & 0xFFFF); }
 
 short dic_open_file_header(const char* path, DicHeader* header, std::int64_t* time) {
   g_dic_errno = 0;
-  int fd = plat::Open(path, plat::kRead);
+  int fd = plat::Open(path, plat::kRead | plat::kRegular);
   if (fd < 0) return Fail(DIC_ERR_IO);
   short err = DIC_OK;
   if (header) {
@@ -421,8 +424,9 @@ DicHandler* dicopen(const char* path, short loadType) {
   DicHandler* h = new (std::nothrow) DicHandler{};
   if (!h) return FailNull<DicHandler>(DIC_ERR_MEMORY);
   h->fd = -1;
-  // Dictionaries are only read: a read-only file opens.
-  h->fd = plat::Open(path, plat::kRead);
+  // Dictionaries are only read: a read-only file opens.  Only a regular
+  // file is a dictionary (a FIFO or a device is never waited on).
+  h->fd = plat::Open(path, plat::kRead | plat::kRegular);
   if (h->fd < 0) return OpenFailed(h, DIC_ERR_IO);
 
   DicHeader hd;
@@ -462,6 +466,21 @@ DicHandler* dicopen(const char* path, short loadType) {
   for (std::int64_t i = 0; i < cells; ++i) {
     std::int32_t v = h->index[i];
     if (v != -1 && (v < h->textOffset || v >= h->indexOffset)) return OpenFailed(h, DIC_ERR_FORMAT);
+  }
+  // The blocks follow each other in index order and none is empty, so the
+  // filled cells grow strictly in that order.  (Cells that all name one
+  // place would make every search read the text to its end.)
+  {
+    const short n = h->abcSize;
+    const bool three = h->depth == 3;
+    short a = 0, b = n, c = n;
+    std::int32_t last = -1;
+    do {
+      const std::int32_t v = h->index[three ? Cell3(n, a, b, c) : Cell2(n, a, b)];
+      if (v == -1) continue;
+      if (v <= last) return OpenFailed(h, DIC_ERR_FORMAT);
+      last = v;
+    } while (NextCell(n, three, a, b, c));
   }
 
   if (h->version > kDicVersion) {

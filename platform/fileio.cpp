@@ -30,7 +30,28 @@ int Open(const char* name, int flags) {
   if (flags & kCreate) f |= O_CREAT;
   if (flags & kTrunc) f |= O_TRUNC;
   if (flags & kAppend) f |= O_APPEND;
-  return ::open(NativePath(name).c_str(), f | O_CLOEXEC, 0666);
+  if (!(flags & kRegular)) return ::open(NativePath(name).c_str(), f | O_CLOEXEC, 0666);
+
+  // Without waiting: a FIFO would otherwise block the open until a writer
+  // comes.  The kind is taken from the open file itself.
+  const int fd = ::open(NativePath(name).c_str(), f | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat s;
+  int error = 0;
+  if (::fstat(fd, &s) != 0) {
+    error = errno;
+  } else if (!S_ISREG(s.st_mode)) {
+    error = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
+  } else {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 int Create(const char* name) { return Open(name, kReadWrite | kCreate | kTrunc); }
@@ -68,6 +89,22 @@ std::FILE* FOpen(const char* name, const char* mode) {
     return nullptr;
   }
   return std::fopen(NativePath(name).c_str(), mode);
+}
+
+std::FILE* FOpenRegular(const char* name, const char* mode) {
+  if (!mode || (std::string(mode) != "r" && std::string(mode) != "rb")) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = Open(name, kRead | kRegular);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
 }
 
 int Unlink(const char* name) { return name ? ::unlink(NativePath(name).c_str()) : -1; }

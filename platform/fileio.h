@@ -22,6 +22,10 @@ enum : int {
   kCreate = 0x100,  // create when missing
   kTrunc = 0x200,   // truncate to 0
   kAppend = 0x400,  // every write at the end
+  // Only a regular file opens: a directory fails with EISDIR, any other
+  // kind of file (FIFO, device, socket) with EINVAL, and opening never
+  // waits for the writer of a FIFO.  For files that are read whole.
+  kRegular = 0x800,
 };
 
 int Open(const char* name, int flags);         // descriptor or -1 (errno set)
@@ -34,6 +38,9 @@ int Dup(int fd);
 int Sync(int fd);
 
 std::FILE* FOpen(const char* name, const char* mode);
+// Opens a regular file for reading ("r" or "rb") as Open with kRegular
+// does; null (errno set) for anything else.
+std::FILE* FOpenRegular(const char* name, const char* mode);
 int Unlink(const char* name);
 int Rename(const char* from, const char* to);
 

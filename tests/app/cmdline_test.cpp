@@ -1,6 +1,8 @@
 // The command line, options files and the help file; and runs of the built
 // program with options on the command line, in an options file and in
 // option lines inside the text, a help request and a bad argument.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -153,6 +155,32 @@ TEST(OptionsFile, LongLinesAreSkipped) {
   EXPECT_STREQ(d.e.GetSettings()->inputName, "in.txt");
 }
 
+// What is not a regular file is no options file (a device or a FIFO was
+// read for ever or waited on); a file is read up to 65536 bytes.
+TEST(OptionsFile, SpecialFilesAndTheSizeLimit) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo.cfg").c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), dir.File("fifo.cfg"), dir.path()}) {
+    Defaults d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.e.ReadOptionsFile(name.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nOptions file " + name + " is not a regular file and is not read\n");
+  }
+  std::string big;
+  while (big.size() < 65536 - 4) big += "* a comment line of an options file that is very long\n";
+  big.resize(65536 - 5);
+  big += "\n-X\n-G-\n";  // the limit falls inside "-G-"
+  dir.Write("big.cfg", big);
+  Defaults d;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.e.ReadOptionsFile(dir.File("big.cfg").c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nOptions file " + dir.File("big.cfg") + " is longer than 65536 bytes; the rest is not read\n");
+  EXPECT_EQ(+d.e.GetSettings()->outputTransliterate, 1);  // -X before the limit
+  EXPECT_EQ(+d.e.GetSettings()->noParse, 0);              // -G- cut by it
+}
+
 TEST(OptionsFile, NestingStops) {
   TempDir dir;
   // A file that names itself, and a chain that names a further file.
@@ -248,6 +276,15 @@ TEST(Program, OptionsFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir.Read("out.txt"), kKoi8);
+}
+
+// "@/dev/zero" once read zeros for ever.
+TEST(Program, OptionsFileThatIsADevice) {
+  TempDir dir;
+  const RunResult r = RunConcept(dir, "@/dev/zero -SE-");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "\nOptions file /dev/zero is not a regular file and is not read\n");
 }
 
 TEST(Program, OptionLinesInsideTheText) {

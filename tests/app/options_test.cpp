@@ -320,6 +320,15 @@ TEST(Options, UserDictionaryList) {
   EXPECT_EQ(list.Entries(),
             (std::vector<std::string>{"basedeen.dic:0", "other.dic:2", "third.dic:0", "fourth.dic:6"}));
 
+  // The type is the low byte of the number; a number too long for 32 bits
+  // (once undefined) is held at their range.
+  EXPECT_EQ(d.Option("-C2   x.dic:99999999999"), 0);
+  EXPECT_EQ(d.Option("-C3   y.dic:258"), 0);
+  EXPECT_EQ(list.Entries(),
+            (std::vector<std::string>{"basedeen.dic:0", "other.dic:2", "x.dic:255", "y.dic:2"}));
+  EXPECT_EQ(d.Option("-C2   third.dic"), 0);
+  EXPECT_EQ(d.Option("-C3   fourth.dic:6"), 0);
+
   char text[128] = "";
   d.e.FormatUserDictionaries(text, sizeof text);
   EXPECT_STREQ(text, "\n-CDEEN basedeen.dic:0;other.dic:2;third.dic:0;fourth.dic:6");

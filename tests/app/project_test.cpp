@@ -309,10 +309,15 @@ TEST(ProjectFile, DamagedFilesAreRejected) {
     EXPECT_EQ(BannerText, title) << c.what;
     EXPECT_TRUE(d.list.Entries().empty()) << c.what;
   }
-  Loader d;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(d.Load(dir.File("none.pro")), 195);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 195 loading project " + dir.File("none.pro") + "\n");
+  // A missing file, and what is not a regular file (a FIFO was waited on).
+  ASSERT_EQ(mkfifo(dir.File("fifo.pro").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(dir.File("dir.pro").c_str(), 0700), 0);
+  for (const char* name : {"none.pro", "fifo.pro", "dir.pro"}) {
+    Loader d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.Load(dir.File(name)), 195) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 195 loading project " + dir.File(name) + "\n");
+  }
 }
 
 TEST(ProjectFile, BodyWithoutItsMarkIsNotApplied) {

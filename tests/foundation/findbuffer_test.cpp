@@ -146,6 +146,9 @@ TEST(FindBuffer, FileSizeLimitAndLoadErrors) {
   EXPECT_EQ(fb.GetModified(), 0);
   EXPECT_EQ(fb.Load(nullptr), 196);
   EXPECT_EQ(fb.Load("/tmp"), 195);  // a directory
+  EXPECT_EQ(fb.Load("/dev/zero"), 195);  // a device
+  ASSERT_EQ(mkfifo(dir.Name("fifo.not").c_str(), 0600), 0);
+  EXPECT_EQ(fb.Load(dir.Name("fifo.not").c_str()), 195);  // a FIFO, not waited on
   EXPECT_STREQ(fb.list, "\r\n");
 
   char dest[8];

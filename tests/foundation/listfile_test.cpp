@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -198,6 +199,15 @@ TEST(ListFile, LoadErrorsAndTheDirectoryFallback) {
   EXPECT_EQ(lf.Load(""), 196);
   EXPECT_EQ(lf.Load("/nonexistent/pref.pre"), 195);
   EXPECT_EQ(lf.Load(dir.path().c_str()), 195);  // a directory is no list
+  EXPECT_EQ(lf.Load("/dev/zero"), 195);         // nor a device (it never ends)
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.pre").c_str(), 0600), 0);
+  EXPECT_EQ(lf.Load((dir.path() + "/fifo.pre").c_str()), 195);  // nor a FIFO (never waited on)
+  std::remove((dir.path() + "/fifo.pre").c_str());
+  // More entries than the 16-bit count holds: refused whole.
+  std::string many;
+  for (int i = 0; i < 32800; ++i) many += "un\n";
+  EXPECT_EQ(lf.Load(dir.Write("many.pre", many).c_str()), 196);
+  EXPECT_EQ(lf.GetList(), nullptr);
   EXPECT_EQ(lf.GetList(), nullptr);
 
   // The name alone fails; the directory text followed by the name loads.

@@ -331,6 +331,16 @@ TEST(Util, ConvertNumbers) {
   EXPECT_EQ(convert_number(nullptr), 0);
 }
 
+TEST(Util, ParseDecimalIsHeldToThe32BitRange) {
+  const struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {{"258", 258},          {" -7x", -7},           {"+12", 12},
+               {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"2147483648", INT32_MAX},
+               {"-2147483648", INT32_MIN}, {"x1", 0},            {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+}
+
 // ---- Console prompts -------------------------------------------------------
 
 // Runs f with standard input reading the given text.

@@ -176,6 +176,14 @@ TEST(DicOpen, MissingFileOrDirectoryCannotBeOpened) {
   EXPECT_NE(zr_dict_errno(), 0);
   EXPECT_EQ(dicopen(dir.File("").c_str(), 0), nullptr);
   EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO);
+  // Only a regular file is a dictionary; a FIFO is not waited on.
+  ASSERT_EQ(mkfifo(dir.File("fifo.dic").c_str(), 0600), 0);
+  for (const std::string& name : {dir.File("fifo.dic"), std::string("/dev/zero")}) {
+    EXPECT_EQ(dicopen(name.c_str(), 0), nullptr) << name;
+    EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_IO) << name;
+    DicHeader hd;
+    EXPECT_EQ(dic_open_file_header(name.c_str(), &hd, nullptr), DIC_ERR_IO) << name;
+  }
 }
 
 TEST(DicOpen, ReadOnlyFileOpens) {
@@ -404,6 +412,10 @@ TEST(DicOpen, DamagedFilesAreRefused) {
       {"negative alphabet", 0, [](DicHeader& h, std::int32_t) { h.abcSize = -1; }, true},
       {"alphabet 27", 0, [](DicHeader& h, std::int32_t) { h.abcSize = 27; }, true},
       {"alphabet 43 on a 26 index", 0, [](DicHeader& h, std::int32_t) { h.abcSize = 43; }, true},
+      // An index of another shape than the one written: a smaller one
+      // leaves more after it than a letter table.
+      {"depth 2 on a depth-3 index", 0, [](DicHeader& h, std::int32_t) { h.depth = 2; }, true},
+      {"bytes after the letter table", 0, [](DicHeader& h, std::int32_t) { h.indexOffset -= 4; }, true},
   };
   for (const Case& t : cases) {
     std::string bytes = good;
@@ -423,6 +435,39 @@ TEST(DicOpen, DamagedFilesAreRefused) {
   }
 }
 
+// The filled cells grow strictly in index order; cells that all name one
+// place (every search then read the text to its end), or two blocks in the
+// wrong order, are refused.
+TEST(DicOpen, IndexCellsOutOfOrderAreRefused) {
+  TempDir dir;
+  std::string good = ReadBytes(SmallEnglish(dir));
+  const std::int32_t indexOffset = HeaderOf(good).indexOffset;
+  // The cells are not aligned in the file: copied, never cast.
+  auto get = [&](const std::string& b, long i) {
+    std::int32_t v;
+    std::memcpy(&v, b.data() + indexOffset + 4 * i, 4);
+    return v;
+  };
+  auto set = [&](std::string& b, long i, std::int32_t v) { std::memcpy(b.data() + indexOffset + 4 * i, &v, 4); };
+  std::vector<long> filled;
+  for (long i = 0; i < 26L * 27 * 27; ++i)
+    if (get(good, i) != -1) filled.push_back(i);
+  ASSERT_GE(filled.size(), 3u);
+
+  std::string onePlace = good;
+  for (long i : filled) set(onePlace, i, get(good, filled[0]));
+  std::string swapped = good;
+  set(swapped, filled[1], get(good, filled[2]));
+  set(swapped, filled[2], get(good, filled[1]));
+  for (const std::string& b : {onePlace, swapped}) {
+    WriteBytes(dir.File("order.dic"), b);
+    for (short load : {0, 1}) {
+      EXPECT_EQ(dicopen(dir.File("order.dic").c_str(), load), nullptr);
+      EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT);
+    }
+  }
+}
+
 TEST(DicOpen, IndexCellsOutsideTheTextAreRefused) {
   TempDir dir;
   const std::string text = "\nabc*one\n\n";
@@ -431,8 +476,9 @@ TEST(DicOpen, IndexCellsOutsideTheTextAreRefused) {
     std::int32_t value;
     bool valid;
   } cases[] = {
-      {kDicHeaderSize, true}, {end - 1, true},     {-1, true},        {end, false},
-      {0x7FFFFFFF, false},    {kDicHeaderSize - 1, false}, {0, false}, {-2, false},
+      {end - 1, true},    {-1, true}, {end, false}, {0x7FFFFFFF, false}, {kDicHeaderSize - 1, false},
+      {0, false},         {-2, false},
+      {kDicHeaderSize, false},  // inside the text, but where the block of "abc" begins: out of order
   };
   for (const Case& t : cases) {
     std::string path = dir.File("cells.dic");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +55,49 @@ TEST(FileIo, BackslashesBecomeSlashesAtTheSystemCall) {
   EXPECT_EQ(plat::Unlink(winname.c_str()), 0);
   EXPECT_EQ(plat::Stat(winname.c_str(), &st), -1);
   EXPECT_FALSE(st.exists);
+  rmdir(dir);
+}
+
+// Files read whole open only when they are regular files; a FIFO without
+// a writer is refused at once instead of waiting.
+TEST(FileIo, RegularFilesOnlyWhenAsked) {
+  char dir[] = "/tmp/concept_platXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f.txt";
+  const std::string fifo = std::string(dir) + "/p.fifo";
+  int fd = plat::Create(file.c_str());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(plat::Write(fd, "text", 4), 4);
+  plat::Close(fd);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  const struct {
+    std::string name;
+    int error;  // 0: opens
+  } cases[] = {{file, 0}, {dir, EISDIR}, {fifo, EINVAL}, {"/dev/zero", EINVAL}, {file + ".none", ENOENT}};
+  for (const auto& c : cases) {
+    errno = 0;
+    fd = plat::Open(c.name.c_str(), plat::kRead | plat::kRegular);
+    EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
+    if (fd >= 0) {
+      char buf[8] = {};
+      EXPECT_EQ(plat::Read(fd, buf, sizeof buf), 4) << c.name;
+      plat::Close(fd);
+    } else {
+      EXPECT_EQ(errno, c.error) << c.name;
+    }
+    std::FILE* f = plat::FOpenRegular(c.name.c_str(), "rb");
+    EXPECT_EQ(f != nullptr, c.error == 0) << c.name;
+    if (f != nullptr) {
+      EXPECT_EQ(std::fgetc(f), 't');
+      std::fclose(f);
+    } else {
+      EXPECT_EQ(errno, c.error) << c.name;
+    }
+  }
+  EXPECT_EQ(plat::FOpenRegular(file.c_str(), "w"), nullptr);  // for reading only
+  unlink(fifo.c_str());
+  unlink(file.c_str());
   rmdir(dir);
 }
 
