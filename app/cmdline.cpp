@@ -64,7 +64,9 @@ char* NextOptionToken(char* text, const char* signs, char* buffer, std::size_t c
   if (end == nullptr) {
     end = p + std::strlen(p);
     scanNext = end;
-    if (end - p == 1) {  // a lone character at the end ends the scan
+    // A lone sign at the end ends the scan; any other single character is
+    // a name like any other.
+    if (end - p == 1 && std::strchr(signs, *p) != nullptr) {
       scanNext = nullptr;
       return nullptr;
     }

@@ -253,6 +253,17 @@ void CEngine::DeleteFindBuffers() {
   changesBuffer = nullptr;
 }
 
+short CEngine::LoadFindBuffer(CFindBuffer* buffer, const char* name) {
+  if (buffer == nullptr || name == nullptr) return 196;
+  short r = buffer->Load(name);
+  // A bare name not found in the working directory is one of the shipped
+  // lists: it lies in the program directory.
+  if (r != 0 && name[0] != '\0' && !HoldsSeparator(name) && block.programDir[0] != '\0') {
+    r = buffer->Load((std::string(block.programDir) + name).c_str());
+  }
+  return r;
+}
+
 short CEngine::IsWordInFindBuffer(const char* word) {
   if (word == nullptr || word[0] == '\0') return 0;
   const char* text = findText;

@@ -156,8 +156,8 @@ short CEngine::Init(const char* path, short) {
     prefixList = new (std::nothrow) CListFile(0);
     if (prefixList == nullptr) return 0;
     LoadDefaultDictionaries(nullptr);
-    if (wordsBuffer != nullptr) wordsBuffer->Load(GetWordsListName());
-    if (changesBuffer != nullptr) changesBuffer->Load(block.changesListName);
+    LoadFindBuffer(wordsBuffer, GetWordsListName());
+    LoadFindBuffer(changesBuffer, block.changesListName);
     NormalizeFileNames();
     ResetText();
   }

@@ -219,6 +219,11 @@ class CEngine : public CEngineCore {
   // ---- Log files -------------------------------------------------------------
   short OpenLogFiles();
   void CloseLogFiles();
+  // A word to the first log file ("word*"), a word and a code character to
+  // the second ("word*c"), each on a line of its own; -1 when the file is
+  // not open or the write fails, else 0.  Nothing in the program calls them.
+  short WriteLogWord(const char* word);
+  short WriteLogWordCode(const char* word, int code);
 
   // ---- Dictionary set and find buffers ---------------------------------------
   short OpenDictionaries(short mode);
@@ -245,6 +250,9 @@ class CEngine : public CEngineCore {
   CFindBuffer* GetChangesBuffer() { return changesBuffer; }
   void SetFindText(char* text) { findText = text; }
   short IsWordInFindBuffer(const char* word);
+  // Loads a list into a find buffer: the name as given, and a bare name not
+  // found there from the program directory.  The result of the last load.
+  short LoadFindBuffer(CFindBuffer* buffer, const char* name);
 
   // ---- Engine facade forwarder -----------------------------------------------
   short ParseBullets_(QueHead* queue, short* column);
@@ -465,7 +473,6 @@ class CEngine : public CEngineCore {
  private:
   short ItemLimit() const;   // the items a paragraph may hold
   short LineLimit() const;   // the longest line handed on, line feed included
-  short ReadLine(std::FILE* f, short limit, bool* lineEnd);
   bool readFailed = false;   // the input could not be read to its end
   bool writeFailed = false;  // a text could not be written to the output
 };

@@ -156,15 +156,18 @@ void CEngine::HandleLine(char* line, short n) {
     }
   }
   if (!append) {
+    // The columns of the current line, taken before the layout of the
+    // paragraph sent now can write its extra lines into the same item.
+    const LineItem current = lines[lineCount];
     if (lineCount > 0) {
       sentenceLineCount = lineCount;
       SendSentence(lineCount, kLF);
       PrintSentence(0, 1, "\n", lineCount);
     }
-    if (r != -1 && lineCount != 0) {
-      lines[0].firstColumn = lines[lineCount].firstColumn;
-      lines[0].textColumn = lines[lineCount].textColumn;
-      lines[0].tokenCount = lines[lineCount].tokenCount;
+    if (r != -1) {
+      lines[0].firstColumn = current.firstColumn;
+      lines[0].textColumn = current.textColumn;
+      lines[0].tokenCount = current.tokenCount;
     }
     lineCount = 0;
     continuation = 0;

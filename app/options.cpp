@@ -3,8 +3,10 @@
 // names the input and output files.  Also the two list parsers that options
 // call (user dictionaries, label names) and the writer of the dictionary
 // list as option text.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "app/engine.h"
@@ -49,6 +51,14 @@ void CopyField(char* field, std::size_t width, const char* text) {
 // that a value beyond 16 bits fails its range check instead of wrapping
 // into it.
 long Number(const char* text) { return convert_lnumber(text); }
+
+// A charge per word whose amount stays a finite number for any count of
+// words the statistics can hold (a 32-bit count; the amount is a float, and
+// 2^32 leaves room for its rounding).
+bool ChargeInRange(const char* text) {
+  const double charge = std::atof(text);
+  return std::isfinite(charge) && std::fabs(charge) <= std::numeric_limits<float>::max() / 4294967296.0;
+}
 
 // Code page of a name of options FI and FO, compared ignoring case with
 // the whole text; anything else (also "oem" and an empty text) is 0.
@@ -112,8 +122,10 @@ short CEngine::ParseOption(char* token) {
     return kAccepted;
   }
 
-  // A sign alone.
-  if (token[1] == '\0') {
+  // A sign alone, or followed by white space, is the console name (never an
+  // option with a blank letter); what follows the white space is read on as
+  // a token of its own ("- out.txt": standard input, output out.txt).
+  if (token[1] == '\0' || IsWhite(token[1])) {
     if (token[0] == '/') return kBadValue;
     if (inputFromFile == 0) {
       SetInputName("-");
@@ -124,7 +136,9 @@ short CEngine::ParseOption(char* token) {
     } else {
       return kBadValue;
     }
-    return kAccepted;
+    char* rest = token + 1;
+    while (IsWhite(*rest)) ++rest;
+    return *rest != '\0' ? ParseOption(rest) : kAccepted;
   }
 
   const char letter = Upper(token[1]);
@@ -159,6 +173,7 @@ short CEngine::ParseOption(char* token) {
       const char* text = token + 2;
       if (IsWhite(*text)) ++text;
       if (!Fits(text, sizeof b.chargeText)) return kBadValue;
+      if (!ChargeInRange(text)) return kBadValue;
       SetChargeText(text);
       return kAccepted;
     }
@@ -361,6 +376,9 @@ short CEngine::ParseOption(char* token) {
         }
         return kBadValue;
       }
+      // The modifier first: a value is read (and its bad digits reported)
+      // only for one that takes it.
+      if (std::strchr("IOBEHS", u1) == nullptr) return kBadValue;
       const long n = Number(fromM2);
       switch (u1) {
         case 'I':

@@ -191,8 +191,8 @@ short CEngine::LoadProject(const char* name) {
   dicListSet = 1;
   // The names were bound by the load; binding them again here would put
   // back the default log names over the derived ones.
-  if (wordsBuffer != nullptr) wordsBuffer->Load(block.wordsListName);
-  if (changesBuffer != nullptr) changesBuffer->Load(block.changesListName);
+  LoadFindBuffer(wordsBuffer, block.wordsListName);
+  LoadFindBuffer(changesBuffer, block.changesListName);
   return 0;
 }
 

@@ -41,6 +41,67 @@ bool CloseStream(std::FILE* f) {
   return ok;
 }
 
+// How a piece of input read by ReadPiece ends.
+enum class PieceEnd {
+  kLineEnd,     // with the line's own end (CR, LF or CR LF)
+  kCutAtBlank,  // a long line cut at a blank, which became the line feed
+  kCutInWord,   // a long line without a blank to cut at: cut at the limit
+  kInputEnd,    // the input ended first (no line end stored)
+};
+
+// Reads the next piece of the input into buf: a whole line when it fits in
+// limit characters with its line end; a longer line is handed on in pieces
+// of at most limit characters, each cut at the last blank that fits and
+// ended by a line feed in place of that blank, so that no word is cut in
+// two and the words either side of the cut stay apart.  The rest of the
+// line waits in carry for the next call.  A NUL byte is stored as a blank;
+// a CR swallows one following LF.  Returns the count stored, the line end
+// or the cut's line feed included; 0 at the end of the input.
+short ReadPiece(std::FILE* f, char* buf, short limit, std::string& carry, PieceEnd* how) {
+  short n = 0;
+  for (char c : carry) buf[n++] = c;  // always shorter than limit - 1
+  carry.clear();
+  *how = PieceEnd::kInputEnd;
+  auto lineEnd = [&](int c) {
+    buf[n++] = static_cast<char>(c);
+    if (c == kCR) {
+      const int d = std::getc(f);
+      if (d != kLF && d != EOF) std::ungetc(d, f);
+    }
+    *how = PieceEnd::kLineEnd;
+  };
+  while (n < limit - 1 && *how == PieceEnd::kInputEnd) {
+    int c = std::getc(f);
+    if (c == EOF) break;
+    if (c == kLF || c == kCR) {
+      lineEnd(c);
+    } else {
+      buf[n++] = static_cast<char>(c == 0 ? ' ' : c);
+    }
+  }
+  if (n == limit - 1 && *how == PieceEnd::kInputEnd) {
+    // The buffer is full: a line end right here still belongs to the line.
+    const int c = std::getc(f);
+    if (c == kLF || c == kCR) {
+      lineEnd(c);
+    } else if (c != EOF) {
+      std::ungetc(c, f);
+      short b = static_cast<short>(n - 1);
+      while (b > 0 && isspace_(static_cast<unsigned char>(buf[b])) == 0) --b;
+      if (b > 0) {
+        carry.assign(buf + b + 1, static_cast<std::size_t>(n - b - 1));
+        n = b;
+        *how = PieceEnd::kCutAtBlank;
+      } else {
+        *how = PieceEnd::kCutInWord;
+      }
+      buf[n++] = kLF;
+    }
+  }
+  buf[n] = '\0';
+  return n;
+}
+
 }  // namespace
 
 short CEngine::ItemLimit() const {
@@ -55,34 +116,6 @@ short CEngine::LineLimit() const {
   if (block.maxLineLength - 1 < limit) limit = block.maxLineLength - 1;
   if (lineTextSize - 1 < limit) limit = lineTextSize - 1;
   return static_cast<short>(limit < 2 ? 2 : limit);
-}
-
-// Reads the characters of one line into lineBuffer through readCursor: at
-// most limit - 1 of them, a NUL stored as a blank, ending after a stored CR
-// or LF (a CR swallows one following LF).  A longer line is handed on in
-// pieces.  *lineEnd tells whether a line end was stored.  Returns the count
-// stored; 0 at the end of the input.
-short CEngine::ReadLine(std::FILE* f, short limit, bool* lineEnd) {
-  readCursor = lineBuffer;
-  *lineEnd = false;
-  while (readCursor - lineBuffer < limit - 1) {
-    int c = std::getc(f);
-    if (c == EOF) break;
-    if (c == 0) c = ' ';
-    *readCursor++ = static_cast<char>(c);
-    if (c == kLF) {
-      *lineEnd = true;
-      break;
-    }
-    if (c == kCR) {
-      int d = std::getc(f);
-      if (d != kLF && d != EOF) std::ungetc(d, f);
-      *lineEnd = true;
-      break;
-    }
-  }
-  *readCursor = '\0';
-  return static_cast<short>(readCursor - lineBuffer);
 }
 
 short CEngine::Run(short, const char* inputName, const char* outputName) {
@@ -122,9 +155,13 @@ short CEngine::OpenInputFile(const char* inputName, const char*) {
 
 void CEngine::ReadStandardInput() {
   inputEnded = 0;
+  const short limit = LineLimit();
+  std::string carry;
+  bool lineStart = true;
   for (;;) {
-    bool lineEnd = false;
-    short n = ReadLine(stdin, LineLimit(), &lineEnd);
+    PieceEnd how;
+    short n = ReadPiece(stdin, lineBuffer, limit, carry, &how);
+    readCursor = lineBuffer + n;
     if (n == 0) {
       if (std::ferror(stdin)) {
         std::fprintf(stderr, "Error %d reading file %s", errno, "(standard input)");
@@ -132,15 +169,15 @@ void CEngine::ReadStandardInput() {
       }
       break;
     }
-    block.statLines = AddCount(block.statLines, 1);
-    if (lineEnd) {
+    // A long line handed on in pieces counts once.
+    if (lineStart) block.statLines = AddCount(block.statLines, 1);
+    lineStart = how == PieceEnd::kLineEnd || how == PieceEnd::kInputEnd;
+    if (how != PieceEnd::kInputEnd) {
       // The line end becomes one line feed; blanks before it go.
-      lineBuffer[n - 1] = kLF;
-      lineBuffer[n] = '\0';
       n = TrimBeforeLineFeed(lineBuffer, n);
     } else {
-      // The input ended without a line end, or a long line goes on in the
-      // next piece: only trailing white space is dropped.
+      // The input ended without a line end: only trailing white space is
+      // dropped.
       while (n > 0 && isspace_(static_cast<unsigned char>(lineBuffer[n - 1]))) --n;
       lineBuffer[n] = '\0';
       if (n == 0) continue;
@@ -180,21 +217,35 @@ short CEngine::ReadInputFile(short) {
   if (start != std::ftell(inputFile)) std::fseek(inputFile, start, SEEK_SET);
 
   const short limit = LineLimit();
+  std::string carry;
+  // The number of the line being read (counted from 0, as firstLine and
+  // lastLine are) plus 1, and the column at which the current piece of it
+  // begins.
+  std::int32_t lineNumber = block.firstLine > 0 ? block.firstLine : 0;
+  long column = 0;
+  bool lineStart = true;
   while (inputEnded == 0) {
-    if (std::feof(inputFile)) break;
-    bool lineEnd = false;
-    short m = ReadLine(inputFile, limit, &lineEnd);
-    if (!lineEnd && (std::feof(inputFile) || std::ferror(inputFile))) {
+    if (carry.empty() && std::feof(inputFile)) break;
+    PieceEnd how;
+    short m = ReadPiece(inputFile, lineBuffer, limit, carry, &how);
+    if (how == PieceEnd::kInputEnd) {
       inputEnded = 1;
       if (m == 0) break;
+      lineBuffer[m++] = kLF;  // a last line without a line end gets one
+    } else {
+      lineBuffer[m - 1] = kLF;
     }
-    // A line feed closes the line (room: ReadLine stops one short of the
-    // limit).  A last line without a line end, or a piece of a line longer
-    // than the limit, gets one too.
-    *readCursor++ = kLF;
-    *readCursor = '\0';
-    block.statLines = AddCount(block.statLines, 1);
-    m = static_cast<short>(readCursor - lineBuffer);
+    lineBuffer[m] = '\0';
+    readCursor = lineBuffer + m;
+    // A long line handed on in pieces counts once.
+    if (lineStart) {
+      block.statLines = AddCount(block.statLines, 1);
+      ++lineNumber;
+      column = 0;
+    }
+    lineStart = how == PieceEnd::kLineEnd || how == PieceEnd::kInputEnd;
+    const long pieceColumn = column;
+    column += how == PieceEnd::kCutInWord ? m - 1 : m;
 
     if (block.endPositionLimit != -1 && block.endPositionLimit != 0 && block.readCount > 0 &&
         block.readCount > block.endPositionLimit) {
@@ -202,17 +253,22 @@ short CEngine::ReadInputFile(short) {
       m = static_cast<short>(m - cut < 1 ? 1 : m - cut);
       lineBuffer[m] = '\0';
       inputEnded = 1;
-    } else if (block.firstLine != 0 && block.lastLine != 0 && block.statLines > block.lastLine) {
-      // The last line of the range; it keeps its columns before lastColumn.
-      // A line shorter than that keeps what it has.
-      // A column before the first (from -CE0 or a project) keeps nothing but
-      // the line end.
-      long keep = block.lastColumn < 0 ? 1 : static_cast<long>(block.lastColumn) + 1;
-      if (block.lastColumn != 0 && keep < m) {
-        m = static_cast<short>(keep);
-        lineBuffer[m] = '\0';
+    } else if (block.lastLine != 0 && lineNumber > block.lastLine) {
+      // The last line of the range (also without a first line): it keeps its
+      // columns before lastColumn, counted from the start of the line, and
+      // the reading ends with it.  A line shorter than that keeps what it
+      // has; a column before the first (from -CE0 or a project) keeps
+      // nothing but the line end.
+      if (block.lastColumn != 0) {
+        long keep = block.lastColumn < 0 ? 1 : static_cast<long>(block.lastColumn) - pieceColumn + 1;
+        if (keep < 1) keep = 1;
+        if (keep < m) {
+          m = static_cast<short>(keep);
+          lineBuffer[m] = '\0';
+          inputEnded = 1;
+        }
       }
-      inputEnded = 1;
+      if (lineStart) inputEnded = 1;
     }
 
     m = TrimBeforeLineFeed(lineBuffer, m);

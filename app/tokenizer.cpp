@@ -191,16 +191,101 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
   };
 
   // The joined text of a pending hyphen join and the next part: with its
-  // dash when the dictionaries hold it so, else without.
+  // dash when the dictionaries hold it so, else without.  A word at the
+  // start of a sentence or written in capitals ("Well-" "known") is looked
+  // up in small letters too, as the finder looks such words up.
   auto joinPending = [&](const std::string& part) {
     std::string joined = pending + part;
     char* found = nullptr;
     if (dicsys != nullptr) {
       for (auto& pair : dicsys->hit) pair[0] = pair[1] = nullptr;
       found = dic_find(dicsys, &dicsys->ques[1], joined.c_str(), 0);
+      if (found == nullptr) {
+        std::string lower = joined;
+        StrSourceLower(lower.data());
+        if (lower != joined) {
+          for (auto& pair : dicsys->hit) pair[0] = pair[1] = nullptr;
+          found = dic_find(dicsys, &dicsys->ques[1], lower.c_str(), 0);
+        }
+      }
     }
     if (found == nullptr) joined.erase(pendingLength, 1);
     return joined;
+  };
+
+  // Punctuation that makes a dash beside it a dash rather than a hyphen
+  // (an apostrophe belongs to its word: "will-o'-the-wisp").
+  auto punctNextToDash = [&](unsigned char c) {
+    return IsTokenPunct(*this, c) && !IsSourceApostrophe(c) && !IsSourceDash(c);
+  };
+
+  // Steps 4 and 5 for one token, or one part of a token split at a dash:
+  // its leading punctuation, the word and its trailing punctuation.  `b` is
+  // its position, `e` the character after it, `spaced` whether a blank
+  // precedes it, `beforeDash` whether a dash follows it (a full stop there
+  // ends a sentence, it is no abbreviation).  False when a record cannot be
+  // had.
+  auto piece = [&](std::string t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
+    const unsigned char f = t.empty() ? 0 : U(t[0]);
+
+    // 4. Leading punctuation, each character a delimiter record.
+    lastDelimiter = nullptr;
+    std::size_t lead = 0;
+    if (IsLeadingPunct(t.c_str())) {
+      do {
+        const unsigned char c = U(t[lead]);
+        const bool first = lead == 0;
+        if (!enquePunct(c, first && spaced ? ' ' : 0, first ? &b : nullptr)) return false;
+        ++lead;
+        ++b;
+      } while (lead < t.size() && IsTokenPunct(*this, U(t[lead])) && t[lead] != '_');
+      t.erase(0, lead);
+    }
+    if (t.empty()) return true;
+
+    // 5. The word and its trailing punctuation.
+    std::size_t L = t.size();
+    const bool closingApostrophe = L > 1 && IsSourceApostrophe(U(t[L - 1])) && IsSourceApostrophe(f);
+    if (closingApostrophe) --L;
+    if (lead > 0 && pending.empty() && lastDelimiter != nullptr) lastDelimiter->mark = ' ';
+
+    std::size_t k = L;
+    while (k > 0 && (IsTrailingPunct(t.c_str(), k - 1) || (beforeDash && t[k - 1] == '.'))) --k;
+
+    std::size_t trailFrom = k;
+    if (!(k == 0 && IsSourceAlpha(U(t[0])))) {
+      const std::string part = t.substr(0, k);
+      // Only a single dash is a hyphen: "word--" at a line end is a dash.
+      const bool lineEndHyphen = k + 1 == L && IsSourceDash(U(t[k])) && IsEol(e);
+      if (lineEndHyphen) {
+        // Hyphenated at the line end: the word waits for its continuation.
+        // A join already waiting takes this part in first.
+        if (pending.empty()) {
+          pendingPos = b;
+          pending = part;
+        } else {
+          pending = joinPending(part);
+        }
+        pendingLength = pending.size();
+        pending += t[k];
+        trailFrom = k + 1;
+      } else if (pending.empty()) {
+        if (ClassifyToken(queue, part.c_str(), &count, Held(b)) == nullptr) return false;
+      } else {
+        const std::string joined = joinPending(part);
+        pending.clear();
+        if (ClassifyToken(queue, joined.c_str(), &count, Held(pendingPos)) == nullptr) return false;
+      }
+    }
+    if (closingApostrophe) ++L;
+
+    const bool dropTrailing = !beforeDash && t[L - 1] == '.' && !(L >= 2 && isdigit_(U(t[L - 2])));
+    if (!dropTrailing) {
+      for (std::size_t i = trailFrom; i < L; ++i) {
+        if (!enquePunct(U(t[i]), 0, nullptr)) return false;
+      }
+    }
+    return true;
   };
 
   for (const char* start = lex.First(text); start != nullptr; start = lex.Next()) {
@@ -270,63 +355,32 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
         t = substituted.c_str();
       }
     }
-    const unsigned char f = t.empty() ? 0 : U(t[0]);
-
-    // 4. Leading punctuation, each character a delimiter record.
-    lastDelimiter = nullptr;
-    std::size_t lead = 0;
-    if (IsLeadingPunct(t.c_str())) {
-      do {
-        const unsigned char c = U(t[lead]);
-        const bool first = lead == 0;
-        if (!enquePunct(c, first ? ' ' : 0, first ? &b : nullptr)) return count;
-        ++lead;
-        ++b;
-      } while (lead < t.size() && IsTokenPunct(*this, U(t[lead])) && t[lead] != '_');
-      t.erase(0, lead);
-    }
-    if (t.empty()) continue;
-
-    // 5. The word and its trailing punctuation.
-    std::size_t L = t.size();
-    const bool closingApostrophe = L > 1 && IsSourceApostrophe(U(t[L - 1])) && IsSourceApostrophe(f);
-    if (closingApostrophe) --L;
-    if (lead > 0 && pending.empty() && lastDelimiter != nullptr) lastDelimiter->mark = ' ';
-
-    std::size_t k = L;
-    while (k > 0 && IsTrailingPunct(t.c_str(), k - 1)) --k;
-
-    std::size_t trailFrom = k;
-    if (!(k == 0 && IsSourceAlpha(U(t[0])))) {
-      const std::string part = t.substr(0, k);
-      if (k < L && IsSourceDash(U(t[k])) && IsEol(e)) {
-        // Hyphenated at the line end: the word waits for its continuation.
-        // A join already waiting takes this part in first.
-        if (pending.empty()) {
-          pendingPos = b;
-          pending = part;
-        } else {
-          pending = joinPending(part);
-        }
-        pendingLength = pending.size();
-        pending += t[k];
-        trailFrom = k + 1;
-      } else if (pending.empty()) {
-        if (ClassifyToken(queue, part.c_str(), &count, Held(b)) == nullptr) return count;
-      } else {
-        const std::string joined = joinPending(part);
-        pending.clear();
-        if (ClassifyToken(queue, joined.c_str(), &count, Held(pendingPos)) == nullptr) return count;
+    // A dash inside the token that is not a hyphen (two or more dashes, or
+    // a dash next to punctuation: "son;--but", "John.--\"It") separates
+    // words: the parts around it are tokens of their own, joined to it
+    // without blanks.  Only the last part reaches the token's end, where a
+    // line end may follow.
+    std::size_t from = 0;
+    for (std::size_t p = 1; p < t.size(); ++p) {
+      if (!IsSourceDash(U(t[p])) || IsSourceDash(U(t[p - 1]))) continue;
+      std::size_t q = p;
+      while (q < t.size() && IsSourceDash(U(t[q]))) ++q;
+      if (q == t.size()) break;  // dashes that end the token are trailing punctuation
+      if (q - p < 2 && !punctNextToDash(U(t[p - 1])) && !punctNextToDash(U(t[q]))) {
+        p = q;
+        continue;
       }
-    }
-    if (closingApostrophe) ++L;
-
-    const bool dropTrailing = t[L - 1] == '.' && !(L >= 2 && isdigit_(U(t[L - 2])));
-    if (!dropTrailing) {
-      for (std::size_t i = trailFrom; i < L; ++i) {
+      if (!piece(t.substr(from, p - from), b + from, U(t[p]), from == 0, true)) {
+        return count;
+      }
+      for (std::size_t i = p; i < q; ++i) {
         if (!enquePunct(U(t[i]), 0, nullptr)) return count;
       }
+      lastDelimiter->mark = ' ';  // no blank between the dash and the next word
+      from = q;
+      p = q;
     }
+    if (!piece(t.substr(from), b + from, e, from == 0, false)) return count;
   }
 
   // A hyphenated word at the very end of the text has no continuation; it

@@ -2,14 +2,17 @@
 //
 //   concepts_bench <text file> [words]
 //
-// Every word of the text (a run of letters, apostrophes and hyphens) goes
-// through the concept table as a word record with a tag guessed from its
-// form.  Three figures, on standard error:
-//   match       the indexed search for the firing rules, over all words;
-//   plain walk  every rule tested in turn, over a sample;
+// The words of the text (runs of letters, apostrophes and hyphens; the
+// first 20,000, or as many as the second argument says, 0 for all) go
+// through the concept table as word records with a tag guessed from their
+// form.  Three figures over the same words, on standard error, each with
+// the number of rules that fired:
+//   match       the indexed search for the firing rules;
+//   plain walk  every rule tested in turn;
 //   action      the whole action (keyword files opened and closed for every
-//               word, concept lines to /dev/null), over a sample, in a
-//               temporary directory.
+//               word, concept lines to /dev/null), in a temporary directory.
+// The three counts must agree; the program ends with status 1 when they
+// do not.
 #include <unistd.h>
 
 #include <chrono>
@@ -91,10 +94,8 @@ int main(int argc, char** argv) {
   std::stringstream buf;
   buf << in.rdbuf();
   std::vector<std::string> words = Words(buf.str());
-  if (argc > 2) {
-    const long limit = std::atol(argv[2]);
-    if (limit > 0 && static_cast<std::size_t>(limit) < words.size()) words.resize(limit);
-  }
+  const long limit = argc > 2 ? std::atol(argv[2]) : 20000;
+  if (limit > 0 && static_cast<std::size_t>(limit) < words.size()) words.resize(static_cast<std::size_t>(limit));
   if (words.empty()) {
     std::fprintf(stderr, "no words in %s\n", argv[1]);
     return 1;
@@ -108,25 +109,24 @@ int main(int argc, char** argv) {
   in_word* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
   std::vector<int> fired;
 
-  // The indexed search over every word.
-  std::size_t count = 0;
+  // The indexed search.
+  std::size_t matched = 0;
   Clock::time_point t0 = Clock::now();
   for (std::size_t n = 0; n < words.size(); ++n) {
     Fill(w, words[n], n);
-    table.Match(w, '.', 0, &fired);
-    count += fired.size();
+    table.Match(w, '.', &fired);
+    matched += fired.size();
   }
-  Report("match", words.size(), Seconds(t0), count);
+  Report("match", words.size(), Seconds(t0), matched);
 
-  // The plain walk through the table, over a sample.
-  const std::size_t sample = words.size() < 20000 ? words.size() : 20000;
-  count = 0;
+  // The plain walk through the table.
+  std::size_t walked = 0;
   t0 = Clock::now();
-  for (std::size_t n = 0; n < sample; ++n) {
+  for (std::size_t n = 0; n < words.size(); ++n) {
     Fill(w, words[n], n);
-    for (int r = 1; r <= table.RuleCount(); ++r) count += table.Holds(r, w, '.', 0);
+    for (int r = 1; r <= table.RuleCount(); ++r) walked += table.Holds(r, w, '.');
   }
-  Report("plain walk", sample, Seconds(t0), count);
+  Report("plain walk", words.size(), Seconds(t0), walked);
 
   // The whole action, in a temporary directory, console lines discarded.
   char dir[] = "/tmp/concepts_bench_XXXXXX";
@@ -139,15 +139,20 @@ int main(int argc, char** argv) {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) {
     std::fprintf(stderr, "cannot discard standard output\n");
   }
+  std::size_t acted = 0;
   t0 = Clock::now();
-  for (std::size_t n = 0; n < sample; ++n) {
+  for (std::size_t n = 0; n < words.size(); ++n) {
     Fill(w, words[n], n);
-    AttributeConcepts(w, '.', 0);
+    acted += static_cast<std::size_t>(table.Attribute(w, '.'));
   }
-  Report("action", sample, Seconds(t0), 0);
+  Report("action", words.size(), Seconds(t0), acted);
   std::remove("meaning.txt");
   std::remove("theme.txt");
   if (chdir(cwd) != 0 || rmdir(dir) != 0) std::fprintf(stderr, "cannot remove %s\n", dir);
   std::free(w);
+  if (matched != walked || matched != acted) {
+    std::fprintf(stderr, "the counts of rules fired differ\n");
+    return 1;
+  }
   return 0;
 }

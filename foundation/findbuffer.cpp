@@ -342,28 +342,42 @@ char* ChangeWord(CFindBuffer* list, const char* text, char* out, std::size_t cap
     return true;
   };
 
+  // The entries are walked in place, line by line as First and Next walk
+  // them (a token is changed at every position, so no key is copied).
   const char* listText = list != nullptr ? list->GetBuffer() : nullptr;
-  std::vector<char> key(listText != nullptr ? std::strlen(listText) + 1 : 1);
   const char* t = text;
   bool full = false;
   while (*t != '\0' && !full) {
     bool restart = false;
     if (listText != nullptr) {
-      for (char* k = list->First(key.data(), key.size()); k != nullptr;
-           k = list->Next(key.data(), key.size())) {
-        std::size_t kn = std::strlen(k);
-        if (kn == 0 || std::strncmp(t, k, kn) != 0) continue;
-        const char* r = list->GetWordTo(list->pos);
-        if (r != nullptr) {
-          if (!put(r, LineSpan(r))) full = true;
+      char* line = list->list + 2;  // just after the leading "\r\n"
+      for (;;) {
+        list->pos = line;
+        char* k = *line == '\n' ? line + 1 : line;
+        if (*k == '\0') break;
+        // The key is the text up to "=" or the line end; it matches when t
+        // begins with it.
+        std::size_t kn = 0;
+        while (!IsLineEnd(k[kn]) && k[kn] != '=' && k[kn] == t[kn]) ++kn;
+        if (kn != 0 && (IsLineEnd(k[kn]) || k[kn] == '=')) {
+          if (k[kn] == '=') {
+            const char* r = k + kn + 1;
+            if (!put(r, LineSpan(r))) full = true;
+            t += kn;
+            restart = true;  // the next match is searched from the first entry again
+            break;
+          }
+          // A key without "=" is dropped, and the walk goes on with the
+          // entries after it at the new position.
           t += kn;
-          restart = true;  // the next match is searched from the first entry again
+          if (*t == '\0') break;
+        }
+        char* cr = std::strchr(k + kn, '\r');
+        if (cr == nullptr) {
+          list->pos = line + std::strlen(line);
           break;
         }
-        // A key without "=" is dropped, and the walk goes on with the
-        // entries after it at the new position.
-        t += kn;
-        if (*t == '\0') break;
+        line = cr + 1;
       }
     }
     if (restart || full || *t == '\0') continue;

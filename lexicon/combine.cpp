@@ -379,7 +379,11 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
           failed = true;
           break;
         }
-        FinderEmptyTran(r);
+        // The record keeps the part as its text for the translation:
+        // GetGram may take a short Latin part for a synonym code and leave
+        // nothing of it.  A part with grammar codes is read into an empty
+        // buffer, which then receives the text after the codes.
+        if (part[0] == '[') FinderEmptyTran(r);
         r->id = static_cast<short>(counter & 0xFF);
         ++counter;
         r->mark = 'w';

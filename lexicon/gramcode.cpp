@@ -23,7 +23,8 @@ struct CodeRow {
 
 // The code table: the bits each code character sets in each group.  The
 // negative forms after '-' (noun 'P', verb and other 'f', other 'T') are
-// handled by the decoder.
+// handled by the decoder.  Generated from tools/gramcode/code_table.txt by
+// tools/gramcode/generate.py --write; edit the table, not these rows.
 const CodeRow kCodeRows[] = {
     {0x21, {{B(6, 10)}, {}, {B(6, 10)}, {}}},
     {0x23, {{B(3, 26)}, {kCodeNumber}, {B(3, 26)}, {}}},

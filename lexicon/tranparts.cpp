@@ -264,3 +264,25 @@ int xv_syn(int c) {
       return c;
   }
 }
+
+char* VariantTextEnd(char* p) {
+  const auto code = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; };
+  while (*p != '\0') {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '{' || c == '[') {
+      char* close = std::strchr(p + 1, c == '{' ? '}' : ']');
+      if (close == nullptr) return p + std::strlen(p);
+      p = close + 1;
+      continue;
+    }
+    if (c == 'W') {
+      if (code(static_cast<unsigned char>(p[1]))) break;
+      char* slash = std::strchr(p, '/');
+      p = slash != nullptr ? slash + 1 : p + std::strlen(p);
+      continue;
+    }
+    if (code(c) || c == '\\') break;
+    ++p;
+  }
+  return p;
+}

@@ -45,6 +45,14 @@ char* GetInf(char* text, in_word* word);
 char* re_get_egram_gt(char* text, in_word* word);
 char* er_get_rgram_gt(char* text, in_word* word);
 
+// Where the text of a variant of an information text that begins at p
+// ends: at the next code letter (an ASCII capital or '#') or backslash, or
+// at the NUL.  Groups in braces and square brackets and a 'W' part up to its
+// '/' are passed over; a 'W' right before a code letter begins the next
+// (word-by-word) variant.  The generator splits variants with it, and the
+// sentence rules that move a word's translation cut it with it.
+char* VariantTextEnd(char* p);
+
 // 'V' for the verb code letters 'E', 'G', 'V', 'Z', 'e', 'g', 'v'; any
 // other character unchanged.
 int xv_syn(int c);

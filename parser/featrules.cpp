@@ -158,13 +158,16 @@ bool FirstAction(Step& s) {
         s.Rebuild();
       }
       return true;
+    // Actions 8 and 9 give a word its previous tag back.  A record without
+    // one (a comma the tokenizer made has prevtag 0) keeps its own: a NUL
+    // tag would cut the tag string short.
     case 8:
-      F->type = F->prevtag;
+      if (F->prevtag != 0) F->type = F->prevtag;
       s.Rebuild();
       return true;
     case 9: {
       in_word* succ = NextWord(F);
-      if (succ != nullptr) succ->type = succ->prevtag;
+      if (succ != nullptr && succ->prevtag != 0) succ->type = succ->prevtag;
       s.Rebuild();
       return true;
     }

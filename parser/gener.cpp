@@ -44,31 +44,6 @@ char* GroupEnd(char* p, char close) {
   return q != nullptr ? q : p + std::strlen(p);
 }
 
-// Where the text of a variant that begins at p ends: the next code letter,
-// '#' or backslash.  Groups in braces and square brackets and a 'W' part up
-// to its '/' are passed over; a 'W' right before a code letter begins the
-// next (word-by-word) variant.
-char* VariantTextEnd(char* p) {
-  while (*p != '\0') {
-    const unsigned char c = U(*p);
-    if (c == '{' || c == '[') {
-      p = GroupEnd(p, c == '{' ? '}' : ']');
-      if (*p == '\0') break;
-      ++p;
-      continue;
-    }
-    if (c == 'W') {
-      if (IsCodeLetter(U(p[1]))) break;
-      char* slash = std::strchr(p, '/');
-      p = slash != nullptr ? slash + 1 : p + std::strlen(p);
-      continue;
-    }
-    if (IsCodeLetter(c) || c == '\\') break;
-    ++p;
-  }
-  return p;
-}
-
 // Copies [begin, end) into a new string; a ';', '+' or '/' that ends the
 // text is dropped.  Null when memory runs out.
 char* VariantText(const char* begin, const char* end) {
@@ -94,6 +69,11 @@ bool StartsWith(const char* text, const char* prefix) {
 }
 
 }  // namespace
+
+unsigned char FormClass(unsigned char etype) {
+  const bool verb = etype == 'G' || etype == 'F' || etype == 'E' || etype == 'e' || etype == 'Z' || etype == 'v';
+  return verb ? 'V' : etype;
+}
 
 bool IsTranslatedWord(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return false;
@@ -584,8 +564,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
       break;
   }
 
-  unsigned char et = r->etype;
-  if (et == 'G' || et == 'F' || et == 'E' || et == 'e' || et == 'Z' || et == 'v') et = 'V';
+  unsigned char et = FormClass(r->etype);
 
   // Grammar codes inside the translation.  The code is grammar, not text:
   // it is taken out of the translation once it is decoded.
@@ -601,28 +580,25 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   }
   if (!lookup || r->code_no == 126) return;
 
-  // A phrase after the word is kept aside while the form is looked up.
+  // A phrase after the word is kept aside while the form is looked up: the
+  // particle of a phrasal verb ("give up"), the phrase after a noun ("piece
+  // of cake").  The word looked up is the one the inflection changes, the
+  // word before the phrase ("give", as "give up" becomes "gives up").
   std::string kept;
   std::string form;
   static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
   char* blank = std::strchr(r->tran, ' ');
-  if (et == 'N') {
-    bool phrase = false;
-    if (blank != nullptr) {
-      for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
-    }
-    if (phrase) {
-      kept = blank;
-      *blank = '\0';
-      form = kept.substr(1);
-    } else {
-      const char* last = std::strrchr(r->tran, ' ');
-      form = last != nullptr ? last + 1 : r->tran;
-    }
-  } else if (et == 'V' && blank != nullptr) {
+  bool phrase = et == 'V' && blank != nullptr;
+  if (et == 'N' && blank != nullptr) {
+    for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
+  }
+  if (phrase) {
     kept = blank;
     *blank = '\0';
-    form = kept.substr(1);
+    form = r->tran;
+  } else if (et == 'N') {
+    const char* last = std::strrchr(r->tran, ' ');
+    form = last != nullptr ? last + 1 : r->tran;
   } else {
     form = r->tran;
   }

@@ -34,6 +34,11 @@ struct DictionarySystem;
 // 1 when the record is a translated word (see above).
 bool IsTranslatedWord(const in_word* w);
 
+// The form class of a word's entry code (in_word.etype) as the generator
+// reads it: the verb forms 'G', 'F', 'E', 'e', 'v' and the noun-or-verb 'Z'
+// are read as 'V'; any other code stands for itself.
+unsigned char FormClass(unsigned char etype);
+
 class CGener {
  public:
   // lang: the language code (at most 4 characters kept), or null for none.

@@ -157,12 +157,15 @@ void CEnGener::GenerateWord(in_word* w) {
   if (w->tran == nullptr) w->tran = w->tranbuf;
   std::string t(w->tran);
 
-  // A phrase after the word is kept aside and inflected with nothing.
+  // A phrase after the word is kept aside and inflected with nothing.  The
+  // entry code is read as the form lookup reads it: a phrasal verb whose
+  // entry is a verb form ("looked forward", 'E') keeps its particle too.
   std::string kept;
+  const unsigned char et = FormClass(w->etype);
   const std::size_t blank = t.find(' ');
   if (blank != std::string::npos) {
-    bool keep = w->etype == 'V';
-    if (w->etype == 'N') {
+    bool keep = et == 'V';
+    if (et == 'N') {
       static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
       for (const char* word : kPhraseWords) {
         if (t.compare(blank + 1, std::strlen(word), word) == 0) keep = true;
@@ -324,7 +327,7 @@ void CEnGener::GenerateWord(in_word* w) {
   }
 
   CutAtDigit(t);
-  if ((w->etype == 'V' || w->etype == 'N') && !kept.empty()) t += kept;
+  if ((et == 'V' || et == 'N') && !kept.empty()) t += kept;
   WordFieldCopy(w->tranbuf, t.c_str());
   w->tran = w->tranbuf;
 }

@@ -323,8 +323,12 @@ bool Match::Table1Action(unsigned char action) {
       }
       return true;
     case 42:
+      // A person or a name is a noun.  Only a name (E8.24, which the rules
+      // set on a capitalised word that the dictionary lacks) is written with
+      // a capital: E1.10 marks every person, and an English reader writes
+      // "the man" in lower case.
       if (Has(F, 8, 24) || Has(F, 1, 10)) {
-        F->text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(F->text[0])));
+        if (Has(F, 8, 24)) F->text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(F->text[0])));
         Tag(F, 'N');
       }
       rebuild = true;

@@ -43,7 +43,7 @@ bool InGap(const ActionValues& v, int value) {
 
 // Concept attribution of the word of a one-word match.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
-  AttributeConcepts(m.A, m.parser->endch, *m.k);
+  AttributeConcepts(m.A, m.parser->endch);
   m.i = m.r;
   return kActionResume;
 }

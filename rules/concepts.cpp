@@ -130,7 +130,7 @@ struct Subject {
   std::string_view info;   // the text in_word.tran points at
   const in_word* next = nullptr;
   short endch = 0;
-  short k = 0;
+  std::size_t stem = 0;    // where the stem tests begin in info
 };
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -150,11 +150,28 @@ bool HasEnding(std::string_view text, int len, std::string_view e) {
   return text.compare(static_cast<std::size_t>(len) - e.size(), e.size(), e) == 0;
 }
 
-// A stem test never reads outside the information text: a stem index out of
-// the text, or a stem that runs past its end, is a mismatch.
+// Where the stem tests begin: the first letter of the word after the
+// information text's leading code letter ("evening" in "Nevening", "walk"
+// in "VwalkAwalking...") - a 'W' before the code, the code (an upper-case
+// letter or '#') and a '.' after it are passed over.  A text without a code
+// letter ("was not") is read from its start.
+std::size_t StemIndex(std::string_view info) {
+  auto code = [&](std::size_t i) {
+    return i < info.size() && ((info[i] >= 'A' && info[i] <= 'Z') || info[i] == '#');
+  };
+  std::size_t i = 0;
+  if (code(0) && info[0] == 'W' && code(1)) ++i;
+  if (code(i)) {
+    ++i;
+    if (i < info.size() && info[i] == '.') ++i;
+  }
+  return i;
+}
+
+// A stem test never reads outside the information text: a stem that runs
+// past its end is a mismatch, and so is an empty text.
 bool StemHolds(const Atom& a, const Subject& x) {
-  if (x.k < 0) return false;
-  const std::size_t k = static_cast<std::size_t>(x.k);
+  const std::size_t k = x.stem;
   if (k >= x.info.size()) return false;
   if (a.stem.size() > x.info.size() - k) return false;
   if (x.info.compare(k, a.stem.size(), a.stem) != 0) return false;
@@ -851,7 +868,7 @@ void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
 }
 
-Subject MakeSubject(const in_word* A, short endch, short k) {
+Subject MakeSubject(const in_word* A, short endch) {
   Subject x;
   x.w = A;
   x.text = TextOf(A);
@@ -859,7 +876,7 @@ Subject MakeSubject(const in_word* A, short endch, short k) {
   x.info = InfoOf(A);
   x.next = NextWord(A);
   x.endch = endch;
-  x.k = k;
+  x.stem = StemIndex(x.info);
   return x;
 }
 
@@ -1054,23 +1071,23 @@ const ConceptSection& ConceptTable::Section(int s) const {
   return impl_->sections[s];
 }
 
-void ConceptTable::Match(const in_word* A, short endch, short k, std::vector<int>* fired) const {
+void ConceptTable::Match(const in_word* A, short endch, std::vector<int>* fired) const {
   fired->clear();
   if (A == nullptr) return;
-  impl_->Match(MakeSubject(A, endch, k), fired);
+  impl_->Match(MakeSubject(A, endch), fired);
 }
 
-bool ConceptTable::Holds(int n, const in_word* A, short endch, short k) const {
+bool ConceptTable::Holds(int n, const in_word* A, short endch) const {
   if (A == nullptr || n < 1 || n > RuleCount()) return false;
-  const Subject x = MakeSubject(A, endch, k);
+  const Subject x = MakeSubject(A, endch);
   const Rule& r = impl_->rules[n - 1];
   const Line* sec = impl_->section_lines[r.section];
   if (sec->guarded && !ConjHolds(sec->guard, x)) return false;
   return RuleHolds(r, x);
 }
 
-void ConceptTable::Attribute(in_word* A, short endch, short k) const {
-  if (A == nullptr) return;
+int ConceptTable::Attribute(in_word* A, short endch) const {
+  if (A == nullptr) return 0;
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
@@ -1079,7 +1096,7 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
   std::FILE* theme = plat::FOpen("theme.txt", "a");
   if (theme == nullptr) ReportResultFileError("theme.txt", errno, true);
   std::vector<int> fired;
-  Match(A, endch, k, &fired);
+  Match(A, endch, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {
     const ConceptOutputs& o = Outputs(n);
@@ -1102,6 +1119,7 @@ void ConceptTable::Attribute(in_word* A, short endch, short k) const {
   }
   CloseResultStream(meaning, "meaning.txt");
   CloseResultStream(theme, "theme.txt");
+  return static_cast<int>(fired.size());
 }
 
 namespace {
@@ -1118,4 +1136,10 @@ const ConceptTable& ConceptRules() { return Embedded().table; }
 
 int ConceptTableStatus() { return Embedded().status; }
 
-void AttributeConcepts(in_word* A, short endch, short k) { ConceptRules().Attribute(A, endch, k); }
+void AttributeConcepts(in_word* A, short endch) {
+  // Punctuation is no word: a delimiter record whose tag is in the set of
+  // the rule ('#' for a full stop, '?', '-', an apostrophe) gets no concept
+  // and no "unknown word".
+  if (A == nullptr || A->kind == 'D') return;
+  ConceptRules().Attribute(A, endch);
+}

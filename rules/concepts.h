@@ -91,15 +91,16 @@ class ConceptTable {
 
   // The rules that fire for word A, in table order, found through the index
   // of the word and ending items.  endch is the character that ended the
-  // sentence, k the stem index (a position in A's information text).
-  void Match(const in_word* A, short endch, short k, std::vector<int>* fired) const;
+  // sentence.  Stem tests read A's information text from the first letter
+  // after its leading code letter.
+  void Match(const in_word* A, short endch, std::vector<int>* fired) const;
   // Whether rule n fires for A (its section's guard included), tested on its
   // own without the index.
-  bool Holds(int n, const in_word* A, short endch, short k) const;
+  bool Holds(int n, const in_word* A, short endch) const;
 
   // The whole action for A: opens the two keyword files, fires the rules
-  // and closes the files.
-  void Attribute(in_word* A, short endch, short k) const;
+  // and closes the files.  Returns the number of rules that fired.
+  int Attribute(in_word* A, short endch) const;
 
  private:
   struct Impl;
@@ -112,8 +113,10 @@ const ConceptTable& ConceptRules();
 int ConceptTableStatus();
 
 // Built-in action 243 of pass 1: concept attribution of A (the word of the
-// one-word match), with CParser.endch and the shared stem index k.  The rule
-// loop then goes on with i := r.
-void AttributeConcepts(in_word* A, short endch, short k);
+// one-word match), with CParser.endch.  The shared index of the actions
+// plays no part: the stem tests find their place in the information text.
+// A delimiter record is not attributed.  The rule loop then goes on with
+// i := r.
+void AttributeConcepts(in_word* A, short endch);
 
 #endif  // CONCEPT_RULES_CONCEPTS_H_

@@ -141,6 +141,14 @@ inline std::size_t TranRoom(const in_word* w) {
 // the record's own buffer (bounded by what is left of it), otherwise into
 // the buffer itself, which `tran` then points to.
 inline void SetTran(in_word* w, const char* text) { SetTranslationText(w, text); }
+// tran(X) := text, for a replacement text that needs its room: when it does
+// not fit where `tran` points, `tran` is set to the start of the record's
+// own buffer first (the text replaces the old one whole).
+inline void ReplaceTran(in_word* w, const char* text) {
+  if (w == nullptr) return;
+  if (text != nullptr && std::strlen(text) >= TranRoom(w)) w->tran = w->tranbuf;
+  SetTranslationText(w, text);
+}
 // empty tran(X).
 inline void EmptyTran(in_word* w) {
   if (w != nullptr && w->tran != nullptr) w->tran[0] = '\0';

@@ -5,9 +5,13 @@
 // it in, nothing is made: the sentence is the same either way.
 #include "rules/restructure.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
+#include "foundation/codepage.h"
+#include "lexicon/tranparts.h"
 #include "parser/pattern.h"
 #include "rules/editkit.h"
 
@@ -172,9 +176,13 @@ std::size_t InfoLength(const in_word* w) {
   return room != 0 ? strnlen(w->tran, room) : std::strlen(w->tran);
 }
 
-// Cuts the dictionary text after n characters.
+// Cuts the dictionary text after n characters.  Blanks left at the end of
+// the cut text go too ("was not" cut after 4): the generated text puts one
+// blank between the word and the word inserted after it.
 void CutInfo(in_word* w, std::size_t n) {
-  if (InfoLength(w) > n) w->tran[n] = '\0';
+  if (InfoLength(w) <= n) return;
+  while (n > 0 && w->tran[n - 1] == ' ') --n;
+  w->tran[n] = '\0';
 }
 
 // A record linked in before position i + 1 (after A) will be accepted: the
@@ -218,24 +226,30 @@ bool EndsLikeNumber(const in_word* w) {
   return false;
 }
 
-// Moves the first translation of a word's dictionary text in front of
-// another word's pretext, after a blank: the text from after the first 'D'
-// (from the start when there is none) up to the first ';', without the
-// blanks around it.  The word's own dictionary text is cut where the moved
-// text begins, so the translation moves rather than being copied: the
-// generated text writes it once, before the other word.  The variants after
-// the ';' go with the cut.
+// Moves a word's translation in front of another word's pretext, after a
+// blank.  The translation is the text of the word's variant coded 'D' when
+// its dictionary text has one, else of its first variant: from after the
+// code letter to the end of the variant (VariantTextEnd), or to the first
+// ';' or '/' before it (the first alternative), without the blanks around
+// it.  The word's own dictionary text is cut where the moved text begins,
+// so the translation moves rather than being copied: the generated text
+// writes it once, before the other word.
 void MoveFirstTranslation(in_word* from, in_word* to) {
   if (from == nullptr || from->tran == nullptr) return;
   char* info = from->tran;
   char* cut = std::strchr(info, 'D');
-  cut = cut != nullptr ? cut + 1 : info;
+  if (cut != nullptr) {
+    ++cut;
+  } else {
+    cut = info;
+    if ((*cut >= 'A' && *cut <= 'Z') || *cut == '#') ++cut;
+  }
   const char* start = cut;
   while (*start == ' ') ++start;
-  const char* end = start;
-  while (*end != '\0' && *end != ';') ++end;
+  const char* end = VariantTextEnd(cut);
+  if (const char* alt = std::strpbrk(start, ";/"); alt != nullptr && alt < end) end = alt;
   while (end > start && end[-1] == ' ') --end;
-  const std::string word(start, static_cast<std::size_t>(end - start));
+  const std::string word(start, static_cast<std::size_t>(std::max(end - start, std::ptrdiff_t{0})));
   *cut = '\0';
   if (word.empty()) return;
   PutPretext(to, " ");
@@ -359,9 +373,25 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
       SetBit(w, 4, 0);
     }
   }
-  // A possessive, unless its sense is settled.
+  // A possessive, unless its sense is settled: "'s" becomes a word of its
+  // own, written right after the noun.  The noun keeps its dictionary text
+  // (its variant is the noun without "'s"): a cut after the first
+  // character would leave it only its code letter.  The new word reads as
+  // a form of be that the generator never inflects, whatever its tag
+  // becomes.
   if (Is(A, 'N') && A->sensemark == 0 && Ends(A, "'s")) {
-    if (SplitA(m, 1, nullptr, 'X', "'s") != nullptr) Retag(A, 'N');
+    if (in_word* w = SplitA(m, InfoLength(A), nullptr, 'X', "'s")) {
+      Retag(A, 'N');
+      // A word the dictionary lacks, and a name, which the rules may still
+      // take for a word the dictionary lacks, are written as their own
+      // text: the "'s" leaves that text.
+      if ((InfoLength(A) == 0 || isoemupper(static_cast<unsigned char>(A->text[0])) != 0) && A->len >= 2) {
+        A->len = static_cast<short>(A->len - 2);
+        A->text[A->len] = '\0';
+      }
+      w->prevtag = 'X';
+      w->dlm = ' ';  // no blank before it
+    }
   }
   if (const Contraction* c = Contractions().Find(A->text)) {
     SplitA(m, static_cast<std::size_t>(c->cut), c->replace ? c->replacement.c_str() : nullptr, c->tag,

@@ -4,7 +4,8 @@
 // as the steps before it left them.  A is the first word of the match, B
 // the last, P the one before B; Ap and App are the words after A in the
 // chain, Bp the one after B.  A replaced dictionary text is written where
-// `tran` points, bounded by the word's translation buffer.
+// `tran` points, or at the start of the word's translation buffer when it
+// does not fit there.
 #include "rules/senses.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ SentenceActionEnd EndGuarded(SentenceMatch& m, bool holds) {
 // end of EndGuarded.
 SentenceActionEnd Paraphrase(SentenceMatch& m, bool holds, std::initializer_list<const char*> forms,
                              const char* text) {
-  if (holds && EqAny(m.A, forms)) SetTran(m.A, text);
+  if (holds && EqAny(m.A, forms)) ReplaceTran(m.A, text);
   return EndGuarded(m, holds);
 }
 
@@ -38,12 +39,12 @@ void Dismiss(in_word* w, int word, int bit) {
   ClearBit(w, word, bit);
   SetBit(w, 5, 20);
   SetBit(w, 2, 11);
-  SetTran(w, "dismiss");
+  ReplaceTran(w, "dismiss");
 }
 
 // The sense "inflamation" of "founder": the text, 5.21 cleared, 5.27 set.
 void Inflamation(in_word* w) {
-  SetTran(w, "inflamation");
+  ReplaceTran(w, "inflamation");
   ClearBit(w, 5, 21);
   SetBit(w, 5, 27);
 }
@@ -84,7 +85,7 @@ bool IngAgreement(const in_word* be, in_word* B) {
 SentenceActionEnd Pass1Sense138(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
-  if (Bit(B, 1, 10) && EqAny(A, {"shadow", "shadowed", "shadows"})) SetTran(A, "follow");
+  if (Bit(B, 1, 10) && EqAny(A, {"shadow", "shadowed", "shadows"})) ReplaceTran(A, "follow");
   if (Bit(B, 1, 10) && (EqAny(A, {"do", "does"}) || (Eq(A, "did") && Is(B, 'N')))) {
     SetBit(A, 2, 30);
     A->kindmark = 1;
@@ -160,7 +161,7 @@ SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
   in_word* A = m.A;
-  if (!Field1(m.B, 2, 3, 0) && EqAny(A, {"broil", "broiled", "broils"})) SetTran(A, "cook");
+  if (!Field1(m.B, 2, 3, 0) && EqAny(A, {"broil", "broiled", "broils"})) ReplaceTran(A, "cook");
   if (!Field1(m.B, 2, 3, 0) && Eq(A, "boils")) {
     ClearBit(A, 5, 27);
     SetBit(A, 2, 17);
@@ -171,7 +172,7 @@ SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
-  if (Eq(B, "career") && (Is(A, 'R') || Bit(A, 1, 10))) SetTran(B, "job");
+  if (Eq(B, "career") && (Is(A, 'R') || Bit(A, 1, 10))) ReplaceTran(B, "job");
   if (Eq(B, "act") && (Bit(A, 5, 0) || Bit(A, 5, 10))) SetBit(B, 2, 16);
   return RebuildAfter(m);
 }
@@ -180,13 +181,13 @@ SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
   const in_word* Bp = Next(B);
-  if (Eq(A, "caustic") && Bit(B, 1, 11)) SetTran(A, "sarcastic");
+  if (Eq(A, "caustic") && Bit(B, 1, 11)) ReplaceTran(A, "sarcastic");
   if (Eq(A, "wild") && Eq(B, "game")) ClearBit(B, 3, 26);
   if (Eq(A, "lip") && Eq(B, "service")) {
     ClearBit(A, 3, 8);
     ClearBit(A, 2, 21);
     SetBit(A, 3, 17);
-    SetTran(A, "hypocritical");
+    ReplaceTran(A, "hypocritical");
   }
   if (Bit(A, 3, 10) && Eq(B, "arms")) {
     ClearBit(B, 3, 8);
@@ -213,7 +214,7 @@ SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense152(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
-  if (Eq(A, "chase") && Living(B)) SetTran(A, "hunt");
+  if (Eq(A, "chase") && Living(B)) ReplaceTran(A, "hunt");
   if (Bit(B, 3, 28) && (Bit(A, 5, 17) || Bit(A, 2, 7) || Field1(A, 4, 5, 1))) {
     ClearBit(B, 3, 28);
     ClearBit(B, 3, 9);
@@ -234,20 +235,20 @@ SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
   in_word* A = m.A;
   const in_word* B = m.B;
   if (!(Bit(B, 1, 10) || Bit(B, 3, 21))) return ApplyRule(m);
-  if (Eq(A, "confine") || (Eq(A, "confined") && Bit(B, 1, 10) && Bit(B, 3, 21))) SetTran(A, "imprison");
+  if (Eq(A, "confine") || (Eq(A, "confined") && Bit(B, 1, 10) && Bit(B, 3, 21))) ReplaceTran(A, "imprison");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
   in_word* A = m.A;
   if (Tense(A) != 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobble", "crunches", "crunch"}))
-    SetTran(A, "eat");
-  if (Tense(A) == 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobbled", "gobble"})) SetTran(A, "ate");
+    ReplaceTran(A, "eat");
+  if (Tense(A) == 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobbled", "gobble"})) ReplaceTran(A, "ate");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense157(SentenceMatch& m) {
-  if (!Field1(m.B, 2, 3, 0) && EqAny(m.A, {"bloat", "bloated", "bloats"})) SetTran(m.A, "preserve");
+  if (!Field1(m.B, 2, 3, 0) && EqAny(m.A, {"bloat", "bloated", "bloats"})) ReplaceTran(m.A, "preserve");
   SetBit(m.A, 2, 17);
   return RebuildAfter(m);
 }
@@ -255,14 +256,14 @@ SentenceActionEnd Pass1Sense157(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
   const in_word* B = m.B;
   if ((Bit(B, 3, 5) || Bit(B, 3, 15) || Bit(B, 5, 7)) && EqAny(m.A, {"ferrets", "ferreted", "ferret"}))
-    SetTran(m.A, "hunt");
+    ReplaceTran(m.A, "hunt");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
   in_word* A = m.A;
   in_word* B = m.B;
-  if (Eq(A, "flat") && Bit(B, 5, 29)) SetTran(A, "apartment");
+  if (Eq(A, "flat") && Bit(B, 5, 29)) ReplaceTran(A, "apartment");
   if (Ends(A, "onvention") && Eq(Next(A), "of")) {
     ClearBit(A, 2, 25);
     SetBit(A, 5, 10);
@@ -275,7 +276,7 @@ SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense160(SentenceMatch& m) {
-  if (Bit(m.B, 6, 3) && EqAny(m.A, {"dust", "dusted", "dusts"})) SetTran(m.A, "clean");
+  if (Bit(m.B, 6, 3) && EqAny(m.A, {"dust", "dusted", "dusts"})) ReplaceTran(m.A, "clean");
   return RebuildAfter(m);
 }
 
@@ -291,7 +292,7 @@ SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
   if (!Field1(m.B, 4, 5, 0) && EqAny(m.A, {"grow", "grows"})) {
     ClearBit(m.A, 3, 0);
     SetBits(m.A, 1, 4, 5, 1);
-    SetTran(m.A, "plant");
+    ReplaceTran(m.A, "plant");
   }
   return RebuildAfter(m);
 }
@@ -299,7 +300,7 @@ SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
 SentenceActionEnd Pass1Sense163(SentenceMatch& m) {
   in_word* A = m.A;
   const in_word* B = m.B;
-  if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) SetTran(A, "greet");
+  if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) ReplaceTran(A, "greet");
   if (Bit(B, 1, 10) && EqAny(A, {"fire", "fired", "fires"})) Dismiss(A, 4, 28);
   if (Bit(B, 1, 10) && EqAny(A, {"sack", "sacked", "sacks"})) Dismiss(A, 3, 31);
   return RebuildAfter(m);
@@ -319,7 +320,7 @@ SentenceActionEnd Pass1Sense166(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Sense167(SentenceMatch& m) {
   if (!Bit(m.B, 5, 12)) return ApplyRule(m);
-  if (EqAny(m.A, {"master", "mastered"}) || (Eq(m.A, "masters") && Bit(m.B, 1, 10))) SetTran(m.A, "learn");
+  if (EqAny(m.A, {"master", "mastered"}) || (Eq(m.A, "masters") && Bit(m.B, 1, 10))) ReplaceTran(m.A, "learn");
   return RebuildAfter(m);
 }
 
@@ -346,7 +347,7 @@ SentenceActionEnd Pass1Sense172(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense173(SentenceMatch& m) {
-  if (Bit(m.B, 1, 10)) SetTran(m.P, "to");
+  if (Bit(m.B, 1, 10)) ReplaceTran(m.P, "to");
   return EndGuarded(m, Bit(m.B, 1, 10));
 }
 
@@ -401,38 +402,38 @@ SentenceActionEnd Pass1Sense177(SentenceMatch& m) {
   const in_word* A = m.A;
   const in_word* B = m.B;
   if (!Bit(B, 1, 10)) return ApplyRule(m);
-  if (Is(B, 'N') && (Bit(A, 1, 10) || (Field1(A, 8, 9, 1) && Eq(m.P, "which")))) SetTran(m.P, "whose");
+  if (Is(B, 'N') && (Bit(A, 1, 10) || (Field1(A, 8, 9, 1) && Eq(m.P, "which")))) ReplaceTran(m.P, "whose");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense178(SentenceMatch& m) {
-  if (Bit(m.A, 1, 10) && IsIn(m.B, "VXxUY")) SetTran(m.P, "who");
+  if (Bit(m.A, 1, 10) && IsIn(m.B, "VXxUY")) ReplaceTran(m.P, "who");
   return EndGuarded(m, Bit(m.A, 1, 10));
 }
 
 SentenceActionEnd Pass1Sense179(SentenceMatch& m) {
   const in_word* A = m.A;
   if (!Bit(A, 1, 10) && !Field1(A, 8, 9, 1) && Is(A, 'N') && Eq(m.P, "which") && IsIn(m.B, "VXxUY"))
-    SetTran(m.P, "that");
+    ReplaceTran(m.P, "that");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense180(SentenceMatch& m) {
-  if (Eq(m.B, "years") && Eq(m.A, "since") && IsIn(m.P, "HI")) SetTran(m.A, "for the past");
+  if (Eq(m.B, "years") && Eq(m.A, "since") && IsIn(m.P, "HI")) ReplaceTran(m.A, "for the past");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense181(SentenceMatch& m) {
   if (Eq(m.B, "years") && IsIn(m.P, "HI") && EqAny(m.A, {"since the past", "since the last"}))
-    SetTran(m.A, "for the past");
+    ReplaceTran(m.A, "for the past");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
   const in_word* A = m.A;
   in_word* B = m.B;
-  if (Eq(A, "the") && Eq(B, "ditch")) SetTran(B, "english-channel");
-  if (Eq(B, "extend") && EqAny(A, {"an", "the"})) SetTran(B, "extent");
+  if (Eq(A, "the") && Eq(B, "ditch")) ReplaceTran(B, "english-channel");
+  if (Eq(B, "extend") && EqAny(A, {"an", "the"})) ReplaceTran(B, "extent");
   if (Eq(B, "us")) {
     Retag(B, 'N');
     SetBit(B, 4, 25);
@@ -596,7 +597,7 @@ SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
   }
   if (Bit(A, 3, 8) && Ends(A, "eart") && (Bit(B, 5, 29) || Bit(B, 3, 19) || Bit(B, 5, 8) || Bit(B, 4, 25))) {
     ClearBit(A, 3, 8);
-    SetTran(A, "center");
+    ReplaceTran(A, "center");
   }
   if (Eq(A, "term") && Eq(Ap, "of") && (Bit(B, 3, 29) || Bit(B, 4, 11))) {
     ClearBit(A, 3, 30);
@@ -655,7 +656,7 @@ SentenceActionEnd Pass1Sense224(SentenceMatch& m) {
   if (Is(A, 'A') && Eq(A, "fast") && !Bit(m.B, 3, 28)) {
     ClearBit(A, 5, 17);
     SetBit(A, 5, 2);
-    SetTran(A, "speedy");
+    ReplaceTran(A, "speedy");
   }
   if (Is(A, 'A') && Eq(A, "last")) {
     ClearBit(A, 3, 29);

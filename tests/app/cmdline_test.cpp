@@ -48,6 +48,12 @@ TEST(CommandLine, SignsOfOptionLines) {
       {"-", "-G- /data/in.txt", {"-G- /data/in.txt"}},
       {"-/", "-D:/data/dir -G-", {"-D:/data/dir", "-G-"}},
       {"-/", "-G- /", {"-G-"}},
+      // Only a lone sign at the end is dropped, not a one-character name.
+      {"-", "x", {"x"}},
+      {"-", "in.txt x", {"in.txt x"}},
+      {"-", "in.txt -", {"in.txt"}},
+      {"-", "- out.txt", {"- out.txt"}},
+      {"-", "in.txt - out.txt -G-", {"in.txt", "- out.txt", "-G-"}},
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -68,6 +74,34 @@ TEST(CommandLine, NamesAndOptions) {
   EXPECT_STREQ(e->GetSettings()->outputName, "b.txt");
   EXPECT_EQ(+e->GetSettings()->noParse, 1);
   EXPECT_EQ(+e->GetSettings()->outputRightMargin, 60);
+}
+
+// A lone '-' stands for the console (standard input, then standard output);
+// followed by a blank it is still the console name, never an option, and
+// the name after it is read on.
+TEST(CommandLine, OneCharacterNamesAndTheConsoleSign) {
+  struct {
+    const char* line;
+    const char* input;
+    const char* output;  // null: not given
+  } cases[] = {
+      {"x", "x", nullptr},
+      {"x y", "x", "y"},
+      {"in.txt -", "in.txt", nullptr},
+      {"- out.txt", "-", "out.txt"},
+      {"in.txt - out.txt", "in.txt", "out.txt"},
+      {"in.txt - -G-", "in.txt", "-"},
+  };
+  for (const auto& c : cases) {
+    Defaults d;
+    const std::string defaultOutput = d.e.GetSettings()->outputName;
+    std::string line = c.line;
+    EXPECT_EQ(d.e.ParseOptionString(line.data()), 0) << c.line;
+    EXPECT_STREQ(d.e.GetSettings()->inputName, c.input) << c.line;
+    EXPECT_EQ(+d.e.inputFromFile, 1) << c.line;
+    EXPECT_EQ(d.e.GetSettings()->outputName, std::string(c.output != nullptr ? c.output : defaultOutput)) << c.line;
+    EXPECT_EQ(+d.e.outputToFile, c.output != nullptr ? 1 : 0) << c.line;
+  }
 }
 
 TEST(CommandLine, FirstBadOptionStopsTheLine) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +221,14 @@ struct RunResult {
   std::string out;
   std::string err;
 };
+
+// The time-dependent parts masked: the date of the header line, the time
+// of the report and the words-per-minute line.
+inline std::string Masked(std::string text) {
+  text = std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<date>");
+  text = std::regex_replace(text, std::regex("Time \\d+:\\d\\d:\\d\\d "), "Time <t> ");
+  return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
+}
 
 // Runs the built program in the working directory dir with the arguments
 // (shell words), the program directory `bin` (ZRBIN) and the dictionary

@@ -168,6 +168,21 @@ TEST(LineDriver, OneCharacterSentenceIsNotProcessed) {
   EXPECT_EQ(e.Output(), "");
 }
 
+// With option F the layout of a paragraph may need more lines than its
+// source; the line that ended the paragraph (here a list line) keeps its own
+// indentation and list position all the same.
+TEST(LineDriver, LongerLayoutKeepsTheNextLineColumns) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e->GetSettings()->lineLayout = 1;
+  e->GetSettings()->outputRightMargin = 25;
+  e->GetSettings()->noParse = 1;
+  e.Feed({"one two three four five six seven eight nine ten\n", "    - second item here\n", "\n"});
+  EXPECT_EQ(e.Output(),
+            "one two three four five\nsix seven eight nine ten\n"
+            "    - second item here\n\n");
+}
+
 // Lines longer than the line items were allocated for never overrun them.
 TEST(LineDriver, ItemTextsStayWithinTheirBuffers) {
   OpenedEngine e;

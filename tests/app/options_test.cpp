@@ -134,6 +134,13 @@ TEST(Options, TextFields) {
       {"-$.25", 0, offsetof(S, chargeText), ".25"},
       {"-$ 1.5", 0, offsetof(S, chargeText), "1.5"},
       {"-$5", 3, offsetof(S, chargeText), ".10"},
+      // A charge whose amount could not be printed as a number is refused.
+      {"-$1e39", 2, offsetof(S, chargeText), ".10"},
+      {"-$ 1e30", 2, offsetof(S, chargeText), ".10"},
+      {"-$ inf", 2, offsetof(S, chargeText), ".10"},
+      {"-$ nan", 2, offsetof(S, chargeText), ".10"},
+      {"-$-1e39", 2, offsetof(S, chargeText), ".10"},
+      {"-$ 1e20", 0, offsetof(S, chargeText), "1e20"},
       {"-<[[", 0, offsetof(S, startMarker), "[["},
       {"-<", 0, offsetof(S, startMarker), "{~"},
       {"->]", 0, offsetof(S, endMarker), "]"},
@@ -179,6 +186,11 @@ TEST(Options, LongNumbersAndCharge) {
   EXPECT_FLOAT_EQ(+d.s().chargePerWord, 0.25f);
   EXPECT_EQ(d.Option("-C"), 0);  // no value: nothing, and accepted
   EXPECT_EQ(+d.s().lastColumn, 0);
+
+  // An unknown modifier of L is refused before its value is read.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.Option("-LZabc"), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Options, SwitchesThatInteract) {

@@ -14,6 +14,7 @@ namespace {
 using testing_app::TempDir;
 
 using testing_app::RunResult;
+using testing_app::Masked;
 
 // Runs the program with the arguments in the working directory dir, its
 // data files (the dictionary directory, ZRLIB, and the program directory,
@@ -25,13 +26,6 @@ RunResult RunWithoutHelp(const TempDir& dir, const std::string& args,
   return testing_app::RunProgram(dir, args, dir.File("lib"), dir.File("lib"), input);
 }
 
-// The time-dependent parts masked: the date of the header line, the time
-// of the report and the words-per-minute line.
-std::string Masked(std::string text) {
-  text = std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<date>");
-  text = std::regex_replace(text, std::regex("Time \\d+:\\d\\d:\\d\\d "), "Time <t> ");
-  return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
-}
 
 std::string Banner(const std::string& names) {
   return "\nQUORVEL \n Palvero to a particular synonym, concept & theme of discourse.\n Version 1.0 for Linux\n"
@@ -94,6 +88,50 @@ TEST(Run, StandardInputLines) {
   RunResult r = RunWithoutHelp(dir, "", dir.File("in"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Masked(r.out), Banner("CON. CON.") + "1\n2\n3\n4" + Report(4, 7));
+}
+
+// Two lines longer than the read limit (2047 characters and the line end):
+// in the first the limit falls right after a blank, in the second inside a
+// word.  Read from a file or from standard input, each is one line, and
+// every word stays whole and apart from its neighbours.
+TEST(Run, LongLinesAreOneLineEachAndKeepTheirWords) {
+  std::string first = "ab", second = "a";
+  for (int i = 0; i < 1100; ++i) first += " w";
+  for (int i = 0; i < 600; ++i) second += " www";
+  ASSERT_EQ(first[2046], ' ');
+  ASSERT_EQ(second.substr(2045, 4), " www");
+  TempDir dir;
+  dir.Write("in.txt", first + "\n" + second + "\n");
+  const std::regex counts("Lines: (\\d+) Chars: (\\d+) Words: (\\d+) ");
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "file" : "standard input");
+    RunResult r = fromFile ? RunWithoutHelp(dir, "in.txt -G-") : RunWithoutHelp(dir, "-G-", dir.File("in.txt"));
+    EXPECT_EQ(r.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, counts)) << r.out;
+    EXPECT_EQ(m[1], "2");
+    EXPECT_EQ(m[2], std::to_string(first.size() + second.size() + 2));
+    EXPECT_EQ(m[3], std::to_string(1 + 1100 + 1 + 600));
+  }
+}
+
+// A file of a one-character name is read; a lone '-' is standard input
+// and the name after it the output.
+TEST(Run, OneCharacterNameAndTheConsoleSign) {
+  TempDir dir;
+  dir.Write("x", "12 34\n");
+  RunResult r = RunWithoutHelp(dir, "x");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(r.out), Banner("X. CON.") + "12 34\n" + Report(1, 6));
+
+  r = RunWithoutHelp(dir, "- out.txt", dir.File("x"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Masked(dir.Read("out.txt")), Banner("CON. OUT.TXT") + "12 34\n" + Report(1, 6));
+
+  r = RunWithoutHelp(dir, "x - y.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Masked(dir.Read("y.txt")), Banner("X. Y.TXT") + "12 34\n" + Report(1, 6));
 }
 
 TEST(Run, MissingInputFile) {
@@ -159,7 +197,7 @@ TEST(Run, LongRunOfBrackets) {
   RunResult r = RunWithoutHelp(dir, "a.txt out.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(dir.Read("out.txt").find("Lines: 17 Chars: 33022 Words: 1 "), std::string::npos);
+  EXPECT_NE(dir.Read("out.txt").find("Lines: 1 Chars: 33022 Words: 1 "), std::string::npos);
 }
 
 // A third lone '-' has no name left to stand for: start-up fails.

@@ -69,14 +69,52 @@ TEST(FileReader, CountersStayAtTheirLargestValue) {
   EXPECT_EQ(+s.statSentences, INT32_MAX);
 }
 
+// Lines and columns are counted from 0 (-LB3 -LE5 -CE6 give 2, 4 and 5);
+// the last line ends the reading also without a first line.
 TEST(FileReader, RangeOfLinesAndColumns) {
+  const std::string text = "00\n01\n02\n03\n04 05 06 07\n05\n";
+  struct {
+    std::int32_t firstLine, lastLine, lastColumn;
+    std::string output;
+    long lines;
+  } cases[] = {
+      {2, 4, 5, "02\n03\n04 05\n", 5},  // Lines counted from the first line
+      {2, 4, 0, "02\n03\n04 05 06 07\n", 5},
+      {0, 2, 0, "00\n01\n02\n", 3},
+      {0, 4, 2, "00\n01\n02\n03\n04\n", 5},
+      {0, 0, 2, text, 6},  // no last line: lastColumn alone cuts nothing
+  };
+  for (const auto& c : cases) {
+    OpenedEngine e;
+    SettingsBlock& s = *e->GetSettings();
+    s.firstLine = c.firstLine;
+    s.lastLine = c.lastLine;
+    s.lastColumn = c.lastColumn;
+    EXPECT_EQ(ReadThrough(e, text), c.output) << c.firstLine << " " << c.lastLine;
+    EXPECT_EQ(+s.statLines, c.lines) << c.firstLine << " " << c.lastLine;
+  }
+}
+
+// The last column of the range counts from the start of the line, also in
+// a long line that is handed on in pieces.
+TEST(FileReader, LastColumnOfALongLine) {
   OpenedEngine e;
   SettingsBlock& s = *e->GetSettings();
-  s.firstLine = 2;
-  s.lastLine = 4;
-  s.lastColumn = 5;
-  EXPECT_EQ(ReadThrough(e, "00\n01\n02\n03\n04 05 06 07\n05\n"), "02\n03\n04 05\n");
-  EXPECT_EQ(+s.statLines, 5);  // counted from the first line
+  s.maxLineLength = 82;
+  s.noParse = 1;
+  s.lastLine = 1;
+  s.lastColumn = 100;
+  std::vector<std::string> seen;
+  e->sentenceHook = [&](const char* text, short) { seen.emplace_back(text); };
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += "word ";  // 200 columns
+  EXPECT_EQ(ReadThrough(e, "0\n" + line + "\nnot read\n"), "0\n");
+  e.Feed({"\n"});
+  ASSERT_EQ(seen.size(), 1u);
+  // Columns 0 to 99: the piece of 80 columns cut at its last blank, then
+  // the rest up to column 99 without its trailing blank.
+  EXPECT_EQ(seen[0], line.substr(0, 79) + "\n" + line.substr(80, 19) + "\n");
+  EXPECT_EQ(+s.statLines, 2);
 }
 
 TEST(FileReader, FirstColumnAndShortLastLine) {
@@ -117,28 +155,66 @@ TEST(FileReader, StartPositionAndSkippingPastTheEnd) {
 }
 
 // Lines longer than the line buffer or a line item are handed on in pieces
-// that fit; nothing is lost.  The pieces (too long for the list-marker
-// test) are collected as one paragraph as long as it fits one sentence of
-// 2048 characters.
+// that fit, each cut at its last blank, so that no word is cut in two;
+// nothing is lost, and a long line counts as one line.  A line that fills
+// the read limit exactly, its line end included, is one piece.  The pieces
+// (too long for the list-marker test) are collected into paragraphs, each
+// of which fits one sentence of 2048 characters.
 TEST(FileReader, LongLinesAreSplit) {
+  // Words of one to nine letters, so that the limits fall inside words as
+  // well as right after blanks.
+  const auto wordsOf = [](std::size_t length) {
+    std::string words;
+    for (int i = 0; words.size() < length; ++i) words += std::string(1 + (i * 7) % 9, 'a' + i % 26) + ' ';
+    words.resize(length - 1);
+    if (words.back() == ' ') words.back() = 'z';
+    return words;
+  };
+  const auto w = [](std::size_t n) { return std::string(n, 'w') + "\n"; };
   struct {
+    const char* name;
     short maxLineLength;
-    std::size_t length;
-    std::vector<std::vector<std::size_t>> sentences;  // the pieces of each
-  } cases[] = {{3073, 5000, {{2047}, {2047}, {906}}}, {82, 200, {{80, 80, 40}}}};
+    std::string text;
+    std::string sentence;  // empty: checked word by word
+    long lines;
+  } cases[] = {
+      {"one word longer than the buffer", 3073, w(5000), w(2047) + w(2047) + w(906), 1},
+      {"one word longer than an item", 82, w(200), w(80) + w(80) + w(40), 1},
+      {"words longer than the buffer", 3073, wordsOf(5000) + "\n", "", 1},
+      {"words longer than an item", 82, wordsOf(1000) + "\n", "", 1},
+      {"exactly the buffer", 3073, w(2047) + "next\n", w(2047) + "next\n", 2},
+      {"exactly the buffer, CR LF", 3073, std::string(2047, 'w') + "\r\nnext\r\n", w(2047) + "next\n", 2},
+      {"exactly an item (-LS81)", 82, w(80) + "next\n", w(80) + "next\n", 2},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     OpenedEngine e;
     e->GetSettings()->maxLineLength = c.maxLineLength;
+    e->GetSettings()->noParse = 1;  // only the pieces are looked at
     std::vector<std::string> seen;
     e->sentenceHook = [&](const char* text, short) { seen.emplace_back(text); };
-    EXPECT_EQ(ReadThrough(e, std::string(c.length, 'w') + "\n"), "");
+    EXPECT_EQ(ReadThrough(e, c.text), "");  // no empty line in between
+    EXPECT_EQ(+e->GetSettings()->statLines, c.lines);
     e.Feed({"\n"});
-    std::vector<std::string> expected;
-    for (const auto& pieces : c.sentences) {
-      expected.emplace_back();
-      for (std::size_t n : pieces) expected.back() += std::string(n, 'w') + "\n";
+    ASSERT_FALSE(seen.empty());
+    std::string joined;
+    for (const std::string& sentence : seen) {
+      EXPECT_LE(sentence.size(), 2048u);
+      joined += sentence;
     }
-    EXPECT_EQ(seen, expected) << c.length;
+    if (!c.sentence.empty()) {
+      EXPECT_EQ(joined, c.sentence);
+      continue;
+    }
+    // Every piece fits and ends at a blank of the line: the pieces give the
+    // line back with line feeds in place of some of its blanks.
+    std::size_t start = 0;
+    for (std::size_t lf = joined.find('\n'); lf != std::string::npos; lf = joined.find('\n', start)) {
+      EXPECT_LE(lf - start + 1, static_cast<std::size_t>(c.maxLineLength - 1));
+      joined[lf] = ' ';
+      start = lf + 1;
+    }
+    EXPECT_EQ(joined, c.text.substr(0, c.text.size() - 1) + " ");
   }
 }
 
@@ -165,7 +241,7 @@ TEST(OutputChannel, TransliteratedOutputUsesLatinLetters) {
   EXPECT_EQ(e.Output(), latin);
 }
 
-TEST(LogFiles, CreatedEmptyAndLeftAlone) {
+TEST(LogFiles, CreatedEmptyLeftAloneAndWrittenByTheWriters) {
   TempDir dir;
   OpenedEngine e;
   SettingsBlock& s = *e->GetSettings();
@@ -177,6 +253,18 @@ TEST(LogFiles, CreatedEmptyAndLeftAlone) {
   EXPECT_EQ(e->logFile1, nullptr);
   EXPECT_EQ(dir.Read("one.unw"), "");
   EXPECT_EQ(dir.Read("two.ung"), "kept*\n");
+
+  // The two writers (nothing in the program calls them) append a line each;
+  // a word is written as it is, never taken as a format.
+  EXPECT_EQ(e->WriteLogWord("closed"), -1);
+  EXPECT_EQ(e->WriteLogWordCode("closed", 'N'), -1);
+  EXPECT_EQ(e->OpenLogFiles(), 0);
+  EXPECT_EQ(e->WriteLogWord("Haus"), 0);
+  EXPECT_EQ(e->WriteLogWord("%s%n"), 0);
+  EXPECT_EQ(e->WriteLogWordCode("geht", 'V'), 0);
+  e->CloseLogFiles();
+  EXPECT_EQ(dir.Read("one.unw"), "Haus*\n%s%n*\n");
+  EXPECT_EQ(dir.Read("two.ung"), "kept*\ngeht*V\n");
   std::snprintf(s.logName1, sizeof s.logName1, "%s", dir.File("no/such/dir.unw").c_str());
   EXPECT_EQ(e->OpenLogFiles(), -1);
   EXPECT_EQ(e->logFile1, nullptr);

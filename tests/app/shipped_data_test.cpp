@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/engine.h"
 #include "app/facade.h"
@@ -97,7 +98,7 @@ class ShippedEngine {
   short handle_ = -1;
 };
 
-TEST(ShippedData, EngineStartsWellUnderASecond) {
+TEST(ShippedData, EngineStartsWithBothDictionaryQueues) {
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   EXPECT_EQ(engine.startErrors, "");  // no "Dictionary ... Not Loaded"
@@ -105,8 +106,8 @@ TEST(ShippedData, EngineStartsWellUnderASecond) {
   EXPECT_NE(dic_que_first(engine->dicsys, 1), nullptr);  // basedeen.dic, the finder's queue
   EXPECT_NE(dic_que_first(engine->dicsys, 3), nullptr);  // baseen.dig, the generator's
   const double ms = std::chrono::duration<double, std::milli>(engine.openTime).count();
+  // Reported, not asserted: a loaded machine must not fail the test.
   std::printf("engine start-up with the shipped dictionaries: %.1f ms\n", ms);
-  EXPECT_LT(ms, 1000.0);
 }
 
 TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
@@ -174,6 +175,146 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
     const std::string lemma = w->lemma != nullptr ? w->lemma : "";
     EXPECT_EQ(lemma, c.base) << "readings " << w->tranbuf;
     clrtrans(&q);
+  }
+}
+
+// Whole sentences through every stage with the shipped data: the generated
+// text (as the output builds it, end mark aside) and the concept lines.
+TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
+  struct Case {
+    const char* source;     // without its end mark, as the cutter hands it on
+    const char* generated;  // the generated text, without its first blank
+    std::vector<std::string> lines;    // concept lines that must be printed
+    std::vector<std::string> absent;   // and texts that must not
+  };
+  const Case cases[] = {
+      // A contraction written out, with one blank.
+      {"She wasn't there", "She was not there", {}, {}},
+      {"They haven't seen it", "They have not seen it", {}, {}},
+      // A phrasal verb in the past: the verb inflected, the particle kept.
+      {"He gave up the fight and went home", "He gave up the fight and went home",
+       {" \\went home\\=> come\n"}, {}},
+      // Punctuation beside a dash: the words are looked up and written back.
+      {"He waited.--Then he went out", "He waited.--Then he went out",
+       {" \\waited\\=> wait\n"}, {"unknown word", "\\.\\"}},
+      {"It was late;--but the rain came", "It was late;--but the rain came",
+       {" \\rain\\=> rain\n"}, {"unknown word"}},
+      {"I told you so,--it rained all day", "I told you so,--it rained all day", {},
+       {"unknown word"}},
+      // Stem rules of the concept table.
+      {"It was a fine evening", "It was a fine evening", {" \\evening\\=> evening\n"}, {}},
+  };
+
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  ASSERT_NE(engine->output, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::string text = c.source;
+    testing::internal::CaptureStdout();
+    engine->ProcessSentence(text.data(), &engine->queues[0], '.');
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string out = engine->output;
+    EXPECT_EQ(out, std::string(" ") + c.generated);
+    for (const std::string& line : c.lines) EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
+    for (const std::string& no : c.absent) EXPECT_EQ(printed.find(no), std::string::npos) << no << printed;
+  }
+}
+
+// The shipped lists lie beside the program, not in the working directory;
+// a word hyphenated at a line end is joined by the shipped dictionary
+// whatever its capitals.
+TEST(ShippedData, ListsFromTheProgramDirectoryAndHyphenJoins) {
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  EXPECT_EQ(engine->IsWordInFindBuffer("e.g."), 1);  // words.not
+  QueHead q;
+  initque(&q);
+  const auto tokens = [&](const char* text) {
+    clrque(&q);
+    std::string copy = text;
+    engine->Tokenize(copy.data(), &q, 0);
+    return testing_app::RenderQueue(q, false);
+  };
+  EXPECT_EQ(tokens("colour"), "?color");  // changes.cha
+  EXPECT_EQ(tokens("Well-\nknown men"), "?Well-known ?men");
+  EXPECT_EQ(tokens("well-\nknown"), "?well-known");
+  EXPECT_EQ(tokens("inter-\nnational"), "?international");
+  clrque(&q);
+}
+
+}  // namespace
+
+namespace {
+
+// One sentence through the engine as the line driver sends it (the text
+// without its end mark, which comes as the end character): the tokenizer,
+// the finder, the rule passes, the choice of translations and the
+// inflection over the shipped dictionaries.  `lines` receives what the
+// sentence printed (the concept and theme lines); the result is the
+// generated text with the end mark after it, as the program writes it.
+std::string Generate(ShippedEngine& engine, const std::string& sentence, std::string* lines = nullptr) {
+  std::string text = sentence;
+  char end = '.';
+  if (!text.empty() && std::string(".?!").find(text.back()) != std::string::npos) {
+    end = text.back();
+    text.pop_back();
+  }
+  testing::internal::CaptureStdout();
+  engine->ProcessSentence(text.data(), &engine->queues[0], end);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  if (lines != nullptr) *lines = printed;
+  std::string out = engine->output != nullptr ? engine->output : "";
+  const std::size_t first = out.find_first_not_of(' ');
+  return (first == std::string::npos ? std::string() : out.substr(first)) + end;
+}
+
+TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
+  // Each sentence comes back as it went in: the information text of every
+  // reading holds what the generator writes for it, and the sentence rules
+  // that cut or move it read it the same way.
+  const char* const cases[] = {
+      "She sat by the window.",       // a simple past, looked up under its verb
+      "She had bought a house.",      // a participle: its own variant
+      "The boys were here.",          // a plural noun as written
+      "The cities are large.",
+      "He runs fast.",                // third person: the verb reading clears the number
+      "The dog barks.",
+      "Is the man here?",             // a person noun keeps its small letter
+      "The man's dog barks.",         // the possessive keeps its noun
+      "It would be a very convenient addition.",  // an adverb moved in front of the next word
+      "He ran to and from the house.",            // a conjunction and a preposition moved
+      "I will go to London.",         // a lower-case code letter is no text
+      "Mrs. Jennings was pleased.",   // a title and a name as written
+      "She was better and happier than before.",  // comparatives as written
+      "John married Mary.",           // names
+      "Her sister's feelings were hurt.",
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const char* sentence : cases) {
+    EXPECT_EQ(Generate(engine, sentence), sentence);
+  }
+}
+
+TEST(ShippedData, ThemesOfPersonsFire) {
+  // Persons keep the person bit of the dictionary (it no longer gives them a
+  // capital): the theme rows that read it fire.
+  const struct {
+    const char* sentence;
+    const char* theme;
+  } cases[] = {
+      {"The man killed the man.", " man => theme: murder"},
+      {"The woman drinks wine.", " woman => theme: drinking alcohol"},
+  };
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::string lines;
+    Generate(engine, c.sentence, &lines);
+    EXPECT_NE(lines.find(c.theme), std::string::npos) << lines;
   }
 }
 

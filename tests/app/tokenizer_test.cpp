@@ -94,6 +94,17 @@ TEST_F(Tokenizer, ClassifiesTokens) {
       {"\x81" "ber Men\x81", "?\x81" "ber ?Men\x81", 2},
       {"\xB7" "la", "?\xB7" "la", 1},
       {"x\xA9y", "#x\xA9y", 0},
+      // A dash that is no hyphen (two dashes, or punctuation beside it)
+      // separates words; the punctuation around it splits off as usual, and
+      // nothing between two dashes is a word.
+      {"son;--but", "?son [;;] [--] [--] ?but", 2},
+      {"John.--\"It", "?John [#.] [--] [--] [\"\"] ?It", 2},
+      {"him,--then", "?him [,,] [--] [--] ?then", 2},
+      {"left--and--went", "?left [--] [--] ?and [--] [--] ?went", 3},
+      {"opinion,-and Oh!--a", "?opinion [,,] [--] ?and ?Oh [!!] [--] [--] ?a", 4},
+      {"\"Reserved!--how", "[\"\"_] ?Reserved [!!] [--] [--] ?how", 2},
+      {"Mrs.--Mrs.", "?Mrs [#.] [--] [--] ?Mrs.", 2},
+      {"will-o'-the-wisp", "?will-o'-the-wisp", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.text), c.records) << c.text;
@@ -112,6 +123,15 @@ TEST_F(Tokenizer, SetsPositionsMarksAndFeatures) {
   EXPECT_EQ(special->feat_g, 1);
   EXPECT_EQ(special->person, 3);
   EXPECT_EQ(At(q, 1)->feat_g, 0);
+
+  // Split at a dash: no blank before the punctuation or the dash, none
+  // between the dash and what follows it.
+  EXPECT_EQ(Run("x son;--\"But"), "?x ?son [;;] [--] [--] [\"\"] ?But");
+  for (int i = 2; i <= 5; ++i) EXPECT_EQ(At(q, i)->dlm, 0) << i;
+  EXPECT_EQ(At(q, 4)->mark, ' ');
+  EXPECT_EQ(At(q, 5)->mark, ' ');
+  EXPECT_EQ(At(q, 1)->pos, 2);
+  EXPECT_EQ(At(q, 6)->pos, 9);
 }
 
 TEST_F(Tokenizer, CapitalsOfTheFirstWordGoToTheFrame) {
@@ -172,12 +192,19 @@ TEST_F(Tokenizer, HyphenatedLineEndJoinsWithTheNextLine) {
   EXPECT_EQ(count, 2);
   // A dash that is not at a line end is an ordinary split.
   EXPECT_EQ(Run("inter- national"), "?inter [--] ?national");
+  // Two dashes at a line end are a dash, not a hyphen.
+  EXPECT_EQ(Run("indignation--\nthen"), "?indignation [--] [--] ?then");
+  EXPECT_EQ(count, 2);
 }
 
 TEST_F(Tokenizer, HyphenatedWordOfTheDictionaryKeepsItsDash) {
   LoadDictionary("inter-national*Ainternational\n");
   EXPECT_EQ(Run("inter-\nnational"), "?inter-national");
   EXPECT_EQ(Run("multi-\nnational"), "?multinational");
+  // Capitals find the entry too, and stay as they were written.
+  EXPECT_EQ(Run("Inter-\nnational"), "?Inter-national");
+  EXPECT_EQ(Run("INTER-\nNATIONAL"), "?INTER-NATIONAL");
+  EXPECT_EQ(Run("Multi-\nnational"), "?Multinational");
 }
 
 TEST_F(Tokenizer, WordsListAndSubstitutions) {

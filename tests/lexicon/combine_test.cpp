@@ -154,6 +154,24 @@ TEST(CombineWordByWord, MorePartsThanWords) {
   EXPECT_NE(h.Word("now")->lemma, nullptr);
 }
 
+// A part of up to six Latin small letters reads as a synonym code: the new
+// record keeps the part as its translation all the same.
+TEST(CombineWordByWord, NewRecordKeepsAShortLatinPart) {
+  Harness<> h({"ahead*Dahead\ngo*Vgo\ngo ahead*WVgoDaheadDmore\nnow*Dnow\n"});
+  h.Find({"go", "ahead", "now"});
+  ASSERT_EQ(h.Texts(), "go|ahead||now");
+  in_word* more = h.Words()[2];
+  EXPECT_EQ(Tran(more), "more");
+  EXPECT_EQ(more->type, 'D');
+  EXPECT_EQ(more->mark, 'w');
+
+  // A part with grammar codes gets the text after them.
+  Harness<> g({"ahead*Dahead\ngo*Vgo\ngo ahead*WVgoDaheadD[]more\nnow*Dnow\n"});
+  g.Find({"go", "ahead", "now"});
+  ASSERT_EQ(g.Texts(), "go|ahead||now");
+  EXPECT_EQ(Tran(g.Words()[2]), "more");
+}
+
 TEST(CombineWordByWord, FewerPartsThanWords) {
   Harness<> h;
   h.Find({"kick", "the", "bucket", "today"});

@@ -62,6 +62,69 @@ TEST(DeFinderEndings, Words) {
   }
 }
 
+// One word for every row of the ending table, straight through MorphAnalys:
+// the first row whose ending ends the word is the only one used, so the
+// words of rows 9, 11, 13 and 15 are taken by rows 8, 10, 12 and 12.
+TEST(DeFinderEndings, EveryRowOfTheTable) {
+  struct Case {
+    const char* word;
+    int row;            // the row the word is meant for
+    const char* stem;   // null: no stem (shorter than two letters)
+    unsigned char type;
+    const char* ending;
+    const char* digits;  // the row's class digits
+    short endtype;
+  };
+  const Case cases[] = {
+      {"fastest", 1, "fast", 'd', "est", "2", 3},
+      {"final", 2, "fin", 'd', "al", "2", 2},
+      {"basically", 3, "basic", 'd', "ally", "2", 4},
+      {"really", 3, "re", 'd', "ally", "2", 4},  // row 3 before "ly" of row 7
+      {"john's", 4, "john", 'a', "'s", "2", 2},
+      {"quiet", 5, "qui", 'a', "et", "2", 2},    // row 5 before "t" of row 6
+      {"cat", 6, "ca", 'a', "t", "2", 2},
+      {"quickly", 7, "quick", 'D', "ly", "", 2},
+      {"loved", 8, "love", 'E', "d", "", 1},
+      {"played", 9, "playe", 'E', "d", "", 1},   // row 8 takes "ed"
+      {"playing", 10, "play", 'g', "ing", "", 3},
+      {"singing", 11, "sing", 'g', "ing", "", 3},  // row 10 takes every "ing"
+      {"cats", 12, "cat", 'z', "s", "", 1},
+      {"boxes", 13, "boxe", 'z', "s", "", 1},    // row 12 takes "es"
+      {"bigger", 14, "bigg", 'a', "er", "1", 2},
+      {"glasses", 15, "glasse", 'z', "s", "", 1},  // and "sses"
+      {"at", 6, nullptr, 'a', "t", "2", 2},      // a stem of one letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + ", row " + std::to_string(c.row));
+    CDeFinder f;
+    Rec w(c.word);
+    char key[kWordTextSize];
+    WordFieldCopy(key, c.word);
+    const char* stem = f.MorphAnalys(key, static_cast<short>(std::strlen(key)), w.w, nullptr);
+    if (c.stem == nullptr) {
+      EXPECT_EQ(stem, nullptr);
+      EXPECT_EQ(w->status, 0);
+    } else {
+      ASSERT_NE(stem, nullptr);
+      EXPECT_STREQ(stem, c.stem);
+      EXPECT_EQ(w->status, 1);
+    }
+    EXPECT_EQ(w->type, c.type);
+    EXPECT_STREQ(f.ending, c.ending);
+    EXPECT_EQ(f.endlen, static_cast<short>(std::strlen(c.ending)));
+    ASSERT_NE(f.endclass, nullptr);
+    EXPECT_STREQ(f.endclass, c.digits);
+    EXPECT_EQ(f.endtype, c.endtype);
+    EXPECT_EQ(f.dicmode, 0);
+  }
+  CDeFinder f;  // no row: the word keeps its length and is tagged '?'
+  Rec w("book");
+  char key[] = "book";
+  EXPECT_STREQ(f.MorphAnalys(key, 4, w.w, nullptr), "book");
+  EXPECT_EQ(w->type, '?');
+  EXPECT_EQ(f.endlen, 0);
+}
+
 TEST(DeFinderEndings, Features) {
   Harness<> h;
   h.Find({"loved", "fastest", "cats", "played"});

@@ -141,6 +141,108 @@ TEST(DicCompile, LayoutOfTextIndexAndHeader) {
   EXPECT_NE(message.find("13 entries"), std::string::npos) << message;
 }
 
+// A whole file worked out by hand from the layout: depth 2, the 43-letter
+// Latin alphabet, keys with accented letters and two keys that begin with a
+// digit.  The compiler and the reader share their index-letter code, so a
+// round trip alone would not see a misreading they have in common; this
+// fixture pins every byte, and the reader must find every key in it.
+TEST(DicCompile, HandComputedLatinFileOfDepthTwo) {
+  // Alphabet positions: a 0, 0x84 (a umlaut) 3, b 4, h 15, s 31, t 33, u 34,
+  // 0x81 (u umlaut) 37; 43 is "no letter".  Cell (x, y) is number x*44 + y.
+  //   "\x84hre"   (3, 15)  = 147
+  //   "b"         (4, 43)  = 219   the lowest first letter with an (x, 43) cell,
+  //   "12"        (4, 43)  = 219   so the key "12" (no letters) lies there too
+  //   "7up"       (4, 34)  = 210   no first letter: 4 again; second letter u
+  //   "bus"       (4, 34)  = 210
+  //   "stra\xE1e" (31, 33) = 1397
+  //   "\x81ber"   (37, 4)  = 1632
+  // Blocks in index order ((x, 43) before (x, 0) ... (x, 42)), within a block
+  // by the bytes of the keys; one article per key.  Offsets: the text begins
+  // at 141 with a line feed; each line is followed by a line feed and an
+  // empty line.
+  const std::string text = std::string("\n") +            // 141
+                           "\x84hre*Near\n\n" +           // 142..152
+                           "12*Ntwelve\n\n" +             // 153..164
+                           "b*Nbee\n\n" +                 // 165..172
+                           "7up*Nlemonade\n\n" +          // 173..187
+                           "bus*Nbus\n\n" +               // 188..197
+                           "stra\xE1" "e*Nstreet\n\n" +   // 198..213
+                           "\x81" "ber*Pover\n\n";        // 214..225
+  ASSERT_EQ(text.size(), 85u);
+  const std::int32_t indexOffset = 226;                   // 141 + 85
+  const std::int32_t letterOffset = indexOffset + 43 * 44 * 4;  // 7794
+  const std::int32_t fileSize = letterOffset + 43 * 8;          // 8138
+
+  std::string want(static_cast<std::size_t>(fileSize), '\0');
+  auto put = [&](std::size_t at, std::int64_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) want[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+  };
+  want.replace(0, 44, kDicSignature, 44);  // 4 NUL bytes follow
+  want.replace(48, 5, "latin");            // short name, NUL-padded to 8
+  want.replace(56, 4, "DEEN");             // direction and its NUL
+  want[61] = 'C';                          // kind and its NUL
+  want.replace(63, 16, "hand-made layout"); // description, NUL-padded to 40
+  put(112, 0, 1);                          // type
+  put(113, kDicVersionLetters, 2);         // above 2.10: a letter table
+  put(115, 2, 2);                          // depth
+  put(117, 43, 2);                         // alphabet size
+  put(119, indexOffset, 4);
+  put(123, 141, 4);                        // text offset
+  put(127, fileSize, 4);
+  put(131, 1000000000, 4);                 // time
+  put(135, 7, 4);                          // entries
+  unsigned sum = 0;
+  for (int i = 0; i < 139; ++i) sum += static_cast<unsigned char>(want[i]);
+  put(139, sum & 0xFFFF, 2);
+  want.replace(141, text.size(), text);
+  for (int cell = 0; cell < 43 * 44; ++cell) put(indexOffset + 4 * cell, -1, 4);
+  put(indexOffset + 4 * 147, 141, 4);
+  put(indexOffset + 4 * 219, 152, 4);
+  put(indexOffset + 4 * 210, 172, 4);
+  put(indexOffset + 4 * 1397, 197, 4);
+  put(indexOffset + 4 * 1632, 213, 4);
+  // Letter table: the first block of the letter and the keys that begin with it.
+  for (int letter = 0; letter < 43; ++letter) put(letterOffset + 8 * letter, -1, 4);
+  put(letterOffset + 8 * 3, 141, 4);
+  put(letterOffset + 8 * 3 + 4, 1, 4);
+  put(letterOffset + 8 * 4, 152, 4);
+  put(letterOffset + 8 * 4 + 4, 2, 4);     // b, bus
+  put(letterOffset + 8 * 31, 197, 4);
+  put(letterOffset + 8 * 31 + 4, 1, 4);
+  put(letterOffset + 8 * 37, 213, 4);
+  put(letterOffset + 8 * 37 + 4, 1, 4);
+
+  TempDir dir;
+  DicCompileOptions o = Options("DEEN", 2, 43);
+  o.shortName = "latin";
+  o.description = "hand-made layout";
+  const std::string entries = std::string("\x81") + "ber*Pover\nbus*Nbus\n7up*Nlemonade\n" +
+                              "stra\xE1" "e*Nstreet\n12*Ntwelve\nb*Nbee\n\x84hre*Near\n";
+  const std::string got = ReadBytes(Compile(dir, "latin.dic", entries, o));
+  ASSERT_EQ(got.size(), want.size());
+  std::size_t first = 0;
+  while (first < got.size() && got[first] == want[first]) ++first;
+  EXPECT_EQ(first, got.size()) << "first differing byte at offset " << first;
+
+  // The reader, on the bytes worked out by hand.
+  const std::string path = dir.File("hand.dic");
+  WriteBytes(path, want);
+  for (short load : {0, 1}) {
+    SCOPED_TRACE(load);
+    DicHandler* h = dicopen(path.c_str(), load);
+    ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+    for (const char* key : {"\x84hre", "12", "b", "7up", "bus", "stra\xE1" "e", "\x81" "ber"}) {
+      const char* line = dicfind(h, key, 0);
+      ASSERT_NE(line, nullptr) << key;
+      EXPECT_EQ(std::string(line).substr(0, std::strlen(key) + 1), std::string(key) + "*");
+      EXPECT_EQ(dicnext(h), nullptr) << key;  // one key per article
+    }
+    EXPECT_EQ(dicfind(h, "7a", 0), nullptr);  // cell (4, 0) is empty
+    EXPECT_EQ(dicfind(h, "\x84hrx", 0), nullptr);
+    dicclose(h);
+  }
+}
+
 TEST(DicCompile, EveryEntryIsFoundAgain) {
   const Alphabet alphabets[] = {
       {"ENRU", 26, Letters({{'a', 'z'}})},

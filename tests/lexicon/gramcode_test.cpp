@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "table_anchor.h"
+
 namespace {
 
 using Bits = std::vector<std::pair<int, int>>;  // w.b
@@ -62,6 +64,7 @@ TEST(GetRgramc, DecodesCodesByGroup) {
       {'A', "-P", {{1, 7}}, 'A'},
       {'V', "f", {{9, 2}}, 'V'},
       {'V', "-f", {{9, 3}}, 'V'},
+      {'M', "f", {{9, 2}}, 'M'},
       {'M', "-f", {{9, 3}}, 'M'},
       {'M', "T", {{6, 22}}, 'M'},
       {'M', "-T", {{6, 23}}, 'M'},
@@ -102,6 +105,47 @@ TEST(GetRgramc, DecodesCodesByGroup) {
     EXPECT_EQ(Show(g), Show(Block(c.bits)));
     EXPECT_EQ(type_result, c.type_result);
   }
+}
+
+// The code table as the decoder reads it: for every character that is not
+// a sign, the bits that the character alone sets with a type letter of each
+// group (nouns 'N', adjectives 'A', verbs 'V', others 'M'), and after a '/'
+// the bits of '-' and the character where they differ (the negative forms).
+// One row per character that sets anything, against the row count and
+// digest of the documented table (table_anchor.h).
+TEST(GetRgramc, CodeTableAsDocumented) {
+  auto decode = [](const std::string& text, int type) {
+    Exact code(text);
+    GramBlock g{};
+    unsigned char t = 0;
+    std::uint32_t sem = 0;
+    char sel[2] = {0, 0};
+    get_rgramc(code.p(), &t, &g, &sem, type, sel);
+    std::string bits = Show(g);
+    if (!bits.empty()) bits.pop_back();  // the blank after the last bit
+    return bits;
+  };
+  table_anchor::Rows rows;
+  for (int c = 1; c < 256; ++c) {
+    if (std::strchr("$.-=%&|]\\", c) != nullptr) continue;  // the signs
+    const std::string one(1, static_cast<char>(c));
+    std::string cells[4];
+    bool any = false;
+    const int types[4] = {'N', 'A', 'V', 'M'};
+    for (int k = 0; k < 4; ++k) {
+      const std::string plain = decode(one, types[k]);
+      const std::string negative = decode("-" + one, types[k]);
+      cells[k] = negative == plain ? plain : plain + "/" + negative;
+      any = any || !negative.empty();
+    }
+    if (!any) continue;
+    static const char hex[] = "0123456789ABCDEF";
+    rows.Text(std::string{hex[c >> 4], hex[c & 15]});
+    for (const std::string& cell : cells) rows.Text(cell);
+    rows.End();
+  }
+  EXPECT_EQ(rows.count(), 158u);
+  EXPECT_EQ(rows.sha256(), "7d81003212cba0b4fd271b3f0cfab716ba2464dc19fab6b14091ff786b6be52e");
 }
 
 TEST(GetRgramc, CodeNumbers) {

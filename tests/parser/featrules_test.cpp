@@ -15,6 +15,7 @@
 #include "lexicon/word.h"
 #include "parser/parser.h"
 #include "sentence_fixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char parser_tables_feat1_rules[];
 extern const std::size_t parser_tables_feat1_rules_size;
@@ -124,6 +125,17 @@ TEST(FeatureRuleTables, CountsAndAnchorRows) {
   EXPECT_EQ((std::set<int>{3, 6, 12, 16, 24, 25, 27, 28, 29, 30, 36, 37, 42, 68, 69, 121}), generic);
 }
 
+// Every rule as loaded, against the count and digest of the documented
+// tables (table_anchor.h).
+TEST(FeatureRuleTables, RowsAsDocumented) {
+  const table_anchor::Rows t1 = table_anchor::PatternRows(FeatureRuleTable(1).Rules());
+  EXPECT_EQ(t1.count(), 35u);
+  EXPECT_EQ(t1.sha256(), "b90a2937890dc2c7ea584ab511d438c1068fe5418e65b84c0a854b2bfc5b4c1c");
+  const table_anchor::Rows t2 = table_anchor::PatternRows(FeatureRuleTable(2).Rules());
+  EXPECT_EQ(t2.count(), 121u);
+  EXPECT_EQ(t2.sha256(), "c6792af5565058520b8690caef8140c9a95c58e141d72c69bf91206be82388de");
+}
+
 // ---------------------------------------------------------------------------
 // Built-in actions, one rule at a time.
 
@@ -188,6 +200,16 @@ TEST(FeatureActions1, TagsFeaturesAndTexts) {
       {"7: S.6 makes L 'that'", 1, "XKB", "X<K>B", nullptr, 7,
        [](Sentence& s) { s[1]->sem = 1u << 6; }, "*XKb*",
        [](Sentence& s) { EXPECT_EQ("that", Tran(s[3])); }},
+      // "The man, tired, walked home.": the tag pass made the first comma '&';
+      // the tokenizer's comma has no previous tag to go back to.
+      {"8: F goes back to its previous tag", 1, "TN&A,ED", "&A[,C]E", nullptr, 8,
+       [](Sentence& s) { s[3]->prevtag = ','; }, "*TN,A,ED*", nullptr},
+      {"8: a comma without a previous tag keeps its own", 1, "TN&A,ED", "&A[,C]E", nullptr, 8, kNone,
+       "*TN&A,ED*", nullptr},
+      {"9: the word after F goes back to its previous tag", 1, "A&N", "A&N", nullptr, 9,
+       [](Sentence& s) { s[2]->prevtag = ','; }, "*A,N*", nullptr},
+      {"9: a comma without a previous tag keeps its own", 1, "A&N", "A&N", nullptr, 9, kNone, "*A&N*",
+       nullptr},
       {"11: E6.21 empties F", 1, "J\x81", "[JD]\x81", nullptr, 11,
        [](Sentence& s) {
          GramSet(s[1]->egram, 6, 21);

@@ -399,6 +399,20 @@ struct FormDictionary {
   }
 };
 
+// A verb (third person, grammar codes read as the finder leaves them) with
+// the translation and tense, its translation chosen with the form
+// dictionary.  The caller gives the dictionary system back before s ends.
+in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense) {
+  s.dicsys = forms.sys;
+  in_word* w = s.Word('V', tran);
+  w->etype = 'V';
+  w->tense = tense;
+  w->person = 3;
+  w->code_no = 0;
+  Choose(s);
+  return w;
+}
+
 }  // namespace
 
 TEST(Gener, FormLookupInTheOtherDictionaries) {
@@ -412,19 +426,45 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
       {"Vgo", 1, "\\went2gone", 5},
       {"Vsee", 1, "\\saw2seen", 5},     // the code is decoded, not kept
       {"Vgo", 0, "go", 4},              // present: no lookup
-      // The phrase is kept aside, and its word is the one looked up.
-      {"Vgo out", 1, "go out", 4},
+      // The particle is kept aside: the verb's forms are looked up and the
+      // particle follows them.
+      {"Vgo out", 1, "\\went2gone out", 5},
+      {"Vgo out of", 1, "\\went2gone out of", 5},
+      {"Vout go", 1, "out go", 4},
       {"Vwalk", 1, "walk", 4},
   };
   for (const Case& c : cases) {
     Sentence s;
-    s.dicsys = forms.sys;
-    in_word* w = s.Word('V', c.tran);
-    w->etype = 'V';
-    w->tense = c.tense;
-    Choose(s);
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
     EXPECT_STREQ(w->tran, c.after) << c.tran;
     EXPECT_EQ(w->status, c.status) << c.tran;
+    s.dicsys = nullptr;
+  }
+}
+
+// The past of a phrasal verb, from the information text of the analysis
+// dictionary to the generated form, with form entries as the shipped
+// "baseen.dig" has them: the verb takes its irregular past, the particle
+// follows it unchanged.
+TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
+  FormDictionary forms("give*V[i]gave2given\ngo*V[i]went2gone\n");
+  const struct {
+    const char* tran;
+    unsigned char tense;
+    const char* generated;
+  } cases[] = {
+      {"Vgive up", 1, "gave up"},
+      {"Vgo home", 1, "went home"},
+      {"Vgive up", 0, "gives up"},
+      {"Vturn up", 1, "turned up"},  // no form entry: the regular past
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tran);
+    Sentence s;
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.generated);
     s.dicsys = nullptr;
   }
 }

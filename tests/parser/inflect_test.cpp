@@ -89,7 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{'V', 'V', "idea", 0, 0, 3}, "ide"},       // a final 'a' is dropped
                       // Only the text before the first blank is inflected.
                       Case{{'V', 'V', "give up", 0, 0, 3, 'V'}, "gives up"},
-                      Case{{'V', 'V', "give up", 1, 0, 0, 'V'}, "gived up"}));
+                      // The past: the verb is inflected, the particle kept (an
+                      // irregular verb's past comes from the form dictionary, see
+                      // the generator's tests).
+                      Case{{'V', 'V', "walk out", 1, 0, 0, 'V'}, "walked out"},
+                      Case{{'V', 'V', "stop by", 1, 0, 0, 'V'}, "stopped by"},
+                      // An entry coded as a verb form keeps its particle too.
+                      Case{{'V', 'E', "look forward", 1, 0, 0, 'E'}, "looked forward"},
+                      Case{{'G', 'G', "look forward", 0, 0, 0, 'G'}, "looking forward"},
+                      Case{{'V', 'v', "look forward", 0, 0, 3, 'v'}, "looks forward"}));
 
 // -ing forms (tags 'g' and 'G') and the verb after a verb (tag 'v').
 INSTANTIATE_TEST_SUITE_P(

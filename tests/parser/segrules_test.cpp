@@ -13,6 +13,7 @@
 #include "lexicon/engine_core.h"
 #include "lexicon/word.h"
 #include "sentence_fixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char parser_tables_segment_rules[];
 extern const std::size_t parser_tables_segment_rules_size;
@@ -79,6 +80,26 @@ TEST(SegmentRuleTables, AnchorRows) {
   EXPECT_STREQ(bul[16].pattern, "H[?#H]");
   EXPECT_EQ(bul[16].kind, 11);
   EXPECT_EQ(bul[17].pattern, nullptr);
+}
+
+// Every rule as loaded (pattern, kind), against the count and digest of the
+// documented tables (table_anchor.h).
+TEST(SegmentRuleTables, RowsAsDocumented) {
+  const struct {
+    const SegmentTable& table;
+    std::size_t rules;
+    const char* sha256;
+  } anchors[] = {
+      {SegmentRuleTable(), 8, "557851a7f63ec12fb40dc1f39063d4266f560f35b0a2dcbadc8f7574b7b16c39"},
+      {BulletRuleTable(), 17, "12f2b32f57fb05dbe14645fcbcb1b3232f60c53905de1f5260f781baffc34713"},
+  };
+  for (const auto& a : anchors) {
+    table_anchor::Rows rows;
+    for (const SegmentRule* r = a.table.Rules(); r->pattern != nullptr; ++r)
+      rows.Text(r->pattern).Number(r->kind).End();
+    EXPECT_EQ(rows.count(), a.rules);
+    EXPECT_EQ(rows.sha256(), a.sha256);
+  }
 }
 
 TEST(SegmentTableTest, RejectsBadRowsAndStaysEmpty) {

@@ -45,7 +45,8 @@ inline in_word* NewWord(unsigned char tag, const std::string& text, unsigned cha
 
 // The frame, one record per tag (texts "w1", "w2", ...; a delimiter tag
 // makes a delimiter record), the closing frame.  The records are freed with
-// the sentence.
+// the sentence.  A delimiter record has no previous tag (prevtag 0), as the
+// tokenizer makes it.
 struct Sentence {
   QueHead q{};
   std::vector<in_word*> recs;  // in the original order, frames included
@@ -56,7 +57,9 @@ struct Sentence {
     int n = 1;
     for (char c : tags) {
       const std::string text = "w" + std::to_string(n++);
-      Add(NewWord(static_cast<unsigned char>(c), text, IsDelimiterTag(c) ? 'D' : 'W'));
+      const bool delimiter = IsDelimiterTag(c);
+      Add(NewWord(static_cast<unsigned char>(c), text, delimiter ? 'D' : 'W'))->prevtag =
+          delimiter ? 0 : static_cast<unsigned char>(c);
     }
     Add(NewWord('*', "*", 'D'))->dlm = '*';
   }

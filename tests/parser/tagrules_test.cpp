@@ -14,6 +14,7 @@
 #include "lexicon/word.h"
 #include "parser/grouping.h"
 #include "sentence_fixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char parser_tables_tag1_rules[];
 extern const std::size_t parser_tables_tag1_rules_size;
@@ -130,6 +131,25 @@ TEST(TagRuleTables, AnchorRows) {
     EXPECT_EQ(r.action, a.action) << where;
   }
   EXPECT_EQ(QuestionRuleTable().Rules()[0].pattern, nullptr);
+}
+
+// Every rule as loaded, against the count and digest of the documented
+// tables (table_anchor.h).
+TEST(TagRuleTables, RowsAsDocumented) {
+  const struct {
+    int table;
+    std::size_t rules;
+    const char* sha256;
+  } anchors[] = {
+      {1, 139, "82266872eefbf9e20649a9523fc650fc480f8e6d0ec7c6eff5f59b561176cba0"},
+      {2, 181, "58f5f5fd20fdb5254c17880c4d562f4c4014cbe427893c72bc4879b6b171c3a2"},
+      {3, 111, "d65110a6adb28c87096b172dac99b30f62dd036e4f469367b9bcd5c41275b31a"},
+  };
+  for (const auto& a : anchors) {
+    const table_anchor::Rows rows = table_anchor::PatternRows(TagRules(a.table));
+    EXPECT_EQ(rows.count(), a.rules) << a.table;
+    EXPECT_EQ(rows.sha256(), a.sha256) << a.table;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -463,6 +483,12 @@ TEST(Table1Actions, ProperNamesGetACapital) {
   s.Run(1, 37);
   EXPECT_STREQ(s[1]->text, "Paris");
   EXPECT_STREQ(s[3]->text, "big");
+
+  // A person (E1.10) is made a noun but keeps the case it was written in.
+  Sentence p({{'N', "man"}, {'V', "is"}, {'A', "here"}});
+  GramSet(p[1]->egram, 1, 10);
+  p.Run(1, 37);
+  EXPECT_STREQ(p[1]->text, "man");
 }
 
 TEST(Table1Actions, DelimiterMarks) {

@@ -17,6 +17,7 @@
 #include "editfixture.h"
 #include "lexicon/word.h"
 #include "rules/themes.h"
+#include "table_anchor.h"
 
 extern const unsigned char concepts_concepts_txt[];
 extern const std::size_t concepts_concepts_txt_size;
@@ -42,9 +43,9 @@ struct Word {
 };
 
 // Runs the action on a word and returns what it printed.
-std::string Attribute(in_word* w, short endch = '.', short k = 0) {
+std::string Attribute(in_word* w, short endch = '.') {
   testing::internal::CaptureStdout();
-  AttributeConcepts(w, endch, k);
+  AttributeConcepts(w, endch);
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
 }
@@ -61,6 +62,20 @@ TEST(ConceptTableData, LoadsAndPrintsBackByteForByte) {
   const std::string file(reinterpret_cast<const char*>(concepts_concepts_txt),
                          concepts_concepts_txt_size);
   EXPECT_TRUE(ConceptRules().Print() == file);
+}
+
+// The rules as loaded and printed back (every entry line, without our own
+// section lines), against the rule count and digest of the documented
+// table (table_anchor.h).
+TEST(ConceptTableData, RulesAsDocumented) {
+  const ConceptTable& t = ConceptRules();
+  EXPECT_EQ(t.RuleCount(), 5655);
+  std::istringstream printed(t.Print());
+  table_anchor::Rows rows;
+  for (std::string line; std::getline(printed, line);)
+    if (line.compare(0, 2, "# ") != 0) rows.Text(line).End();
+  EXPECT_EQ(rows.count(), 2683u);
+  EXPECT_EQ(rows.sha256(), "c3b07cc8dda93616f71509173643125cb7099b6472693d934651782ad938486f");
 }
 
 TEST(ConceptTableData, Totals) {
@@ -179,10 +194,10 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
     }
     w->walkmark = static_cast<unsigned char>(k % 11 == 0);
     w.Info(k % 2 ? "evening" : "ZN cash");
-    t.Match(w.w, '!', 0, &fired);
+    t.Match(w.w, '!', &fired);
     plain.clear();
     for (int n = 1; n <= t.RuleCount(); ++n)
-      if (t.Holds(n, w.w, '!', 0)) plain.push_back(n);
+      if (t.Holds(n, w.w, '!')) plain.push_back(n);
     ASSERT_EQ(fired, plain) << text << " " << w->type;
     fired_total += static_cast<int>(fired.size());
   }
@@ -238,14 +253,21 @@ TEST_F(ConceptLines, WordsEndingsAndForms) {
     Word w(c.text, c.type);
     EXPECT_EQ(Attribute(w.w), c.printed) << c.text << " " << c.type;
   }
+  // Delimiters whose tags are in the set of the rule are no words: a full
+  // stop inside a sentence ('#'), a question mark, a dash.
+  for (const LineCase& c : {LineCase{".", '#', ""}, LineCase{"?", '?', ""}, LineCase{"-", '-', ""}}) {
+    Word d(c.text, c.type);
+    d->kind = 'D';
+    EXPECT_EQ(Attribute(d.w), c.printed) << c.text;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Conditions, tested through Match on the real table.
 
-std::vector<std::string> Concepts(in_word* w, short endch = '.', short k = 0) {
+std::vector<std::string> Concepts(in_word* w, short endch = '.') {
   std::vector<int> fired;
-  ConceptRules().Match(w, endch, k, &fired);
+  ConceptRules().Match(w, endch, &fired);
   std::vector<std::string> out;
   for (int n : fired) out.push_back(ConceptRules().Outputs(n).concept_text);
   return out;
@@ -343,31 +365,46 @@ TEST(ConceptConditions, NounAndVerbSectionGuards) {
   }
 }
 
-TEST(ConceptConditions, StemsReadTheInformationTextAtTheStemIndex) {
+TEST(ConceptConditions, StemsReadTheInformationTextAfterItsCodeLetter) {
+  // Information texts as the shipped dictionary has them: a code letter,
+  // then the word ("evening*N[T]Nevening", "walking*g[]VwalkAwalking...").
   struct Case {
     const char* info;
-    short k;
     unsigned char number;
     Names expect;
   } cases[] = {
-      {"evening star", 0, 0, {"evening"}},
-      {"evening star", 8, 0, {"star"}},
-      {"evening star", 0, 1, {}},          // the stem group needs number=0
-      {"nightmare", 0, 0, {"nightmare"}},  // ^night!m does not fire
-      {"night", 0, 0, {"night"}},
-      {"nigh", 0, 0, {}},                  // a stem past the end
-      {"cash flow", 0, 0, {"money"}},      // ^cash_ ends in a blank
-      {"cashew", 0, 0, {}},
-      {"evening", 7, 0, {}},               // k at the end of the text
-      {"evening", 100, 0, {}},             // k beyond it
-      {"evening", -1, 0, {}},
+      {"Nevening", 0, {"evening"}},
+      {"Nevening", 1, {}},                 // the stem group needs number=0
+      {"Ntwilight", 0, {"evening"}},
+      {"Nnightmare", 0, {"nightmare"}},    // ^night!m does not fire
+      {"Nnight", 0, {"night"}},
+      {"Nnigh", 0, {}},                    // a stem past the end
+      {"Vfeed", 0, {"feed"}},
+      {"VfeedNfeeding\\feed\\", 0, {"feed"}},
+      {"WNevening", 0, {"evening"}},       // a word-by-word variant
+      {"N.evening", 0, {"evening"}},       // a '.' after the code
+      {"evening", 0, {"evening"}},         // no code letter: from the start
+      {"night out", 0, {"night"}},
+      {"Xevening", 0, {"evening"}},
+      {"NNevening", 0, {}},                // one code letter only
+      {"Devening", 0, {"evening"}},
+      {"N", 0, {}},                        // nothing after the code
+      {"", 0, {}},
+      {"Nxevening", 0, {}},                // the stem starts right after the code
   };
   for (const Case& c : cases) {
     Word w("xyzzy", 'X');
     w.Info(c.info);
     w->number = c.number;
-    EXPECT_EQ(Concepts(w.w, '.', c.k), c.expect) << c.info << " k=" << c.k;
+    EXPECT_EQ(Concepts(w.w), c.expect) << c.info;
   }
+  Word song("songs", 'X');
+  song.Info("Nsong");
+  song.Bit(3, 25);
+  // "song": -s; when e3.25=1 and ^s.  (e3.25 also gives "music".)
+  EXPECT_EQ(Concepts(song.w), (Names{"song", "music"}));
+  song.Info("Ntune");
+  EXPECT_EQ(Concepts(song.w), Names{"music"});
   // No information text at all.
   Word none("xyzzy", 'X');
   none->tran = nullptr;
@@ -556,10 +593,10 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   ASSERT_EQ(t.Load(text.data(), text.size()), 0);
   auto fired = [&](in_word* w) {
     std::vector<int> f;
-    t.Match(w, '.', 0, &f);
+    t.Match(w, '.', &f);
     std::vector<int> plain;
     for (int n = 1; n <= t.RuleCount(); ++n)
-      if (t.Holds(n, w, '.', 0)) plain.push_back(n);
+      if (t.Holds(n, w, '.')) plain.push_back(n);
     EXPECT_EQ(f, plain);
     return f;
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/editfixture.h"
+#include "table_anchor.h"
 
 extern const unsigned char rules_tables_contractions_txt[];
 extern const std::size_t rules_tables_contractions_txt_size;
@@ -62,6 +63,23 @@ TEST(ContractionTable, RoundTripsAndHoldsItsEntries) {
   EXPECT_EQ(t.Find("wont"), nullptr);
 }
 
+// Every contraction as loaded (text, cut, replacement or none, inserted
+// word, tag), against the count and digest of the documented table
+// (table_anchor.h).
+TEST(ContractionTable, RowsAsDocumented) {
+  table_anchor::Rows rows;
+  for (const Contraction& c : Contractions().Entries()) {
+    rows.Text(c.text).Number(c.cut);
+    if (c.replace)
+      rows.Text(c.replacement);
+    else
+      rows.Missing();
+    rows.Text(c.inserted).Text(std::string(1, static_cast<char>(c.tag))).End();
+  }
+  EXPECT_EQ(rows.count(), 53u);
+  EXPECT_EQ(rows.sha256(), "a71295e1d7a01c505c7b8ac377c5a522a3494e6b965dc4f62da7cc5f88fbfbc7");
+}
+
 TEST(ContractionTable, BadLinesAreReportedAndLeaveTheTableEmpty) {
   const std::string head =
       "| contraction | cut after | A's text becomes | inserted word | its tag |\n|---|---|---|---|---|\n";
@@ -112,7 +130,14 @@ TEST(Split, ContractionsPossessivesAndNumbers) {
       {"i'm", {'R', "I'm", "I'm"}, 0, "*RX*", "I", "am"},
       {"let's", {'Y', "LET'S", "let's"}, 0, "*YM*", "let", "us"},
       {"won't without information", {'U', "won't", ""}, 0, "*UK*", "will", "not"},
-      {"possessive", {'N', "dog's", "Ndog"}, 0, "*NX*", "N", "'s"},
+      // Information texts as the shipped dictionary has them: the cut keeps
+      // no blank at the end of the word.
+      {"wasn't", {'X', "wasn't", "was not"}, 0, "*XK*", "was", "not"},
+      {"haven't", {'Y', "haven't", "have not"}, 0, "*YK*", "have", "not"},
+      {"doesn't", {'x', "Doesn't", "does not"}, 0, "*xK*", "does", "not"},
+      // The noun keeps its dictionary text (shipped format: code letter and
+      // the noun); the "'s" follows it.
+      {"possessive", {'N', "dog's", "Ndog"}, 0, "*NX*", "Ndog", "'s"},
       {"settled possessive", {'N', "dog's", "Ndog"}, 1, "*N*", "Ndog", nullptr},
       {"plain noun", {'N', "dog", "Ndog"}, 0, "*N*", "Ndog", nullptr},
       {"number with K", {'#', "5K", "5K"}, 0, "*IH*", "5", "K"},
@@ -135,6 +160,24 @@ TEST(Split, ContractionsPossessivesAndNumbers) {
       EXPECT_STREQ(w->type == 'H' ? w->text : w->tran, c.inserted);
     }
   }
+  // The "'s" clings to the noun (no blank before it) and is never
+  // inflected as a verb, whatever its tag becomes.
+  Sentence p({{'N', "man's", "Nman"}});
+  p.Run(1, kSplit, 1);
+  EXPECT_EQ(p[2]->dlm, ' ');
+  EXPECT_EQ(p[2]->prevtag, 'X');
+  // A name the dictionary lacks is written as its text, which gives up the
+  // "'s" to the new word.
+  Sentence q({{'N', "Willoughby's", ""}});
+  q.Run(1, kSplit, 1);
+  EXPECT_STREQ(q[1]->text, "Willoughby");
+  EXPECT_EQ(q[1]->len, 10);
+  EXPECT_STREQ(q[2]->tran, "'s");
+  Sentence r({{'N', "Jennings's", "Njennings"}});
+  r.Run(1, kSplit, 1);
+  EXPECT_STREQ(r[1]->text, "Jennings");
+  EXPECT_STREQ(r[1]->tran, "Njennings");
+
   Sentence n({{'#', "5K", "5K"}});
   n.Run(1, kSplit, 1);
   EXPECT_TRUE(GramBit(n[1]->egram, 4, 0));
@@ -230,6 +273,12 @@ TEST(Pretext, MovedTranslations) {
       {"often", "often ", ""},
       {"D;x", "", "D"},
       {"", "", ""},
+      // The shipped format: variants one after another, each a code letter
+      // and a text; the moved text ends with its variant.
+      {"DveryAvery", "very ", "D"},
+      {"AmoreDmore", "more ", "AmoreD"},
+      {"DonlyAonly\\only\\", "only ", "D"},
+      {"Pbefore", "before ", "P"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.info);
@@ -237,6 +286,14 @@ TEST(Pretext, MovedTranslations) {
     s.Run(2, kAdverb, 1);
     EXPECT_STREQ(s[3]->pretext, c.pretext);
     EXPECT_STREQ(s[2]->tran, c.kept);
+  }
+  {
+    SCOPED_TRACE("63: the shipped format");
+    Sentence s({{'P', "to", "Pto"}, {'C', "and", "Cand"}, {'P', "from", "Pfrom"}});
+    s.Run(2, kPrepositions, 1);
+    EXPECT_STREQ(s[3]->pretext, "to and ");
+    EXPECT_STREQ(s[1]->tran, "P");
+    EXPECT_STREQ(s[2]->tran, "C");
   }
   {
     SCOPED_TRACE("62: not for an adjective's adverb");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lexicon/word.h"
+#include "table_anchor.h"
 
 extern const unsigned char rules_tables_sentence1_rules[];
 extern const std::size_t rules_tables_sentence1_rules_size;
@@ -89,6 +90,24 @@ TEST(SentenceRuleTables, CountsOfRulesAndActions) {
   }
   EXPECT_EQ(nullptr, SentenceRules(0)[0].pattern);
   EXPECT_EQ(nullptr, SentenceRules(4)[0].pattern);
+}
+
+// Every rule as loaded, against the count and digest of the documented
+// tables (table_anchor.h).
+TEST(SentenceRuleTables, RowsAsDocumented) {
+  const struct {
+    std::size_t rules;
+    const char* sha256;
+  } anchors[3] = {
+      {626, "4d07c38a708f429a946108a67207273b71f8f7b1a6d881c554e2a10f46257fdd"},
+      {249, "dfd8c9fe03083ac7d1bf5932772647d89f620cbc9ec6a2d6f8c94b604f9c9ef6"},
+      {103, "29dfba55a81645909d4d03b63fb84f2abaf369987f42277679eed3c3125bd7eb"},
+  };
+  for (int pass = 1; pass <= 3; ++pass) {
+    const table_anchor::Rows rows = table_anchor::PatternRows(SentenceRules(pass));
+    EXPECT_EQ(rows.count(), anchors[pass - 1].rules) << pass;
+    EXPECT_EQ(rows.sha256(), anchors[pass - 1].sha256) << pass;
+  }
 }
 
 TEST(SentenceRuleTables, AnchorRules) {

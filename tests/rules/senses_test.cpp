@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ TEST(Senses, ParaphrasesOnlyForTheListedFormsAndUnderTheirGuard) {
     int word;  // whose text is replaced
     const char* tran;
     SentenceActionEnd end;
+    // `tran` points this many characters before the end of the buffer (0:
+    // at its start): a text that does not fit there goes to the start.
+    std::size_t late = 0;
   } cases[] = {
       {543, {{'V', "shadowed"}, {'N', "man"}}, {{1, 10}}, 1, "follow", kActionResume},
       {543, {{'V', "SHADOWS"}, {'N', "man"}}, {{1, 10}}, 1, "follow", kActionResume},
@@ -41,6 +45,10 @@ TEST(Senses, ParaphrasesOnlyForTheListedFormsAndUnderTheirGuard) {
       {568, {{'V', "hailed"}, {'N', "king"}}, {{1, 10}}, 1, "greet", kActionResume},
       {568, {{'V', "fires"}, {'N', "clerk"}}, {{1, 10}}, 1, "dismiss", kActionResume},
       {587, {{'T', "the"}, {'N', "Ditch"}}, {}, 2, "english-channel", kActionResume},
+      {587, {{'T', "the"}, {'N', "ditch"}}, {}, 2, "english-channel", kActionResume, 4},
+      {587, {{'T', "the"}, {'N', "ditch"}}, {}, 2, "english-channel", kActionResume, 16},
+      {568, {{'V', "hail"}, {'N', "king"}}, {{1, 10}}, 1, "greet", kActionResume, 6},
+      {568, {{'V', "hail"}, {'N', "king"}}, {{1, 10}}, 1, "greet", kActionResume, 5},
       {578, {{'V', "married"}, {'P', "with"}, {'N', "Ann"}}, {{1, 10}}, 2, "to", kActionResume},
       {578, {{'V', "married"}, {'P', "with"}, {'N', "money"}}, {}, 2, "", kActionApplyResult},
       {560, {{'V', "confined"}, {'N', "thief"}}, {{1, 10}, {3, 21}}, 1, "imprison", kActionResume},
@@ -55,9 +63,16 @@ TEST(Senses, ParaphrasesOnlyForTheListedFormsAndUnderTheirGuard) {
     Sentence s(c.words);
     const int b = static_cast<int>(c.words.size());
     SetBits(s[b], c.b_bits);
+    in_word* w = s[c.word];
+    if (c.late != 0) w->tran = w->tranbuf + kWordTranSize - c.late;
     const SentenceActionEnd end = s.Run(1, c.rule, 1);
-    const std::string what = "rule " + std::to_string(c.rule) + " " + s[1]->text;
-    EXPECT_STREQ(s[c.word]->tran, c.tran) << what;
+    const std::string what = "rule " + std::to_string(c.rule) + " " + s[1]->text + " late " + std::to_string(c.late);
+    EXPECT_STREQ(w->tran, c.tran) << what;
+    if (c.late > std::strlen(c.tran)) {
+      EXPECT_EQ(w->tran, w->tranbuf + kWordTranSize - c.late) << what;  // it fits where it is
+    } else if (c.late != 0) {
+      EXPECT_EQ(w->tran, w->tranbuf) << what;
+    }
     EXPECT_EQ(end, c.end) << what;
     if (end == kActionResume) {
       EXPECT_EQ(s.last.i, b) << what;

@@ -98,6 +98,99 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
          Set(s.B, 4, 0);
        },
        "\n a => theme: money deal", "money\n"},
+      {"conversation", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 1, 11);
+         Set(s.B, 1, 10);
+       },
+       "\n a => theme: conversation", "conversation\n"},
+      {"no conversation when B 2.6", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 1, 11);
+         Set(s.B, 1, 10);
+         Set(s.B, 2, 6);
+       },
+       "", ""},
+      {"collection of precious items, text of A first", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 7);
+         Set(s.B, 5, 13);
+       },
+       "a \n a => theme: collection of precious items", "collection of precious items\n"},
+      {"visit relative", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 19);
+         Set(s.A1, 3, 4);
+         Set(s.B, 1, 10);
+         Set(s.B, 4, 30);
+       },
+       "\n a => theme: visit relative", "visit relative\n"},
+      {"visit a doctor", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 19);
+         Set(s.A1, 3, 4);
+         Set(s.B, 1, 10);
+         Set(s.B, 2, 11);
+       },
+       "\n a => theme: visit a doctor", "visit a doctor\n"},
+      {"visit acquaintance", 196,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 2, 19);
+         Set(s.A1, 3, 4);
+         Set(s.B, 1, 10);
+         Set(s.B, 1, 23);
+       },
+       "\n a => theme: visit acquaintance", "visit acquaintance\n"},
+      {"religious belief", 197,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.B, 1, 10);
+         Set(s.B, 4, 15);
+       },
+       "\n a => theme: religious belief", "belief\n"},
+      {"closure by the word", 197,
+       [](Sentence& s) {
+         Set(s.A, 3, 18);
+         Sentence::Text(s.B, "Locked");
+       },
+       "\n a => theme: closure of building or entrance", "closure of building or entrance\n"},
+      {"closure by B 2.5 and B 2.28", 197,
+       [](Sentence& s) {
+         Set(s.A, 3, 31);
+         Set(s.B, 2, 5);
+         Set(s.B, 2, 28);
+       },
+       "\n a => theme: closure of building or entrance", "closure of building or entrance\n"},
+      {"no closure by B 2.5 alone", 197,
+       [](Sentence& s) {
+         Set(s.A, 4, 11);
+         Set(s.B, 2, 5);
+       },
+       "", ""},
+      {"ironing", 197,
+       [](Sentence& s) {
+         Set(s.A, 5, 30);
+         Sentence::Text(s.B, "creased");
+       },
+       "\n a => theme: ironing", "ironing\n"},
+      {"repair of cloth", 197,
+       [](Sentence& s) {
+         Set(s.A, 5, 30);
+         Set(s.B, 2, 8);
+       },
+       "\n a => theme: repair of cloth or clothes", "repair of cloth or clothes\n"},
+      {"diet", 197,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Sentence::Text(s.B, "Skinny");
+       },
+       "\n a => theme: diet", "diet\n"},
       {"text of A first, two themes", 196,
        [](Sentence& s) {
          Set(s.A, 1, 10);
@@ -145,6 +238,21 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        "\n a => theme: murder\n a => theme: animal slaughter\n a => theme: hunting"
        "\n a => theme: killing",
        "murder\nanimal slaughter\nhunting\nkilling\n"},
+      {"drinking alcohol", 200,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 5, 14);
+         Set(s.B, 5, 14);
+         Set(s.B, 2, 14);
+       },
+       "\n a => theme: drinking alcohol", "drinking alcohol\n"},
+      {"thirsty", 200,
+       [](Sentence& s) {
+         Set(s.A, 3, 5);
+         Set(s.A1, 5, 14);
+         Set(s.B, 5, 14);
+       },
+       "\n a => theme: thirsty", "thirsty\n"},
       {"marriage and homosexuality twice", 201,
        [](Sentence& s) {
          for (in_word* w : {s.A, s.B}) {
@@ -156,6 +264,13 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "\n a => theme: marriage\n a => theme: homosexuality\n a => theme: homosexuality",
        "marriage\nhomosexuality\nhomosexuality\n"},
+      {"human residence", 202,
+       [](Sentence& s) {
+         Set(s.A, 1, 10);
+         Set(s.A1, 1, 23);
+         Set(s.B, 5, 29);
+       },
+       "\n a => theme: human residence", "human residence\n"},
       {"animal habitat", 202,
        [](Sentence& s) {
          Set(s.A, 3, 15);
@@ -276,6 +391,54 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
          Set(s.A, 2, 11);
        },
        "", "dog ownership\n"},
+      {"animal breeding by the bits", 123,
+       [](Sentence& s) {
+         Set(s.A, 3, 0);
+         Set(s.A, 2, 27);
+         Set(s.B, 3, 5);
+       },
+       "", "animal breeding\n"},
+      {"education of people", 123,
+       [](Sentence& s) {
+         Set(s.A, 5, 11);
+         Set(s.B, 3, 30);
+       },
+       "", "education of people\n"},
+      {"eating out in a restaurant", 123,
+       [](Sentence& s) {
+         Set(s.A, 5, 17);
+         Set(s.B, 4, 11);
+         GramSetField(s.B->egram, 1, 2, 3, 1);
+       },
+       "", "eating out in a restaurant\n"},
+      {"124: cooking food and mountain climbing as 123", 124,
+       [](Sentence& s) {
+         Set(s.A, 2, 17);
+         Set(s.A, 4, 12);
+         GramSetField(s.B->egram, 1, 4, 5, 1);
+         Set(s.B, 4, 6);
+       },
+       "", "cooking food\nmountain climbing\n"},
+      {"124: breeding only by the word", 124,
+       [](Sentence& s) {
+         Set(s.A, 3, 0);
+         Set(s.A, 2, 27);
+         Set(s.A, 3, 5);
+         Set(s.A, 2, 11);
+         Set(s.B, 3, 5);
+       },
+       "", ""},
+      {"124: sport, education, restaurant in that order", 124,
+       [](Sentence& s) {
+         Set(s.A, 5, 6);
+         Set(s.A, 2, 29);
+         Set(s.A, 5, 17);
+         Set(s.B, 4, 12);
+         Set(s.B, 1, 10);
+         Set(s.B, 4, 11);
+         GramSetField(s.B->egram, 1, 2, 3, 1);
+       },
+       "", "sport activity\neducation of people\neating out in a restaurant\n"},
       {"breeding by the word", 124,
        [](Sentence& s) {
          Sentence::Text(s.A, "Breeds");
@@ -283,6 +446,12 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", "animal breeding\n"},
       {"dogs", 125, [](Sentence& s) { Sentence::Text(s.A, "dogs"); }, "", "dog ownership\n"},
+      {"dog ownership by the bits", 125,
+       [](Sentence& s) {
+         Set(s.A, 3, 5);
+         Set(s.A, 2, 11);
+       },
+       "", "dog ownership\n"},
       {"dogs, but not", 125,
        [](Sentence& s) {
          Sentence::Text(s.A, "dogs");
@@ -296,6 +465,12 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", "ore mining\n"},
       {"ore mining needs a mine", 126, [](Sentence& s) { Set(s.A2, 3, 7); }, "", ""},
+      {"ore mining by the word", 126,
+       [](Sentence& s) {
+         Set(s.A2, 3, 7);
+         Sentence::Text(s.B, "Mined");
+       },
+       "", "ore mining\n"},
       {"metal in vehicles", 127,
        [](Sentence& s) {
          Set(s.A, 6, 2);
@@ -310,6 +485,15 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        "", "metal consumption by the industry\n"},
       {"demand: A+ 3.20 stands alone", 129, [](Sentence& s) { Set(s.A1, 3, 20); }, "",
        "industrial demand for metals\n"},
+      {"demand: A++ 3.20 stands alone", 129, [](Sentence& s) { Set(s.A2, 3, 20); }, "",
+       "industrial demand for metals\n"},
+      {"demand: A+ 1.11 and 2.11 with B", 129,
+       [](Sentence& s) {
+         Set(s.A1, 1, 11);
+         Set(s.A1, 2, 11);
+         Set(s.B, 3, 7);
+       },
+       "", "industrial demand for metals\n"},
       {"demand: A++ 1.11 and 2.11 need B", 129,
        [](Sentence& s) {
          Set(s.A2, 1, 11);
@@ -323,6 +507,12 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
          Set(s.B, 6, 2);
        },
        "", "industrial demand for metals\n"},
+      {"recycling by the word", 130,
+       [](Sentence& s) {
+         Set(s.A, 6, 2);
+         Sentence::Text(s.B, "Reused");
+       },
+       "", "recycling of metals\n"},
       {"recycling by ending", 130,
        [](Sentence& s) {
          Set(s.A, 3, 7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "rules/phrasal.h"
 #include "rules/ruletables.h"
 #include "rules/themes.h"
+#include "table_anchor.h"
 
 extern const unsigned char rules_tables_wordlists_txt[];
 extern const std::size_t rules_tables_wordlists_txt_size;
@@ -80,6 +82,31 @@ TEST(ActionListTables, PrintBackByteForByteWithTheirCountsAndAnchors) {
                         rules_tables_wordlists_txt_size),
             SourceFile("wordlists.txt"));
   EXPECT_EQ(WordListTable().Entries(1), -1);
+}
+
+// The lists as loaded and printed back (every action header and entry
+// line), against the entry count and digest of the documented lists
+// (table_anchor.h).
+TEST(ActionListTables, ListsAsDocumented) {
+  const struct {
+    const char* file;
+    const ActionLists& lists;
+    int entries;
+    const char* sha256;
+  } anchors[] = {
+      {"wordlists.txt", WordListTable(), 603,
+       "ba50d7567ce3f0880a381adb614081979389d447c7bb90bb4fcdf0500a4b9f8a"},
+      {"phrasal.txt", PhrasalTable(), 411,
+       "6583fea9069c5296c68ad33b9aaf0d1c8bc89d283955c0b11d38e6acc778e872"},
+  };
+  for (const auto& a : anchors) {
+    int entries = 0;
+    for (int action = 1; action < 256; ++action) entries += std::max(a.lists.Entries(action), 0);
+    EXPECT_EQ(entries, a.entries) << a.file;
+    table_anchor::Rows rows;
+    rows.Lines(a.lists.Print());
+    EXPECT_EQ(rows.sha256(), a.sha256) << a.file;
+  }
 }
 
 // ---------------------------------------------------------------------------

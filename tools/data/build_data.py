@@ -45,10 +45,12 @@ PREPOSITIONS = {"to", "of", "for", "with", "at", "from", "by", "into", "upon", "
                 "against", "toward", "towards"}
 
 # Word combinations of WordNet that would swallow the first words of common
-# phrases ("in this house", "and then he came") and are left out.
+# phrases ("in this house", "and then he came", "better and happier", which
+# reaches "good and" through its base form) and are left out.
 SKIP_PHRASES = {"in this", "in that", "in on", "in for", "and then", "and so", "but then",
                 "and how", "and then some", "as it is", "as we say", "for one", "in one case",
-                "at that place", "in that location", "in that respect"}
+                "at that place", "in that location", "in that respect",
+                "good and"}
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -231,7 +233,9 @@ def read_closed(path):
             key = t[0].replace("_", " ")
             code = t[1]
             gram = "" if t[2] == "-" else t[2]
-            tran = code + key if t[3] == "-" else t[3].replace("_", " ")
+            # A variant begins with a capital: the generator and the cutting
+            # actions read a lower-case letter as part of the text.
+            tran = code.upper() + key if t[3] == "-" else t[3].replace("_", " ")
             rows.append((key, code, gram, tran))
     return rows
 
@@ -313,9 +317,15 @@ class Builder:
         """Names of people and places that hunspell knows and WordNet lacks."""
         for name in self.sp.proper_names():
             key = name.lower()
-            if key in self.readings or key in self.closed:
+            if key in self.closed or len(key) < 3:
                 continue
-            if len(key) < 3:
+            if key in self.readings:
+                # A name that is also a rare common word ("john", "sally",
+                # "charlotte"): WordNet has hardly met the word in text and
+                # the part-of-speech lexicon never in lower case.
+                if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
+                        all(r.cls == "N" for r in self.readings[key]):
+                    self.proper.add(key)
                 continue
             self.add(key, "N", key)
             self.proper.add(key)
@@ -360,6 +370,20 @@ class Builder:
             self.add(form, "n", lemma)
             if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                 self.add(form + "'s", "n", lemma)
+        # The plural of a noun combination: its last word in the plural
+        # ("young ladies"), so that the combination keeps its number.
+        last = dict(plurals)
+        for form, lemmas in wn.exceptions["n"].items():
+            for lemma in lemmas:
+                if " " not in lemma and lemma in self.readings:
+                    last.setdefault(lemma, form)
+        plural_of = {l: f for f, ls in wn.exceptions["n"].items() for l in ls}
+        for lemma in wn.index["n"]:
+            if " " not in lemma or lemma not in self.readings or lemma in plural_of:
+                continue
+            head, tail = lemma.rsplit(" ", 1)
+            if tail in last:
+                self.add(head + " " + last[tail], "n", lemma)
         for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
             self.add(form, "v", lemma)
         pasts = assign({l: past_candidates(l) for l in verbs}, ok)
@@ -517,13 +541,14 @@ class Builder:
             if code in OPEN_CLOSED:
                 # other readings of the word, when they are common
                 share = self.pl.tags(key)
-                own = tran[:1]
+                # a title is a noun whatever letter its variant has
+                own = "N" if code == "N" else tran[:1]
                 for c in shown:
                     if VARIANT[c] == own or sum(share.get(t, 0.0) for t in PENN[c]) < 0.05:
                         continue
                     for r in sorted(readings, key=lambda r: r.lemma):
                         if r.cls == c:
-                            variants.append(self.variant_text(r))
+                            variants.extend(self.variant_texts(key, r))
                             if r.lemma == key and r.cls in WN_POS:
                                 bits |= self.sem.word_bits(key, WN_POS[r.cls])
             if code in ("N", "A", "D"):
@@ -552,7 +577,12 @@ class Builder:
         for c in shown:
             for r in sorted(readings, key=lambda r: (r.lemma != source, r.lemma)):
                 if r.cls == c:
-                    variants.append(self.variant_text(r))
+                    variants.extend(self.variant_texts(key, r))
+        if code in "EFh":
+            # A verb form whose tag the sentence rules change to one it has no
+            # variant for (a noun, an adverb, a form of have) takes the first
+            # variant: the participle or past as written comes first.
+            variants.sort(key=lambda v: v != "F" + key)
         bits = set()
         if not source:
             # the meaning of the main readings
@@ -566,6 +596,10 @@ class Builder:
             gram += b"N"
             if key in self.persons:
                 gram += b"H"
+            # A name is never a verb: its text stands behind the letter T,
+            # not N, which the sentence rules read as "may be a noun" when
+            # they tell nouns from verbs.
+            variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
 
     def code_letter(self, primary, sig):
@@ -583,11 +617,32 @@ class Builder:
             return "d"   # "better", "longer": also an adverb
         return LETTER[primary]
 
-    def variant_text(self, r):
-        text = r.lemma
-        if VARIANT[r.cls] == "V" and r.lemma in self.ing:
-            text += "4" + self.ing[r.lemma]
-        return VARIANT[r.cls] + text
+    def variant_texts(self, key, r):
+        """The variants of a reading of the key: its code letter and the text
+        that the generator writes for it.  A verb reading has the verb's base
+        form, which the generator inflects (its -ing form after '4' where the
+        generator's rule would miss it); a participle reading has after it
+        the participle as written, the variant of the tag 'F', which the
+        generator leaves as it is; so has a simple past.  Every other reading has the key as
+        written: the generator builds no plural and no comparative for a
+        word of the dictionary, so a plural noun or a comparative carries its
+        own form.  A possessive form keeps the noun without its "'s", which
+        the sentence rules write after it."""
+        code = VARIANT[r.cls]
+        if r.cls == "h":
+            return [code + self.base_text(r.lemma), "F" + key]
+        if code != "V":
+            text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
+            return [code + text]
+        out = [code + self.base_text(r.lemma)]
+        if r.cls in "EF":
+            out.append("F" + key)
+        return out
+
+    def base_text(self, lemma):
+        """A verb's base form, with its -ing form after '4' where the
+        generator's rule would miss it."""
+        return lemma + ("4" + self.ing[lemma] if lemma in self.ing else "")
 
     def sem_codes(self, bits, code):
         group = GROUP.get(code)
@@ -604,7 +659,14 @@ class Builder:
                 seen.add(v)
                 out.append(v)
         codes = bytes(dict.fromkeys(codes))
-        text = code.encode("latin-1") + b"[" + codes + b"]"
+        if code == "h" and not codes:
+            # A simple past: a blank in place of empty brackets makes the
+            # finder read its tag from the code letter alone, which gives it
+            # the verb's form class, so that the generator looks its past up
+            # under the verb ("sit*V"), not under the letter h.
+            text = code.encode("latin-1") + b" "
+        else:
+            text = code.encode("latin-1") + b"[" + codes + b"]"
         text += "".join(out).encode("latin-1")
         if source:
             text += b"\\" + source.encode("latin-1") + b"\\"
@@ -661,13 +723,17 @@ class Builder:
     def reduced_right(self, key, table):
         """Whether the ending analysis gives the form its base form and a tag
         that fits the form's own code letter."""
+        code = table.saved_info(key)[:1]
+        if code != "g":
+            return False
         lemma = next(iter(self.readings[key])).lemma
         found = morph.analyse(key, table)
         if found is None or found[0] != lemma:
             return False
-        code = table.saved_info(key)[:1]
-        want = {"n": "N", "v": "VN", "z": "NV", "E": "V", "h": "V", "F": "V", "g": "gVN", "A": "A"}
-        return found[2] in want.get(code, "")
+        # Only an -ing form is generated from its base form's entry as it
+        # stands: the analysis gives a plural or a comparative the text of its
+        # base form, and a past the present tense.
+        return found[2] in "gVN"
 
 
 def write_lines(path, lines, eol=b"\n"):

@@ -204,40 +204,40 @@ class EntryChoiceTest(unittest.TestCase):
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
-         {("written", "a"): 9}, b"F[]VwriteAwritten\\write\\"),
+         {("written", "a"): 9}, b"F[]FwrittenVwriteAwritten\\write\\"),
         ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
-         {("played", "a"): 1}, b"E[]VplayAplayed\\play\\"),
+         {("played", "a"): 1}, b"E[]FplayedVplayAplayed\\play\\"),
         # the adjective reading WordNet knows stays even where the lexicon
         # never saw it
         ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
-         {("done", "a"): 7}, b"F[]VdoAdone\\do\\"),
+         {("done", "a"): 7}, b"F[]FdoneVdoAdone\\do\\"),
         ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
          {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
          b"g[]VwalkAwalkingNwalking\\walk\\"),
         ("making", [("N", "making"), ("g", "make")], {"nn": 0.05, "vbg": 0.95},
          {("making", "n"): 7}, b"g[]VmakeNmaking\\make\\"),
         ("men", [("N", "men"), ("n", "man")], {"nn": 0.03, "nns": 0.97},
-         {("men", "n"): 35}, b"n[]NmanNmen\\man\\"),
+         {("men", "n"): 35}, b"n[]Nmen\\man\\"),
         # a comparative of two base forms: the more common one is the source
         ("better", [("A", "better"), ("D", "better"), ("a", "good"), ("a", "well")],
          {"jjr": 0.6, "rb": 0.16, "rbr": 0.24},
          {("better", "a"): 100, ("better", "r"): 47, ("good", "a"): 800, ("well", "r"): 300},
-         b"d[]AgoodAwellDbetterAbetter\\good\\"),
+         b"d[]AbetterDbetter\\good\\"),
         ("greater", [("A", "greater"), ("a", "great")], {"jjr": 1.0},
-         {("greater", "a"): 5}, b"A[]AgreatAgreater\\great\\"),
+         {("greater", "a"): 5}, b"A[]Agreater\\great\\"),
         # nothing measured: the form comes first, a common own reading
         # shares the code letter
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
-         {("sintered", "a"): 1}, b"E[]VsinterAsintered\\sinter\\"),
+         {("sintered", "a"): 1}, b"E[]FsinteredVsinterAsintered\\sinter\\"),
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]NbuildingVbuild"),
         ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
-         {("tired", "a"): 9}, b"A[]AtiredVtire"),
+         {("tired", "a"): 9}, b"A[]AtiredVtireFtired"),
         # a noun that is plural itself takes the plural share of the lexicon
         ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
          {("thanks", "n"): 40}, b"N[]NthanksVthank"),
-        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]Vsee\\see\\"),
+        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVsee\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
     ]
@@ -321,7 +321,8 @@ class ShippedDataTest(unittest.TestCase):
         cls.keys = [line.split(b"*", 1)[0] for line in cls.lines]
 
     def test_entry_lines(self):
-        info_re = re.compile(rb"^[A-Za-z][\[]([^\]\\*|]*)\]([^*\\\[\]]*)(\\[a-z' .\-]+\\)?$")
+        # a simple past has a blank in place of empty brackets
+        info_re = re.compile(rb"^(?:[A-Za-z][\[]([^\]\\*|]*)\]|h )([^*\\\[\]]*)(\\[a-z' .\-]+\\)?$")
         problems = []
         for line in self.lines:
             key, star, info = line.partition(b"*")
@@ -346,7 +347,7 @@ class ShippedDataTest(unittest.TestCase):
         cases = [  # key, code letter, a text the translation holds
             (b"the", b"T", b"Tthe"), (b"walk", b"Z", b"VwalkNwalk"), (b"went", b"h", b"\\go\\"),
             (b"children", b"n", b"\\child\\"), (b"can't", b"U", b"can not"),
-            (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Nmister"), (b"of course", b"D", b"Dof course"),
+            (b"i", b"R", b"Ri"), (b"mr.", b"N", b"Tmr."), (b"jennings", b"N", b"Tjennings"), (b"will", b"x", b"Xwill"), (b"of course", b"D", b"Dof course"),
             # forms of verbs are verb forms with their base form, not
             # adjectives or nouns of their own
             (b"written", b"F", b"\\write\\"), (b"taken", b"F", b"\\take\\"),
@@ -355,6 +356,13 @@ class ShippedDataTest(unittest.TestCase):
             # irregular plurals and comparatives
             (b"men", b"n", b"\\man\\"), (b"women", b"n", b"\\woman\\"),
             (b"better", b"d", b"\\good\\"),
+            # the text that the generator writes for each reading: the base
+            # form of a verb, every other word as written
+            (b"better", b"d", b"AbetterDbetter"), (b"men", b"n", b"Nmen"),
+            (b"boys", b"n", b"Nboys"), (b"cities", b"n", b"Ncities"),
+            (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"FwalkedVwalk"),
+            # a simple past: a blank in place of empty codes
+            (b"sat", b"h", b" FsatVsit\\sit\\"), (b"went", b"h", b" FwentVgo"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):

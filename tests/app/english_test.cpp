@@ -1,0 +1,52 @@
+// Ordinary English end to end with the shipped data: the built program over
+// a file of plain sentences with options WI and F, compared byte for byte
+// with what a reader expects.  The generated text gives every sentence back
+// as it was written (irregular pasts, plurals, the third person, a
+// possessive, a name, a title and person nouns in their own case, an adverb
+// that a rule moves, phrasal verbs in the past), except the contractions,
+// which the rules write out; standard output holds the concept lines (a stem
+// rule for "evening") and a theme line, and the result files their keywords.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using testing_app::TempDir;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(CONCEPT_FIXTURES) + "/app/english/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The directory of the built program, where the build places the compiled
+// dictionaries and the lists.
+std::string ProgramDir() {
+  const std::string binary = CONCEPT_BINARY;
+  return binary.substr(0, binary.rfind('/'));
+}
+
+TEST(English, PlainSentencesComeBackAsWritten) {
+  TempDir dir;
+  dir.Write("in.txt", Fixture("in.txt"));
+  const testing_app::RunResult r =
+      testing_app::RunProgram(dir, "in.txt out.txt -WI+ -F", ProgramDir(), ProgramDir());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Fixture("stdout.txt"));
+  EXPECT_EQ(testing_app::Masked(dir.Read("out.txt")), Fixture("out.txt"));
+  for (const char* file : {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(dir.Exists(file));
+    EXPECT_EQ(dir.Read(file), Fixture(file));
+  }
+}
+
+}  // namespace
