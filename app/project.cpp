@@ -284,6 +284,15 @@ void CEngine::ApplyProject() {
     SanitizeBlock(&loaded);
     // The mode is the program's own, not a setting of the project.
     loaded.mode = block.mode;
+    // A direction is two language codes: four characters, the first a
+    // letter.  Anything else keeps the current direction: the dictionary
+    // text always takes four characters after "-C" and reads a leading
+    // digit as an entry number, so a shorter direction or one beginning with
+    // a digit would make the project's own list read back wrong.
+    if (strnlen(loaded.direction, kDirectionWidth) != kDirectionWidth - 1 ||
+        isalpha_(static_cast<unsigned char>(loaded.direction[0])) == 0) {
+      std::memcpy(loaded.direction, block.direction, sizeof loaded.direction);
+    }
     // So are the statistics: they count this run from its start, whatever
     // the project's run counted before it was saved.
     KeepStatistics(block, &loaded);

@@ -221,8 +221,10 @@ short CEngine::ReadInputFile(short) {
   std::string carry;
   // The number of the line being read (counted from 0, as firstLine and
   // lastLine are) plus 1, and the column at which the current piece of it
-  // begins.
-  std::int32_t lineNumber = block.firstLine > 0 ? block.firstLine : 0;
+  // begins.  The number is counted at 64 bits: a first line near the 32-bit
+  // limit (a project can hold any value) with a start position, which skips
+  // no lines, would overflow it.
+  std::int64_t lineNumber = block.firstLine > 0 ? block.firstLine : 0;
   long column = 0;
   bool lineStart = true;
   while (inputEnded == 0) {

@@ -387,6 +387,32 @@ TEST(ProjectFile, LoadedBlockIsMadeSafe) {
   EXPECT_EQ(+t.chargePerWord, 0);
 }
 
+// A direction that is not two language codes (empty, short, or beginning
+// with a digit, which the dictionary text would read as an entry number)
+// keeps the current one, so that the project writes back the dictionary
+// list it was loaded with.
+TEST(ProjectFile, DirectionThatIsNoDirectionIsNotTaken) {
+  for (const char* direction : {"", "DE", "1XYZ"}) {
+    TempDir dir;
+    std::string b = WriteSample(dir, "p.pro");
+    SettingsBlock s;
+    std::memcpy(&s, b.data() + kBlock, sizeof s);
+    std::memset(s.direction, 0, sizeof s.direction);
+    std::memcpy(s.direction, direction, std::strlen(direction));
+    std::memcpy(b.data() + kBlock, &s, sizeof s);
+    dir.Write("p.pro", b);
+
+    Loader d;
+    ASSERT_EQ(d.Load(dir.File("p.pro")), 0) << direction;
+    EXPECT_STREQ(d.s().direction, "DEEN") << direction;
+    const std::vector<std::string> entries{"basedeen.dic:0", "user.dic:2"};
+    EXPECT_EQ(d.list.Entries(), entries) << direction;
+    ASSERT_EQ(d.e->WriteProject(0, 0, dir.File("q.pro").c_str()), 0);
+    ASSERT_EQ(d.Load(dir.File("q.pro")), 0);
+    EXPECT_EQ(d.list.Entries(), entries) << direction;
+  }
+}
+
 TEST(ProjectFile, MovedProject) {
   NoDirectoryVariables env;
   TempDir dir;

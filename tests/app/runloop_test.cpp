@@ -152,6 +152,15 @@ TEST(FileReader, StartPositionAndSkippingPastTheEnd) {
     EXPECT_EQ(ReadThrough(e, "00\n11\n"), "");
     EXPECT_EQ(e->inputEnded, 1);
   }
+  {  // A start position skips no lines; a first line at its largest value
+     // (from a project) numbers the first line read past any last line.
+    OpenedEngine e;
+    SettingsBlock& s = *e->GetSettings();
+    s.startPosition = 0;
+    s.firstLine = INT32_MAX;
+    s.lastLine = 5;
+    EXPECT_EQ(ReadThrough(e, "00\n11\n"), "00\n");
+  }
 }
 
 // Lines longer than the line buffer or a line item are handed on in pieces
