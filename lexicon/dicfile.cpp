@@ -114,6 +114,7 @@ void FreeHandle(DicHandler* h) {
   std::free(h->letters);
   std::free(h->fileName);
   std::free(h->textImage);
+  std::free(h->imageBlocks);
   if (h->ownsBuffer) std::free(h->buffer);
   if (h->bufferUser && *h->bufferUser == h) *h->bufferUser = nullptr;
   delete h;
@@ -190,6 +191,28 @@ const char* FindLastByte(const char* from, const char* end, char c) {
   return nullptr;
 }
 
+// Whether the copy of the text holds the want bytes from file offset pos,
+// reading the blocks it still lacks.  False when there is no copy, the
+// bytes lie outside the text, or a block cannot be read whole (the caller
+// then reads the file itself).
+bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
+  if (h->textImage == nullptr || pos < h->textOffset || want > h->indexOffset - pos) return false;
+  if (want == 0) return true;
+  const std::int32_t len = h->indexOffset - h->textOffset;
+  const std::int32_t first = (pos - h->textOffset) / kDicImageBlock;
+  const std::int32_t last = (pos - h->textOffset + want - 1) / kDicImageBlock;
+  for (std::int32_t b = first; b <= last; ++b) {
+    if (h->imageBlocks[b] != 0) continue;
+    const std::int32_t at = b * kDicImageBlock;
+    const std::int32_t n = std::min(kDicImageBlock, len - at);
+    if (plat::Seek(h->fd, h->textOffset + at, SEEK_SET) != h->textOffset + at ||
+        ReadFull(h->fd, h->textImage + at, n) != n)
+      return false;
+    h->imageBlocks[b] = 1;
+  }
+  return true;
+}
+
 // Keeps the bytes from keepFrom to the end of the piece at the buffer start
 // and reads as much of the region after them as the chunk allows.
 bool ReadMore(DicHandler* h, const char* keepFrom) {
@@ -203,7 +226,7 @@ bool ReadMore(DicHandler* h, const char* keepFrom) {
   h->buffer[h->fill] = 0;
   if (want == 0) return true;
   if (h->fd < 0) return false;
-  if (h->textImage != nullptr && h->readPos >= h->textOffset && want <= h->indexOffset - h->readPos) {
+  if (ImageHolds(h, h->readPos, want)) {
     std::memcpy(h->buffer + keep, h->textImage + (h->readPos - h->textOffset), static_cast<std::size_t>(want));
   } else {
     if (plat::Seek(h->fd, h->readPos, SEEK_SET) != h->readPos) return false;
@@ -426,18 +449,22 @@ short zr_word_set_dic_properties(const char* path, const char* description, cons
 
 namespace {
 
-// Copies the text of an on-disk dictionary into memory; when it is too large
-// or cannot be read whole, the handle goes on reading pieces from the file.
+// Makes room for the copy of the text of an on-disk dictionary (filled as
+// it is read); without room, or for a text too large, the handle reads its
+// pieces from the file.
 void HoldTextImage(DicHandler* h) {
   const std::int32_t len = h->indexOffset - h->textOffset;
   if (len <= 0 || len > kDicImageLimit) return;
+  const std::size_t blocks = static_cast<std::size_t>((len + kDicImageBlock - 1) / kDicImageBlock);
   char* image = static_cast<char*>(std::malloc(static_cast<std::size_t>(len)));
-  if (image == nullptr) return;
-  if (plat::Seek(h->fd, h->textOffset, SEEK_SET) != h->textOffset || ReadFull(h->fd, image, len) != len) {
+  unsigned char* read = static_cast<unsigned char*>(std::calloc(blocks, 1));
+  if (image == nullptr || read == nullptr) {
     std::free(image);
+    std::free(read);
     return;
   }
   h->textImage = image;
+  h->imageBlocks = read;
 }
 
 }  // namespace

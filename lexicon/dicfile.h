@@ -47,9 +47,10 @@ inline constexpr int kDicChunkSize = 2048;                  // read unit of on-d
 inline constexpr int kDicMaxLine = kDicChunkSize - 1;
 // Texts of this many bytes or more are never held in memory.
 inline constexpr std::int32_t kDicMemoryLimit = 0xFFFD;
-// The largest text of an on-disk dictionary that is copied into memory when
-// it is opened (DicHandler::textImage).
+// The largest text of an on-disk dictionary that is copied into memory as it
+// is read (DicHandler::textImage), and the unit of that copy.
 inline constexpr std::int32_t kDicImageLimit = 64 << 20;
+inline constexpr std::int32_t kDicImageBlock = 64 << 10;
 
 // The 44 characters every dictionary begins with (4 NUL bytes follow them
 // in the 48-byte field).
@@ -145,11 +146,14 @@ struct DicHandler : QUE {
   // A shared chunk buffer: the system's note of the handle whose piece it
   // holds; another handle's dicnext reads its own piece again first.
   DicHandler** bufferUser;
-  // On disk: a copy of the text (textOffset to indexOffset) read when the
-  // dictionary is opened, from which the pieces are then taken without a
-  // system call; null for a text above kDicImageLimit or when the copy could
-  // not be made (the pieces are then read from the file).  Owned.
+  // On disk: a copy of the text (textOffset to indexOffset), filled block
+  // by block (kDicImageBlock bytes) the first time a piece needs a block, so
+  // that later pieces are taken from it without a system call; null for a
+  // text above kDicImageLimit or when no room could be had (the pieces are
+  // then read from the file).  imageBlocks holds 1 for each block read.
+  // Both owned.
   char* textImage;
+  unsigned char* imageBlocks;
 };
 
 // ---- Operations ------------------------------------------------------------

@@ -316,15 +316,18 @@ TEST(DicFind, LinesAcrossChunkBoundaries) {
     text += lines.back() + "\n";
   }
   std::string path = Compile(dir, "straddle.dic", text, Options("ENRU"));
-  // The pieces come from the copy of the text held in memory, or, without
-  // one, from the file: the same lines either way.
+  // The pieces come from the copy of the text held in memory (filled as it
+  // is read), or, without one, from the file: the same lines either way.
   for (bool image : {true, false}) {
     DicHandler* h = dicopen(path.c_str(), 0);
     ASSERT_NE(h, nullptr);
     ASSERT_NE(h->textImage, nullptr);
+    EXPECT_EQ(h->imageBlocks[0], 0);  // nothing read at the open
     if (!image) {
       std::free(h->textImage);
+      std::free(h->imageBlocks);
       h->textImage = nullptr;
+      h->imageBlocks = nullptr;
     }
     for (const std::string& line : lines) {
       std::string key = line.substr(0, line.find('*'));
@@ -334,6 +337,9 @@ TEST(DicFind, LinesAcrossChunkBoundaries) {
     std::vector<std::string> got;
     for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
     EXPECT_EQ(got, lines) << image;
+    if (image) {
+      EXPECT_EQ(h->imageBlocks[0], 1);
+    }
     dicclose(h);
   }
 }
