@@ -213,6 +213,8 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
        {" \\endeavouring\\=> work\n", " \\shew\\=> show\n"}, {"unknown word"}},
       {"Any offence was coloured by his humour", "Any offence was coloured by his humour",
        {" \\coloured\\=> colour\n", " \\humour\\=> feeling\n"}, {"unknown word"}},
+      // A pair that changes a letter, not the ending: every form is copied.
+      {"She enquired of her about it", "She enquired of her about it", {}, {}},
       // Irregular pasts, also of a phrasal verb: the form dictionary has the
       // verb alone as its key.
       {"It was brought up", "It was brought up", {}, {}},

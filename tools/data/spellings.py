@@ -19,8 +19,9 @@ WORD_RE = re.compile(r"[a-z]+")
 # on both sides ("humorous", "honorary", "laboratory") and get no copy.
 ENDINGS = {"", "s", "es", "d", "ed", "ing", "ings", "r", "rs", "er", "ers", "able", "ably",
            "ite", "ites", "itism", "hood", "hoods", "ly", "less", "ful", "ness", "al"}
-# A spelling in -re keeps it only before these ("centres"; "centring" has a
-# pair of its own where it is wanted).
+# A spelling in -re for an American -er keeps it only before these
+# ("centres"; "centring" has a pair of its own where it is wanted); a pair
+# that only changes another letter ("enquire") takes every ending.
 RE_ENDINGS = {"", "s"}
 
 
@@ -44,7 +45,7 @@ class Spellings:
         for other, amer in self.pairs:
             if w.startswith(amer):
                 rest = w[len(amer):]
-                allowed = RE_ENDINGS if other.endswith("re") else ENDINGS
+                allowed = RE_ENDINGS if other.endswith("re") and amer.endswith("er") else ENDINGS
                 return other + rest if rest in allowed else w
         return w
 
