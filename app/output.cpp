@@ -274,8 +274,10 @@ short CEngine::LayoutLines(const char* text, const char* marks, short itemCount)
   const short k = std::min<short>(itemCount, static_cast<short>(lineItemsAllocated + 1));
 
   // Copies T into the item's text from pos on; col counts the columns of
-  // the output line.  lengthLimit < 0: no limit by a source line.
-  auto layOne = [&](LineItem& item, int pos, int col, int lengthLimit) {
+  // the output line.  lengthLimit < 0: no limit by a source line.  after:
+  // the item already holds the text of an earlier sentence of the line, so
+  // a first word that does not fit goes to the next line as a whole.
+  auto layOne = [&](LineItem& item, int pos, int col, int lengthLimit, bool after) {
     const int start = pos;
     // A text column past the item's text: blanks up to it.
     for (int j = static_cast<int>(strnlen(item.text, static_cast<std::size_t>(pos))); j < pos; ++j) item.text[j] = ' ';
@@ -299,6 +301,11 @@ short CEngine::LayoutLines(const char* text, const char* marks, short itemCount)
         t -= pos - b;
         col -= pos - b;
         pos = b;
+      } else if (after && start > 0 && item.text[start - 1] == ' ') {
+        // The blank between the two sentences ends the line.
+        t -= pos - start;
+        col -= pos - start + 1;
+        pos = start - 1;
       }
     }
     item.text[pos] = '\n';
@@ -314,7 +321,7 @@ short CEngine::LayoutLines(const char* text, const char* marks, short itemCount)
     const int col = (i == 0 && continuation != 0) ? layoutColumn + 1 + item.textColumn : item.textColumn;
     int lengthLimit = -1;
     if (k > 1) lengthLimit = (i == k - 1 && i > 0) ? lines[i - 1].length : item.length;
-    layOne(item, pos, col, lengthLimit);
+    layOne(item, pos, col, lengthLimit, i == 0 && continuation != 0);
   }
 
   // More lines than the source had, up to the line limit.
@@ -339,7 +346,7 @@ short CEngine::LayoutLines(const char* text, const char* marks, short itemCount)
     item.firstColumn = continuation == 0 ? last.firstColumn : static_cast<short>(n);
     item.textColumn = static_cast<short>(n);
     item.length = last.length;
-    layOne(item, n, n, k >= 2 ? lines[k - 2].length : -1);
+    layOne(item, n, n, k >= 2 ? lines[k - 2].length : -1, false);
   }
 
   // The end mark takes the place of the last line feed.

@@ -317,6 +317,8 @@ TEST(PrintSentence, SentencesShareALine) {
       {72, "The dog barks. The cat.\n"},
       // The second sentence starts at the column the first one reached.
       {20, "The dog barks. The\ncat.\n"},
+      // Its first word does not fit: it goes to the next line whole.
+      {16, "The dog barks.\nThe cat.\n"},
   };
   for (const Case& c : cases) {
     Engine e;
