@@ -3,8 +3,10 @@
 // with what a reader expects.  The generated text gives every sentence back
 // as it was written (irregular pasts, plurals, the third person, a
 // possessive, a name, a title and person nouns in their own case, an adverb
-// that a rule moves, phrasal verbs in the past), except the contractions,
-// which the rules write out; standard output holds the concept lines (a stem
+// that a rule moves, phrasal verbs in the past, pasts and participles
+// written otherwise than the verb's usual past), except the contractions,
+// which the rules write out, and a "did" that the rules fold into the verb
+// (an irregular verb then stays as it is); standard output holds the concept lines (a stem
 // rule for "evening") and a theme line, and the result files their keywords.
 #include <gtest/gtest.h>
 

@@ -269,6 +269,7 @@ class Builder:
         self.persons = set()    # names of people
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
+        self.own_forms = set()  # pasts and participles whose forms are themselves
 
     # readings ---------------------------------------------------------------------
 
@@ -601,6 +602,12 @@ class Builder:
             # not N, which the sentence rules read as "may be a noun" when
             # they tell nouns from verbs.
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
+        if not source and self.has_form_entry(key) and "V" + self.base_text(key) in variants:
+            # A verb whose past the generator's rule gets wrong: a rule that
+            # gives the base form the past without its tense (the verb after
+            # a dropped "did") leaves it as it is rather than adding "ed"
+            # ("knowed", "offerred").
+            gram += b"i"
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
 
     def code_letter(self, primary, sig):
@@ -624,7 +631,9 @@ class Builder:
         form, which the generator inflects (its -ing form after '4' where the
         generator's rule would miss it); a participle reading has after it
         the participle as written, the variant of the tag 'F', which the
-        generator leaves as it is; so has a simple past.  The verb of a past or
+        generator leaves as it is; so has a simple past.  A past or participle
+        that the generator would write otherwise has itself as its verb
+        ("learnt", "known"; see own_form).  The verb of a past or
         a participle has no -ing form after it: the generator looks its past up
         under the verb alone ("bring*V").  Every other reading has the key as
         written: the generator builds no plural and no comparative for a
@@ -632,14 +641,63 @@ class Builder:
         own form.  A possessive form keeps the noun without its "'s", which
         the sentence rules write after it."""
         code = VARIANT[r.cls]
-        if r.cls == "h":
+        if r.cls in "hEF":
+            if self.own_form(key, r.lemma):
+                self.own_forms.add(key)
+                return [code + key, "F" + key]
             return [code + r.lemma, "F" + key]
         if code != "V":
             text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
             return [code + text]
-        if r.cls in "EF":
-            return [code + r.lemma, "F" + key]
         return [code + self.base_text(r.lemma)]
+
+    def has_form_entry(self, lemma):
+        """Whether the form dictionary has the verb's forms (see form_entries)."""
+        if lemma not in self.forms or not KEY_RE.match(lemma) or " " in lemma:
+            return False
+        if lemma not in self.pl.words and self.wn.total_count(lemma, "v") == 0:
+            return False
+        past, part = self.forms[lemma]
+        return generator.past_form(lemma) != past or generator.participle_form(lemma) != part
+
+    def own_form(self, key, lemma):
+        """Whether a past or participle is written otherwise than the generator
+        writes the past of a verb of the form dictionary ("learnt", "sunk",
+        "known" beside learned, sank, knew).  Such a form is its own verb text, with its own entry in
+        the form dictionary, so that a rule that makes it a past (or folds
+        "had" before it) gives it back as written.  A key that is a verb of
+        its own keeps the verb's text."""
+        if " " in key or not KEY_RE.match(key) or key in self.forms or key in self.wn.index["v"]:
+            return False
+        return self.has_form_entry(lemma) and key != self.forms[lemma][0]
+
+    def own_form_copies(self, copies, spell):
+        """Copies under another spelling whose past or participle is written
+        otherwise than their verb's past ("travelled" beside traveled) get
+        the form itself as their verb text, as own_form gives the others.  A
+        verb copied without forms of its own in the form dictionary loses
+        the code i: the generator's rule writes its past ("endeavoured")."""
+        with_forms = set()
+        for lemma, (past, part) in self.forms.items():
+            if self.has_form_entry(lemma):
+                with_forms.add(lemma)
+                verb = spell.word(lemma)
+                if generator.past_form(verb) != spell.word(past) or \
+                        generator.participle_form(verb) != spell.word(part):
+                    with_forms.add(verb)
+        out = {}
+        for key, info in copies.items():
+            m = re.match(r"^([VZe])\[([^\]]*)\]", info)
+            if m and "i" in m.group(2) and key not in with_forms:
+                info = m.group(1) + "[" + m.group(2).replace("i", "", 1) + "]" + info[m.end():]
+            m = re.match(r"^[hEF][ \[].*\\([^\\]+)\\$", info)
+            if m and self.own_form(key, m.group(1)):
+                verb = re.compile(r"V" + re.escape(m.group(1)) + r"(?=[A-Z#\\])")
+                if verb.search(info):
+                    info = verb.sub(lambda _: "V" + key, info, count=1)
+                    self.own_forms.add(key)
+            out[key] = info
+        return out
 
     def base_text(self, lemma):
         """A verb's base form, with its -ing form after '4' where the
@@ -761,7 +819,10 @@ def form_entries(builder, spell=None):
         for verb, vpast, vpart in verbs:
             if generator.past_form(verb) != vpast or generator.participle_form(verb) != vpart:
                 out.append(form_line(verb, vpast, vpart))
-    return sorted(out, key=lambda l: morph.dic_order(l.decode("latin-1").split("*", 1)[0]))
+    for key in sorted(builder.own_forms):
+        for form in {key, spell.word(key) if spell is not None else key}:
+            out.append(form_line(form, form, form))
+    return sorted(set(out), key=lambda l: morph.dic_order(l.decode("latin-1").split("*", 1)[0]))
 
 
 def form_line(lemma, past, part):
@@ -802,7 +863,7 @@ def main(argv=None):
     changes = lists.parse_changes(lists.read_source("changes.txt"))
     spell = spellings.Spellings(changes)
     british = spell.copies({k: v.decode("latin-1") for k, v in entries.items()})
-    entries.update({k: v.encode("latin-1") for k, v in british.items()})
+    entries.update({k: v.encode("latin-1") for k, v in b.own_form_copies(british, spell).items()})
     log("entries under British and old spellings: %d" % len(british))
     out = os.path.abspath(args.out)
     lines = [k.encode("latin-1") + b"*" + v for k, v in sorted(entries.items(), key=lambda kv: morph.dic_order(kv[0]))]

@@ -226,12 +226,17 @@ class EntryChoiceTest(unittest.TestCase):
         def total_count(self, lemma, pos):
             return self.counts.get((lemma, pos), 0)
 
+        @property
+        def index(self):
+            return {"v": {l for l, p in self.counts if p == "v"}}
+
         def senses(self, lemma, pos):
             return ["%s.%s.1" % (lemma, pos)] if (lemma, pos) in self.counts else []
 
     class PosLex:
         def __init__(self, tags):
             self.table = tags
+            self.words = set(tags)
 
         def tags(self, word):
             return self.table.get(word, {})
@@ -279,7 +284,13 @@ class EntryChoiceTest(unittest.TestCase):
         ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVsee\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
+        # a past written otherwise than the verb's past of the form
+        # dictionary is its own verb text; an irregular verb is coded i
+        ("learnt", [("E", "learn")], {"vbd": 0.5, "vbn": 0.5}, {("learn", "v"): 10},
+         b"E[]FlearntVlearnt\\learn\\"),
+        ("know", [("V", "know")], {"vb": 1.0}, {("know", "v"): 50}, b"V[i]Vknow"),
     ]
+    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known")}
 
     def builder(self, key, readings, tags, counts):
         b = build_data.Builder.__new__(build_data.Builder)
@@ -289,6 +300,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        b.forms, b.own_forms = self.FORMS, set()
         return b
 
     def test_table(self):
@@ -402,6 +414,12 @@ class ShippedDataTest(unittest.TestCase):
             (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"FwalkedVwalk"),
             # a simple past: a blank in place of empty codes
             (b"sat", b"h", b" FsatVsit\\sit\\"), (b"went", b"h", b" FwentVgo"),
+            # a past or participle that the verb's forms would give otherwise
+            # is its own verb text, so that a past given by a rule keeps it
+            (b"learnt", b"E", b"FlearntVlearnt\\learn\\"), (b"known", b"F", b"Vknown"),
+            (b"sunk", b"F", b"Vsunk"),
+            # an irregular verb is coded i: a rule-given past leaves it as it is
+            (b"know", b"V", b"V[i"), (b"feel", b"V", b"V[i"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
@@ -409,6 +427,7 @@ class ShippedDataTest(unittest.TestCase):
                 self.assertEqual(info[key][:1], code)
                 self.assertIn(text, info[key])
         self.assertIn(b"\x9a", info[b"dog"].split(b"]")[0])    # an animal
+        self.assertNotIn(b"i", info[b"walk"].split(b"]")[0])   # a regular verb
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
@@ -418,6 +437,9 @@ class ShippedDataTest(unittest.TestCase):
         # own ("bring up" is looked up as "bring*V")
         self.assertIn(b"bring*V[i]brought2brought", lines)
         self.assertIn(b"sit*V[i]sat2sat", lines)
+        # pasts and participles that are their own verb text
+        self.assertIn(b"learnt*V[i]learnt2learnt", lines)
+        self.assertIn(b"known*V[i]known2known", lines)
         for line in lines:
             with self.subTest(line=line):
                 self.assertRegex(line, rb"^[a-z][a-z'\-]*\*V\[i\][a-z'\-]+2[a-z'\-]+$")
@@ -429,11 +451,21 @@ class ShippedDataTest(unittest.TestCase):
         sp = spellings.Spellings(lists.parse_changes(lists.read_source("changes.txt")))
         for american, british in (("behavior", "behaviour"), ("favorite", "favourite"),
                                   ("neighborhood", "neighbourhood"), ("colored", "coloured"),
-                                  ("honorable", "honourable"), ("endeavor", "endeavour"),
+                                  ("honorable", "honourable"), ("endeavored", "endeavoured"),
                                   ("show", "shew"), ("shown", "shewn"), ("center", "centre")):
+            # the code i goes with the forms in the form dictionary (below)
+            def plain(text):
+                codes, _, rest = text.partition(b"]")
+                return codes.replace(b"i", b"") + b"]" + rest
             with self.subTest(word=british):
-                self.assertEqual(info[british.encode()],
-                                 sp.info(info[american.encode()].decode("latin-1")).encode("latin-1"))
+                self.assertEqual(plain(info[british.encode()]),
+                                 plain(sp.info(info[american.encode()].decode("latin-1")).encode("latin-1")))
+        # endeavor's past needs its form entry (the rule would double the r),
+        # endeavour's does not: only the first is coded i
+        self.assertIn(b"i", info[b"endeavor"].split(b"]")[0])
+        self.assertNotIn(b"i", info[b"endeavour"].split(b"]")[0])
+        # a copy whose past is not the verb's past is its own verb text
+        self.assertIn(b"Vtravelled", info[b"travelled"])
         # a past's verb has no -ing form after it: its forms are looked up under "bring*V"
         self.assertEqual(info[b"brought"], b"E[]FbroughtVbring\\bring\\")
         with open(os.path.join(DATA, "changes.cha"), "rb") as f:
