@@ -608,6 +608,12 @@ class Builder:
             # a dropped "did") leaves it as it is rather than adding "ed"
             # ("knowed", "offerred").
             gram += b"i"
+        if not source and self.forms.get(key) == (key, key) and b"i" in gram:
+            # A verb whose past is its base form ("put", "read", "set"): the
+            # finder gives it the past (h, or E beside a noun reading), which
+            # the generator leaves as it is (code i), so that "he put" is not
+            # taken for a present ("he puts").
+            code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
 
     def code_letter(self, primary, sig):

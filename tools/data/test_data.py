@@ -289,8 +289,10 @@ class EntryChoiceTest(unittest.TestCase):
         ("learnt", [("E", "learn")], {"vbd": 0.5, "vbn": 0.5}, {("learn", "v"): 10},
          b"E[]FlearntVlearnt\\learn\\"),
         ("know", [("V", "know")], {"vb": 1.0}, {("know", "v"): 50}, b"V[i]Vknow"),
+        # a verb whose past is its base form is a past
+        ("put", [("V", "put")], {"vb": 0.5, "vbd": 0.5}, {("put", "v"): 50}, b"h[i]Vput"),
     ]
-    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known")}
+    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known"), "put": ("put", "put")}
 
     def builder(self, key, readings, tags, counts):
         b = build_data.Builder.__new__(build_data.Builder)
@@ -420,6 +422,8 @@ class ShippedDataTest(unittest.TestCase):
             (b"sunk", b"F", b"Vsunk"),
             # an irregular verb is coded i: a rule-given past leaves it as it is
             (b"know", b"V", b"V[i"), (b"feel", b"V", b"V[i"),
+            # a verb whose past is its base form is found as a past
+            (b"put", b"h", b"h[i"), (b"read", b"h", b"Vread"), (b"set", b"E", b"VsetNset"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
