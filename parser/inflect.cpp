@@ -159,12 +159,14 @@ void CEnGener::GenerateWord(in_word* w) {
 
   // A phrase after the word is kept aside and inflected with nothing.  The
   // entry code is read as the form lookup reads it: a phrasal verb whose
-  // entry is a verb form ("looked forward", 'E') keeps its particle too.
+  // entry is a verb form ("looked forward", 'E'; "carrying on", 'g') keeps
+  // its particle too.
   std::string kept;
   const unsigned char et = FormClass(w->etype);
+  const bool verb = et == 'V' || w->etype == 'g';
   const std::size_t blank = t.find(' ');
   if (blank != std::string::npos) {
-    bool keep = et == 'V';
+    bool keep = verb;
     if (et == 'N') {
       static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
       for (const char* word : kPhraseWords) {
@@ -327,7 +329,7 @@ void CEnGener::GenerateWord(in_word* w) {
   }
 
   CutAtDigit(t);
-  if ((et == 'V' || et == 'N') && !kept.empty()) t += kept;
+  if ((verb || et == 'N') && !kept.empty()) t += kept;
   WordFieldCopy(w->tranbuf, t.c_str());
   w->tran = w->tranbuf;
 }

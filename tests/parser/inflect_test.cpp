@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // An entry coded as a verb form keeps its particle too.
                       Case{{'V', 'E', "look forward", 1, 0, 0, 'E'}, "looked forward"},
                       Case{{'G', 'G', "look forward", 0, 0, 0, 'G'}, "looking forward"},
+                      Case{{'G', 'G', "carry on", 0, 0, 0, 'g'}, "carrying on"},
+                      Case{{'A', 'V', "carry on", 0, 0, 0, 'g'}, "carrying on"},
                       Case{{'V', 'v', "look forward", 0, 0, 3, 'v'}, "looks forward"}));
 
 // -ing forms (tags 'g' and 'G') and the verb after a verb (tag 'v').

@@ -585,6 +585,10 @@ class Builder:
             # variant for (a noun, an adverb, a form of have) takes the first
             # variant: the participle or past as written comes first.
             variants.sort(key=lambda v: v != "F" + key)
+        if code == "g" and " " not in key and not any(v[:1] == "N" for v in variants):
+            # An -ing form that a rule takes for a noun ("was staying",
+            # "upon doing") is written as it is, not as its verb's base form.
+            variants.append("N" + key)
         bits = set()
         if not source:
             # the meaning of the main readings
@@ -752,55 +756,6 @@ class Builder:
             entries[key] = info
         return entries
 
-    def prune_regular(self, entries):
-        """Drops the entries of regular forms that the finder's ending
-        analysis reduces to the right base form by itself."""
-        table = morph.Entries({k: v.decode("latin-1") for k, v in entries.items()})
-        candidates = []
-        for key in sorted(entries):
-            readings = self.readings.get(key)
-            if not readings or key in self.closed:
-                continue
-            if any(r.lemma == key for r in readings):
-                continue   # a base form itself
-            if len({r.lemma for r in readings}) == 1:
-                candidates.append(key)
-        dropped = set()
-        for key in candidates:
-            table.remove(key)
-            if self.reduced_right(key, table):
-                dropped.add(key)
-            else:
-                table.restore(key)
-        # Taking entries out may change what the analysis finds for others:
-        # put back every form that no longer comes out right, until none.
-        while True:
-            back = [k for k in sorted(dropped) if not self.reduced_right(k, table)]
-            if not back:
-                break
-            for k in back:
-                table.restore(k)
-                dropped.discard(k)
-        for k in dropped:
-            del entries[k]
-        self.log("regular forms left to the ending analysis: %d" % len(dropped))
-        return entries
-
-    def reduced_right(self, key, table):
-        """Whether the ending analysis gives the form its base form and a tag
-        that fits the form's own code letter."""
-        code = table.saved_info(key)[:1]
-        if code != "g":
-            return False
-        lemma = next(iter(self.readings[key])).lemma
-        found = morph.analyse(key, table)
-        if found is None or found[0] != lemma:
-            return False
-        # Only an -ing form is generated from its base form's entry as it
-        # stands: the analysis gives a plural or a comparative the text of its
-        # base form, and a past the present tense.
-        return found[2] in "gVN"
-
 
 def write_lines(path, lines, eol=b"\n"):
     with open(path, "wb") as f:
@@ -864,8 +819,7 @@ def main(argv=None):
     b.collect_names()
     b.collect_forms()
     entries = b.build()
-    log("entries before pruning: %d" % len(entries))
-    entries = b.prune_regular(entries)
+    log("entries: %d" % len(entries))
     changes = lists.parse_changes(lists.read_source("changes.txt"))
     spell = spellings.Spellings(changes)
     british = spell.copies({k: v.decode("latin-1") for k, v in entries.items()})

@@ -406,6 +406,8 @@ class ShippedDataTest(unittest.TestCase):
             (b"written", b"F", b"\\write\\"), (b"taken", b"F", b"\\take\\"),
             (b"done", b"F", b"\\do\\"), (b"played", b"E", b"\\play\\"),
             (b"walking", b"g", b"\\walk\\"), (b"making", b"g", b"\\make\\"),
+            # an -ing form is also a noun as written
+            (b"staying", b"g", b"VstayNstaying\\stay\\"), (b"doing", b"g", b"VdoNdoing"),
             # irregular plurals and comparatives
             (b"men", b"n", b"\\man\\"), (b"women", b"n", b"\\woman\\"),
             (b"better", b"d", b"\\good\\"),
