@@ -670,16 +670,24 @@ class Builder:
         past, part = self.forms[lemma]
         return generator.past_form(lemma) != past or generator.participle_form(lemma) != part
 
-    def own_form(self, key, lemma):
+    def own_form(self, key, lemma, copy=False):
         """Whether a past or participle is written otherwise than the generator
-        writes the past of a verb of the form dictionary ("learnt", "sunk",
-        "known" beside learned, sank, knew).  Such a form is its own verb text, with its own entry in
-        the form dictionary, so that a rule that makes it a past (or folds
-        "had" before it) gives it back as written.  A key that is a verb of
-        its own keeps the verb's text."""
+        writes the verb's past ("learnt", "sunk", "known", "shown" beside
+        learned, sank, knew, showed); a form in -ed only where the form
+        dictionary has the verb or in a copy under an old or British
+        spelling ("stopt" beside stopped).  Such a form
+        is its own verb text, with its own entry in the form dictionary, so
+        that a rule that makes it a past (or folds "had" before it) gives it
+        back as written.  A key that is a verb of its own keeps the verb's
+        text."""
         if " " in key or not KEY_RE.match(key) or key in self.forms or key in self.wn.index["v"]:
             return False
-        return self.has_form_entry(lemma) and key != self.forms[lemma][0]
+        if key.endswith("ing") or (key.endswith("s") and not key.endswith("ss")):
+            return False   # an -ing or -s form among the exceptions
+        if self.has_form_entry(lemma):
+            return key != self.forms[lemma][0]
+        # "shown" beside showed; a regular form ("ailed") only in a copy
+        return (copy or not key.endswith("ed")) and key != generator.past_form(lemma)
 
     def own_form_copies(self, copies, spell):
         """Copies under another spelling whose past or participle is written
@@ -701,7 +709,7 @@ class Builder:
             if m and "i" in m.group(2) and key not in with_forms:
                 info = m.group(1) + "[" + m.group(2).replace("i", "", 1) + "]" + info[m.end():]
             m = re.match(r"^[hEF][ \[].*\\([^\\]+)\\$", info)
-            if m and self.own_form(key, m.group(1)):
+            if m and self.own_form(key, m.group(1), copy=True):
                 verb = re.compile(r"V" + re.escape(m.group(1)) + r"(?=[A-Z#\\])")
                 if verb.search(info):
                     info = verb.sub(lambda _: "V" + key, info, count=1)

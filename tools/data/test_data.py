@@ -248,13 +248,13 @@ class EntryChoiceTest(unittest.TestCase):
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
-         {("written", "a"): 9}, b"F[]FwrittenVwriteAwritten\\write\\"),
+         {("written", "a"): 9}, b"F[]FwrittenVwrittenAwritten\\write\\"),
         ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
          {("played", "a"): 1}, b"E[]FplayedVplayAplayed\\play\\"),
         # the adjective reading WordNet knows stays even where the lexicon
         # never saw it
         ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
-         {("done", "a"): 7}, b"F[]FdoneVdoAdone\\do\\"),
+         {("done", "a"): 7}, b"F[]FdoneVdoneAdone\\do\\"),
         ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
          {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
          b"g[]VwalkAwalkingNwalking\\walk\\"),
@@ -281,7 +281,7 @@ class EntryChoiceTest(unittest.TestCase):
         # a noun that is plural itself takes the plural share of the lexicon
         ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
          {("thanks", "n"): 40}, b"N[]NthanksVthank"),
-        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVsee\\see\\"),
+        ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVseen\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
         # a past written otherwise than the verb's past of the form
@@ -472,6 +472,7 @@ class ShippedDataTest(unittest.TestCase):
         self.assertNotIn(b"i", info[b"endeavour"].split(b"]")[0])
         # a copy whose past is not the verb's past is its own verb text
         self.assertIn(b"Vtravelled", info[b"travelled"])
+        self.assertIn(b"FstoptVstopt\\stop\\", info[b"stopt"])   # an old spelling
         # a past's verb has no -ing form after it: its forms are looked up under "bring*V"
         self.assertEqual(info[b"brought"], b"E[]FbroughtVbring\\bring\\")
         with open(os.path.join(DATA, "changes.cha"), "rb") as f:
