@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/codepage.h"
 #include "lexicon/dicsys.h"
@@ -108,7 +109,30 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
   return DIC_OK;
 }
 
+}  // namespace
+
+// The searches of an on-disk handle with a text image, by mode and key: the
+// file offset of the line found (-1: none) and the end of the region
+// searched.  The line a search returns, and the lines dicnext reads after
+// it, depend only on these two offsets and on the text, which the image
+// holds unchanged once read; a search seen before is answered by reading
+// from the line found.
+struct DicFinds {
+  struct Found {
+    std::int32_t line;
+    std::int32_t end;
+  };
+  std::unordered_map<std::string, Found> seen;
+  std::string key;  // the map key of the current search
+};
+
+namespace {
+
+// Searches remembered per handle before the memory starts afresh.
+constexpr std::size_t kDicFindsLimit = 1 << 16;
+
 void FreeHandle(DicHandler* h) {
+  delete h->finds;
   if (h->fd >= 0) plat::Close(h->fd);
   std::free(h->index);
   std::free(h->letters);
@@ -630,14 +654,47 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     return TakeLine(h);
   }
 
+  DicFinds* finds = nullptr;
+  if (h->textImage != nullptr) {
+    if (h->finds == nullptr) h->finds = new (std::nothrow) DicFinds;
+    finds = h->finds;
+  }
+  if (finds != nullptr) {
+    finds->key.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
+    finds->key += key;
+    auto seen = finds->seen.find(finds->key);
+    if (seen != finds->seen.end()) {
+      const DicFinds::Found f = seen->second;
+      if (f.line < 0) return nullptr;
+      if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+      StartRegion(h, f.line, f.end - f.line);
+      if (!ReadMore(h, h->buffer)) return FailNull<char>(DIC_ERR_IO);
+      return TakeLine(h);
+    }
+  }
+
   short p1, p2, p3;
   std::int32_t start = OffsetX(h, letters, &p1, &p2, &p3);
-  if (start == -1) return nullptr;
-  std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
-  if (length <= 0) length = kDicChunkSize;
-  if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
-  if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
-  return SearchDisk(h, pat, start, length);
+  char* line = nullptr;
+  if (start != -1) {
+    std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
+    if (length <= 0) length = kDicChunkSize;
+    if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
+    if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+    line = SearchDisk(h, pat, start, length);
+    if (g_dic_errno != DIC_OK) return line;  // a failed read is not remembered
+  }
+  if (finds != nullptr) {
+    DicFinds::Found f{-1, -1};
+    if (line != nullptr) {
+      // buffer[0, fill) holds the file bytes up to readPos.
+      f.line = h->readPos - h->fill + static_cast<std::int32_t>(line - h->buffer);
+      f.end = h->readPos + h->remaining;
+    }
+    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
+    finds->seen.emplace(finds->key, f);
+  }
+  return line;
 }
 
 char* dicnext(DicHandler* h) {

@@ -108,6 +108,7 @@ static_assert(offsetof(LetterEntry, count) == 4);
 // ---- Open-dictionary record ------------------------------------------------
 
 struct DictionarySystem;
+struct DicFinds;
 
 // One open dictionary.  Zero-filled at creation.  QUE: `id` and `prio` hold
 // the load priority (dicsys.h); `next` links the queue of its kind, `next2`
@@ -154,6 +155,9 @@ struct DicHandler : QUE {
   // Both owned.
   char* textImage;
   unsigned char* imageBlocks;
+  // With a text image: where the searches done so far found their lines
+  // (owned; null until the first search).
+  DicFinds* finds;
 };
 
 // ---- Operations ------------------------------------------------------------
