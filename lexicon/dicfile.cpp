@@ -111,12 +111,11 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 
 }  // namespace
 
-// The searches of an on-disk handle with a text image, by mode and key: the
-// file offset of the line found (-1: none) and the end of the region
-// searched.  The line a search returns, and the lines dicnext reads after
-// it, depend only on these two offsets and on the text, which the image
-// holds unchanged once read; a search seen before is answered by reading
-// from the line found.
+// The searches of a handle, by mode and key: where the line found begins
+// (-1: none) and, on disk, the end of the region searched.  The line a
+// search returns, and the lines dicnext reads after it, depend only on
+// these and on the text; a search seen before is answered by reading from
+// the line found.  On disk, offsets in the file; in memory, in the text.
 struct DicFinds {
   struct Found {
     std::int32_t line;
@@ -640,22 +639,10 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   unsigned char letters[3];
   if (!DicKeyLetters(h->direction[0], h->depth, key, letters)) return nullptr;
 
-  std::string pat;
-  pat.reserve(std::strlen(key) + 2);
-  pat += '\n';
-  pat += key;
-  if (mode == 0) pat += '*';
-
-  if (h->inMemory) {
-    std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
-    std::size_t at = text.find(pat);
-    if (at == std::string_view::npos) return nullptr;
-    h->rest = h->buffer + at + 1;
-    return TakeLine(h);
-  }
-
+  // A text held whole in memory, or copied into memory as it is read, never
+  // changes: a search met before is answered from where it found its line.
   DicFinds* finds = nullptr;
-  if (h->textImage != nullptr) {
+  if (h->inMemory || h->textImage != nullptr) {
     if (h->finds == nullptr) h->finds = new (std::nothrow) DicFinds;
     finds = h->finds;
   }
@@ -666,11 +653,39 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (seen != finds->seen.end()) {
       const DicFinds::Found f = seen->second;
       if (f.line < 0) return nullptr;
+      if (h->inMemory) {
+        h->rest = h->buffer + f.line;
+        return TakeLine(h);
+      }
       if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
       StartRegion(h, f.line, f.end - f.line);
       if (!ReadMore(h, h->buffer)) return FailNull<char>(DIC_ERR_IO);
       return TakeLine(h);
     }
+  }
+  // Remembers where the search found its line (a buffer offset in memory).
+  auto remember = [&](std::int32_t line, std::int32_t end) {
+    if (finds == nullptr) return;
+    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
+    finds->seen.emplace(finds->key, DicFinds::Found{line, end});
+  };
+
+  std::string pat;
+  pat.reserve(std::strlen(key) + 2);
+  pat += '\n';
+  pat += key;
+  if (mode == 0) pat += '*';
+
+  if (h->inMemory) {
+    std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
+    std::size_t at = text.find(pat);
+    if (at == std::string_view::npos) {
+      remember(-1, -1);
+      return nullptr;
+    }
+    remember(static_cast<std::int32_t>(at + 1), -1);
+    h->rest = h->buffer + at + 1;
+    return TakeLine(h);
   }
 
   short p1, p2, p3;
@@ -684,15 +699,11 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     line = SearchDisk(h, pat, start, length);
     if (g_dic_errno != DIC_OK) return line;  // a failed read is not remembered
   }
-  if (finds != nullptr) {
-    DicFinds::Found f{-1, -1};
-    if (line != nullptr) {
-      // buffer[0, fill) holds the file bytes up to readPos.
-      f.line = h->readPos - h->fill + static_cast<std::int32_t>(line - h->buffer);
-      f.end = h->readPos + h->remaining;
-    }
-    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
-    finds->seen.emplace(finds->key, f);
+  if (line == nullptr) {
+    remember(-1, -1);
+  } else {
+    // buffer[0, fill) holds the file bytes up to readPos.
+    remember(h->readPos - h->fill + static_cast<std::int32_t>(line - h->buffer), h->readPos + h->remaining);
   }
   return line;
 }

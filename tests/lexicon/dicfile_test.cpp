@@ -255,12 +255,14 @@ TEST(DicFind, ExactPrefixAndWholeTextModes) {
           {"-a", 0, nullptr},
           {"Take", 0, nullptr},
       };
-      for (const Case& t : cases) {
-        const char* got = dicfind(h, t.key, t.mode);
-        if (t.line)
-          EXPECT_STREQ(got, t.line) << "key '" << t.key << "' mode " << t.mode;
-        else
-          EXPECT_EQ(got, nullptr) << "key '" << t.key << "' mode " << t.mode;
+      for (int round = 0; round < 2; ++round) {  // the second time from what the first found
+        for (const Case& t : cases) {
+          const char* got = dicfind(h, t.key, t.mode);
+          if (t.line)
+            EXPECT_STREQ(got, t.line) << "key '" << t.key << "' mode " << t.mode << " round " << round;
+          else
+            EXPECT_EQ(got, nullptr) << "key '" << t.key << "' mode " << t.mode << " round " << round;
+        }
       }
       // The first line of the text.
       EXPECT_STREQ(dicfind(h, nullptr, 0), "12*Ntwelve");
@@ -289,10 +291,12 @@ TEST(DicNext, WalksTheArticleAndStopsAtItsEnd) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(dicnext(h), nullptr);  // no current line yet
     std::vector<std::string> want = {"take*Vtake", "take off*Vremove", "take part*Vparticipate"};
-    EXPECT_EQ(Article(h, "take"), want);
-    EXPECT_EQ(dicnext(h), nullptr);  // and again
-    EXPECT_EQ(Article(h, "about"), (std::vector<std::string>{"about*Dabout", "about to*Dgoing to"}));
-    EXPECT_EQ(Article(h, "zoo"), std::vector<std::string>{"zoo*Nzoo"});
+    for (int round = 0; round < 2; ++round) {  // the second time from what the first found
+      EXPECT_EQ(Article(h, "take"), want);
+      EXPECT_EQ(dicnext(h), nullptr);  // and again
+      EXPECT_EQ(Article(h, "about"), (std::vector<std::string>{"about*Dabout", "about to*Dgoing to"}));
+      EXPECT_EQ(Article(h, "zoo"), std::vector<std::string>{"zoo*Nzoo"});
+    }
     // The line found last is still whole after the article ended.
     char* line = dicfind(h, "abc", 0);
     EXPECT_EQ(dicnext(h), nullptr);
