@@ -129,6 +129,8 @@ namespace {
 
 // Searches remembered per handle before the memory starts afresh.
 constexpr std::size_t kDicFindsLimit = 1 << 16;
+// The piece read first from a line found before.
+constexpr std::int32_t kDicFirstPiece = 256;
 
 void FreeHandle(DicHandler* h) {
   delete h->finds;
@@ -237,11 +239,12 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
 }
 
 // Keeps the bytes from keepFrom to the end of the piece at the buffer start
-// and reads as much of the region after them as the chunk allows.
-bool ReadMore(DicHandler* h, const char* keepFrom) {
+// and reads as much of the region after them as the chunk (or a piece of
+// `most` bytes, when smaller) allows.
+bool ReadMore(DicHandler* h, const char* keepFrom, std::int32_t most = kDicChunkSize) {
   std::int32_t keep = static_cast<std::int32_t>(h->buffer + h->fill - keepFrom);
   if (keep > 0 && keepFrom != h->buffer) std::memmove(h->buffer, keepFrom, static_cast<std::size_t>(keep));
-  std::int32_t want = Chunk(h) - keep;
+  std::int32_t want = std::min(Chunk(h), most) - keep;
   if (want > h->remaining) want = h->remaining;
   if (want < 0) want = 0;
   if (h->bufferUser) *h->bufferUser = h;
@@ -657,9 +660,11 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
         h->rest = h->buffer + f.line;
         return TakeLine(h);
       }
+      // A short first piece: most lines end in it.  A line that does not
+      // is read on whole, as from any other piece.
       if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
       StartRegion(h, f.line, f.end - f.line);
-      if (!ReadMore(h, h->buffer)) return FailNull<char>(DIC_ERR_IO);
+      if (!ReadMore(h, h->buffer, kDicFirstPiece)) return FailNull<char>(DIC_ERR_IO);
       return TakeLine(h);
     }
   }
