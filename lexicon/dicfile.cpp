@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/codepage.h"
 #include "lexicon/dicsys.h"
@@ -108,7 +109,31 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
   return DIC_OK;
 }
 
+}  // namespace
+
+// The searches of a handle, by mode and key: where the line found begins
+// (-1: none) and, on disk, the end of the region searched.  The line a
+// search returns, and the lines dicnext reads after it, depend only on
+// these and on the text; a search seen before is answered by reading from
+// the line found.  On disk, offsets in the file; in memory, in the text.
+struct DicFinds {
+  struct Found {
+    std::int32_t line;
+    std::int32_t end;
+  };
+  std::unordered_map<std::string, Found> seen;
+  std::string key;  // the map key of the current search
+};
+
+namespace {
+
+// Searches remembered per handle before the memory starts afresh.
+constexpr std::size_t kDicFindsLimit = 1 << 16;
+// The piece read first from a line found before.
+constexpr std::int32_t kDicFirstPiece = 256;
+
 void FreeHandle(DicHandler* h) {
+  delete h->finds;
   if (h->fd >= 0) plat::Close(h->fd);
   std::free(h->index);
   std::free(h->letters);
@@ -214,11 +239,12 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
 }
 
 // Keeps the bytes from keepFrom to the end of the piece at the buffer start
-// and reads as much of the region after them as the chunk allows.
-bool ReadMore(DicHandler* h, const char* keepFrom) {
+// and reads as much of the region after them as the chunk (or a piece of
+// `most` bytes, when smaller) allows.
+bool ReadMore(DicHandler* h, const char* keepFrom, std::int32_t most = kDicChunkSize) {
   std::int32_t keep = static_cast<std::int32_t>(h->buffer + h->fill - keepFrom);
   if (keep > 0 && keepFrom != h->buffer) std::memmove(h->buffer, keepFrom, static_cast<std::size_t>(keep));
-  std::int32_t want = Chunk(h) - keep;
+  std::int32_t want = std::min(Chunk(h), most) - keep;
   if (want > h->remaining) want = h->remaining;
   if (want < 0) want = 0;
   if (h->bufferUser) *h->bufferUser = h;
@@ -616,6 +642,39 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   unsigned char letters[3];
   if (!DicKeyLetters(h->direction[0], h->depth, key, letters)) return nullptr;
 
+  // A text held whole in memory, or copied into memory as it is read, never
+  // changes: a search met before is answered from where it found its line.
+  DicFinds* finds = nullptr;
+  if (h->inMemory || h->textImage != nullptr) {
+    if (h->finds == nullptr) h->finds = new (std::nothrow) DicFinds;
+    finds = h->finds;
+  }
+  if (finds != nullptr) {
+    finds->key.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
+    finds->key += key;
+    auto seen = finds->seen.find(finds->key);
+    if (seen != finds->seen.end()) {
+      const DicFinds::Found f = seen->second;
+      if (f.line < 0) return nullptr;
+      if (h->inMemory) {
+        h->rest = h->buffer + f.line;
+        return TakeLine(h);
+      }
+      // A short first piece: most lines end in it.  A line that does not
+      // is read on whole, as from any other piece.
+      if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+      StartRegion(h, f.line, f.end - f.line);
+      if (!ReadMore(h, h->buffer, kDicFirstPiece)) return FailNull<char>(DIC_ERR_IO);
+      return TakeLine(h);
+    }
+  }
+  // Remembers where the search found its line (a buffer offset in memory).
+  auto remember = [&](std::int32_t line, std::int32_t end) {
+    if (finds == nullptr) return;
+    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
+    finds->seen.emplace(finds->key, DicFinds::Found{line, end});
+  };
+
   std::string pat;
   pat.reserve(std::strlen(key) + 2);
   pat += '\n';
@@ -625,19 +684,33 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   if (h->inMemory) {
     std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
     std::size_t at = text.find(pat);
-    if (at == std::string_view::npos) return nullptr;
+    if (at == std::string_view::npos) {
+      remember(-1, -1);
+      return nullptr;
+    }
+    remember(static_cast<std::int32_t>(at + 1), -1);
     h->rest = h->buffer + at + 1;
     return TakeLine(h);
   }
 
   short p1, p2, p3;
   std::int32_t start = OffsetX(h, letters, &p1, &p2, &p3);
-  if (start == -1) return nullptr;
-  std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
-  if (length <= 0) length = kDicChunkSize;
-  if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
-  if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
-  return SearchDisk(h, pat, start, length);
+  char* line = nullptr;
+  if (start != -1) {
+    std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
+    if (length <= 0) length = kDicChunkSize;
+    if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
+    if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+    line = SearchDisk(h, pat, start, length);
+    if (g_dic_errno != DIC_OK) return line;  // a failed read is not remembered
+  }
+  if (line == nullptr) {
+    remember(-1, -1);
+  } else {
+    // buffer[0, fill) holds the file bytes up to readPos.
+    remember(h->readPos - h->fill + static_cast<std::int32_t>(line - h->buffer), h->readPos + h->remaining);
+  }
+  return line;
 }
 
 char* dicnext(DicHandler* h) {

@@ -108,6 +108,7 @@ static_assert(offsetof(LetterEntry, count) == 4);
 // ---- Open-dictionary record ------------------------------------------------
 
 struct DictionarySystem;
+struct DicFinds;
 
 // One open dictionary.  Zero-filled at creation.  QUE: `id` and `prio` hold
 // the load priority (dicsys.h); `next` links the queue of its kind, `next2`
@@ -154,6 +155,9 @@ struct DicHandler : QUE {
   // Both owned.
   char* textImage;
   unsigned char* imageBlocks;
+  // With a text image: where the searches done so far found their lines
+  // (owned; null until the first search).
+  DicFinds* finds;
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -166,7 +170,9 @@ DicHandler* dicopen(const char* path, short loadType);
 DicHandler* dicopensys(DictionarySystem* sys, const char* path, short loadType);
 // Search modes: 0 exact key; -1 lines beginning with the key, to the end of
 // the text; 2 prefix of two letters; any other value prefix.  A null key
-// gives the first line of the text.
+// gives the first line of the text.  A handle in memory or with a text image
+// remembers where each search found its line and reads from there when the
+// same search comes again.
 char* dicfind(DicHandler* h, const char* key, short mode);
 // The next line of the current article, or null at its end.
 char* dicnext(DicHandler* h);

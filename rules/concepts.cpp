@@ -859,6 +859,8 @@ struct Rule {
   // holds exactly when one of these does.
   bool byStems = false;
   std::vector<const Atom*> stems = {};
+  // Its conditions read the next word or the sentence's end character.
+  bool context = false;
 };
 
 // How much of a rule's word list is still to be read.
@@ -895,6 +897,23 @@ bool IngHolds(Ing ing, const in_word* w) {
   if (ing == kIng1) return w->ingmark != 1 && (w->number == 1 || w->person == 1);
   if (ing == kIng2) return w->ingmark == 1 && w->number == 0 && w->person == 3;
   return true;
+}
+
+// Whether a condition reads more than the word itself: the next word or
+// the character that ended the sentence.
+bool ReadsContext(const std::vector<Atom>& atoms) {
+  for (const Atom& a : atoms) {
+    switch (a.kind) {
+      case Kind::kNextText:
+      case Kind::kNextType:
+      case Kind::kNextEgram:
+      case Kind::kEnd: return true;
+      default: break;
+    }
+    for (const Alt& alt : a.alts)
+      if (ReadsContext(alt.all)) return true;
+  }
+  return false;
 }
 
 bool AnyStemHolds(const std::vector<const Atom*>& stems, const Subject& x) {
@@ -978,8 +997,26 @@ struct ConceptTable::Impl {
   std::vector<std::pair<int, std::unordered_map<unsigned, std::vector<int>>>> fields;
   std::vector<int> always;
 
+  // What the index and the word's own fields decide for a word: rule n,
+  // and how much of it is still to be tested.  kFired: it fires whatever
+  // the context; otherwise a rule that reads the context, whose word list is
+  // read as the ListTest says.
+  struct Step {
+    int n;
+    int list;  // kFired or a ListTest
+  };
+  static constexpr int kFired = -1;
+  // The steps of the words seen, by everything of the word that a condition
+  // other than a context one reads (MemoKey).  The steps are a function of
+  // these alone, so a word seen before is not searched again.  Not used when
+  // a section guard reads the context.
+  bool memo_usable = true;
+  mutable std::unordered_map<std::string, std::vector<Step>, TextHash, std::equal_to<>> memo;
+  mutable std::string memo_key;
+
   int Load(const char* data, std::size_t size);
   void Build();
+  void Steps(const Subject& x, std::vector<Step>* steps) const;
   void Match(const Subject& x, std::vector<int>* fired) const;
 };
 
@@ -1035,11 +1072,14 @@ void ConceptTable::Impl::Build() {
       sections[section].last = static_cast<int>(rules.size());
     }
   }
+  for (const Line* l : section_lines)
+    if (l->guarded && ReadsContext(l->guard)) memo_usable = false;
   bits.assign(kGramWords * 32, std::vector<int>());
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
     if (p.has_when) rules[i].gram = GramTests(p.when);
+    rules[i].context = ReadsContext(p.when) || ReadsContext(p.list) || ReadsContext(p.except);
     bool indexed = p.has_list;
     for (const Atom& a : p.list) {
       if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
@@ -1087,8 +1127,8 @@ void ConceptTable::Impl::Build() {
   std::sort(ending_sizes.begin(), ending_sizes.end());
 }
 
-void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
-  fired->clear();
+void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
+  steps->clear();
   // Each guard is tested once; no rule changes a field a guard reads.
   std::vector<char> open(sections.size());
   for (std::size_t s = 0; s < sections.size(); ++s)
@@ -1143,7 +1183,53 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
     }
     const Rule& r = rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.byStems ? ListTest::kStemsOnly : ListTest::kAll;
-    if (open[r.section] && GramTestsPass(r.gram, x.w) && RuleHolds(r, x, list)) fired->push_back(n);
+    if (!open[r.section] || !GramTestsPass(r.gram, x.w)) continue;
+    if (r.context)
+      steps->push_back(Step{n, static_cast<int>(list)});
+    else if (RuleHolds(r, x, list))
+      steps->push_back(Step{n, kFired});
+  }
+}
+
+namespace {
+
+// Everything of the word that the conditions read, the context aside: its
+// fields, its grammar block, its text and stored length, its information
+// text.
+void MemoKey(const Subject& x, std::string* key) {
+  key->clear();
+  for (int f = 0; f < kFieldCount; ++f) key->push_back(static_cast<char>(FieldValue(x.w, f)));
+  key->append(reinterpret_cast<const char*>(&x.w->egram), sizeof x.w->egram);
+  key->append(reinterpret_cast<const char*>(&x.len), sizeof x.len);
+  const std::size_t tl = x.text.size();
+  key->append(reinterpret_cast<const char*>(&tl), sizeof tl);
+  key->append(x.text);
+  key->append(x.info);
+}
+
+// Words remembered before the memory starts afresh.
+constexpr std::size_t kMemoLimit = 1 << 16;
+
+}  // namespace
+
+void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
+  fired->clear();
+  std::vector<Step> fresh;
+  const std::vector<Step>* steps = &fresh;
+  if (memo_usable) {
+    MemoKey(x, &memo_key);
+    auto m = memo.find(memo_key);
+    if (m == memo.end()) {
+      Steps(x, &fresh);
+      if (memo.size() >= kMemoLimit) memo.clear();
+      m = memo.emplace(memo_key, std::move(fresh)).first;
+    }
+    steps = &m->second;
+  } else {
+    Steps(x, &fresh);
+  }
+  for (const Step& s : *steps) {
+    if (s.list == kFired || RuleHolds(rules[s.n - 1], x, static_cast<ListTest>(s.list))) fired->push_back(s.n);
   }
 }
 

@@ -92,7 +92,9 @@ class ConceptTable {
   // The rules that fire for word A, in table order, found through the index
   // of the word and ending items.  endch is the character that ended the
   // sentence.  Stem tests read A's information text from the first letter
-  // after its leading code letter.
+  // after its leading code letter.  A word met before (the same text,
+  // information text, fields and grammar bits) is not searched again: only
+  // the rules that read the next word or endch are tested again.
   void Match(const in_word* A, short endch, std::vector<int>* fired) const;
   // Whether rule n fires for A (its section's guard included), tested on its
   // own without the index.

@@ -127,9 +127,9 @@ struct Entry {
   Cond cond;
   std::vector<Effect> effects;
   Resume resume = Resume::kNone;  // given on this line
-  // When the condition is "X = t" or "X in {...}", or a conjunction with such
-  // a member, it can hold only for these texts of word X: the literals with
-  // A-Z folded to a-z, sorted.  keyRef is -1 for any other condition.
+  // When the condition can hold only for some texts of word X (NeededTexts):
+  // those texts with A-Z folded to a-z, sorted.  keyRef is -1 for any other
+  // condition.
   int keyRef = -1;
   std::vector<std::string> keyTexts;
 };
@@ -692,24 +692,52 @@ std::string FoldAZ(const char* s, std::size_t max) {
 
 const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
 
+// Adds the texts a condition needs of one word: false when it needs none.  "X =
+// t" and "X in {...}" need their texts; a conjunction what its first member
+// with texts needs; an alternative what all its members need of the same
+// word together.
+bool NeededTexts(const Cond& c, int* ref, std::vector<std::string>* texts) {
+  const Cond& top = Unwrapped(c);
+  switch (top.kind) {
+    case CK::kEq:
+    case CK::kIn:
+      *ref = top.ref;
+      for (const Lit& l : top.lits) texts->push_back(FoldAZ(l.text.c_str(), l.text.size()));
+      return true;
+    case CK::kAll:
+      for (const Cond& kid : top.kids) {
+        std::vector<std::string> t;
+        if (NeededTexts(kid, ref, &t)) {
+          texts->insert(texts->end(), t.begin(), t.end());
+          return true;
+        }
+      }
+      return false;
+    case CK::kAny: {
+      if (top.kids.empty()) return false;
+      std::vector<std::string> all;
+      int first = -1;
+      for (const Cond& kid : top.kids) {
+        int r = -1;
+        if (!NeededTexts(kid, &r, &all) || (first >= 0 && r != first)) return false;
+        first = r;
+      }
+      *ref = first;
+      *texts = std::move(all);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 // The texts an entry's condition needs of one word (Entry::keyRef).
 void FindEntryKey(Entry* e) {
-  const Cond& top = Unwrapped(e->cond);
-  const Cond* key = nullptr;
-  if (top.kind == CK::kEq || top.kind == CK::kIn) {
-    key = &top;
-  } else if (top.kind == CK::kAll) {
-    for (const Cond& kid : top.kids) {
-      const Cond& k = Unwrapped(kid);
-      if (k.kind == CK::kEq || k.kind == CK::kIn) {
-        key = &k;
-        break;
-      }
-    }
-  }
-  if (key == nullptr) return;
-  e->keyRef = key->ref;
-  for (const Lit& l : key->lits) e->keyTexts.push_back(FoldAZ(l.text.c_str(), l.text.size()));
+  int ref = -1;
+  std::vector<std::string> texts;
+  if (!NeededTexts(e->cond, &ref, &texts)) return;
+  e->keyRef = ref;
+  e->keyTexts = std::move(texts);
   std::sort(e->keyTexts.begin(), e->keyTexts.end());
   e->keyTexts.erase(std::unique(e->keyTexts.begin(), e->keyTexts.end()), e->keyTexts.end());
 }

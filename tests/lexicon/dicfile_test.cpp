@@ -255,12 +255,14 @@ TEST(DicFind, ExactPrefixAndWholeTextModes) {
           {"-a", 0, nullptr},
           {"Take", 0, nullptr},
       };
-      for (const Case& t : cases) {
-        const char* got = dicfind(h, t.key, t.mode);
-        if (t.line)
-          EXPECT_STREQ(got, t.line) << "key '" << t.key << "' mode " << t.mode;
-        else
-          EXPECT_EQ(got, nullptr) << "key '" << t.key << "' mode " << t.mode;
+      for (int round = 0; round < 2; ++round) {  // the second time from what the first found
+        for (const Case& t : cases) {
+          const char* got = dicfind(h, t.key, t.mode);
+          if (t.line)
+            EXPECT_STREQ(got, t.line) << "key '" << t.key << "' mode " << t.mode << " round " << round;
+          else
+            EXPECT_EQ(got, nullptr) << "key '" << t.key << "' mode " << t.mode << " round " << round;
+        }
       }
       // The first line of the text.
       EXPECT_STREQ(dicfind(h, nullptr, 0), "12*Ntwelve");
@@ -289,10 +291,12 @@ TEST(DicNext, WalksTheArticleAndStopsAtItsEnd) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(dicnext(h), nullptr);  // no current line yet
     std::vector<std::string> want = {"take*Vtake", "take off*Vremove", "take part*Vparticipate"};
-    EXPECT_EQ(Article(h, "take"), want);
-    EXPECT_EQ(dicnext(h), nullptr);  // and again
-    EXPECT_EQ(Article(h, "about"), (std::vector<std::string>{"about*Dabout", "about to*Dgoing to"}));
-    EXPECT_EQ(Article(h, "zoo"), std::vector<std::string>{"zoo*Nzoo"});
+    for (int round = 0; round < 2; ++round) {  // the second time from what the first found
+      EXPECT_EQ(Article(h, "take"), want);
+      EXPECT_EQ(dicnext(h), nullptr);  // and again
+      EXPECT_EQ(Article(h, "about"), (std::vector<std::string>{"about*Dabout", "about to*Dgoing to"}));
+      EXPECT_EQ(Article(h, "zoo"), std::vector<std::string>{"zoo*Nzoo"});
+    }
     // The line found last is still whole after the article ended.
     char* line = dicfind(h, "abc", 0);
     EXPECT_EQ(dicnext(h), nullptr);
@@ -329,14 +333,23 @@ TEST(DicFind, LinesAcrossChunkBoundaries) {
       h->textImage = nullptr;
       h->imageBlocks = nullptr;
     }
-    for (const std::string& line : lines) {
-      std::string key = line.substr(0, line.find('*'));
-      EXPECT_EQ(dicfind(h, key.c_str(), 0), line) << image;
+    // A search met again (the second round) finds the same line and reads
+    // on from it the same lines.
+    for (int round = 0; round < 2; ++round) {
+      for (const std::string& line : lines) {
+        std::string key = line.substr(0, line.find('*'));
+        EXPECT_EQ(dicfind(h, key.c_str(), 0), line) << image << round;
+        EXPECT_EQ(dicfind(h, (key + "z").c_str(), 0), nullptr);
+        EXPECT_EQ(dicnext(h), nullptr);
+      }
+      // All lines share the first word "abc": one article, read on piece by piece.
+      std::vector<std::string> got;
+      for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
+      EXPECT_EQ(got, lines) << image << round;
+      std::vector<std::string> tail;
+      for (char* l = dicfind(h, "abc x47", 0); l; l = dicnext(h)) tail.emplace_back(l);
+      EXPECT_EQ(tail, std::vector<std::string>(lines.end() - 3, lines.end())) << image << round;
     }
-    // All lines share the first word "abc": one article, read on piece by piece.
-    std::vector<std::string> got;
-    for (char* l = dicfind(h, "abc", 1); l; l = dicnext(h)) got.emplace_back(l);
-    EXPECT_EQ(got, lines) << image;
     if (image) {
       EXPECT_EQ(h->imageBlocks[0], 1);
     }
@@ -371,12 +384,14 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   WriteBytes(path, RawDictionary(text, 26, 3, {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
   DicHandler* h = dicopen(path.c_str(), 0);
   ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
-  EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", "abc y*two"}));
-  EXPECT_EQ(dicfind(h, "abc x", 0), nullptr);
-  EXPECT_EQ(zr_dict_dic_errno(), 0);
-  EXPECT_STREQ(dicfind(h, "abc y", 0), "abc y*two");
-  EXPECT_STREQ(dicfind(h, "abcd", 0), "abcd*three");
-  EXPECT_STREQ(dicfind(h, "abc ", 1), "abc y*two");
+  for (int round = 0; round < 2; ++round) {  // the second time from what the first found
+    EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", "abc y*two"}));
+    EXPECT_EQ(dicfind(h, "abc x", 0), nullptr);
+    EXPECT_EQ(zr_dict_dic_errno(), 0);
+    EXPECT_STREQ(dicfind(h, "abc y", 0), "abc y*two");
+    EXPECT_STREQ(dicfind(h, "abcd", 0), "abcd*three");
+    EXPECT_STREQ(dicfind(h, "abc ", 1), "abc y*two");
+  }
   dicclose(h);
 
   // A text that begins with a long line: the first line is the one after it.

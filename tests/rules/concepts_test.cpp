@@ -678,4 +678,44 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   EXPECT_EQ(fired(stem.w), (std::vector<int>{3}));
 }
 
+// A word met again is not searched again, but what it is followed by, and
+// how the sentence ends, are read every time: the same word in changing
+// company, with a guard on its own fields and with one on the next word.
+TEST(ConceptNotation, SameWordInChangingCompany) {
+  const char* const tables[] = {
+      "# top; when type=V\n"
+      "- \"own\": walk\n"
+      "- \"with\": walk; when next=with\n"
+      "- \"asked\": when end=? and -lk\n",
+      "# top; when next.type=P\n"
+      "- \"own\": walk\n"
+      "- \"with\": walk; when next=with\n"
+      "- \"asked\": when end=? and -lk\n",
+  };
+  for (const char* text : tables) {
+    ConceptTable t;
+    ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
+    Word walk("walk", 'V');
+    Word with("with", 'P');
+    Word away("away", 'D');
+    for (int round = 0; round < 2; ++round) {
+      for (in_word* next : {with.w, away.w, static_cast<in_word*>(nullptr)}) {
+        for (short endch : {'.', '?'}) {
+          walk->next = next;
+          std::vector<int> f;
+          t.Match(walk.w, endch, &f);
+          std::vector<int> plain;
+          for (int n = 1; n <= t.RuleCount(); ++n)
+            if (t.Holds(n, walk.w, endch)) plain.push_back(n);
+          EXPECT_EQ(f, plain) << text << (next ? next->text : "(none)") << " " << endch;
+        }
+      }
+    }
+    walk->type = 'N';  // the same text with other fields is another word
+    std::vector<int> f;
+    t.Match(walk.w, '.', &f);
+    EXPECT_EQ(f, std::vector<int>{}) << text;
+  }
+}
+
 }  // namespace

@@ -171,6 +171,8 @@ const char kLanguage[] =
     // and binds closer than or
     "  - If A = \"x\" or A = \"y\" and B = \"z\": set A 1.1.\n"
     "  - If (A = \"x\" or A = \"y\") and B = \"z\": set A 1.2.\n"
+    // alternatives on different words
+    "  - If A = \"v\" or B = \"v\": set A 1.11.\n"
     // fields of grammar bits, negation
     "  - If not A 1.4-5 = 0: set A 1.3.\n"
     // ends: exact, from the stored length
@@ -204,16 +206,18 @@ TEST_F(Language, AndBindsCloserThanOrAndBracketsGroup) {
   const struct {
     const char* a;
     const char* b;
-    bool bit1, bit2;
+    bool bit1, bit2, bit11;
   } cases[] = {
-      {"x", "q", true, false}, {"X", "z", true, true}, {"y", "q", false, false}, {"y", "z", true, true},
-      {"y", "Z", true, true},  {"y", "zz", false, false},
+      {"x", "q", true, false, false}, {"X", "z", true, true, false},  {"y", "q", false, false, false},
+      {"y", "z", true, true, false},  {"y", "Z", true, true, false},   {"y", "zz", false, false, false},
+      {"v", "q", false, false, true}, {"q", "V", false, false, true},
   };
   for (const auto& c : cases) {
     Sentence s({{'N', c.a}, {'N', c.b}});
     Run(s, 1, 2);
     EXPECT_EQ(HasBit(s[1], 1, 1), c.bit1) << c.a << " " << c.b;
     EXPECT_EQ(HasBit(s[1], 1, 2), c.bit2) << c.a << " " << c.b;
+    EXPECT_EQ(HasBit(s[1], 1, 11), c.bit11) << c.a << " " << c.b;
   }
 }
 
