@@ -221,6 +221,14 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"They brought it forward", "They brought it forward", {}, {}},
       {"He knew it well", "He knew it well", {}, {}},
       {"She sat down", "She sat down", {}, {}},
+      // "that" before an article is a conjunction: the article stays.
+      {"She believed that the sentiments were real", "She believed that the sentiments were real",
+       {}, {}},
+      {"He saw that an answer was there", "He saw that an answer was there", {}, {}},
+      // Family names in the plural keep it, and remain names.
+      {"They dined with the Middletons and the Careys", "They dined with the Middletons and the Careys",
+       {" \\Middletons\\=> person\n"}, {"unknown word"}},
+      {"The Miss Steeles were there", "The Steeles were there", {}, {}},
   };
 
   ShippedEngine engine;

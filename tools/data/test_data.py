@@ -402,6 +402,11 @@ class ShippedDataTest(unittest.TestCase):
             (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"FwalkedVwalk"),
             # a simple past: a blank in place of empty codes
             (b"sat", b"h", b" FsatVsit\\sit\\"), (b"went", b"h", b" FwentVgo"),
+            # "that" before an article or a clause is a conjunction
+            (b"that", b"C", b"Cthat"),
+            # a family name in the plural is a name with its own text
+            (b"middletons", b"n", b"[NH]Tmiddletons\\middleton\\"),
+            (b"steeles", b"n", b"Tsteeles\\steele\\"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
