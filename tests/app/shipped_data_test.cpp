@@ -333,7 +333,7 @@ TEST(ShippedData, ThemesOfPersonsFire) {
     const char* theme;
   } cases[] = {
       {"The man killed the man.", " man => theme: murder"},
-      {"The woman drinks wine.", " woman => theme: drinking alcohol"},
+      {"The woman drank wine.", " woman => theme: drinking alcohol"},
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
