@@ -675,11 +675,13 @@ class Builder:
             if v not in seen:
                 seen.add(v)
                 out.append(v)
-        if code in "Nn" and out and out[0][:1] == "N" and out[0][1:2].islower():
-            # The noun reading that the code letter gives has no letter of its
-            # own: a letter in the information is a reading besides it, which
-            # the sentence rules read when they tell nouns from verbs ("son"
-            # after "one" stays a noun; "runs" may be a verb).
+        own = {"N": "N", "n": "N", "A": "A"}.get(code)
+        if own and out and out[0][:1] == own and out[0][1:2].islower():
+            # The noun or adjective reading that the code letter gives has no
+            # letter of its own: a letter in the information is a reading
+            # besides it, which the sentence rules read when they tell nouns,
+            # adjectives and verbs apart ("son" after "one" stays a noun;
+            # "runs" may be a verb).
             out[0] = out[0][1:]
         codes = bytes(dict.fromkeys(codes))
         if code == "h" and not codes:

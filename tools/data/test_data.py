@@ -263,7 +263,7 @@ class EntryChoiceTest(unittest.TestCase):
          {("better", "a"): 100, ("better", "r"): 47, ("good", "a"): 800, ("well", "r"): 300},
          b"d[]AbetterDbetter\\good\\"),
         ("greater", [("A", "greater"), ("a", "great")], {"jjr": 1.0},
-         {("greater", "a"): 5}, b"A[]Agreater\\great\\"),
+         {("greater", "a"): 5}, b"A[]greater\\great\\"),
         # nothing measured: the form comes first, a common own reading
         # shares the code letter
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
@@ -272,7 +272,7 @@ class EntryChoiceTest(unittest.TestCase):
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]buildingVbuild"),
         ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
-         {("tired", "a"): 9}, b"A[]AtiredVtireFtired"),
+         {("tired", "a"): 9}, b"A[]tiredVtireFtired"),
         # a noun that is plural itself takes the plural share of the lexicon
         ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
          {("thanks", "n"): 40}, b"N[]thanksVthank"),
@@ -406,6 +406,7 @@ class ShippedDataTest(unittest.TestCase):
             (b"that", b"C", b"Cthat"),
             # a noun's own reading has no letter; another reading has one
             (b"son", b"N", b"]son"), (b"increase", b"Z", b"VincreaseNincrease"),
+            (b"prodigious", b"A", b"]prodigious"),
             # a family name in the plural is a name with its own text
             (b"middletons", b"n", b"[NH]Tmiddletons\\middleton\\"),
             (b"steeles", b"n", b"Tsteeles\\steele\\"),
