@@ -221,6 +221,9 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"They brought it forward", "They brought it forward", {}, {}},
       {"He knew it well", "He knew it well", {}, {}},
       {"She sat down", "She sat down", {}, {}},
+      // A word and a dash put in front of the word after them are written once.
+      {"He was well-bred", "He was well-bred", {}, {}},
+      {"It was a 3-fold increase", "It was a 3-fold increase", {}, {}},
       // "that" before an article is a conjunction: the article stays.
       {"She believed that the sentiments were real", "She believed that the sentiments were real",
        {}, {}},
