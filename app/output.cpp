@@ -55,6 +55,10 @@ class Appender {
   void Add(const char* s) { Add(s, std::strlen(s)); }
   void Add(const std::string& s) { Add(s.data(), s.size()); }
   void Add(char c) { Add(&c, 1); }
+  // Drops one blank at the end of what is written.
+  void DropTrailingBlank() {
+    if (len_ > 0 && out_[len_ - 1] == ' ') out_[--len_] = '\0';
+  }
 
  private:
   char* out_;
@@ -122,6 +126,11 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         case '*': case '^': case '|':
           break;
         default:
+          // A mark written close to the word before it follows the word
+          // also when the word's generated text ends in a blank (a noun
+          // that a rule joins to the next one: "Margaret, the other").
+          if (prev->kind == 'W' && r->text[0] != '\0' && std::strchr(",;:.!?)", r->text[0]) != nullptr)
+            text.DropTrailingBlank();
           if (r->text[0] != '\0') text.Add(r->text[0]);
           break;
       }

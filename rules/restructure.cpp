@@ -329,17 +329,31 @@ SentenceActionEnd Pass1Restructure42(SentenceMatch& m) {
   return RebuildAfter(m);
 }
 
-SentenceActionEnd Pass1Restructure45(SentenceMatch& m) {
-  if (IsNot(m.B, 'A')) Retag(m.B, 'A');
+namespace {
+
+// The word before a dash and the dash become the front of the word after it
+// ("well-bred", "3-fold"): their text is written there once, so the two
+// records go at the rebuild.  A word the dictionaries lack stays, to be
+// counted as not found as the output counts it.
+void JoinBeforeDash(SentenceMatch& m) {
   PutPretext(m.B, m.P->text);
   PutPretext(m.B, m.A->text);
+  if (m.A->status < 2 && !IsIn(m.A, "H#")) return;
+  Retag(m.P, ' ');
+  Retag(m.A, ' ');
+}
+
+}  // namespace
+
+SentenceActionEnd Pass1Restructure45(SentenceMatch& m) {
+  if (IsNot(m.B, 'A')) Retag(m.B, 'A');
+  JoinBeforeDash(m);
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure46(SentenceMatch& m) {
   Retag(m.B, Has(m.B, 'A') && IsIn(At(m, m.r + 1), "NZ") ? 'A' : 'N');
-  PutPretext(m.B, m.P->text);
-  PutPretext(m.B, m.A->text);
+  JoinBeforeDash(m);
   return RebuildAfter(m);
 }
 

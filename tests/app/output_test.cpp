@@ -141,6 +141,20 @@ TEST(BuildOutput, FirstWordCapitals) {
   }
 }
 
+// A word whose generated text ends in a blank (a noun joined to the next
+// one) keeps a mark that follows it close, not one a blank stands before.
+TEST(BuildOutput, MarkAfterAWordEndingInABlank) {
+  Engine e;
+  Sentence s;
+  s.Word("Margaret", "margaret ");
+  s.Delimiter(',', 0);
+  s.Word("the", "the", 'T');
+  s.Word("sister", "sister ");
+  s.Delimiter('(', ' ');
+  s.Word("x", "x");
+  EXPECT_EQ(Build(*e, s), " Margaret, the sister  ( x");
+}
+
 TEST(BuildOutput, CommaAfterCommaOrBracket) {
   Engine e;
   Sentence s;

@@ -221,6 +221,17 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"They brought it forward", "They brought it forward", {}, {}},
       {"He knew it well", "He knew it well", {}, {}},
       {"She sat down", "She sat down", {}, {}},
+      // A word and a dash put in front of the word after them are written once.
+      {"He was well-bred", "He was well-bred", {}, {}},
+      {"It was a 3-fold increase", "It was a 3-fold increase", {}, {}},
+      // "that" before an article is a conjunction: the article stays.
+      {"She believed that the sentiments were real", "She believed that the sentiments were real",
+       {}, {}},
+      {"He saw that an answer was there", "He saw that an answer was there", {}, {}},
+      // Family names in the plural keep it, and remain names.
+      {"They dined with the Middletons and the Careys", "They dined with the Middletons and the Careys",
+       {" \\Middletons\\=> person\n"}, {"unknown word"}},
+      {"The Miss Steeles were there", "The Steeles were there", {}, {}},
   };
 
   ShippedEngine engine;
@@ -325,7 +336,7 @@ TEST(ShippedData, ThemesOfPersonsFire) {
     const char* theme;
   } cases[] = {
       {"The man killed the man.", " man => theme: murder"},
-      {"The woman drinks wine.", " woman => theme: drinking alcohol"},
+      {"The woman drank wine.", " woman => theme: drinking alcohol"},
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;

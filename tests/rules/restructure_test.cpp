@@ -206,11 +206,13 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
     EXPECT_EQ(s[1]->feat_c, 2);
   }
   {
-    SCOPED_TRACE("45: a compound adjective");
+    SCOPED_TRACE("45: a compound adjective, written once");
     Sentence s({{'D', "well"}, {'-', "-"}, {'E', "known"}});
+    s[1]->status = 3;  // found
+    in_word* known = s[3];
     s.Run(1, kCompound, 1);
-    EXPECT_STREQ(s[3]->pretext, "well-");
-    EXPECT_EQ(s.Chain(), "*D-A*");
+    EXPECT_STREQ(known->pretext, "well-");
+    EXPECT_EQ(s.Chain(), "*A*");
   }
   {
     SCOPED_TRACE("46: adjective before a noun, else noun");
@@ -221,6 +223,13 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
     Sentence t({{'?', "x"}, {'-', "-"}, {'Z', "ray", "A"}});
     t.Run(1, kCompoundN, 1);
     EXPECT_EQ(t.Chain(), "*?-N*");
+    // A number before the dash goes into the pretext and is not written
+    // again; a word the dictionaries lack (above) stays to be counted.
+    Sentence n({{'H', "3"}, {'-', "-"}, {'Z', "fold"}});
+    in_word* fold = n[3];
+    n.Run(1, kCompoundN, 1);
+    EXPECT_EQ(n.Chain(), "*N*");
+    EXPECT_STREQ(fold->pretext, "3-");
   }
   {
     SCOPED_TRACE("45: a full pretext is cut at its field");

@@ -332,6 +332,21 @@ class Builder:
             self.add(key, "N", key)
             self.proper.add(key)
 
+    def collect_name_plurals(self):
+        """The plural of a name ("the Middletons", "the Miss Steeles"): the
+        generator builds no plural for a word of the dictionary, and the
+        ending analysis would give the singular."""
+        for key in sorted(self.proper):
+            if len(key) < 3 or not key.isalpha() or key.endswith(("s", "x", "z", "ch", "sh")):
+                continue
+            plural = key + "s"
+            if plural in self.readings or plural in self.closed:
+                continue
+            self.add(plural, "n", key)
+            self.proper.add(plural)
+            if key in self.persons:
+                self.persons.add(plural)
+
     def collect_forms(self):
         wn, sp = self.wn, self.sp
         # irregular forms of the exception lists
@@ -598,7 +613,7 @@ class Builder:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
                     bits |= self.sem.word_bits(r.lemma, pos)
         gram = b""
-        if key in self.proper and code == "N":
+        if key in self.proper and code in "Nn":
             gram += b"N"
             if key in self.persons:
                 gram += b"H"
@@ -736,6 +751,14 @@ class Builder:
             if v not in seen:
                 seen.add(v)
                 out.append(v)
+        own = {"N": "N", "n": "N", "A": "A"}.get(code)
+        if own and out and out[0][:1] == own and out[0][1:2].islower():
+            # The noun or adjective reading that the code letter gives has no
+            # letter of its own: a letter in the information is a reading
+            # besides it, which the sentence rules read when they tell nouns,
+            # adjectives and verbs apart ("son" after "one" stays a noun;
+            # "runs" may be a verb).
+            out[0] = out[0][1:]
         codes = bytes(dict.fromkeys(codes))
         if code == "h" and not codes:
             # A simple past: a blank in place of empty brackets makes the
@@ -825,6 +848,7 @@ def main(argv=None):
     b.collect_numbers()
     b.collect_lemmas()
     b.collect_names()
+    b.collect_name_plurals()
     b.collect_forms()
     entries = b.build()
     log("entries: %d" % len(entries))

@@ -261,26 +261,26 @@ class EntryChoiceTest(unittest.TestCase):
         ("making", [("N", "making"), ("g", "make")], {"nn": 0.05, "vbg": 0.95},
          {("making", "n"): 7}, b"g[]VmakeNmaking\\make\\"),
         ("men", [("N", "men"), ("n", "man")], {"nn": 0.03, "nns": 0.97},
-         {("men", "n"): 35}, b"n[]Nmen\\man\\"),
+         {("men", "n"): 35}, b"n[]men\\man\\"),
         # a comparative of two base forms: the more common one is the source
         ("better", [("A", "better"), ("D", "better"), ("a", "good"), ("a", "well")],
          {"jjr": 0.6, "rb": 0.16, "rbr": 0.24},
          {("better", "a"): 100, ("better", "r"): 47, ("good", "a"): 800, ("well", "r"): 300},
          b"d[]AbetterDbetter\\good\\"),
         ("greater", [("A", "greater"), ("a", "great")], {"jjr": 1.0},
-         {("greater", "a"): 5}, b"A[]Agreater\\great\\"),
+         {("greater", "a"): 5}, b"A[]greater\\great\\"),
         # nothing measured: the form comes first, a common own reading
         # shares the code letter
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
          {("sintered", "a"): 1}, b"E[]FsinteredVsinterAsintered\\sinter\\"),
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
-         {("building", "n"): 52}, b"N[]NbuildingVbuild"),
+         {("building", "n"): 52}, b"N[]buildingVbuild"),
         ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
-         {("tired", "a"): 9}, b"A[]AtiredVtireFtired"),
+         {("tired", "a"): 9}, b"A[]tiredVtireFtired"),
         # a noun that is plural itself takes the plural share of the lexicon
         ("thanks", [("N", "thanks"), ("v", "thank")], {"nns": 0.8, "vbz": 0.2},
-         {("thanks", "n"): 40}, b"N[]NthanksVthank"),
+         {("thanks", "n"): 40}, b"N[]thanksVthank"),
         ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVseen\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
@@ -413,8 +413,8 @@ class ShippedDataTest(unittest.TestCase):
             (b"better", b"d", b"\\good\\"),
             # the text that the generator writes for each reading: the base
             # form of a verb, every other word as written
-            (b"better", b"d", b"AbetterDbetter"), (b"men", b"n", b"Nmen"),
-            (b"boys", b"n", b"Nboys"), (b"cities", b"n", b"Ncities"),
+            (b"better", b"d", b"AbetterDbetter"), (b"men", b"n", b"[]men\\man\\"),
+            (b"boys", b"n", b"[]boys\\boy\\"), (b"cities", b"n", b"[]cities\\city\\"),
             (b"runs", b"z", b"VrunNruns"), (b"walked", b"E", b"FwalkedVwalk"),
             # a simple past: a blank in place of empty codes
             (b"sat", b"h", b" FsatVsit\\sit\\"), (b"went", b"h", b" FwentVgo"),
@@ -426,6 +426,14 @@ class ShippedDataTest(unittest.TestCase):
             (b"know", b"V", b"V[i"), (b"feel", b"V", b"V[i"),
             # a verb whose past is its base form is found as a past
             (b"put", b"h", b"h[i"), (b"read", b"h", b"Vread"), (b"set", b"E", b"VsetNset"),
+            # "that" before an article or a clause is a conjunction
+            (b"that", b"C", b"Cthat"),
+            # a noun's own reading has no letter; another reading has one
+            (b"son", b"N", b"]son"), (b"increase", b"Z", b"VincreaseNincrease"),
+            (b"prodigious", b"A", b"]prodigious"),
+            # a family name in the plural is a name with its own text
+            (b"middletons", b"n", b"[NH]Tmiddletons\\middleton\\"),
+            (b"steeles", b"n", b"Tsteeles\\steele\\"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
