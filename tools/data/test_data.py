@@ -288,11 +288,16 @@ class EntryChoiceTest(unittest.TestCase):
         # dictionary is its own verb text; an irregular verb is coded i
         ("learnt", [("E", "learn")], {"vbd": 0.5, "vbn": 0.5}, {("learn", "v"): 10},
          b"E[]FlearntVlearnt\\learn\\"),
+        # so is a past that is also read as a participle, where the verb's
+        # participle is another word
+        ("forgot", [("E", "forget")], {"vbd": 0.5, "vbn": 0.5}, {("forget", "v"): 10},
+         b"E[]FforgotVforgot\\forget\\"),
         ("know", [("V", "know")], {"vb": 1.0}, {("know", "v"): 50}, b"V[i]Vknow"),
         # a verb whose past is its base form is a past
         ("put", [("V", "put")], {"vb": 0.5, "vbd": 0.5}, {("put", "v"): 50}, b"h[i]Vput"),
     ]
-    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known"), "put": ("put", "put")}
+    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known"), "put": ("put", "put"),
+             "forget": ("forgot", "forgotten")}
 
     def builder(self, key, readings, tags, counts):
         b = build_data.Builder.__new__(build_data.Builder)
@@ -422,6 +427,9 @@ class ShippedDataTest(unittest.TestCase):
             # is its own verb text, so that a past given by a rule keeps it
             (b"learnt", b"E", b"FlearntVlearnt\\learn\\"), (b"known", b"F", b"Vknown"),
             (b"sunk", b"F", b"Vsunk"),
+            # so is a past also read as a participle whose verb has another
+            # participle: "she forgot" is not written "she forgotten"
+            (b"forgot", b"E", b"FforgotVforgot\\forget\\"), (b"mistook", b"E", b"Vmistook"),
             # an irregular verb is coded i: a rule-given past leaves it as it is
             (b"know", b"V", b"V[i"), (b"feel", b"V", b"V[i"),
             # a verb whose past is its base form is found as a past
