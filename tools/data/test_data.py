@@ -156,7 +156,7 @@ class SpellingsTest(unittest.TestCase):
             ("colorful", "colourful"), ("humorous", "humorous"),   # alike on both sides
             ("colorado", "colorado"), ("center", "centre"), ("centers", "centres"),
             ("centered", "centred"),                              # the longer pair wins
-            ("centering", "centering"), ("showed", "shewed"), ("tomorrow", "tomorrow"),
+            ("centering", "centering"), ("showed", "shewed"), ("tomorrow", "to-morrow"),
             ("cashew", "cashew"),
         ]
         for word, want in cases:
@@ -168,12 +168,14 @@ class SpellingsTest(unittest.TestCase):
                    "colored": "E[]FcoloredVcolor\\color\\",
                    "showed": "h FshowedVshow\\show\\",
                    "in color": "D[]Din color",
+                   "tomorrow": "N[T]NtomorrowDtomorrow",   # a hyphenated old spelling
                    "colour": "A[]Acolour"}       # of the lexical data: replaced
         self.assertEqual(self.SP.copies(entries), {
             "colour": "Z[\x9a]NcolourVcolour4colouring",
             "coloured": "E[]FcolouredVcolour\\colour\\",
             "shewed": "h FshewedVshew\\shew\\",
-            "in colour": "D[]Din colour"})
+            "in colour": "D[]Din colour",
+            "to-morrow": "N[T]Nto-morrowDto-morrow"})
 
     def test_carried_pairs_leave_the_list(self):
         pairs = lists.parse_changes(["colour=color", "Colour=Color", "to-morrow=tomorrow",
@@ -486,7 +488,9 @@ class ShippedDataTest(unittest.TestCase):
         with open(os.path.join(DATA, "changes.cha"), "rb") as f:
             kept = f.read().decode("latin-1").split("\r\n")
         self.assertNotIn("colour=color", kept)
-        self.assertIn("to-morrow=tomorrow", kept)
+        # a hyphenated old spelling is a key of its own, written as the source wrote it
+        self.assertNotIn("to-morrow=tomorrow", kept)
+        self.assertEqual(info[b"to-morrow"], b"N[T]Nto-morrowDto-morrow")
 
     def test_crlf_lists(self):
         for name in ("words.not", "changes.cha"):
