@@ -15,6 +15,7 @@
 #include "app/engine.h"
 #include "app/facade.h"
 #include "engine_fixture.h"
+#include "foundation/findbuffer.h"
 #include "foundation/queue.h"
 #include "lexicon/dicsys.h"
 #include "lexicon/word.h"
@@ -266,7 +267,12 @@ TEST(ShippedData, ListsFromTheProgramDirectoryAndHyphenJoins) {
     engine->Tokenize(copy.data(), &q, 0);
     return testing_app::RenderQueue(q, false);
   };
-  EXPECT_EQ(tokens("to-morrow"), "?tomorrow");  // changes.cha
+  // changes.cha is read from beside the program; an old hyphenated spelling
+  // is a key of its own and stays as written
+  ASSERT_NE(engine->GetChangesBuffer(), nullptr);
+  ASSERT_NE(engine->GetChangesBuffer()->GetBuffer(), nullptr);
+  EXPECT_NE(std::string(engine->GetChangesBuffer()->GetBuffer()).find("cashew=cashew"), std::string::npos);
+  EXPECT_EQ(tokens("to-morrow"), "?to-morrow");
   EXPECT_EQ(tokens("colour"), "?colour");       // a key of the dictionary
   EXPECT_EQ(tokens("Well-\nknown men"), "?Well-known ?men");
   EXPECT_EQ(tokens("well-\nknown"), "?well-known");

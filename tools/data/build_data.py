@@ -667,7 +667,7 @@ class Builder:
         the sentence rules write after it."""
         code = VARIANT[r.cls]
         if r.cls in "hEF":
-            if self.own_form(key, r.lemma):
+            if self.own_form(key, r.lemma, cls=r.cls):
                 self.own_forms.add(key)
                 return [code + key, "F" + key]
             return [code + r.lemma, "F" + key]
@@ -685,7 +685,7 @@ class Builder:
         past, part = self.forms[lemma]
         return generator.past_form(lemma) != past or generator.participle_form(lemma) != part
 
-    def own_form(self, key, lemma, copy=False):
+    def own_form(self, key, lemma, copy=False, cls="h"):
         """Whether a past or participle is written otherwise than the generator
         writes the verb's past ("learnt", "sunk", "known", "shown" beside
         learned, sank, knew, showed); a form in -ed only where the form
@@ -693,14 +693,17 @@ class Builder:
         spelling ("stopt" beside stopped).  Such a form
         is its own verb text, with its own entry in the form dictionary, so
         that a rule that makes it a past (or folds "had" before it) gives it
-        back as written.  A key that is a verb of its own keeps the verb's
-        text."""
+        back as written.  So is a past that is also read as a participle
+        (code E or F) where the verb's participle is another word ("forgot"
+        beside forgotten), so that "she forgot" is not written "she
+        forgotten".  A key that is a verb of its own keeps the verb's text."""
         if " " in key or not KEY_RE.match(key) or key in self.forms or key in self.wn.index["v"]:
             return False
         if key.endswith("ing") or (key.endswith("s") and not key.endswith("ss")):
             return False   # an -ing or -s form among the exceptions
         if self.has_form_entry(lemma):
-            return key != self.forms[lemma][0]
+            past, part = self.forms[lemma]
+            return key != past or (cls in "EF" and key != part)
         # "shown" beside showed; a regular form ("ailed") only in a copy
         return (copy or not key.endswith("ed")) and key != generator.past_form(lemma)
 
@@ -724,7 +727,7 @@ class Builder:
             if m and "i" in m.group(2) and key not in with_forms:
                 info = m.group(1) + "[" + m.group(2).replace("i", "", 1) + "]" + info[m.end():]
             m = re.match(r"^[hEF][ \[].*\\([^\\]+)\\$", info)
-            if m and self.own_form(key, m.group(1), copy=True):
+            if m and self.own_form(key, m.group(1), copy=True, cls=info[0]):
                 verb = re.compile(r"V" + re.escape(m.group(1)) + r"(?=[A-Z#\\])")
                 if verb.search(info):
                     info = verb.sub(lambda _: "V" + key, info, count=1)

@@ -8,11 +8,15 @@ entry under the other spelling, its texts spelled the same way, so that the
 generator writes the word as the source wrote it while the finder and the
 concept rules see the same codes and base form.  The pairs that the
 dictionary carries so are left out of the substitution list; the list keeps
-the others (hyphenated spellings, words the dictionary does not have)."""
+the others (words the dictionary does not have).  An old spelling may be
+hyphenated ("to-morrow" of tomorrow): its copy is a key with the hyphen,
+which the finder looks up whole."""
 
 import re
 
 WORD_RE = re.compile(r"[a-z]+")
+# the other spelling of a pair: a word, or words joined by hyphens
+OTHER_RE = re.compile(r"[a-z]+(?:-[a-z]+)*")
 
 # Endings after the American spelling under which the other spelling is kept
 # ("coloured", "favourite", "neighbourhood"); other endings are spelled alike
@@ -30,7 +34,7 @@ def spelling_pairs(pairs):
     can carry: single lower-case words that differ."""
     out = []
     for key, rep in pairs:
-        if rep and key != rep and WORD_RE.fullmatch(key) and WORD_RE.fullmatch(rep):
+        if rep and key != rep and OTHER_RE.fullmatch(key) and WORD_RE.fullmatch(rep):
             out.append((key, rep))
     return out
 
@@ -77,4 +81,4 @@ class Spellings:
         dictionary finds by itself: `found(word)` tells whether the word is a
         key under that spelling or reduces to one ("realising" to "realise")."""
         return [(k, r) for k, r in pairs
-                if not (r and k != r and WORD_RE.fullmatch(k.lower()) and found(k.lower()))]
+                if not (r and k != r and OTHER_RE.fullmatch(k.lower()) and found(k.lower()))]

@@ -156,7 +156,7 @@ class SpellingsTest(unittest.TestCase):
             ("colorful", "colourful"), ("humorous", "humorous"),   # alike on both sides
             ("colorado", "colorado"), ("center", "centre"), ("centers", "centres"),
             ("centered", "centred"),                              # the longer pair wins
-            ("centering", "centering"), ("showed", "shewed"), ("tomorrow", "tomorrow"),
+            ("centering", "centering"), ("showed", "shewed"), ("tomorrow", "to-morrow"),
             ("cashew", "cashew"),
         ]
         for word, want in cases:
@@ -168,12 +168,14 @@ class SpellingsTest(unittest.TestCase):
                    "colored": "E[]FcoloredVcolor\\color\\",
                    "showed": "h FshowedVshow\\show\\",
                    "in color": "D[]Din color",
+                   "tomorrow": "N[T]NtomorrowDtomorrow",   # a hyphenated old spelling
                    "colour": "A[]Acolour"}       # of the lexical data: replaced
         self.assertEqual(self.SP.copies(entries), {
             "colour": "Z[\x9a]NcolourVcolour4colouring",
             "coloured": "E[]FcolouredVcolour\\colour\\",
             "shewed": "h FshewedVshew\\shew\\",
-            "in colour": "D[]Din colour"})
+            "in colour": "D[]Din colour",
+            "to-morrow": "N[T]Nto-morrowDto-morrow"})
 
     def test_carried_pairs_leave_the_list(self):
         pairs = lists.parse_changes(["colour=color", "Colour=Color", "to-morrow=tomorrow",
@@ -288,11 +290,16 @@ class EntryChoiceTest(unittest.TestCase):
         # dictionary is its own verb text; an irregular verb is coded i
         ("learnt", [("E", "learn")], {"vbd": 0.5, "vbn": 0.5}, {("learn", "v"): 10},
          b"E[]FlearntVlearnt\\learn\\"),
+        # so is a past that is also read as a participle, where the verb's
+        # participle is another word
+        ("forgot", [("E", "forget")], {"vbd": 0.5, "vbn": 0.5}, {("forget", "v"): 10},
+         b"E[]FforgotVforgot\\forget\\"),
         ("know", [("V", "know")], {"vb": 1.0}, {("know", "v"): 50}, b"V[i]Vknow"),
         # a verb whose past is its base form is a past
         ("put", [("V", "put")], {"vb": 0.5, "vbd": 0.5}, {("put", "v"): 50}, b"h[i]Vput"),
     ]
-    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known"), "put": ("put", "put")}
+    FORMS = {"learn": ("learned", "learned"), "know": ("knew", "known"), "put": ("put", "put"),
+             "forget": ("forgot", "forgotten")}
 
     def builder(self, key, readings, tags, counts):
         b = build_data.Builder.__new__(build_data.Builder)
@@ -422,6 +429,9 @@ class ShippedDataTest(unittest.TestCase):
             # is its own verb text, so that a past given by a rule keeps it
             (b"learnt", b"E", b"FlearntVlearnt\\learn\\"), (b"known", b"F", b"Vknown"),
             (b"sunk", b"F", b"Vsunk"),
+            # so is a past also read as a participle whose verb has another
+            # participle: "she forgot" is not written "she forgotten"
+            (b"forgot", b"E", b"FforgotVforgot\\forget\\"), (b"mistook", b"E", b"Vmistook"),
             # an irregular verb is coded i: a rule-given past leaves it as it is
             (b"know", b"V", b"V[i"), (b"feel", b"V", b"V[i"),
             # a verb whose past is its base form is found as a past
@@ -486,7 +496,9 @@ class ShippedDataTest(unittest.TestCase):
         with open(os.path.join(DATA, "changes.cha"), "rb") as f:
             kept = f.read().decode("latin-1").split("\r\n")
         self.assertNotIn("colour=color", kept)
-        self.assertIn("to-morrow=tomorrow", kept)
+        # a hyphenated old spelling is a key of its own, written as the source wrote it
+        self.assertNotIn("to-morrow=tomorrow", kept)
+        self.assertEqual(info[b"to-morrow"], b"N[T]to-morrowDto-morrow")
 
     def test_crlf_lists(self):
         for name in ("words.not", "changes.cha"):
