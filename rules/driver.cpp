@@ -35,7 +35,8 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         i = positions.Starts(*rule->program, &starts) ? starts.Next(0) : -1;
         if (i < 0) i = Bound(p, pass);
       }
-      const SentenceAction action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+      bool looked = false;  // the action is looked up at the first match
+      SentenceAction action = nullptr;
       while (i < Bound(p, pass)) {
         if (jump) {
           i = starts.Next(i);
@@ -51,6 +52,10 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         }
         changed = true;
         jump = false;
+        if (!looked) {
+          action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+          looked = true;
+        }
         bool apply = action == nullptr;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
