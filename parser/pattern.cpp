@@ -716,7 +716,7 @@ void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* progr
       case StepKind::kFail:
         return;
     }
-    if (test) program->slots.push_back(slot);
+    if (test && program->nslots < kMaxPatternSlots) program->slots[program->nslots++] = slot;
     negated = false;
     ++offset;
     program->span = offset;
@@ -811,34 +811,34 @@ bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) cons
   const int last = count_ - (program.span > 1 ? program.span : 1);
   if (program.never || last < 0) return false;
   // First the cheap test: each word test must find its bytes among the words.
-  for (const PatternSlot& slot : program.slots) {
-    if (slot.kind == PatternSlot::kTypeIn && !slot.set.Meets(present_.types)) return false;
-    if (slot.kind == PatternSlot::kText && !slot.set.Meets(present_.textFirst) &&
-        !present_.lemmaFirst.Has(slot.lemmaFirst))
+  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+    if (slot->kind == PatternSlot::kTypeIn && !slot->set.Meets(present_.types)) return false;
+    if (slot->kind == PatternSlot::kText && !slot->set.Meets(present_.textFirst) &&
+        !present_.lemmaFirst.Has(slot->lemmaFirst))
       return false;
   }
   out->nw = nw_;
   for (int k = 0; k < nw_; ++k) out->w[k] = k < (last >> 6) ? ~std::uint64_t{0} : 0;
   out->w[last >> 6] = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
   std::uint64_t m[PositionSet::kWords];
-  for (const PatternSlot& slot : program.slots) {
-    switch (slot.kind) {
+  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+    switch (slot->kind) {
       case PatternSlot::kTypeIn:
-        Of(typeAt_, present_.types, slot.set, m);
+        Of(typeAt_, present_.types, slot->set, m);
         break;
       case PatternSlot::kTypeNotIn:
-        Of(typeAt_, present_.types, slot.set, m);
+        Of(typeAt_, present_.types, slot->set, m);
         for (int k = 0; k < nw_; ++k) m[k] = ~m[k];  // positions past the words are cut above
         break;
       case PatternSlot::kText:
         if (!textsRead_) ReadTexts();
-        Of(textAt_, present_.textFirst, slot.set, m);
-        if (present_.lemmaFirst.Has(slot.lemmaFirst)) {
-          for (int k = 0; k < nw_; ++k) m[k] |= lemmaAt_[slot.lemmaFirst][k];
+        Of(textAt_, present_.textFirst, slot->set, m);
+        if (present_.lemmaFirst.Has(slot->lemmaFirst)) {
+          for (int k = 0; k < nw_; ++k) m[k] |= lemmaAt_[slot->lemmaFirst][k];
         }
         break;
     }
-    const int o = slot.offset;
+    const int o = slot->offset;
     if (nw_ == 1) {
       if ((out->w[0] &= m[0] >> o) == 0) return false;
       continue;

@@ -92,12 +92,16 @@ struct PatternSlot {
 // the tests on its fixed beginning, and the steps (parser/pattern.cpp).
 // `span` is the number of words the fixed beginning takes: a match needs
 // that many words from its start.
+// The word tests sit in the record beside the start (at most
+// kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+constexpr int kMaxPatternSlots = 6;
 struct PatternStep;
 struct PatternProgram {
   PatternStart start;
-  std::vector<PatternSlot> slots;
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)
+  int nslots = 0;
+  PatternSlot slots[kMaxPatternSlots];
   std::vector<PatternStep> steps;
 };
 
