@@ -753,17 +753,20 @@ void WordPositions::Read(in_word* const* a, short n) {
   count_ = 0;
   words_ = a;
   textsRead_ = false;
-  valid_ = a != nullptr && n <= PositionSet::kMaxPositions;
-  if (!valid_) return;
+  valid_ = false;
+  if (a == nullptr) return;
   while (count_ < n && a[count_] != nullptr) ++count_;
-  nw_ = (count_ + 63) / 64;
+  // Positions only for an array without a null entry before n that fits the
+  // bit sets; what the words offer is read in any case.
+  valid_ = count_ == n && n <= PositionSet::kMaxPositions;
+  nw_ = valid_ ? (count_ + 63) / 64 : 0;
   for (int j = 0; j < count_; ++j) {
     const unsigned char t = a[j]->type;
     if (!present_.types.Has(t)) {
       present_.types.Add(t);
       for (int k = 0; k < nw_; ++k) typeAt_[t][k] = 0;
     }
-    typeAt_[t][j >> 6] |= std::uint64_t{1} << (j & 63);
+    if (valid_) typeAt_[t][j >> 6] |= std::uint64_t{1} << (j & 63);
     const in_word* w = TestedWord(a[j]);
     present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
     if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));

@@ -160,7 +160,7 @@ struct PositionSet {
 // Where the words of an array stand, by tag, by the first byte of the tested
 // word's text and of its lemma; read once and asked for the starts of many
 // patterns.  Only for arrays of at most PositionSet::kMaxPositions entries
-// (Valid()).
+// with no null entry before the count (Valid()); Present() always holds.
 class WordPositions {
  public:
   // Reads the entries of a before index n or the first null entry.

@@ -311,6 +311,18 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     }
   }
   EXPECT_GT(matches, 0u);
+
+  // An array with a null entry before its count has no positions (the
+  // passes then test each start), but what its first words offer is read.
+  Sentence s;
+  for (char tag : {'*', 'N', 'V', 'A', '*'}) s.Add(tag, "w");
+  s.Finish();
+  s.words[2] = nullptr;
+  WordPositions positions;
+  positions.Read(s.words.data(), 5);
+  EXPECT_FALSE(positions.Valid());
+  EXPECT_TRUE(positions.Present().types.Has('N'));
+  EXPECT_FALSE(positions.Present().types.Has('A'));
 }
 
 TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
