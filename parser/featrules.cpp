@@ -960,15 +960,34 @@ int FeatureRuleStatus() { return Tables().status; }
 void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules) {
   if (parser == nullptr || parser->tags == nullptr || rules == nullptr) return;
   CChunkParser& p = *parser;
+  // Trying a pattern changes nothing: until its first match a rule goes
+  // straight to the positions where its fixed beginning fits.  Where the
+  // words stand is read anew after a match or a rebuild.
+  WordPositions positions;
+  positions.Read(p.words, p.nwords);
+  PositionSet starts;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
     short j = 0;
     bool ended = false;
+    bool changed = false;
+    bool jump = positions.Valid() && r->program != nullptr;
+    if (jump) {
+      const int first = positions.Starts(*r->program, &starts) ? starts.Next(0) : -1;
+      j = first < 0 ? p.nwords : static_cast<short>(first);
+    }
     while (!ended && j < p.nwords - 1) {
-      const short e = RuleMayStartAt(*r, p.words, j, p.nwords) ? p.MatchRule(p.words, p.tags, j, p.nwords, *r) : 0;
+      if (jump) {
+        const int next = starts.Next(j);
+        if (next < 0 || next >= p.nwords - 1) break;
+        j = static_cast<short>(next);
+      }
+      const short e = jump || RuleMayStartAt(*r, p.words, j, p.nwords) ? p.MatchRule(p.words, p.tags, j, p.nwords, *r) : 0;
       if (e == 0) {
         ++j;
         continue;
       }
+      changed = true;
+      jump = false;
       Step s(p, *r, j, e);
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
@@ -978,7 +997,11 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       j = s.next;
       ended = s.ended;
     }
-    if (table == 1 && p.modified != 0) p.RebuildTags();
+    if (table == 1 && p.modified != 0) {
+      p.RebuildTags();
+      changed = true;
+    }
+    if (changed) positions.Read(p.words, p.nwords);
   }
 }
 

@@ -160,6 +160,14 @@ bool TranHas(const in_word* w, const std::string& text) {
   return w->tran != nullptr && std::strstr(w->tran, text.c_str()) != nullptr;
 }
 
+// False when the word text test of a text whose first bytes (ignoring case)
+// are `first` and whose lemma's first byte would be lemmaFirst cannot pass
+// on the tested word w: it compares the first bytes first.
+bool MayBeWordText(const in_word* w, const TagSet& first, unsigned char lemmaFirst) {
+  return first.Has(static_cast<unsigned char>(w->text[0])) ||
+         (w->lemma != nullptr && static_cast<unsigned char>(w->lemma[0]) == lemmaFirst);
+}
+
 bool IsNounMarked(const in_word* w) {
   return w->type == 'N' && (GramBit(w->rgram, 5, 26) || GramBit(w->egram, 5, 26));
 }
@@ -173,8 +181,12 @@ int TagLimit(const char* t, short n) {
 
 // The first index k from i below limit whose word (or tag) is the bracketed
 // gap target opened by the character `open`; -1 when there is none.
+// When `first` is given (a word target), a word whose text does not begin
+// with a byte of it and whose lemma does not begin with lemmaFirst is passed
+// over without the word text test: that test could not pass.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
-               const std::string& text) {
+               const std::string& text, const TagSet* first = nullptr,
+               unsigned char lemmaFirst = 0) {
   for (int k = i; k < limit; ++k) {
     if (open == '[') {
       if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
@@ -182,15 +194,21 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
     }
     if (a[k] == nullptr) return -1;
     in_word* w = TestedWord(a[k]);
-    if (open == '`' ? hooks.IsWordText(w, text.c_str()) != 0 : TranHas(w, text)) return k;
+    if (open == '`') {
+      if (first != nullptr && !MayBeWordText(w, *first, lemmaFirst)) continue;
+      if (hooks.IsWordText(w, text.c_str()) != 0) return k;
+    } else if (TranHas(w, text)) {
+      return k;
+    }
   }
   return -1;
 }
 
 // The first occurrence of token in t[from..limit), or -1.
 int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
+  if (len == 0) return from <= limit ? from : -1;
   for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
-    if (std::memcmp(t + k, token, len) == 0) return k;
+    if (t[k] == token[0] && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
   }
   return -1;
 }
@@ -469,12 +487,37 @@ struct PatternStep {
   short m = 0;
   char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
   std::string token;                     // kGap: a run-of-tags target
+  TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
+  unsigned char lemmaFirst = 0;
 };
 
 
 void PatternProgramDeleter::operator()(PatternProgram* p) const { delete p; }
 
 namespace {
+
+// The first bytes of the texts a word text element can equal (ignoring
+// case), and the first byte of a lemma it can equal.
+// The sets are worked out once for every first byte.
+void TextStart(const std::string& text, TagSet* set, unsigned char* lemmaFirst) {
+  struct Sets {
+    TagSet of[256];
+    Sets() {
+      for (int s0 = 0; s0 < 256; ++s0) {
+        const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
+        of[s0].Add(static_cast<unsigned char>(s0));
+        for (int c = 1; c < 256; ++c) {
+          const char other[3] = {static_cast<char>(c), 'Z', '\0'};
+          if (s0 != 0 && stroemicmp(other, probe) == 0) of[s0].Add(static_cast<unsigned char>(c));
+        }
+      }
+    }
+  };
+  static const Sets sets;
+  const unsigned char s0 = static_cast<unsigned char>(text[0]);
+  *set = sets.of[s0];
+  *lemmaFirst = s0;
+}
 
 void AddBytes(TagSet* set, const std::string& bytes) {
   for (char ch : bytes) set->Add(static_cast<unsigned char>(ch));
@@ -506,6 +549,7 @@ void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
       if (close == 0) break;
       if (e == '`') {
         step.kind = StepKind::kWordText;
+        TextStart(step.text, &step.textFirst, &step.lemmaFirst);
       } else {
         step.text.push_back(')');
         step.kind = StepKind::kTranText;
@@ -539,6 +583,7 @@ void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
         if (close == 0) break;
         if (open == '!') step.text.push_back(')');
         if (open == '[') AddBytes(&step.set, step.text);
+        if (open == '`') TextStart(step.text, &step.textFirst, &step.lemmaFirst);
         step.targetOpen = open;
       } else {
         const std::size_t len = TokenLength(p, gt + 1);
@@ -591,14 +636,7 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
       // letters of one case-folded form, go on; anything else is unequal.
       // The lemma test is exact.
       start.kind = PatternStart::kText;
-      const unsigned char s0 = static_cast<unsigned char>(first.text[0]);
-      const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
-      start.set.Add(s0);
-      for (int c = 1; c < 256; ++c) {
-        const char other[3] = {static_cast<char>(c), 'Z', '\0'};
-        if (s0 != 0 && stroemicmp(other, probe) == 0) start.set.Add(static_cast<unsigned char>(c));
-      }
-      start.lemmaFirst = s0;
+      TextStart(first.text, &start.set, &start.lemmaFirst);
       break;
     }
     default:  // a negation, a word or property text, a gap: any word
@@ -622,12 +660,76 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
   return start;
 }
 
+// The tests on the words of the fixed beginning, element by element up to
+// the first gap: each element there takes one word, and a negation applies
+// to the next element that tests the word ("[$]" lets it wait).
+void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* program) {
+  for (const PatternStep& step : steps) {
+    if (step.kind == StepKind::kFail) program->never = true;  // reached on every match
+  }
+  if (steps.empty()) program->never = true;
+  int offset = 0;
+  bool negated = false;
+  for (const PatternStep& step : steps) {
+    if (offset >= 64) break;
+    PatternSlot slot;
+    slot.offset = static_cast<unsigned char>(offset);
+    bool test = false;
+    switch (step.kind) {
+      case StepKind::kNegate:
+        negated = true;
+        continue;
+      case StepKind::kNounMark:
+        if (!negated) {
+          slot.kind = PatternSlot::kTypeIn;
+          slot.set.Add('N');
+          test = true;
+        }
+        break;
+      case StepKind::kWordText:
+        if (!negated) {
+          slot.kind = PatternSlot::kText;
+          TextStart(step.text, &slot.set, &slot.lemmaFirst);
+          test = true;
+        }
+        break;
+      case StepKind::kTranText:
+        break;
+      case StepKind::kSet:
+        if (step.anyWord) {
+          ++offset;  // the negation waits
+          program->span = offset;
+          continue;
+        }
+        if (!step.setEmpty) {
+          slot.kind = negated ? PatternSlot::kTypeNotIn : PatternSlot::kTypeIn;
+          slot.set = step.set;
+          test = true;
+        }
+        break;
+      case StepKind::kTag:
+        slot.kind = negated ? PatternSlot::kTypeNotIn : PatternSlot::kTypeIn;
+        slot.set.Add(step.tag);
+        test = true;
+        break;
+      case StepKind::kGap:
+      case StepKind::kFail:
+        return;
+    }
+    if (test && program->nslots < kMaxPatternSlots) program->slots[program->nslots++] = slot;
+    negated = false;
+    ++offset;
+    program->span = offset;
+  }
+}
+
 }  // namespace
 
 PatternProgramPtr CompilePattern(const char* p) {
   PatternProgramPtr program(new PatternProgram);
   if (p != nullptr) CompileSteps(p, &program->steps);
   program->start = StartFromSteps(program->steps);
+  SlotsFromSteps(program->steps, program.get());
   return program;
 }
 
@@ -645,6 +747,116 @@ PatternPresence PresentWords(in_word* const* a, short n) {
 }
 
 
+
+void WordPositions::Read(in_word* const* a, short n) {
+  present_ = PatternPresence();
+  count_ = 0;
+  words_ = a;
+  textsRead_ = false;
+  valid_ = false;
+  if (a == nullptr) return;
+  while (count_ < n && a[count_] != nullptr) ++count_;
+  // Positions only for an array without a null entry before n that fits the
+  // bit sets; what the words offer is read in any case.
+  valid_ = count_ == n && n <= PositionSet::kMaxPositions;
+  nw_ = valid_ ? (count_ + 63) / 64 : 0;
+  for (int j = 0; j < count_; ++j) {
+    const unsigned char t = a[j]->type;
+    if (!present_.types.Has(t)) {
+      present_.types.Add(t);
+      for (int k = 0; k < nw_; ++k) typeAt_[t][k] = 0;
+    }
+    if (valid_) typeAt_[t][j >> 6] |= std::uint64_t{1} << (j & 63);
+    const in_word* w = TestedWord(a[j]);
+    present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
+    if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+  }
+}
+
+void WordPositions::ReadTexts() const {
+  textsRead_ = true;
+  for (int j = 0; j < count_; ++j) {
+    const in_word* w = TestedWord(words_[j]);
+    for (int k = 0; k < nw_; ++k) textAt_[static_cast<unsigned char>(w->text[0])][k] = 0;
+    if (w->lemma != nullptr) {
+      for (int k = 0; k < nw_; ++k) lemmaAt_[static_cast<unsigned char>(w->lemma[0])][k] = 0;
+    }
+  }
+  for (int j = 0; j < count_; ++j) {
+    const in_word* w = TestedWord(words_[j]);
+    const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+    textAt_[static_cast<unsigned char>(w->text[0])][j >> 6] |= bit;
+    if (w->lemma != nullptr) lemmaAt_[static_cast<unsigned char>(w->lemma[0])][j >> 6] |= bit;
+  }
+}
+
+void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
+                       const TagSet& set, std::uint64_t* out) const {
+  if (nw_ == 1) {
+    std::uint64_t v = 0;
+    for (int q = 0; q < 4; ++q) {
+      for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) v |= at[q * 64 + __builtin_ctzll(b)][0];
+    }
+    out[0] = v;
+    return;
+  }
+  for (int k = 0; k < nw_; ++k) out[k] = 0;
+  for (int q = 0; q < 4; ++q) {
+    for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) {
+      const std::uint64_t* m = at[q * 64 + __builtin_ctzll(b)];
+      for (int k = 0; k < nw_; ++k) out[k] |= m[k];
+    }
+  }
+}
+
+bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) const {
+  // A match needs its fixed beginning's words (and at least one) from its start.
+  const int last = count_ - (program.span > 1 ? program.span : 1);
+  if (program.never || last < 0) return false;
+  // First the cheap test: each word test must find its bytes among the words.
+  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+    if (slot->kind == PatternSlot::kTypeIn && !slot->set.Meets(present_.types)) return false;
+    if (slot->kind == PatternSlot::kText && !slot->set.Meets(present_.textFirst) &&
+        !present_.lemmaFirst.Has(slot->lemmaFirst))
+      return false;
+  }
+  out->nw = nw_;
+  for (int k = 0; k < nw_; ++k) out->w[k] = k < (last >> 6) ? ~std::uint64_t{0} : 0;
+  out->w[last >> 6] = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
+  std::uint64_t m[PositionSet::kWords];
+  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+    switch (slot->kind) {
+      case PatternSlot::kTypeIn:
+        Of(typeAt_, present_.types, slot->set, m);
+        break;
+      case PatternSlot::kTypeNotIn:
+        Of(typeAt_, present_.types, slot->set, m);
+        for (int k = 0; k < nw_; ++k) m[k] = ~m[k];  // positions past the words are cut above
+        break;
+      case PatternSlot::kText:
+        if (!textsRead_) ReadTexts();
+        Of(textAt_, present_.textFirst, slot->set, m);
+        if (present_.lemmaFirst.Has(slot->lemmaFirst)) {
+          for (int k = 0; k < nw_; ++k) m[k] |= lemmaAt_[slot->lemmaFirst][k];
+        }
+        break;
+    }
+    const int o = slot->offset;
+    if (nw_ == 1) {
+      if ((out->w[0] &= m[0] >> o) == 0) return false;
+      continue;
+    }
+    bool any = false;
+    for (int k = 0; k < nw_; ++k) {
+      std::uint64_t v = m[k] >> o;
+      if (o != 0 && k + 1 < nw_) v |= m[k + 1] << (64 - o);
+      out->w[k] &= v;
+      any |= out->w[k] != 0;
+    }
+    if (!any) return false;
+  }
+  return true;
+}
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const PatternProgram& program) {
@@ -666,8 +878,10 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
       case StepKind::kWordText:
       case StepKind::kTranText: {
         in_word* w = TestedWord(a[i]);
-        const bool ok = step.kind == StepKind::kWordText ? hooks.IsWordText(w, step.text.c_str()) != 0
-                                                          : TranHas(w, step.text);
+        const bool ok = step.kind == StepKind::kWordText
+                            ? MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
+                                  hooks.IsWordText(w, step.text.c_str()) != 0
+                            : TranHas(w, step.text);
         if (ok == negated) return 0;
         negated = false;
         ++i;
@@ -706,7 +920,8 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
               }
             }
           } else {
-            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, step.text);
+            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, step.text, &step.textFirst,
+                           step.lemmaFirst);
           }
           if (k < 0) return 0;
           targetLen = 1;

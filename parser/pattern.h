@@ -76,11 +76,32 @@ struct PatternPresence {
   TagSet lemmaFirst;
 };
 
+// A test on one word of a pattern's fixed beginning (its elements before the
+// first gap, each of which takes one word): the word `offset` places after
+// the start has a tag in `set` (kTypeIn) or none of them (kTypeNotIn), or
+// (kText) its tested word has a text whose first byte is in `set` or a lemma
+// whose first byte is `lemmaFirst`.  A word that fails it fails the match.
+struct PatternSlot {
+  enum Kind : unsigned char { kTypeIn, kTypeNotIn, kText } kind = kTypeIn;
+  unsigned char offset = 0;
+  unsigned char lemmaFirst = 0;
+  TagSet set;
+};
+
 // A pattern read into the matcher's form: the words that can begin a match,
-// and the steps (parser/pattern.cpp).
+// the tests on its fixed beginning, and the steps (parser/pattern.cpp).
+// `span` is the number of words the fixed beginning takes: a match needs
+// that many words from its start.
+// The word tests sit in the record beside the start (at most
+// kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+constexpr int kMaxPatternSlots = 6;
 struct PatternStep;
 struct PatternProgram {
   PatternStart start;
+  int span = 0;
+  bool never = false;  // no start can match (a malformed or empty beginning)
+  int nslots = 0;
+  PatternSlot slots[kMaxPatternSlots];
   std::vector<PatternStep> steps;
 };
 
@@ -114,6 +135,64 @@ inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short s
 }
 // What the entries of array a before index n or a null entry offer.
 PatternPresence PresentWords(in_word* const* a, short n);
+
+// A set of word positions, one bit each (0 to kMaxPositions - 1).
+struct PositionSet {
+  static constexpr int kWords = 9;
+  static constexpr int kMaxPositions = kWords * 64;
+  std::uint64_t w[kWords];
+  int nw = 0;  // the words in use; the positions above are absent
+
+  // The first position at or after from, or -1.
+  int Next(int from) const {
+    if (from < 0) from = 0;
+    int k = from >> 6;
+    if (k >= nw) return -1;
+    std::uint64_t b = w[k] & (~std::uint64_t{0} << (from & 63));
+    while (b == 0) {
+      if (++k >= nw) return -1;
+      b = w[k];
+    }
+    return k * 64 + __builtin_ctzll(b);
+  }
+};
+
+// Where the words of an array stand, by tag, by the first byte of the tested
+// word's text and of its lemma; read once and asked for the starts of many
+// patterns.  Only for arrays of at most PositionSet::kMaxPositions entries
+// with no null entry before the count (Valid()); Present() always holds.
+class WordPositions {
+ public:
+  // Reads the entries of a before index n or the first null entry.
+  void Read(in_word* const* a, short n);
+  bool Valid() const { return valid_; }
+  // What the words offer the start tests (as PresentWords).
+  const PatternPresence& Present() const { return present_; }
+  // The positions from which the program may match: MatchProgram from any
+  // other position of the array read is 0.  False when there is none (out is
+  // then not set).
+  bool Starts(const PatternProgram& program, PositionSet* out) const;
+
+ private:
+  // The positions of the words whose byte (in `used`) is in `set`.
+  void Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used, const TagSet& set,
+          std::uint64_t* out) const;
+
+  // The positions by the first bytes of texts and lemmas, read when first
+  // asked for (the array is the same until the next Read).
+  void ReadTexts() const;
+
+  bool valid_ = false;
+  in_word* const* words_ = nullptr;
+  int count_ = 0;  // entries read
+  int nw_ = 0;
+  PatternPresence present_;
+  // Entry b is set only for a byte b of the matching set of present_.
+  std::uint64_t typeAt_[256][PositionSet::kWords];
+  mutable bool textsRead_ = false;
+  mutable std::uint64_t textAt_[256][PositionSet::kWords];
+  mutable std::uint64_t lemmaAt_[256][PositionSet::kWords];
+};
 // False when the rule's compiled pattern can begin on none of the present
 // words; true when it may match somewhere (and for a rule built by hand).
 inline bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {

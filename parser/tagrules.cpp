@@ -1277,22 +1277,34 @@ int TagRuleStatus() { return Tables().status; }
 void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   if (parser == nullptr || table == nullptr) return;
   // Trying a pattern changes nothing: a rule that can begin a match on no
-  // word of the array is passed over.  What the words offer is read anew
-  // after a match or a rebuild.
-  PatternPresence present = PresentWords(parser->words, parser->nwords);
+  // word of the array is passed over, and until its first match a rule goes
+  // straight to the positions where its fixed beginning fits.  Where the
+  // words stand is read anew after a match or a rebuild.
+  WordPositions positions;
+  positions.Read(parser->words, parser->nwords);
+  PositionSet starts;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    if (!MayMatchAmong(*rule, present)) {
+    if (!MayMatchAmong(*rule, positions.Present())) {
       if (parser->modified != 0) {
         parser->RebuildTags();
-        present = PresentWords(parser->words, parser->nwords);
+        positions.Read(parser->words, parser->nwords);
       }
       continue;
     }
     bool changed = false;
+    bool jump = positions.Valid() && rule->program != nullptr;
     int j = 0;
+    if (jump) {
+      j = positions.Starts(*rule->program, &starts) ? starts.Next(0) : -1;
+      if (j < 0) j = parser->nwords;
+    }
     while (j < parser->nwords - 1) {
+      if (jump) {
+        j = starts.Next(j);
+        if (j < 0 || j >= parser->nwords - 1) break;
+      }
       const short e =
-          RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
+          jump || RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
               ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule)
               : 0;
       if (e == 0) {
@@ -1300,6 +1312,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         continue;
       }
       changed = true;
+      jump = false;
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
               e + 1, false, false};
       if (!RunAction(pass, m)) m.Apply();
@@ -1313,7 +1326,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       parser->RebuildTags();
       changed = true;
     }
-    if (changed) present = PresentWords(parser->words, parser->nwords);
+    if (changed) positions.Read(parser->words, parser->nwords);
   }
 }
 

@@ -1,9 +1,6 @@
 // The sentence rule driver.
 #include "rules/driver.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "platform/console.h"
 #include "rules/themes.h"
 #include "rules/ruletables.h"
@@ -15,38 +12,6 @@ namespace {
 // group) is never a start position.
 int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
 
-// The positions of the words of each tag, for arrays of at most 64 entries
-// (`valid`): bit j of at[t] is set when entry j has the tag t.
-struct TagPositions {
-  bool valid = false;
-  std::uint64_t at[256];
-  TagSet used;
-
-  void Read(const CEnglishParser* p) {
-    for (int w = 0; w < 4; ++w) {
-      for (std::uint64_t b = used.bits[w]; b != 0; b &= b - 1) at[w * 64 + std::countr_zero(b)] = 0;
-    }
-    used = TagSet();
-    valid = p->nwords <= 64;
-    if (!valid) return;
-    for (int j = 0; j < p->nwords && p->words[j] != nullptr; ++j) {
-      const unsigned char t = p->words[j]->type;
-      if (!used.Has(t)) at[t] = 0;
-      used.Add(t);
-      at[t] |= std::uint64_t{1} << j;
-    }
-  }
-
-  // The positions where a rule whose start is a set of tags may begin.
-  std::uint64_t Of(const TagSet& start) const {
-    std::uint64_t m = 0;
-    for (int w = 0; w < 4; ++w) {
-      for (std::uint64_t b = start.bits[w] & used.bits[w]; b != 0; b &= b - 1) m |= at[w * 64 + std::countr_zero(b)];
-    }
-    return m;
-  }
-};
-
 // One pass over its table.  False when an action ended the sentence rules.
 //
 // Trying a pattern changes nothing, so a rule that cannot begin a match on
@@ -56,30 +21,26 @@ struct TagPositions {
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  PatternPresence present = PresentWords(p->words, p->nwords);
-  TagPositions positions;
-  positions.Read(p);
+  WordPositions positions;
+  positions.Read(p->words, p->nwords);
+  PositionSet starts;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     bool changed = false;
-    if (MayMatchAmong(*rule, present)) {
-      const SentenceAction action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
-      // Until the first match changes the array, a rule that starts on a set
-      // of tags goes straight to the positions of those tags.
-      bool jump = positions.valid && rule->program != nullptr &&
-                  StartOf(*rule->program).kind == PatternStart::kTypes;
-      std::uint64_t starts = 0;
-      if (jump) {
-        const PatternStart& s = StartOf(*rule->program);
-        starts = positions.Of(s.set);
-        if (s.hasNext) starts &= positions.Of(s.next) >> 1;  // the word after must fit too
-      }
+    if (MayMatchAmong(*rule, positions.Present())) {
+      // Until the first match changes the array, the rule goes straight to
+      // the positions where its fixed beginning fits.
+      bool jump = positions.Valid() && rule->program != nullptr;
       int i = 0;
+      if (jump) {
+        i = positions.Starts(*rule->program, &starts) ? starts.Next(0) : -1;
+        if (i < 0) i = Bound(p, pass);
+      }
+      bool looked = false;  // the action is looked up at the first match
+      SentenceAction action = nullptr;
       while (i < Bound(p, pass)) {
         if (jump) {
-          const std::uint64_t rest = i < 64 ? starts >> i : 0;
-          if (rest == 0) break;
-          i += std::countr_zero(rest);
-          if (i >= Bound(p, pass)) break;
+          i = starts.Next(i);
+          if (i < 0 || i >= Bound(p, pass)) break;
         } else if (!RuleMayStartAt(*rule, p->words, static_cast<short>(i), p->nwords)) {
           ++i;
           continue;
@@ -91,6 +52,10 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         }
         changed = true;
         jump = false;
+        if (!looked) {
+          action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+          looked = true;
+        }
         bool apply = action == nullptr;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
@@ -117,10 +82,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       changed = true;
     }
-    if (changed) {
-      present = PresentWords(p->words, p->nwords);
-      positions.Read(p);
-    }
+    if (changed) positions.Read(p->words, p->nwords);
   }
   return true;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "lexicon/word.h"
+#include "parser/featrules.h"
+#include "parser/tagrules.h"
 #include "table_anchor.h"
 
 extern const unsigned char rules_tables_sentence1_rules[];
@@ -182,12 +184,15 @@ struct Sentence {
   }
 };
 
-// The tag bytes and the word texts that the patterns use.
-void CollectAlphabet(std::string* tags, std::vector<std::string>* texts) {
+// The tag bytes and the word texts that the patterns of the tables use (by
+// default the sentence rule tables).
+void CollectAlphabet(std::string* tags, std::vector<std::string>* texts,
+                     std::vector<const PatternRule*> tables = {}) {
   std::set<char> tagSet;
   std::set<std::string> textSet;
-  for (int pass = 1; pass <= 3; ++pass) {
-    for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
+  if (tables.empty()) tables = {SentenceRules(1), SentenceRules(2), SentenceRules(3)};
+  for (const PatternRule* table : tables) {
+    for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
       const char* p = r->pattern;
       for (std::size_t k = 0; p[k] != '\0'; ++k) {
         if (p[k] == '`') {
@@ -252,6 +257,72 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
     }
   }
   EXPECT_GT(matches, 0u);
+}
+
+// The start positions read for a rule never pass over a match, for every
+// rule of the sentence, tag and feature tables, on arrays short and long
+// (more than 64 entries), with lemmas and segment main words.
+TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
+  const std::vector<const PatternRule*> tables = {
+      SentenceRules(1),        SentenceRules(2),        SentenceRules(3),
+      TagRuleTable(1).Rules(), TagRuleTable(2).Rules(), TagRuleTable(3).Rules(),
+      FeatureRuleTable(1).Rules(), FeatureRuleTable(2).Rules()};
+  std::string alphabet;
+  std::vector<std::string> texts;
+  CollectAlphabet(&alphabet, &texts, tables);
+  std::uint32_t seed = 777;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  std::vector<std::string> lemmas;
+  for (const std::string& t : texts) lemmas.push_back(t);
+  std::size_t matches = 0;
+  for (int round = 0; round < 40; ++round) {
+    Sentence s;
+    s.Add('*', "*");
+    const int words = round % 4 == 3 ? 60 + static_cast<int>(next(140)) : 1 + static_cast<int>(next(30));
+    for (int k = 0; k < words; ++k) {
+      const char tag = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+      const std::string& text = texts[next(static_cast<std::uint32_t>(texts.size()))];
+      s.Add(tag, next(2) == 0 ? text : next(2) == 0 ? "W" : "w");
+      in_word* w = s.recs.back().get();
+      if (next(5) == 0) w->lemma = &lemmas[next(static_cast<std::uint32_t>(lemmas.size()))][0];
+      if (next(6) == 0 && s.recs.size() > 2) w->mainword = s.recs[next(static_cast<std::uint32_t>(s.recs.size() - 1))].get();
+    }
+    s.Add('*', "*");
+    s.Finish();
+    ArrayHooks hooks(s.words.data());
+    const short n = static_cast<short>(s.recs.size());
+    WordPositions positions;
+    positions.Read(s.words.data(), n);
+    ASSERT_TRUE(positions.Valid());
+    PositionSet starts;
+    for (const PatternRule* table : tables) {
+      for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
+        ASSERT_NE(nullptr, r->program) << r->pattern;
+        const bool any = positions.Starts(*r->program, &starts);
+        for (short j = 0; j < n; ++j) {
+          if (MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r) == 0) continue;
+          ++matches;
+          ASSERT_TRUE(any && starts.Next(j) == j) << r->pattern << " at " << j << " of " << n;
+        }
+      }
+    }
+  }
+  EXPECT_GT(matches, 0u);
+
+  // An array with a null entry before its count has no positions (the
+  // passes then test each start), but what its first words offer is read.
+  Sentence s;
+  for (char tag : {'*', 'N', 'V', 'A', '*'}) s.Add(tag, "w");
+  s.Finish();
+  s.words[2] = nullptr;
+  WordPositions positions;
+  positions.Read(s.words.data(), 5);
+  EXPECT_FALSE(positions.Valid());
+  EXPECT_TRUE(positions.Present().types.Has('N'));
+  EXPECT_FALSE(positions.Present().types.Has('A'));
 }
 
 TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
