@@ -167,7 +167,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
   std::size_t pendingLength = 0;  // the word before the dash
   std::size_t pendingPos = 0;
 
-  std::string substituted(kSubstituteSize, '\0');
+  // The output of the substitutions, taken over at once after each call: one
+  // buffer serves every call (a line's tokens are changed twice, once for the
+  // list markers and once in its sentence).
+  thread_local std::string substituted(kSubstituteSize, '\0');
 
   // A punctuation character as a delimiter record (or carried over to the
   // neighbouring record); false when no record can be had.

@@ -37,6 +37,16 @@ void CopyCut(char* out, std::size_t cap, const char* s, std::size_t n) {
   out[n] = '\0';
 }
 
+// The first walk of ChangeWord over a list: the characters that begin a key
+// and the offset from the list start where a walk matching nothing ends,
+// with the list text it was made from.
+struct ListStarts {
+  bool valid = false;
+  std::string text;
+  bool starts[256] = {};
+  std::ptrdiff_t end = 0;
+};
+
 }  // namespace
 
 // ---- File helpers ------------------------------------------------------------
@@ -350,24 +360,41 @@ char* ChangeWord(CFindBuffer* list, const char* text, char* out, std::size_t cap
   // where a walk that matches nothing leaves the cursor.  At a position
   // whose character begins no key the walk is not made (nothing can match
   // there), which keeps a long list cheap for every token.
-  bool starts[256] = {};
+  // The tokenizer calls this for every token with the same list: the walk
+  // is kept with a copy of the text it read and made again only when the
+  // text differs.
+  thread_local ListStarts known;
+  const bool* starts = nullptr;
   char* endPos = nullptr;
   if (listText != nullptr) {
-    char* line = list->list + 2;
-    for (;;) {
-      char* k = *line == '\n' ? line + 1 : line;
-      if (*k == '\0') {
-        endPos = line;
-        break;
+    const std::size_t n = std::strlen(list->list);
+    if (n >= 2 && known.valid && known.text.size() == n && std::memcmp(known.text.data(), list->list, n) == 0) {
+      endPos = list->list + known.end;
+    } else {
+      known.valid = false;
+      std::memset(known.starts, 0, sizeof known.starts);
+      char* line = list->list + 2;
+      for (;;) {
+        char* k = *line == '\n' ? line + 1 : line;
+        if (*k == '\0') {
+          endPos = line;
+          break;
+        }
+        if (!IsLineEnd(*k) && *k != '=') known.starts[static_cast<unsigned char>(*k)] = true;
+        char* cr = std::strchr(k, '\r');
+        if (cr == nullptr) {
+          endPos = line + std::strlen(line);
+          break;
+        }
+        line = cr + 1;
       }
-      if (!IsLineEnd(*k) && *k != '=') starts[static_cast<unsigned char>(*k)] = true;
-      char* cr = std::strchr(k, '\r');
-      if (cr == nullptr) {
-        endPos = line + std::strlen(line);
-        break;
+      if (n >= 2) {
+        known.text.assign(list->list, n);
+        known.end = endPos - list->list;
+        known.valid = true;
       }
-      line = cr + 1;
     }
+    starts = known.starts;
   }
 
   const char* t = text;

@@ -213,6 +213,24 @@ TEST(FindBuffer, ChangeWordAppliesSubstitutionsInListOrder) {
   EXPECT_EQ(ChangeWord(&fb, "colours", nullptr, 0), nullptr);
 }
 
+// The same list edited between two tokens: each token is changed by the list
+// as it stands then, whether it grew, or a byte changed in place.
+TEST(FindBuffer, ChangeWordFollowsAListEditedBetweenCalls) {
+  CFindBuffer fb(1);
+  ASSERT_EQ(fb.SetBuffer("colour=color\r\n"), 1);
+  char out[64];
+  EXPECT_STREQ(ChangeWord(&fb, "grey colour.", out, sizeof out), "grey color.");
+  // A walk that matched nothing stops at the list's last line feed.
+  EXPECT_EQ(fb.pos, fb.list + std::strlen(fb.list) - 1);
+  ASSERT_EQ(fb.SetBuffer("colour=color\r\ngrey=gray\r\n"), 1);
+  EXPECT_STREQ(ChangeWord(&fb, "grey colour", out, sizeof out), "gray color");
+  char* g = std::strstr(fb.list, "grey");
+  ASSERT_NE(g, nullptr);
+  g[0] = 'h';  // "hrey=gray": same length, another first letter
+  EXPECT_STREQ(ChangeWord(&fb, "grey hrey.", out, sizeof out), "grey gray.");
+  EXPECT_EQ(fb.pos, fb.list + std::strlen(fb.list) - 1);
+}
+
 TEST(FindBuffer, ChangeWordCutsAtAWholeStep) {
   CFindBuffer fb(1);
   ASSERT_EQ(fb.SetBuffer("colour=color\r\n"), 1);
