@@ -260,7 +260,10 @@ void CEnGener::GenerateWord(in_word* w) {
     case 'T':
       if (t.empty() || t[0] != 't') {
         in_word* next = NextWord(w);
-        const char* nt = next != nullptr && next->tran != nullptr ? next->tran : "";
+        // The next word is written after its prefix ("an unkind"), if any.
+        const char* nt = next == nullptr ? ""
+                         : next->pretext[0] != '\0' ? next->pretext
+                         : next->tran != nullptr ? next->tran : "";
         t = nt[0] != '\0' && std::strchr("aeiouAEIOU", nt[0]) != nullptr ? "an" : "a";
         w->type = ' ';
         if (next != nullptr) next->number = 0;

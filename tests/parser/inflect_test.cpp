@@ -307,10 +307,13 @@ TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
     const char* next;
     const char* expected;
     unsigned char tagAfter;
+    const char* prefix = "";  // the next word's prefix, written before it
   } cases[] = {{"a", "apple", "an", ' '},
                {"a", "pear", "a", ' '},
                {"an", "Ice", "an", ' '},
-               {"the", "apple", "the", 'T'}};
+               {"the", "apple", "the", 'T'},
+               {"an", "doubted", "an", ' ', "un"},
+               {"a", "apple", "a", ' ', "pre"}};
   for (const Case& c : cases) {
     in_word* t = NewRecord('W', 'T', "ein");
     t->status = 4;
@@ -318,6 +321,7 @@ TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
     in_word* n = NewRecord('W', 'N', "x");
     n->number = 1;
     WordFieldCopy(n->tranbuf, c.next);
+    WordFieldCopy(n->pretext, c.prefix);
     t->next = n;
     CEnGener g;
     g.GenerateWord(t);
