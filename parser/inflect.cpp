@@ -261,9 +261,9 @@ void CEnGener::GenerateWord(in_word* w) {
       if (t.empty() || t[0] != 't') {
         in_word* next = NextWord(w);
         // The next word is written after its prefix ("an unkind"), if any.
-        const char* nt = next == nullptr ? ""
-                         : next->pretext[0] != '\0' ? next->pretext
-                         : next->tran != nullptr ? next->tran : "";
+        const char* nt = next != nullptr ? next->pretext : "";
+        while (*nt == ' ') ++nt;
+        if (*nt == '\0' && next != nullptr && next->tran != nullptr) nt = next->tran;
         t = nt[0] != '\0' && std::strchr("aeiouAEIOU", nt[0]) != nullptr ? "an" : "a";
         w->type = ' ';
         if (next != nullptr) next->number = 0;

@@ -313,7 +313,8 @@ TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
                {"an", "Ice", "an", ' '},
                {"the", "apple", "the", 'T'},
                {"an", "doubted", "an", ' ', "un"},
-               {"a", "apple", "a", ' ', "pre"}};
+               {"a", "apple", "a", ' ', "pre"},
+               {"a", "apple", "an", ' ', " "}};  // a blank prefix is no letter
   for (const Case& c : cases) {
     in_word* t = NewRecord('W', 'T', "ein");
     t->status = 4;
