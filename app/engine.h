@@ -19,6 +19,7 @@
 #include "lexicon/settings.h"
 
 struct in_word;
+class ParallelRun;
 struct DicHandler;
 
 // A run counter of the settings block after adding n (n >= 0): held at
@@ -469,6 +470,10 @@ class CEngine : public CEngineCore {
   // Test hook: called with each sentence text and its end character just
   // before the sentence is processed.  Unset in the program.
   std::function<void(const char* text, short endch)> sentenceHook;
+
+  // The helpers that analyse this run's sentences side by side, while they
+  // do (app/parallel.h).
+  ParallelRun* parallel = nullptr;
 
  private:
   short ItemLimit() const;   // the items a paragraph may hold

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "app/engine.h"
+#include "app/parallel.h"
 #include "app/messages.h"
 #include "foundation/codepage.h"
 #include "foundation/listfile.h"
@@ -128,10 +130,15 @@ short CEngine::Run(short, const char* inputName, const char* outputName) {
   PrintBanner(inputName, outputName);
   if (inputFromFile != 0) {
     if (OpenInputFile(inputName, outputName) == -1) return -1;
+    // The sentences are analysed side by side where helpers can be had.
+    const std::unique_ptr<ParallelRun> helpers = ParallelRun::Start(*this, inputName);
+    parallel = helpers.get();
     ReadInputFile(0);
-  } else {
-    ReadStandardInput();
+    const short status = EndRun(inputName, outputName);
+    parallel = nullptr;
+    return status;
   }
+  ReadStandardInput();
   return EndRun(inputName, outputName);
 }
 

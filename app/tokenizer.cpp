@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/engine.h"
+#include "app/parallel.h"
 #include "app/facade.h"
 #include "foundation/codepage.h"
 #include "foundation/findbuffer.h"
@@ -128,6 +129,7 @@ short CEngine::IsTrailingPunct(const char* token, std::size_t i) {
 
 short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   if (queue == nullptr) return 2;
+  if (parallel != nullptr && parallel->Process(*this, text, queue, endch)) return 2;
   enque_dlm(queue, '*', '*');
   const short n = Tokenize(text, queue, endch);
   if (enque_dlm(queue, '*', '*') == nullptr) {

@@ -152,6 +152,9 @@ Engine::Engine(std::vector<std::string> args) : args_(std::move(args)) {
   // The program and dictionary directories: the data beside the program.
   setenv("ZRBIN", DataDir().c_str(), 1);
   setenv("ZRLIB", DataDir().c_str(), 1);
+  // Each input is analysed in the fuzzer's own process (no helper processes
+  // for the sentences) unless the environment asks for them.
+  setenv("CONCEPT_WORKERS", "0", 0);
   args_.insert(args_.begin(), DataDir() + "concept");
   for (std::string& a : args_) argv_.push_back(a.data());
   argv_.push_back(nullptr);

@@ -78,6 +78,19 @@ long ReadFull(int fd, void* buf, long n) {
   return done;
 }
 
+// Reads n bytes from file offset pos, leaving the descriptor's position
+// alone; the count that arrived, -1 on error.
+long ReadFullAt(int fd, void* buf, long n, long pos) {
+  long done = 0;
+  while (done < n) {
+    long r = plat::ReadAt(fd, static_cast<char*>(buf) + done, static_cast<unsigned long>(n - done), pos + done);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
 // Everything the header promises must fit the file before any of its
 // numbers is used.  sigLen: bytes of the signature field compared.
 bool HeaderIsValid(const DicHeader& hd, std::int64_t length, std::size_t sigLen) {
@@ -230,9 +243,7 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
     if (h->imageBlocks[b] != 0) continue;
     const std::int32_t at = b * kDicImageBlock;
     const std::int32_t n = std::min(kDicImageBlock, len - at);
-    if (plat::Seek(h->fd, h->textOffset + at, SEEK_SET) != h->textOffset + at ||
-        ReadFull(h->fd, h->textImage + at, n) != n)
-      return false;
+    if (ReadFullAt(h->fd, h->textImage + at, n, h->textOffset + at) != n) return false;
     h->imageBlocks[b] = 1;
   }
   return true;
@@ -255,8 +266,7 @@ bool ReadMore(DicHandler* h, const char* keepFrom, std::int32_t most = kDicChunk
   if (ImageHolds(h, h->readPos, want)) {
     std::memcpy(h->buffer + keep, h->textImage + (h->readPos - h->textOffset), static_cast<std::size_t>(want));
   } else {
-    if (plat::Seek(h->fd, h->readPos, SEEK_SET) != h->readPos) return false;
-    if (ReadFull(h->fd, h->buffer + keep, want) != want) return false;
+    if (ReadFullAt(h->fd, h->buffer + keep, want, h->readPos) != want) return false;
   }
   h->fill = keep + want;
   h->buffer[h->fill] = 0;

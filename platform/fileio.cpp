@@ -64,6 +64,14 @@ long Read(int fd, void* buf, unsigned long n) {
   }
 }
 
+long ReadAt(int fd, void* buf, unsigned long n, long offset) {
+  for (;;) {
+    ssize_t r = ::pread(fd, buf, n, static_cast<off_t>(offset));
+    if (r < 0 && errno == EINTR) continue;
+    return static_cast<long>(r);
+  }
+}
+
 long Write(int fd, const void* buf, unsigned long n) {
   const char* p = static_cast<const char*>(buf);
   unsigned long done = 0;

@@ -31,6 +31,9 @@ enum : int {
 int Open(const char* name, int flags);         // descriptor or -1 (errno set)
 int Create(const char* name);                  // create/truncate, read+write, rw permission
 long Read(int fd, void* buf, unsigned long n);
+// Reads at file offset `offset` without moving the descriptor's position
+// (shared with any process forked since the open).
+long ReadAt(int fd, void* buf, unsigned long n, long offset);
 long Write(int fd, const void* buf, unsigned long n);
 int Close(int fd);
 long Seek(int fd, long offset, int whence);    // SEEK_SET/CUR/END; new position or -1

@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <list>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,9 +291,25 @@ struct HeldFile {
 int file_scopes = 0;
 std::vector<HeldFile> held_files;
 
+// The streams in memory while capturing, by name and mode.
+struct CaptureStream {
+  std::string name;
+  std::string mode;
+  std::FILE* file;
+  char* data;
+  std::size_t size;
+};
+bool capturing = false;
+bool captureFailed = false;
+// A list: each stream writes its data and size where its entry stands.
+std::list<CaptureStream> captured;
+
 bool IsHeld(const std::FILE* f) {
   for (const HeldFile& h : held_files) {
     if (h.file == f) return true;
+  }
+  for (const CaptureStream& c : captured) {
+    if (c.file == f) return true;
   }
   return false;
 }
@@ -306,7 +324,35 @@ ResultFileScope::~ResultFileScope() {
   held_files.clear();
 }
 
+void CaptureResultFiles(bool on) { capturing = on; }
+
+bool TakeCapturedResultFiles(std::vector<CapturedResultFile>* files) {
+  files->clear();
+  bool ok = !captureFailed;
+  for (CaptureStream& c : captured) {
+    if (std::fclose(c.file) != 0) ok = false;  // sets data and size to what was written
+    files->push_back(CapturedResultFile{c.name, c.mode, std::string(c.data != nullptr ? c.data : "", c.size)});
+    std::free(c.data);
+  }
+  captured.clear();
+  captureFailed = false;
+  return ok;
+}
+
 std::FILE* OpenHeldFile(const char* name, const char* mode) {
+  if (capturing) {
+    for (const CaptureStream& c : captured) {
+      if (c.name == name && c.mode == mode) return c.file;
+    }
+    CaptureStream& c = captured.emplace_back(CaptureStream{name, mode, nullptr, nullptr, 0});
+    c.file = open_memstream(&c.data, &c.size);
+    if (c.file == nullptr) {
+      captured.pop_back();
+      captureFailed = true;
+      return nullptr;
+    }
+    return c.file;
+  }
   for (const HeldFile& h : held_files) {
     if (h.name == name && h.mode == mode) return h.file;
   }

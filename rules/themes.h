@@ -19,6 +19,8 @@
 #define CONCEPT_RULES_THEMES_H_
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct in_word;
 
@@ -72,6 +74,22 @@ class ResultFileScope {
   ResultFileScope(const ResultFileScope&) = delete;
   ResultFileScope& operator=(const ResultFileScope&) = delete;
 };
+
+// A result file's writes held in memory while capturing (see below).
+struct CapturedResultFile {
+  std::string name;
+  std::string mode;
+  std::string bytes;
+};
+// While capturing, OpenHeldFile gives a stream in memory for each name and
+// mode instead of the file, and no file is touched: a process that analyses
+// sentences for another hands what they wrote to the one that owns the
+// files.  TakeCapturedResultFiles gives the files used since the last call,
+// in the order of their first use, with what was written to each, and
+// starts anew; false when a stream in memory could not be had (what was
+// written is then incomplete).
+void CaptureResultFiles(bool on);
+bool TakeCapturedResultFiles(std::vector<CapturedResultFile>* files);
 
 // Opens file name (working directory) in mode, or, while a ResultFileScope
 // lives, gives the handle held open for it (opening and holding it the first

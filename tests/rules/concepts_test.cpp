@@ -498,6 +498,35 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
   EXPECT_EQ(ReadFile("meaning.txt"), "calm\n");
 }
 
+// Captured, the files are streams in memory: nothing is created, and each
+// take gives the files used since the last one, first used first, with
+// their lines (also for a word that fired nothing).
+TEST_F(ConceptFiles, CapturedFilesStayInMemoryUntilTaken) {
+  Word none("xyzzy", 'N');
+  Word rotten("rotten", 'A');
+  CaptureResultFiles(true);
+  Attribute(none.w);
+  std::vector<CapturedResultFile> files;
+  ASSERT_TRUE(TakeCapturedResultFiles(&files));
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name + files[0].mode + "|" + files[0].bytes, "meaning.txta|");
+  EXPECT_EQ(files[1].name + files[1].mode + "|" + files[1].bytes, "theme.txta|");
+  Attribute(rotten.w);
+  ASSERT_EQ(OpenResultFile("annotate.txt"), 1);
+  WriteResultLine("one");
+  CloseResultFile();
+  Attribute(rotten.w);
+  ASSERT_TRUE(TakeCapturedResultFiles(&files));
+  CaptureResultFiles(false);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0].bytes, "bad\ndecay\nbad\ndecay\n");
+  EXPECT_EQ(files[1].bytes, "negative\nnegative\n");
+  EXPECT_EQ(files[2].name + files[2].mode + "|" + files[2].bytes, "annotate.txta+|one\n");
+  ASSERT_TRUE(TakeCapturedResultFiles(&files));
+  EXPECT_TRUE(files.empty());
+  for (const char* name : {"meaning.txt", "theme.txt", "annotate.txt"}) EXPECT_FALSE(Exists(name)) << name;
+}
+
 // A file that cannot be opened or written loses only its own lines; it is
 // reported once in a run, and the run is marked as failed.
 TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {

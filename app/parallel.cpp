@@ -1,0 +1,495 @@
+// Sentences analysed side by side in helper processes; see parallel.h.
+#include "app/parallel.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/engine.h"
+#include "app/facade.h"
+#include "lexicon/labels.h"
+#include "lexicon/settings.h"
+#include "lexicon/word.h"
+#include "rules/themes.h"
+
+namespace {
+
+constexpr int kMaxWorkers = 8;
+
+// The engine's state that one sentence's tokenizing hands to the next.
+struct CarriedState {
+  short spanOpen = 0;
+  short bulletSpanOpen = 0;
+  short blockOpen = 0;
+  short blockTransliterate = 0;
+  short spanTransliterate = 0;
+  char carriedBefore[4] = {};
+
+  bool operator==(const CarriedState& o) const {
+    return spanOpen == o.spanOpen && bulletSpanOpen == o.bulletSpanOpen && blockOpen == o.blockOpen &&
+           blockTransliterate == o.blockTransliterate && spanTransliterate == o.spanTransliterate &&
+           std::memcmp(carriedBefore, o.carriedBefore, sizeof carriedBefore) == 0;
+  }
+};
+
+CarriedState StateOf(const CEngine& e) {
+  CarriedState s;
+  s.spanOpen = e.spanOpen;
+  s.bulletSpanOpen = e.bulletSpanOpen;
+  s.blockOpen = e.blockOpen;
+  s.blockTransliterate = e.blockTransliterate;
+  s.spanTransliterate = e.spanTransliterate;
+  std::memcpy(s.carriedBefore, e.carriedBefore, sizeof s.carriedBefore);
+  return s;
+}
+
+void SetState(CEngine& e, const CarriedState& s) {
+  e.spanOpen = s.spanOpen;
+  e.bulletSpanOpen = s.bulletSpanOpen;
+  e.blockOpen = s.blockOpen;
+  e.blockTransliterate = s.blockTransliterate;
+  e.spanTransliterate = s.spanTransliterate;
+  std::memcpy(e.carriedBefore, s.carriedBefore, sizeof s.carriedBefore);
+}
+
+// The counters of the settings block a sentence's analysis adds to.
+std::int32_t SettingsBlock::* const kCounters[] = {
+    &SettingsBlock::statLines,     &SettingsBlock::statWrites,    &SettingsBlock::statChars,
+    &SettingsBlock::statWords,     &SettingsBlock::statSentences, &SettingsBlock::statNotFound,
+    &SettingsBlock::statOutSentences,
+};
+constexpr int kCounterCount = sizeof kCounters / sizeof kCounters[0];
+
+// The settings block byte for byte (padding included), and where a counter
+// stands in it.
+std::string SettingsBytes(const CEngine& e) {
+  return std::string(reinterpret_cast<const char*>(&e.block), sizeof e.block);
+}
+std::size_t CounterOffset(const CEngine& e, int i) {
+  return static_cast<std::size_t>(reinterpret_cast<const char*>(&(e.block.*kCounters[i])) -
+                                  reinterpret_cast<const char*>(&e.block));
+}
+
+// A message between the processes: fields one after the other, a text as
+// its length and its bytes.
+class Message {
+ public:
+  void Number(std::uint64_t v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+  void Text(const std::string& s) {
+    Number(s.size());
+    bytes_ += s;
+  }
+  void Text(const char* s, std::size_t n) {
+    Number(n);
+    bytes_.append(s, n);
+  }
+  void State(const CarriedState& s) { bytes_.append(reinterpret_cast<const char*>(&s), sizeof s); }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  std::uint64_t Number() {
+    std::uint64_t v = 0;
+    Raw(&v, sizeof v);
+    return v;
+  }
+  std::string Text() {
+    const std::uint64_t n = Number();
+    if (!ok_ || n > static_cast<std::uint64_t>(end_ - p_)) {
+      ok_ = false;
+      return std::string();
+    }
+    std::string s(p_, n);
+    p_ += n;
+    return s;
+  }
+  CarriedState State() {
+    CarriedState s;
+    Raw(&s, sizeof s);
+    return s;
+  }
+  bool Good() const { return ok_; }
+  bool Ok() const { return ok_ && p_ == end_; }  // read whole
+
+ private:
+  void Raw(void* out, std::size_t n) {
+    if (!ok_ || n > static_cast<std::size_t>(end_ - p_)) {
+      ok_ = false;
+      return;
+    }
+    std::memcpy(out, p_, n);
+    p_ += n;
+  }
+  const char* p_;
+  const char* end_;
+  bool ok_ = true;
+};
+
+bool WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool Send(int fd, const Message& m) {
+  const std::uint64_t n = m.Bytes().size();
+  return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n) && WriteAll(fd, m.Bytes().data(), n);
+}
+
+bool Receive(int fd, std::string* bytes) {
+  std::uint64_t n = 0;
+  if (!ReadAll(fd, reinterpret_cast<char*>(&n), sizeof n) || n > (std::uint64_t{1} << 32)) return false;
+  bytes->resize(n);
+  return ReadAll(fd, bytes->data(), n);
+}
+
+// The number of analysers for this run: 0 when it goes alone.
+int WorkerCount() {
+  if (const char* v = std::getenv("CONCEPT_WORKERS")) {
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (end != v && *end == '\0' && n >= 0) return n > kMaxWorkers ? kMaxWorkers : static_cast<int>(n);
+  }
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  if (cpus < 2) return 0;
+  return cpus - 1 > kMaxWorkers ? kMaxWorkers : cpus - 1;
+}
+
+// A helper process writes nowhere but its pipes: its standard streams and
+// the run's output and log files go to the null device (their buffers were
+// emptied before the fork, and a helper never flushes or closes them), and
+// it ends with the run.
+void BecomeHelper(CEngine& e) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null < 0) ::_exit(1);
+  for (std::FILE* f : {e.outputFile, e.logFile1, e.logFile2}) {
+    if (f != nullptr && f != stdout && f != stderr) ::dup2(null, ::fileno(f));
+  }
+  ::dup2(null, STDIN_FILENO);
+  ::dup2(null, STDOUT_FILENO);
+  ::dup2(null, STDERR_FILENO);
+  ::close(null);
+}
+
+// The run's label table, which the analysis may add to.
+std::string LabelBytes(const CEngine& e) {
+  if (e.labTab[0] == nullptr) return std::string();
+  return std::string(reinterpret_cast<const char*>(e.labTab[0]), kLabelSlots * sizeof(LabelEntry));
+}
+
+// What a stream in memory holds when closed.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
+  ~MemoryStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* File() const { return file_; }
+  // Closes the stream; false when it failed.
+  bool Close(std::string* bytes) {
+    if (file_ == nullptr) return false;
+    const bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    bytes->assign(data_ != nullptr ? data_ : "", size_);
+    return ok;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
+// An analyser: takes sentences from in, analyses each as the run would and
+// sends what it left to out, until the sentences end.
+[[noreturn]] void Analyse(CEngine& e, int in, int out) {
+  std::FILE* const quiet = std::fopen("/dev/null", "w");
+  CaptureResultFiles(true);
+  std::string job;
+  while (Receive(in, &job)) {
+    Reader r(job);
+    const std::uint64_t seq = r.Number();
+    const short endch = static_cast<short>(r.Number());
+    const CarriedState before = r.State();
+    std::string text = r.Text();
+    if (!r.Ok()) break;
+
+    SetState(e, before);
+    const std::string settings = SettingsBytes(e);
+    const int runLabels = e.labCount[0];
+    const LabelEntry* const runLabelTable = e.labTab[0];
+    const std::string runLabelBytes = LabelBytes(e);
+    int wordLists[5];
+    std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
+
+    MemoryStream printed;
+    MemoryStream errors;
+    stdout = printed.File();
+    stderr = errors.File();
+    std::string analysed = text;
+    bool safe = printed.File() != nullptr && errors.File() != nullptr;
+    if (safe) e.ProcessSentence(analysed.data(), &e.queues[0], endch);
+    std::string printedBytes;
+    std::string errorBytes;
+    safe = printed.Close(&printedBytes) && safe;
+    safe = errors.Close(&errorBytes) && safe;
+    stdout = quiet;
+    stderr = quiet;
+    std::vector<CapturedResultFile> files;
+    safe = TakeCapturedResultFiles(&files) && safe;
+
+    // Only the counters may have changed in the settings, by less than
+    // their limit; the run's labels and word lists not at all.
+    std::string rest = SettingsBytes(e);
+    std::int64_t added[kCounterCount];
+    for (int i = 0; i < kCounterCount; ++i) {
+      const std::size_t at = CounterOffset(e, i);
+      std::int32_t was;
+      std::memcpy(&was, settings.data() + at, sizeof was);
+      added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
+      if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
+      rest.replace(at, sizeof was, settings, at, sizeof was);
+    }
+    if (rest != settings) safe = false;
+    if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable || LabelBytes(e) != runLabelBytes) safe = false;
+    if (std::memcmp(wordLists, e.wordListCount, sizeof wordLists) != 0) safe = false;
+
+    Message m;
+    m.Number(seq);
+    m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
+    m.State(before);
+    m.Text(text);
+    m.Number(safe ? 1 : 0);
+    m.State(StateOf(e));
+    for (std::int64_t a : added) m.Number(static_cast<std::uint64_t>(a));
+    m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(e.sentenceHasOutput)));
+    m.Text(e.output != nullptr ? e.output : "");
+    m.Text(analysed);
+    m.Text(printedBytes);
+    m.Text(errorBytes);
+    m.Number(files.size());
+    for (const CapturedResultFile& f : files) {
+      m.Text(f.name);
+      m.Text(f.mode);
+      m.Text(f.bytes);
+    }
+    if (!Send(out, m)) break;
+  }
+  ::_exit(0);
+}
+
+}  // namespace
+
+std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputName) {
+  if (inputName == nullptr || e.inputFile == nullptr || e.sentenceHook) return nullptr;
+  if (CurrentEngine == nullptr || CurrentEngine->translateHook) return nullptr;
+  if (::isatty(STDIN_FILENO) != 0) return nullptr;
+  struct stat st;
+  if (::fstat(::fileno(e.inputFile), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int workers = WorkerCount();
+  if (workers < 1) return nullptr;
+
+  // Pipes: sentences from the reader to each analyser, results from each
+  // analyser to the run.
+  std::vector<int> jobs(2 * workers, -1);
+  std::vector<int> results(2 * workers, -1);
+  auto closeAll = [](std::vector<int>& fds, int keep) {
+    for (int& fd : fds) {
+      if (fd >= 0 && fd != keep) ::close(fd);
+      fd = -1;
+    }
+  };
+  for (int w = 0; w < workers; ++w) {
+    if (::pipe(&jobs[2 * w]) != 0 || ::pipe(&results[2 * w]) != 0) {
+      closeAll(jobs, -1);
+      closeAll(results, -1);
+      return nullptr;
+    }
+    ::fcntl(results[2 * w], F_SETPIPE_SZ, 1 << 20);
+  }
+  std::fflush(nullptr);  // no helper may write the run's buffers again
+
+  std::unique_ptr<ParallelRun> run(new ParallelRun);
+  for (int w = 0; w < workers; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      BecomeHelper(e);
+      const int in = jobs[2 * w];
+      const int out = results[2 * w + 1];
+      closeAll(jobs, in);
+      closeAll(results, out);
+      Analyse(e, in, out);
+    }
+    if (pid > 0) run->children_.push_back(pid);
+  }
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    BecomeHelper(e);
+    closeAll(results, -1);
+    ParallelRun self;
+    self.reader_ = true;
+    for (int w = 0; w < workers; ++w) {
+      self.fds_.push_back(jobs[2 * w + 1]);
+      ::close(jobs[2 * w]);
+    }
+    // The reader reads its own copy of the input: the run's stream shares
+    // its position with the file the run opened, and the reader must not
+    // move it.
+    std::FILE* input = std::fopen(inputName, "rb");
+    if (input != nullptr) {
+      e.inputFile = input;
+      e.parallel = &self;
+      e.ReadInputFile(0);
+      if (e.lineCount > 0) {  // as the end of the run sends them
+        e.sentenceLineCount = e.lineCount;
+        e.SendSentence(e.lineCount, '\n');
+      }
+    }
+    ::_exit(0);
+  }
+  if (reader > 0) run->children_.push_back(reader);
+  for (int w = 0; w < workers; ++w) {
+    ::close(jobs[2 * w]);
+    ::close(jobs[2 * w + 1]);
+    ::close(results[2 * w + 1]);
+    run->fds_.push_back(results[2 * w]);
+  }
+  run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
+  if (!run->active_) run->Stop();
+  return run;
+}
+
+ParallelRun::~ParallelRun() {
+  if (!reader_) Stop();
+}
+
+void ParallelRun::Stop() {
+  active_ = false;
+  for (int fd : fds_) ::close(fd);
+  fds_.clear();
+  for (pid_t pid : children_) ::kill(pid, SIGKILL);
+  for (pid_t pid : children_) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  children_.clear();
+}
+
+bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
+  if (reader_) return HandOn(e, text, queue, endch);
+  return Take(e, text, endch);
+}
+
+// The reader: hands the sentence to the next analyser with the state it
+// begins from, then tokenizes it, as the run's analysis would, for the
+// state of the next.
+bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
+  const std::uint64_t seq = next_++;
+  Message m;
+  m.Number(seq);
+  m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
+  m.State(StateOf(e));
+  m.Text(text);
+  if (!Send(fds_[seq % fds_.size()], m)) ::_exit(0);
+  if (queue != nullptr) {
+    enque_dlm(queue, '*', '*');
+    e.Tokenize(text, queue, endch);
+    clrtrans(queue);
+  }
+  return true;
+}
+
+// The run: takes the next result and applies it, or ends the helpers when
+// it is not the analysis of this sentence from this state.
+bool ParallelRun::Take(CEngine& e, char* text, short endch) {
+  if (!active_ || fds_.empty()) return false;
+  const std::uint64_t seq = next_++;
+  std::string bytes;
+  if (!Receive(fds_[seq % fds_.size()], &bytes)) {
+    Stop();
+    return false;
+  }
+  Reader r(bytes);
+  const std::uint64_t gotSeq = r.Number();
+  const std::uint64_t gotEnd = r.Number();
+  const CarriedState before = r.State();
+  const std::string source = r.Text();
+  const bool safe = r.Number() == 1;
+  const CarriedState after = r.State();
+  std::int64_t added[kCounterCount];
+  for (std::int64_t& a : added) a = static_cast<std::int64_t>(r.Number());
+  const short hasOutput = static_cast<short>(r.Number());
+  const std::string output = r.Text();
+  const std::string analysed = r.Text();
+  const std::string printed = r.Text();
+  const std::string errors = r.Text();
+  const std::uint64_t fileCount = r.Number();
+  std::vector<CapturedResultFile> files;
+  for (std::uint64_t i = 0; i < fileCount && r.Good(); ++i) {
+    CapturedResultFile f;
+    f.name = r.Text();
+    f.mode = r.Text();
+    f.bytes = r.Text();
+    files.push_back(std::move(f));
+  }
+  const std::size_t length = std::strlen(text);
+  if (!r.Ok() || !safe || gotSeq != seq || gotEnd != static_cast<std::uint16_t>(endch) ||
+      !(before == StateOf(e)) || source.size() != length || std::memcmp(source.data(), text, length) != 0 ||
+      analysed.size() != length || (e.output != nullptr && output.size() >= kOutputSize)) {
+    Stop();
+    return false;
+  }
+
+  // The analysis as the run would have left it.
+  SetState(e, after);
+  for (int i = 0; i < kCounterCount; ++i) e.block.*kCounters[i] = AddCount(e.block.*kCounters[i], added[i]);
+  e.sentenceHasOutput = hasOutput;
+  if (e.output != nullptr) std::memcpy(e.output, output.c_str(), output.size() + 1);
+  std::memcpy(text, analysed.data(), length);
+  if (!printed.empty()) std::fwrite(printed.data(), 1, printed.size(), stdout);
+  if (!errors.empty()) std::fwrite(errors.data(), 1, errors.size(), stderr);
+  for (const CapturedResultFile& f : files) {
+    std::FILE* out = OpenHeldFile(f.name.c_str(), f.mode.c_str());
+    if (out == nullptr) continue;
+    if (!f.bytes.empty()) std::fwrite(f.bytes.data(), 1, f.bytes.size(), out);
+    EndFileUse(out, f.name.c_str());
+  }
+  return true;
+}

@@ -1,0 +1,71 @@
+// A run over an input file with its sentences analysed side by side.
+//
+// Once the run has opened its input, helper processes are forked from it:
+// a reader, which reads the input exactly as the run does and hands each
+// sentence the run will send, with the tokenizer's state at its start, to
+// the analysers in turn; and the analysers, each of which analyses the
+// sentences it gets exactly as the run would and hands back what that left:
+// the generated text, the counts, what was printed and what the result
+// files got.  The run itself reads and lays out its input as always and,
+// for each sentence it sends, takes the analyser's result instead of
+// analysing it, after checking that the result is for the same sentence,
+// begun from the same state, and that the analysis changed nothing else
+// the run keeps.  When anything does not agree, the run ends the helpers
+// and analyses the rest itself, so the bytes written are those of a run
+// alone in every case.
+//
+// The analysis of a sentence depends on the sentence, the settings and the
+// loaded data, and on nothing an earlier sentence left but the tokenizer's
+// state (which the reader hands over) and memories of searches that give
+// back what the search would find.
+#ifndef CONCEPT_APP_PARALLEL_H_
+#define CONCEPT_APP_PARALLEL_H_
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CEngine;
+struct QueHead;
+
+class ParallelRun {
+ public:
+  // Forks the helpers for the run of e over inputName, which e has opened
+  // as its input file, and gives the run's side of them; null when the run
+  // goes alone: the input is not a regular file, standard input is a
+  // terminal (the key read after each sentence waits there), a hook watches
+  // the sentences, or fewer than two processors are there.  The environment
+  // variable CONCEPT_WORKERS sets the number of analysers (0: none); by
+  // default one fewer than the processors, at most 8.  Only the run returns
+  // from here: the helpers end in it.
+  static std::unique_ptr<ParallelRun> Start(CEngine& e, const char* inputName);
+
+  ~ParallelRun();  // ends the helpers
+  ParallelRun(const ParallelRun&) = delete;
+  ParallelRun& operator=(const ParallelRun&) = delete;
+
+  // Called by CEngine::ProcessSentence for each sentence sent.  True when
+  // the sentence was handled here (in the run: its analysis applied to e;
+  // in the reader: handed on); false when e analyses it itself.
+  bool Process(CEngine& e, char* text, QueHead* queue, short endch);
+
+  // True while the run takes the helpers' results; false once it has
+  // given them up.
+  bool Active() const { return active_; }
+
+ private:
+  ParallelRun() = default;
+  void Stop();  // ends the helpers; the run goes on alone
+  bool Take(CEngine& e, char* text, short endch);
+  bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
+
+  bool reader_ = false;              // this is the reader's side
+  bool active_ = false;              // results are still taken
+  std::uint64_t next_ = 0;           // the number of the next sentence
+  std::vector<int> fds_;             // by analyser: results (run) or sentences (reader)
+  std::vector<pid_t> children_;      // the helpers (run only)
+};
+
+#endif  // CONCEPT_APP_PARALLEL_H_

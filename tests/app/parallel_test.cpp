@@ -1,0 +1,157 @@
+// A run whose sentences are analysed by helper processes writes the same
+// bytes as a run alone: standard output and error, the output file and every
+// result file, over texts that exercise what one sentence hands to the next
+// (paragraphs, a word hyphenated at a line end, a long line, list marks,
+// marked blocks that span sentences) and that fire concept, theme and topic
+// rules of the shipped data.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/parallel.h"
+#include "engine_fixture.h"
+
+namespace {
+
+using testing_app::TempDir;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(CONCEPT_FIXTURES) + "/app/english/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string ProgramDir() {
+  const std::string binary = CONCEPT_BINARY;
+  return binary.substr(0, binary.rfind('/'));
+}
+
+struct Outcome {
+  testing_app::RunResult run;
+  std::string out;
+  std::string files[4];
+  bool exists[4] = {};
+};
+
+const char* const kResultFiles[4] = {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"};
+
+Outcome RunWith(const char* workers, const std::string& text, const std::string& args) {
+  setenv("CONCEPT_WORKERS", workers, 1);
+  TempDir dir;
+  dir.Write("in.txt", text);
+  Outcome o;
+  o.run = testing_app::RunProgram(dir, "in.txt out.txt " + args, ProgramDir(), ProgramDir());
+  unsetenv("CONCEPT_WORKERS");
+  o.out = testing_app::Masked(dir.Read("out.txt"));
+  for (int i = 0; i < 4; ++i) {
+    o.exists[i] = dir.Exists(kResultFiles[i]);
+    if (o.exists[i]) o.files[i] = dir.Read(kResultFiles[i]);
+  }
+  return o;
+}
+
+std::string Mixed() {
+  std::string long_line;
+  while (long_line.size() < 2300) long_line += "The old man walked slowly to the town, and he sat down. ";
+  return "CHAPTER 1\n\n"
+         "Mr. Henry Dashwood had one son, and the family had long been settled in Sussex.\n"
+         "The boys ran home; the dog barked.  Was it raining?  It rains, and it\n"
+         "never snows.  The well-\nknown house stood on the hill.\n\n"
+         "1. The first point is made here.\n"
+         "- A second point follows.\n\n"
+         "She said {~ nothing at all. Nothing ~} more to him.\n"
+         "\"I shall go,\" said she, 'tis late.\n\n" +
+         long_line + "\nAnd the end\n";
+}
+
+TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* args;
+  } cases[] = {
+      {"english, generated text", Fixture("in.txt"), "-WI+ -F"},
+      {"english, plain", Fixture("in.txt"), ""},
+      {"mixed, generated text", Mixed(), "-WI+ -F"},
+      {"mixed, short lines", Mixed(), "-LS81"},
+      {"one line without a line end", "He sat by the window", ""},
+      {"empty input", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome alone = RunWith("0", c.text, c.args);
+    const Outcome helped = RunWith("3", c.text, c.args);
+    EXPECT_EQ(helped.run.status, alone.run.status);
+    EXPECT_EQ(helped.run.out, alone.run.out);
+    EXPECT_EQ(helped.run.err, alone.run.err);
+    EXPECT_EQ(helped.out, alone.out);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(kResultFiles[i]);
+      EXPECT_EQ(helped.exists[i], alone.exists[i]);
+      EXPECT_EQ(helped.files[i], alone.files[i]);
+    }
+  }
+  // The shipped data fires rules over the english text: the comparison is
+  // not between empty files.
+  const Outcome helped = RunWith("3", Fixture("in.txt"), "-WI+ -F");
+  EXPECT_EQ(helped.run.out, Fixture("stdout.txt"));
+  EXPECT_EQ(helped.files[0], Fixture("meaning.txt"));
+}
+
+// In the run's own process: the helpers' results are taken while they fit;
+// a result the run cannot take as it is (here a counter that reached its
+// largest value in the helper) makes the run give the helpers up and
+// analyse the rest alone, with the same output and counts.
+TEST(Parallel, RunGivesTheHelpersUpWhenAResultDoesNotFit) {
+  const std::string text = "The house is big. The dog barks.\nHe sat down.\n\nShe ran home.\n";
+  struct Run {
+    std::string output;
+    std::int32_t words, sentences, notFound;
+    bool active;
+  };
+  auto run = [&](bool helped, std::int32_t words) {
+    testing_app::OpenedEngine e;
+    TempDir dir;
+    dir.Write("in.txt", text);
+    e.CaptureOutput();
+    e->GetSettings()->statWords = words;
+    e->inputFile = std::fopen(dir.File("in.txt").c_str(), "rb");
+    EXPECT_NE(e->inputFile, nullptr);
+    setenv("CONCEPT_WORKERS", "2", 1);
+    std::unique_ptr<ParallelRun> helpers;
+    if (helped) {
+      helpers = ParallelRun::Start(*e, dir.File("in.txt").c_str());
+      EXPECT_NE(helpers, nullptr);
+      e->parallel = helpers.get();
+    }
+    unsetenv("CONCEPT_WORKERS");
+    e->ReadInputFile(0);
+    Run r{e.Output(), e->GetSettings()->statWords, e->GetSettings()->statSentences,
+          e->GetSettings()->statNotFound, helpers != nullptr && helpers->Active()};
+    e->parallel = nullptr;
+    helpers.reset();
+    std::fclose(e->inputFile);
+    e->inputFile = nullptr;
+    return r;
+  };
+  for (std::int32_t words : {0, INT32_MAX - 3}) {
+    SCOPED_TRACE(words);
+    const Run alone = run(false, words);
+    const Run helped = run(true, words);
+    EXPECT_EQ(helped.output, alone.output);
+    EXPECT_EQ(helped.words, alone.words);
+    EXPECT_EQ(helped.sentences, alone.sentences);
+    EXPECT_EQ(helped.notFound, alone.notFound);
+    EXPECT_EQ(helped.active, words == 0);
+  }
+}
+
+}  // namespace
