@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/engine.h"
+#include "app/parallel.h"
 #include "foundation/translit.h"
 #include "lexicon/word.h"
 
@@ -125,6 +126,7 @@ void CEngine::HandleLine(char* line, short n) {
       optionSigns = "-/";
       ParseOptionString(r);
       optionSigns = "-";
+      if (parallel != nullptr) parallel->OptionsRead();
       return;
     }
   }

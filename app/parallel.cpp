@@ -80,6 +80,32 @@ std::size_t CounterOffset(const CEngine& e, int i) {
                                   reinterpret_cast<const char*>(&e.block));
 }
 
+// A digest of the settings other than the counters and the clock: what the
+// reader reads from the text (options in the text, for one) changes it.
+std::uint64_t SettingsDigest(const CEngine& e) {
+  std::string bytes = SettingsBytes(e);
+  for (int i = 0; i < kCounterCount; ++i) std::memset(bytes.data() + CounterOffset(e, i), 0, sizeof(std::int32_t));
+  auto clear = [&](const void* field, std::size_t n) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(field) -
+                                                    reinterpret_cast<const char*>(&e.block));
+    std::memset(bytes.data() + at, 0, n);
+  };
+  clear(&e.block.startTime, sizeof e.block.startTime);
+  clear(&e.block.lastTime, sizeof e.block.lastTime);
+  clear(&e.block.workTime, sizeof e.block.workTime);
+  clear(&e.block.runTime, sizeof e.block.runTime);
+  std::uint64_t h = 0x9e3779b97f4a7c15u;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    h = (h ^ w) * 0x100000001b3u;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;
+  return h;
+}
+
 // A message between the processes: fields one after the other, a text as
 // its length and its bytes.
 class Message {
@@ -248,10 +274,14 @@ class MemoryStream {
     const std::uint64_t seq = r.Number();
     const short endch = static_cast<short>(r.Number());
     const CarriedState before = r.State();
+    const std::uint64_t digest = r.Number();
     std::string text = r.Text();
     if (!r.Ok()) break;
 
     SetState(e, before);
+    // The reader's settings must be those this analyser has: the text may
+    // have changed them.
+    const bool sameSettings = SettingsDigest(e) == digest;
     const std::string settings = SettingsBytes(e);
     const int runLabels = e.labCount[0];
     const LabelEntry* const runLabelTable = e.labTab[0];
@@ -264,7 +294,7 @@ class MemoryStream {
     stdout = printed.File();
     stderr = errors.File();
     std::string analysed = text;
-    bool safe = printed.File() != nullptr && errors.File() != nullptr;
+    bool safe = sameSettings && printed.File() != nullptr && errors.File() != nullptr;
     if (safe) e.ProcessSentence(analysed.data(), &e.queues[0], endch);
     std::string printedBytes;
     std::string errorBytes;
@@ -412,6 +442,10 @@ void ParallelRun::Stop() {
   children_.clear();
 }
 
+void ParallelRun::OptionsRead() {
+  if (!reader_) Stop();
+}
+
 bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
   if (reader_) return HandOn(e, text, queue, endch);
   return Take(e, text, endch);
@@ -426,6 +460,7 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.Number(seq);
   m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
   m.State(StateOf(e));
+  m.Number(SettingsDigest(e));
   m.Text(text);
   if (!Send(fds_[seq % fds_.size()], m)) ::_exit(0);
   if (queue != nullptr) {

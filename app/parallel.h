@@ -51,6 +51,11 @@ class ParallelRun {
   // in the reader: handed on); false when e analyses it itself.
   bool Process(CEngine& e, char* text, QueHead* queue, short endch);
 
+  // Called where the line driver has read options from the text: their
+  // effects reach beyond the settings the helpers can compare, so the run
+  // gives the helpers up and goes on alone.
+  void OptionsRead();
+
   // True while the run takes the helpers' results; false once it has
   // given them up.
   bool Active() const { return active_; }

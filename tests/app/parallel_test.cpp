@@ -82,6 +82,10 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
       {"english, plain", Fixture("in.txt"), ""},
       {"mixed, generated text", Mixed(), "-WI+ -F"},
       {"mixed, short lines", Mixed(), "-LS81"},
+      {"options and marks in the text",
+       "He sat by the window.  She ran home.\n{~\\N\nThe dog barks.\nThe cat sleeps.\n{~\\.\n"
+       "The boys ran home.\n{~/F\nThe man's dog slept.  It rains.\n{~/WI+\nShe knew it.\n",
+       ""},
       {"one line without a line end", "He sat by the window", ""},
       {"empty input", "", ""},
   };
