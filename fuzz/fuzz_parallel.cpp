@@ -1,0 +1,107 @@
+// Fuzz target: one input is the text of a run, run twice, once analysed
+// alone and once by helper processes (two analysers and the reader); the
+// two runs must write the same bytes: standard output, the output file and
+// every result file.  A difference aborts with both versions named.
+//
+// The application object is started once per process as in the text
+// target, and between runs the settings go back to those of the start-up.
+// After an input that holds the start marker (option lines can change more
+// than the settings) the object is started afresh.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "fuzz/support.h"
+#include "lexicon/settings.h"
+
+namespace {
+
+fuzz::Engine* engine = nullptr;
+SettingsBlock startBlock;
+
+const char* const kWritten[] = {"stdout.txt", "output.txt", "meaning.txt", "theme.txt", "thematic.txt",
+                                "annotate.txt"};
+
+void Start() {
+  delete engine;
+  engine = new fuzz::Engine({"input.txt", "output.txt", "-N"});
+  if (!engine->opened()) fuzz::Fail("the program does not start with the data in " + fuzz::DataDir());
+  startBlock = (*engine)->block;
+}
+
+// The clock is all that may differ: the date in the banner, the run time
+// and the words per minute of the end report.
+std::string Masked(std::string text) {
+  static const std::regex date("[A-Z][a-z][a-z] [ 0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [0-9]{4}");
+  static const std::regex time("Time [0-9]+:[0-9][0-9]:[0-9][0-9] ");
+  static const std::regex speed("\nWords per min: [0-9]+ *");
+  text = std::regex_replace(text, date, "<date>");
+  text = std::regex_replace(text, time, "Time <t> ");
+  return std::regex_replace(text, speed, "");
+}
+
+// One run over input.txt with the number of analysers given; what it wrote,
+// file by file ("-" for a file it did not create).
+std::vector<std::string> RunOnce(const char* workers) {
+  CEngine& e = **engine;
+  e.block = startBlock;
+  e.ResetText();
+  e.inputFromFile = 1;
+  e.outputToFile = 1;
+  setenv("CONCEPT_WORKERS", workers, 1);
+  std::fflush(stdout);
+  const int out = open((fuzz::Scratch() + "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0) fuzz::Fail("cannot create stdout.txt");
+  const int saved = dup(STDOUT_FILENO);
+  dup2(out, STDOUT_FILENO);
+  close(out);
+  e.Run(0, e.block.inputName, e.block.outputName);
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  setenv("CONCEPT_WORKERS", "0", 1);
+  std::vector<std::string> written;
+  for (const char* name : kWritten) {
+    const std::string path = fuzz::Scratch() + name;
+    written.push_back(access(path.c_str(), F_OK) == 0 ? Masked(fuzz::ReadFile(path)) : std::string("-"));
+  }
+  fuzz::ClearScratch({"input.txt", "words.not", "changes.cha"});
+  return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* list : {"words.not", "changes.cha"}) {
+    const std::string text = fuzz::ReadFile(fuzz::DataDir() + list);
+    fuzz::WriteFile(fuzz::Scratch() + list, text.data(), text.size());
+  }
+  fuzz::InScratch here;
+  Start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InScratch here;
+  fuzz::WriteFile(fuzz::Scratch() + "input.txt", data, size);
+  const std::vector<std::string> alone = RunOnce("0");
+  const std::vector<std::string> helped = RunOnce("2");
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (alone[i] != helped[i]) {
+      fuzz::Fail(std::string("the run with helpers wrote another ") + kWritten[i] + ":\n--- alone\n" +
+                 alone[i] + "\n--- helped\n" + helped[i]);
+    }
+  }
+  fuzz::ClearScratch({"words.not", "changes.cha"});
+  if (memmem(data, size, startBlock.startMarker, std::strlen(startBlock.startMarker)) != nullptr) Start();
+  return 0;
+}
