@@ -200,13 +200,20 @@ bool Receive(int fd, std::string* bytes) {
   return ReadAll(fd, bytes->data(), n);
 }
 
-// The number of analysers for this run: 0 when it goes alone.
-int WorkerCount() {
+// Below this size an input is analysed alone unless the number of
+// analysers is asked for: starting the helpers would take longer than
+// they save.
+constexpr off_t kSmallInput = 64 * 1024;
+
+// The number of analysers for a run over an input of the size given: 0
+// when it goes alone.
+int WorkerCount(off_t size) {
   if (const char* v = std::getenv("CONCEPT_WORKERS")) {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
     if (end != v && *end == '\0' && n >= 0) return n > kMaxWorkers ? kMaxWorkers : static_cast<int>(n);
   }
+  if (size < kSmallInput) return 0;
   cpu_set_t set;
   CPU_ZERO(&set);
   int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
@@ -353,7 +360,7 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   if (::isatty(STDIN_FILENO) != 0) return nullptr;
   struct stat st;
   if (::fstat(::fileno(e.inputFile), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const int workers = WorkerCount();
+  const int workers = WorkerCount(st.st_size);
   if (workers < 1) return nullptr;
 
   // Pipes: sentences from the reader to each analyser, results from each

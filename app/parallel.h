@@ -38,7 +38,8 @@ class ParallelRun {
   // terminal (the key read after each sentence waits there), a hook watches
   // the sentences, or fewer than two processors are there.  The environment
   // variable CONCEPT_WORKERS sets the number of analysers (0: none); by
-  // default one fewer than the processors, at most 8.  Only the run returns
+  // default one fewer than the processors, at most 8, for an input of at
+  // least 64 KiB (a smaller one goes alone).  Only the run returns
   // from here: the helpers end in it.
   static std::unique_ptr<ParallelRun> Start(CEngine& e, const char* inputName);
 
