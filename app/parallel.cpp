@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +190,30 @@ bool ReadAll(int fd, char* p, std::size_t n) {
   return true;
 }
 
+// A job is one message of the queue, sent and taken whole.  A sentence too
+// long for one ends the reader, and the run goes on alone from it.
+constexpr std::size_t kMaxJob = 1 << 16;
+
+bool SendJob(int fd, const Message& m) {
+  for (;;) {
+    const ssize_t n = ::send(fd, m.Bytes().data(), m.Bytes().size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    return n == static_cast<ssize_t>(m.Bytes().size());
+  }
+}
+
+// Taken whole in one call: every analyser takes from the same queue.
+bool ReceiveJob(int fd, std::string* bytes) {
+  static std::vector<char> buffer(kMaxJob);
+  for (;;) {
+    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_TRUNC);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || static_cast<std::size_t>(n) > kMaxJob) return false;
+    bytes->assign(buffer.data(), static_cast<std::size_t>(n));
+    return true;
+  }
+}
+
 bool Send(int fd, const Message& m) {
   const std::uint64_t n = m.Bytes().size();
   return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n) && WriteAll(fd, m.Bytes().data(), n);
@@ -276,7 +302,7 @@ class MemoryStream {
   std::FILE* const quiet = std::fopen("/dev/null", "w");
   CaptureResultFiles(true);
   std::string job;
-  while (Receive(in, &job)) {
+  while (ReceiveJob(in, &job)) {
     Reader r(job);
     const std::uint64_t seq = r.Number();
     const short endch = static_cast<short>(r.Number());
@@ -363,9 +389,10 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   const int workers = WorkerCount(st.st_size);
   if (workers < 1) return nullptr;
 
-  // Pipes: sentences from the reader to each analyser, results from each
-  // analyser to the run.
-  std::vector<int> jobs(2 * workers, -1);
+  // The sentences go from the reader into one queue (a socket that keeps
+  // each message whole) that every analyser takes from as soon as it is
+  // free; each analyser sends its results to the run through a pipe.
+  int jobs[2] = {-1, -1};
   std::vector<int> results(2 * workers, -1);
   auto closeAll = [](std::vector<int>& fds, int keep) {
     for (int& fd : fds) {
@@ -373,9 +400,11 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
       fd = -1;
     }
   };
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, jobs) != 0) return nullptr;
   for (int w = 0; w < workers; ++w) {
-    if (::pipe(&jobs[2 * w]) != 0 || ::pipe(&results[2 * w]) != 0) {
-      closeAll(jobs, -1);
+    if (::pipe(&results[2 * w]) != 0) {
+      ::close(jobs[0]);
+      ::close(jobs[1]);
       closeAll(results, -1);
       return nullptr;
     }
@@ -388,11 +417,10 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     const pid_t pid = ::fork();
     if (pid == 0) {
       BecomeHelper(e);
-      const int in = jobs[2 * w];
       const int out = results[2 * w + 1];
-      closeAll(jobs, in);
+      ::close(jobs[0]);
       closeAll(results, out);
-      Analyse(e, in, out);
+      Analyse(e, jobs[1], out);
     }
     if (pid > 0) run->children_.push_back(pid);
   }
@@ -400,12 +428,10 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   if (reader == 0) {
     BecomeHelper(e);
     closeAll(results, -1);
+    ::close(jobs[1]);
     ParallelRun self;
     self.reader_ = true;
-    for (int w = 0; w < workers; ++w) {
-      self.fds_.push_back(jobs[2 * w + 1]);
-      ::close(jobs[2 * w]);
-    }
+    self.fds_.push_back(jobs[0]);
     // The reader reads its own copy of the input: the run's stream shares
     // its position with the file the run opened, and the reader must not
     // move it.
@@ -422,9 +448,9 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     ::_exit(0);
   }
   if (reader > 0) run->children_.push_back(reader);
+  ::close(jobs[0]);
+  ::close(jobs[1]);
   for (int w = 0; w < workers; ++w) {
-    ::close(jobs[2 * w]);
-    ::close(jobs[2 * w + 1]);
     ::close(results[2 * w + 1]);
     run->fds_.push_back(results[2 * w]);
   }
@@ -439,8 +465,11 @@ ParallelRun::~ParallelRun() {
 
 void ParallelRun::Stop() {
   active_ = false;
-  for (int fd : fds_) ::close(fd);
+  for (int fd : fds_) {
+    if (fd >= 0) ::close(fd);
+  }
   fds_.clear();
+  waiting_.clear();
   for (pid_t pid : children_) ::kill(pid, SIGKILL);
   for (pid_t pid : children_) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -469,7 +498,7 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.State(StateOf(e));
   m.Number(SettingsDigest(e));
   m.Text(text);
-  if (!Send(fds_[seq % fds_.size()], m)) ::_exit(0);
+  if (m.Bytes().size() > kMaxJob || !SendJob(fds_[0], m)) ::_exit(0);
   if (queue != nullptr) {
     enque_dlm(queue, '*', '*');
     e.Tokenize(text, queue, endch);
@@ -478,13 +507,52 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   return true;
 }
 
+// The result for sentence seq: read from whichever analyser sends one until
+// it is there, keeping the others for their turn.  False when every
+// analyser has ended without it.
+bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
+  for (;;) {
+    auto it = waiting_.find(seq);
+    if (it != waiting_.end()) {
+      bytes->swap(it->second);
+      waiting_.erase(it);
+      return true;
+    }
+    std::vector<pollfd> fds;
+    for (int fd : fds_) {
+      if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
+    }
+    if (fds.empty()) return false;
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (const pollfd& p : fds) {
+      if (p.revents == 0) continue;
+      std::string message;
+      if (!Receive(p.fd, &message) || message.size() < sizeof(std::uint64_t)) {
+        for (int& fd : fds_) {
+          if (fd == p.fd) {
+            ::close(fd);
+            fd = -1;
+          }
+        }
+        continue;
+      }
+      std::uint64_t got;
+      std::memcpy(&got, message.data(), sizeof got);
+      waiting_[got].swap(message);
+    }
+  }
+}
+
 // The run: takes the next result and applies it, or ends the helpers when
 // it is not the analysis of this sentence from this state.
 bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   if (!active_ || fds_.empty()) return false;
   const std::uint64_t seq = next_++;
   std::string bytes;
-  if (!Receive(fds_[seq % fds_.size()], &bytes)) {
+  if (!Next(seq, &bytes)) {
     Stop();
     return false;
   }

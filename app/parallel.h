@@ -24,7 +24,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CEngine;
@@ -65,12 +67,14 @@ class ParallelRun {
   ParallelRun() = default;
   void Stop();  // ends the helpers; the run goes on alone
   bool Take(CEngine& e, char* text, short endch);
+  bool Next(std::uint64_t seq, std::string* bytes);
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
 
   bool reader_ = false;              // this is the reader's side
   bool active_ = false;              // results are still taken
   std::uint64_t next_ = 0;           // the number of the next sentence
-  std::vector<int> fds_;             // by analyser: results (run) or sentences (reader)
+  std::vector<int> fds_;             // results by analyser (run); the queue (reader)
+  std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
   std::vector<pid_t> children_;      // the helpers (run only)
 };
 
