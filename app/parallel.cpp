@@ -300,6 +300,7 @@ class MemoryStream {
 // sends what it left to out, until the sentences end.
 [[noreturn]] void Analyse(CEngine& e, int in, int out) {
   std::FILE* const quiet = std::fopen("/dev/null", "w");
+  if (quiet == nullptr) ::_exit(1);
   CaptureResultFiles(true);
   std::string job;
   while (ReceiveJob(in, &job)) {
@@ -322,13 +323,16 @@ class MemoryStream {
     int wordLists[5];
     std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
 
+    // What the analysis prints goes to memory, to be printed by the run.
     MemoryStream printed;
     MemoryStream errors;
-    stdout = printed.File();
-    stderr = errors.File();
     std::string analysed = text;
     bool safe = sameSettings && printed.File() != nullptr && errors.File() != nullptr;
-    if (safe) e.ProcessSentence(analysed.data(), &e.queues[0], endch);
+    if (safe) {
+      stdout = printed.File();
+      stderr = errors.File();
+      e.ProcessSentence(analysed.data(), &e.queues[0], endch);
+    }
     std::string printedBytes;
     std::string errorBytes;
     safe = printed.Close(&printedBytes) && safe;
