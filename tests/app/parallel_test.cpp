@@ -48,9 +48,10 @@ Outcome RunWith(const char* workers, const std::string& text, const std::string&
   TempDir dir;
   dir.Write("in.txt", text);
   Outcome o;
-  o.run = testing_app::RunProgram(dir, "in.txt out.txt " + args, ProgramDir(), ProgramDir());
+  o.run = testing_app::RunProgram(dir, args, ProgramDir(), ProgramDir());
   unsetenv("CONCEPT_WORKERS");
-  o.out = testing_app::Masked(dir.Read("out.txt"));
+  o.run.out = testing_app::Masked(o.run.out);
+  if (dir.Exists("out.txt")) o.out = testing_app::Masked(dir.Read("out.txt"));
   for (int i = 0; i < 4; ++i) {
     o.exists[i] = dir.Exists(kResultFiles[i]);
     if (o.exists[i]) o.files[i] = dir.Read(kResultFiles[i]);
@@ -78,16 +79,17 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
     std::string text;
     const char* args;
   } cases[] = {
-      {"english, generated text", Fixture("in.txt"), "-WI+ -F"},
-      {"english, plain", Fixture("in.txt"), ""},
-      {"mixed, generated text", Mixed(), "-WI+ -F"},
-      {"mixed, short lines", Mixed(), "-LS81"},
+      {"english, generated text", Fixture("in.txt"), "in.txt out.txt -WI+ -F"},
+      {"english, plain", Fixture("in.txt"), "in.txt out.txt"},
+      {"english, to standard output", Fixture("in.txt"), "in.txt -F"},
+      {"mixed, generated text", Mixed(), "in.txt out.txt -WI+ -F"},
+      {"mixed, short lines", Mixed(), "in.txt out.txt -LS81"},
       {"options and marks in the text",
        "He sat by the window.  She ran home.\n{~\\N\nThe dog barks.\nThe cat sleeps.\n{~\\.\n"
        "The boys ran home.\n{~/F\nThe man's dog slept.  It rains.\n{~/WI+\nShe knew it.\n",
-       ""},
-      {"one line without a line end", "He sat by the window", ""},
-      {"empty input", "", ""},
+       "in.txt out.txt"},
+      {"one line without a line end", "He sat by the window", "in.txt out.txt"},
+      {"empty input", "", "in.txt out.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +107,7 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
   }
   // The shipped data fires rules over the english text: the comparison is
   // not between empty files.
-  const Outcome helped = RunWith("3", Fixture("in.txt"), "-WI+ -F");
+  const Outcome helped = RunWith("3", Fixture("in.txt"), "in.txt out.txt -WI+ -F");
   EXPECT_EQ(helped.run.out, Fixture("stdout.txt"));
   EXPECT_EQ(helped.files[0], Fixture("meaning.txt"));
 }
