@@ -963,10 +963,13 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // Trying a pattern changes nothing: until its first match a rule goes
   // straight to the positions where its fixed beginning fits.  Where the
   // words stand is read anew after a match or a rebuild.
-  WordPositions positions;
-  positions.Read(p.words, p.nwords);
+  // Only the rules that may find a start are tried.
+  RuleScan scan(rules);
+  const WordPositions& positions = scan.Positions();
+  scan.Read(p.words, p.nwords, rules);
   PositionSet starts;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
+    if ((table != 1 || p.modified == 0) && (r = scan.Next(r)) == nullptr) break;
     short j = 0;
     bool ended = false;
     bool changed = false;
@@ -1001,7 +1004,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       p.RebuildTags();
       changed = true;
     }
-    if (changed) positions.Read(p.words, p.nwords);
+    if (changed) scan.Read(p.words, p.nwords, r + 1);
   }
 }
 

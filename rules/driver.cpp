@@ -21,10 +21,14 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  WordPositions positions;
-  positions.Read(p->words, p->nwords);
+  // Only the rules that may find a start are tried; the others would change
+  // nothing (no match, and no rebuild is due).
+  RuleScan scan(table);
+  const WordPositions& positions = scan.Positions();
+  scan.Read(p->words, p->nwords, table);
   PositionSet starts;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     bool changed = false;
     if (MayMatchAmong(*rule, positions.Present())) {
       // Until the first match changes the array, the rule goes straight to
@@ -82,7 +86,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       changed = true;
     }
-    if (changed) positions.Read(p->words, p->nwords);
+    if (changed) scan.Read(p->words, p->nwords, rule + 1);
   }
   return true;
 }
