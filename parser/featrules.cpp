@@ -989,9 +989,25 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         ++j;
         continue;
       }
+      Step s(p, *r, j, e);
+      if (r->action == 0) {
+        // No action: the result alone, and one that changes no tag (nor
+        // deletes a word) leaves the positions as they are.
+        const ResultWatch watch(p.words, j, e, r->result);
+        if (table == 1) {
+          s.Apply();
+        } else {
+          s.Apply2();
+        }
+        if (!watch.Unchanged() || p.modified != 0) {
+          changed = true;
+          jump = false;
+        }
+        j = s.next;
+        continue;
+      }
       changed = true;
       jump = false;
-      Step s(p, *r, j, e);
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
       } else {

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +301,39 @@ class RuleScan {
   RuleSet candidates_;
   bool haveCandidates_ = false;
   PatternPresence candidatesOf_;  // what the words offered when candidates_ was worked out
+};
+
+// Tells whether applying a rule's result over a match changed anything that
+// WordPositions reads.  A result changes tags only; one that may delete a
+// word (a blank) or put a translation text (which tags a segment head's main
+// word) is taken as a change.
+class ResultWatch {
+ public:
+  // Before result r (may be null) is applied over entries start..end of a.
+  ResultWatch(in_word* const* a, int start, int end, const char* r) : a_(a), start_(start), end_(end) {
+    kept_ = r == nullptr || std::strpbrk(r, "` ") == nullptr;
+    if (end - start >= kMax || start < 0) kept_ = false;
+    for (int k = start; kept_ && k <= end; ++k) {
+      if (a[k] == nullptr) kept_ = false;
+      else types_[k - start] = a[k]->type;
+    }
+  }
+  // After: true when every tag read is as it was.
+  bool Unchanged() const {
+    if (!kept_) return false;
+    for (int k = start_; k <= end_; ++k) {
+      if (a_[k] == nullptr || a_[k]->type != types_[k - start_]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kMax = 64;
+  in_word* const* a_;
+  int start_;
+  int end_;
+  bool kept_;
+  unsigned char types_[kMax];
 };
 
 // MayStartAt for a rule; true for a rule built by hand.

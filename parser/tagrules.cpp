@@ -1314,6 +1314,20 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         ++j;
         continue;
       }
+      if (rule->action == 0) {
+        // No action: the result alone, and one that changes no tag leaves
+        // the positions as they are.
+        const ResultWatch watch(parser->words, j, e, rule->result);
+        Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
+                e + 1, false, false};
+        m.Apply();
+        if (!watch.Unchanged() || parser->modified != 0) {
+          changed = true;
+          jump = false;
+        }
+        j = e + 1;
+        continue;
+      }
       changed = true;
       jump = false;
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],

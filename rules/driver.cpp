@@ -54,13 +54,24 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           ++i;
           continue;
         }
-        changed = true;
-        jump = false;
         if (!looked) {
           action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
           looked = true;
         }
         bool apply = action == nullptr;
+        if (apply && r < p->nwords) {
+          // A result that changes no tag leaves the positions as they are.
+          const ResultWatch watch(p->words, i, r, rule->result);
+          p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+          if (!watch.Unchanged() || p->modified != 0) {
+            changed = true;
+            jump = false;
+          }
+          i = r + 1;
+          continue;
+        }
+        changed = true;
+        jump = false;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
           const SentenceActionEnd end = action(m);
