@@ -208,8 +208,15 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
 // The first occurrence of token in t[from..limit), or -1.
 int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
   if (len == 0) return from <= limit ? from : -1;
+  const char first = token[0];
+  if (len == 1) {
+    for (int k = from; k < limit; ++k) {
+      if (t[k] == first) return k;
+    }
+    return -1;
+  }
   for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
-    if (t[k] == token[0] && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+    if (t[k] == first && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
   }
   return -1;
 }
@@ -478,21 +485,22 @@ enum class StepKind : unsigned char {
   kFail,      // a malformed element: no match
 };
 
+// What most tries read comes first: one cache line holds it.
 struct PatternStep {
   StepKind kind = StepKind::kFail;
   unsigned char tag = 0;                 // kTag
-  std::string text;                      // kWordText, kTranText; a bracketed gap target's text
-  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
   bool anyWord = false;                  // kSet: the set "$"
   bool setEmpty = false;                 // kSet: no bytes before the alternatives
-  std::string gap;                       // kGap: the gap's bytes
   bool checkGap = false;                 // kGap: the gap words are tested (the gap is not "$...")
-  std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
-  short m = 0;
   char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
-  std::string token;                     // kGap: a run-of-tags target
-  TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
+  short m = 0;
+  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
+  std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
   unsigned char lemmaFirst = 0;
+  TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
+  std::string token;                     // kGap: a run-of-tags target
+  std::string text;                      // kWordText, kTranText; a bracketed gap target's text
+  std::string gap;                       // kGap: the gap's bytes
 };
 
 
@@ -871,6 +879,23 @@ void WordPositions::Read(in_word* const* a, short n) {
   // bit sets; what the words offer is read in any case.
   valid_ = count_ == n && n <= PositionSet::kMaxPositions;
   nw_ = valid_ ? (count_ + 63) / 64 : 0;
+  if (nw_ == 1) {
+    // One word of positions (most sentences): a row is set where first met.
+    for (int j = 0; j < count_; ++j) {
+      const unsigned char t = a[j]->type;
+      const std::uint64_t bit = std::uint64_t{1} << j;
+      if (!present_.types.Has(t)) {
+        present_.types.Add(t);
+        typeAt_[t][0] = bit;
+      } else {
+        typeAt_[t][0] |= bit;
+      }
+      const in_word* w = TestedWord(a[j]);
+      present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
+      if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+    }
+    return;
+  }
   for (int j = 0; j < count_; ++j) {
     const unsigned char t = a[j]->type;
     if (!present_.types.Has(t)) {
