@@ -963,10 +963,13 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // Trying a pattern changes nothing: until its first match a rule goes
   // straight to the positions where its fixed beginning fits.  Where the
   // words stand is read anew after a match or a rebuild.
-  WordPositions positions;
-  positions.Read(p.words, p.nwords);
+  // Only the rules that may find a start are tried.
+  RuleScan scan(rules);
+  const WordPositions& positions = scan.Positions();
+  scan.Read(p.words, p.nwords, rules);
   PositionSet starts;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
+    if ((table != 1 || p.modified == 0) && (r = scan.Next(r)) == nullptr) break;
     short j = 0;
     bool ended = false;
     bool changed = false;
@@ -986,9 +989,25 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         ++j;
         continue;
       }
+      Step s(p, *r, j, e);
+      if (r->action == 0) {
+        // No action: the result alone, and one that changes no tag (nor
+        // deletes a word) leaves the positions as they are.
+        const ResultWatch watch(p.words, j, e, r->result);
+        if (table == 1) {
+          s.Apply();
+        } else {
+          s.Apply2();
+        }
+        if (!watch.Unchanged() || p.modified != 0) {
+          changed = true;
+          jump = false;
+        }
+        j = s.next;
+        continue;
+      }
       changed = true;
       jump = false;
-      Step s(p, *r, j, e);
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
       } else {
@@ -1001,7 +1020,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       p.RebuildTags();
       changed = true;
     }
-    if (changed) positions.Read(p.words, p.nwords);
+    if (changed) scan.Read(p.words, p.nwords, r + 1);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "foundation/codepage.h"
 #include "foundation/language.h"
@@ -207,8 +208,15 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
 // The first occurrence of token in t[from..limit), or -1.
 int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
   if (len == 0) return from <= limit ? from : -1;
+  const char first = token[0];
+  if (len == 1) {
+    for (int k = from; k < limit; ++k) {
+      if (t[k] == first) return k;
+    }
+    return -1;
+  }
   for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
-    if (t[k] == token[0] && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+    if (t[k] == first && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
   }
   return -1;
 }
@@ -335,6 +343,7 @@ bool IsPatternRow(const TableRow& row, long number) {
 
 int PatternTable::Load(const char* data, std::size_t size) {
   rows_.clear();
+  index_.reset();
   programs_.clear();
   rules_.assign(1, PatternRule{nullptr, nullptr, 0});
   std::vector<TableRow> rows;
@@ -354,6 +363,8 @@ int PatternTable::Load(const char* data, std::size_t size) {
                                  static_cast<unsigned char>(action), programs_.back().get()});
   }
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
+  index_.reset(new RuleIndex(rules_.data(), rules_.size() - 1));
+  for (PatternRule& rule : rules_) rule.index = index_.get();
   return 0;
 }
 
@@ -474,21 +485,22 @@ enum class StepKind : unsigned char {
   kFail,      // a malformed element: no match
 };
 
+// What most tries read comes first: one cache line holds it.
 struct PatternStep {
   StepKind kind = StepKind::kFail;
   unsigned char tag = 0;                 // kTag
-  std::string text;                      // kWordText, kTranText; a bracketed gap target's text
-  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
   bool anyWord = false;                  // kSet: the set "$"
   bool setEmpty = false;                 // kSet: no bytes before the alternatives
-  std::string gap;                       // kGap: the gap's bytes
   bool checkGap = false;                 // kGap: the gap words are tested (the gap is not "$...")
-  std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
-  short m = 0;
   char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
-  std::string token;                     // kGap: a run-of-tags target
-  TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
+  short m = 0;
+  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
+  std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
   unsigned char lemmaFirst = 0;
+  TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
+  std::string token;                     // kGap: a run-of-tags target
+  std::string text;                      // kWordText, kTranText; a bracketed gap target's text
+  std::string gap;                       // kGap: the gap's bytes
 };
 
 
@@ -748,6 +760,113 @@ PatternPresence PresentWords(in_word* const* a, short n) {
 
 
 
+RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
+    : rules_(rules), nw_((n + 63) / 64) {
+  for (Layer& layer : layers_) {
+    layer.always.assign(nw_, 0);
+    layer.type.assign(256 * nw_, 0);
+    layer.text.assign(256 * nw_, 0);
+    layer.lemma.assign(256 * nw_, 0);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t word = k >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+    const PatternProgram* program = rules[k].program;
+    if (program != nullptr && (program->never || program->start.kind == PatternStart::kNever))
+      continue;  // in no layer: never a candidate
+    // The word tests that must find their bytes among the words, fewest
+    // bytes first (a narrow test leaves out more rules).
+    const PatternSlot* tests[kMaxPatternSlots];
+    int ntests = 0;
+    if (program != nullptr) {
+      for (int s = 0; s < program->nslots; ++s) {
+        const PatternSlot& slot = program->slots[s];
+        if (slot.kind == PatternSlot::kTypeIn || slot.kind == PatternSlot::kText)
+          tests[ntests++] = &slot;
+      }
+    }
+    auto width = [](const PatternSlot* slot) {
+      int c = 0;
+      for (std::uint64_t b : slot->set.bits) c += __builtin_popcountll(b);
+      return slot->kind == PatternSlot::kText ? c + 1 : c;
+    };
+    for (int a = 1; a < ntests; ++a) {
+      for (int b = a; b > 0 && width(tests[b]) < width(tests[b - 1]); --b) std::swap(tests[b], tests[b - 1]);
+    }
+    for (int l = 0; l < kLayers; ++l) {
+      Layer& layer = layers_[l];
+      if (l >= ntests) {
+        layer.always[word] |= bit;
+        continue;
+      }
+      const PatternSlot& slot = *tests[l];
+      std::vector<std::uint64_t>& rows = slot.kind == PatternSlot::kText ? layer.text : layer.type;
+      TagSet& used = slot.kind == PatternSlot::kText ? layer.usedText : layer.usedType;
+      for (int c = 0; c < 256; ++c) {
+        if (!slot.set.Has(static_cast<unsigned char>(c))) continue;
+        rows[c * nw_ + word] |= bit;
+        used.Add(static_cast<unsigned char>(c));
+      }
+      if (slot.kind == PatternSlot::kText) {
+        layer.lemma[slot.lemmaFirst * nw_ + word] |= bit;
+        layer.usedLemma.Add(slot.lemmaFirst);
+      }
+    }
+  }
+}
+
+namespace {
+
+// Ors into out the rows (of nw words) of the bytes of both sets, from word
+// `first` of each row on.
+void OrRows(const std::vector<std::uint64_t>& rows, std::size_t nw, std::size_t first,
+            const TagSet& used, const TagSet& present, std::uint64_t* out) {
+  for (int q = 0; q < 4; ++q) {
+    for (std::uint64_t b = used.bits[q] & present.bits[q]; b != 0; b &= b - 1) {
+      const std::uint64_t* row =
+          rows.data() + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
+      for (std::size_t k = 0; k < nw - first; ++k) out[k] |= row[k];
+    }
+  }
+}
+
+}  // namespace
+
+void RuleIndex::Candidates(const PatternPresence& present, int from, RuleSet* out) const {
+  out->w.assign(nw_, 0);
+  const std::size_t first = from > 0 ? static_cast<std::size_t>(from) >> 6 : 0;
+  if (first >= nw_) return;
+  const std::size_t nw = nw_ - first;
+  std::uint64_t acc[64];
+  std::vector<std::uint64_t> big;
+  std::uint64_t* m = acc;
+  if (nw > 64) {
+    big.resize(nw);
+    m = big.data();
+  }
+  std::uint64_t* w = out->w.data() + first;
+  for (std::size_t k = 0; k < nw; ++k) w[k] = ~std::uint64_t{0};
+  for (const Layer& layer : layers_) {
+    for (std::size_t k = 0; k < nw; ++k) m[k] = layer.always[first + k];
+    OrRows(layer.type, nw_, first, layer.usedType, present.types, m);
+    OrRows(layer.text, nw_, first, layer.usedText, present.textFirst, m);
+    OrRows(layer.lemma, nw_, first, layer.usedLemma, present.lemmaFirst, m);
+    for (std::size_t k = 0; k < nw; ++k) w[k] &= m[k];
+  }
+}
+
+void RuleScan::Read(in_word* const* a, short n, const PatternRule* rule) {
+  positions_.Read(a, n);
+  if (index_ == nullptr || !positions_.Valid()) return;
+  // The candidates depend only on what the words offer, which a change of
+  // a few tags mostly leaves as it was.
+  const PatternPresence& present = positions_.Present();
+  if (haveCandidates_ && std::memcmp(&present, &candidatesOf_, sizeof present) == 0) return;
+  index_->Candidates(present, static_cast<int>(rule - table_), &candidates_);
+  candidatesOf_ = present;
+  haveCandidates_ = true;
+}
+
 void WordPositions::Read(in_word* const* a, short n) {
   present_ = PatternPresence();
   count_ = 0;
@@ -760,6 +879,23 @@ void WordPositions::Read(in_word* const* a, short n) {
   // bit sets; what the words offer is read in any case.
   valid_ = count_ == n && n <= PositionSet::kMaxPositions;
   nw_ = valid_ ? (count_ + 63) / 64 : 0;
+  if (nw_ == 1) {
+    // One word of positions (most sentences): a row is set where first met.
+    for (int j = 0; j < count_; ++j) {
+      const unsigned char t = a[j]->type;
+      const std::uint64_t bit = std::uint64_t{1} << j;
+      if (!present_.types.Has(t)) {
+        present_.types.Add(t);
+        typeAt_[t][0] = bit;
+      } else {
+        typeAt_[t][0] |= bit;
+      }
+      const in_word* w = TestedWord(a[j]);
+      present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
+      if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+    }
+    return;
+  }
   for (int j = 0; j < count_; ++j) {
     const unsigned char t = a[j]->type;
     if (!present_.types.Has(t)) {

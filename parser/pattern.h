@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "lexicon/word.h"
 
 struct PatternProgram;
+class RuleIndex;
 
 // One rule of a rule table.  A table is an array of them ended by a record
 // whose pattern is null.
@@ -37,6 +39,9 @@ struct PatternRule {
   // The pattern in the matcher's form, read when the table was loaded; null
   // for a rule built by hand (the matcher then reads the text).
   const PatternProgram* program = nullptr;
+  // The index of the loaded table the rule belongs to; null for a rule built
+  // by hand.
+  const RuleIndex* index = nullptr;
 };
 
 // A set of byte values (tags), one bit each.
@@ -207,6 +212,130 @@ inline bool MayMatchAmong(const PatternRule& rule, const PatternPresence& presen
   }
   return true;
 }
+
+// A set of the rules of one table, one bit each by their place in the table.
+struct RuleSet {
+  std::vector<std::uint64_t> w;
+
+  // The first rule at or after from, or -1.
+  int Next(int from) const {
+    if (from < 0) from = 0;
+    std::size_t k = static_cast<std::size_t>(from) >> 6;
+    if (k >= w.size()) return -1;
+    std::uint64_t b = w[k] & (~std::uint64_t{0} << (from & 63));
+    while (b == 0) {
+      if (++k >= w.size()) return -1;
+      b = w[k];
+    }
+    return static_cast<int>(k * 64) + __builtin_ctzll(b);
+  }
+};
+
+// Which rules of a loaded table can begin a match among the words of an
+// array, read from what the words offer: a rule left out would find no start
+// in WordPositions::Starts (a word test of its fixed beginning finds none of
+// its bytes among the words) or can match nowhere.  Each rule is filed under
+// the bytes of at most kLayers of its word tests, one a layer; a rule must
+// find its bytes in every layer.
+class RuleIndex {
+ public:
+  // Over the n rules from rules (their compiled forms are read now).
+  RuleIndex(const PatternRule* rules, std::size_t n);
+  RuleIndex(const RuleIndex&) = delete;
+  RuleIndex& operator=(const RuleIndex&) = delete;
+
+  // The first rule of the table.
+  const PatternRule* Rules() const { return rules_; }
+  // The rules from index `from` on that may match among the present words
+  // (the bits of the rules before it are not set).
+  void Candidates(const PatternPresence& present, int from, RuleSet* out) const;
+
+ private:
+  static constexpr int kLayers = 2;
+  struct Layer {
+    std::vector<std::uint64_t> always;  // rules with no test in this layer
+    // Row b (nw_ words) of a space: the rules filed under byte b.
+    std::vector<std::uint64_t> type;
+    std::vector<std::uint64_t> text;
+    std::vector<std::uint64_t> lemma;
+    TagSet usedType, usedText, usedLemma;  // the bytes with a row that is not empty
+  };
+
+  const PatternRule* rules_;
+  std::size_t nw_;
+  Layer layers_[kLayers];
+};
+
+// The index of a table (its first rule); null when the table was not loaded
+// whole from its text form (a table built by hand, or part of one).
+inline const RuleIndex* IndexOf(const PatternRule* table) {
+  return table != nullptr && table->index != nullptr && table->index->Rules() == table
+             ? table->index
+             : nullptr;
+}
+
+// The words' positions for the passes over a table, and for a table with an
+// index the rules that may find a start among the words, read anew after
+// the array changes.  A rule that is not among them would try no start.
+class RuleScan {
+ public:
+  explicit RuleScan(const PatternRule* table) : table_(table), index_(IndexOf(table)) {}
+
+  // Reads the array (as WordPositions::Read); `rule` is the rule the pass
+  // is at (the rules before it are not asked for any more).
+  void Read(in_word* const* a, short n, const PatternRule* rule);
+  const WordPositions& Positions() const { return positions_; }
+  // The first rule from `rule` on that may find a start, or null when no
+  // rule after it may; `rule` itself when the table has no index or the
+  // array has no positions.
+  const PatternRule* Next(const PatternRule* rule) const {
+    if (index_ == nullptr || !positions_.Valid()) return rule;
+    const int k = candidates_.Next(static_cast<int>(rule - table_));
+    return k < 0 ? nullptr : table_ + k;
+  }
+
+ private:
+  const PatternRule* table_;
+  const RuleIndex* index_;
+  WordPositions positions_;
+  RuleSet candidates_;
+  bool haveCandidates_ = false;
+  PatternPresence candidatesOf_;  // what the words offered when candidates_ was worked out
+};
+
+// Tells whether applying a rule's result over a match changed anything that
+// WordPositions reads.  A result changes tags only; one that may delete a
+// word (a blank) or put a translation text (which tags a segment head's main
+// word) is taken as a change.
+class ResultWatch {
+ public:
+  // Before result r (may be null) is applied over entries start..end of a.
+  ResultWatch(in_word* const* a, int start, int end, const char* r) : a_(a), start_(start), end_(end) {
+    kept_ = r == nullptr || std::strpbrk(r, "` ") == nullptr;
+    if (end - start >= kMax || start < 0) kept_ = false;
+    for (int k = start; kept_ && k <= end; ++k) {
+      if (a[k] == nullptr) kept_ = false;
+      else types_[k - start] = a[k]->type;
+    }
+  }
+  // After: true when every tag read is as it was.
+  bool Unchanged() const {
+    if (!kept_) return false;
+    for (int k = start_; k <= end_; ++k) {
+      if (a_[k] == nullptr || a_[k]->type != types_[k - start_]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kMax = 64;
+  in_word* const* a_;
+  int start_;
+  int end_;
+  bool kept_;
+  unsigned char types_[kMax];
+};
+
 // MayStartAt for a rule; true for a rule built by hand.
 inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
   return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);
@@ -274,6 +403,7 @@ class PatternTable {
   std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
   std::vector<PatternProgramPtr> programs_;
+  std::unique_ptr<RuleIndex> index_;
 };
 
 // ---------------------------------------------------------------------------

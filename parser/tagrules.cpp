@@ -1280,14 +1280,17 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // word of the array is passed over, and until its first match a rule goes
   // straight to the positions where its fixed beginning fits.  Where the
   // words stand is read anew after a match or a rebuild.
-  WordPositions positions;
-  positions.Read(parser->words, parser->nwords);
+  // Only the rules that may find a start are tried.
+  RuleScan scan(table);
+  const WordPositions& positions = scan.Positions();
+  scan.Read(parser->words, parser->nwords, table);
   PositionSet starts;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    if (parser->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     if (!MayMatchAmong(*rule, positions.Present())) {
       if (parser->modified != 0) {
         parser->RebuildTags();
-        positions.Read(parser->words, parser->nwords);
+        scan.Read(parser->words, parser->nwords, rule + 1);
       }
       continue;
     }
@@ -1311,6 +1314,20 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         ++j;
         continue;
       }
+      if (rule->action == 0) {
+        // No action: the result alone, and one that changes no tag leaves
+        // the positions as they are.
+        const ResultWatch watch(parser->words, j, e, rule->result);
+        Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
+                e + 1, false, false};
+        m.Apply();
+        if (!watch.Unchanged() || parser->modified != 0) {
+          changed = true;
+          jump = false;
+        }
+        j = e + 1;
+        continue;
+      }
       changed = true;
       jump = false;
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
@@ -1326,7 +1343,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       parser->RebuildTags();
       changed = true;
     }
-    if (changed) positions.Read(parser->words, parser->nwords);
+    if (changed) scan.Read(parser->words, parser->nwords, rule + 1);
   }
 }
 

@@ -21,10 +21,14 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  WordPositions positions;
-  positions.Read(p->words, p->nwords);
+  // Only the rules that may find a start are tried; the others would change
+  // nothing (no match, and no rebuild is due).
+  RuleScan scan(table);
+  const WordPositions& positions = scan.Positions();
+  scan.Read(p->words, p->nwords, table);
   PositionSet starts;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     bool changed = false;
     if (MayMatchAmong(*rule, positions.Present())) {
       // Until the first match changes the array, the rule goes straight to
@@ -50,13 +54,24 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           ++i;
           continue;
         }
-        changed = true;
-        jump = false;
         if (!looked) {
           action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
           looked = true;
         }
         bool apply = action == nullptr;
+        if (apply && r < p->nwords) {
+          // A result that changes no tag leaves the positions as they are.
+          const ResultWatch watch(p->words, i, r, rule->result);
+          p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+          if (!watch.Unchanged() || p->modified != 0) {
+            changed = true;
+            jump = false;
+          }
+          i = r + 1;
+          continue;
+        }
+        changed = true;
+        jump = false;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
           const SentenceActionEnd end = action(m);
@@ -82,7 +97,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       changed = true;
     }
-    if (changed) positions.Read(p->words, p->nwords);
+    if (changed) scan.Read(p->words, p->nwords, rule + 1);
   }
   return true;
 }

@@ -470,17 +470,23 @@ TEST(ApplyResultTest, WorkedExamples) {
       {"*<dD,>j<$>,~C", "*$J$;", {"*", "j", "N", ",", "N", "*"}, 0, "*JN;N*", 0},
       {"NV", "  ", {"*", "N", "V", "*"}, 1, "*  *", 1},
       {"e<Ddf>CE", "@$ @", {"*", "e", "C", "E", "*"}, 1, "*e E*", 1},  // blank sub-tag
+      {"X<DdKk>V", "X$V", {"*", "X", "d", "V", "*"}, 1, "*XdV*", 0},  // the same tags
   };
   for (const ApplyCase& c : cases) {
     Sentence s(c.tokens);
     Hooks hooks(s);
+    const std::string before = s.types();
     const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), c.start, s.n(), c.pattern);
     ASSERT_NE(0, e) << c.pattern;
+    const ResultWatch watch(s.words.data(), c.start, e, c.result);
     EXPECT_EQ(c.wantModified,
               ApplyResult(hooks, s.words.data(), &s.tags[0], c.start, e, c.pattern, c.result))
         << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.types()) << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.tags) << c.pattern << " / " << c.result;
+    // The watch sees every change of a tag and every deleted word.
+    EXPECT_EQ(before == c.wantTypes && c.wantModified == 0, watch.Unchanged())
+        << c.pattern << " / " << c.result;
   }
 }
 

@@ -259,8 +259,9 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
   EXPECT_GT(matches, 0u);
 }
 
-// The start positions read for a rule never pass over a match, for every
-// rule of the sentence, tag and feature tables, on arrays short and long
+// The start positions read for a rule never pass over a match, and the
+// table's index never leaves out a rule that finds one, for every rule of
+// the sentence, tag and feature tables, on arrays short and long
 // (more than 64 entries), with lemmas and segment main words.
 TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
   const std::vector<const PatternRule*> tables = {
@@ -299,9 +300,16 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     ASSERT_TRUE(positions.Valid());
     PositionSet starts;
     for (const PatternRule* table : tables) {
+      ASSERT_NE(nullptr, IndexOf(table));
+      RuleScan scan(table);
+      scan.Read(s.words.data(), n, table);
       for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
         const bool any = positions.Starts(*r->program, &starts);
+        // The table's index leaves out no rule that finds a start.
+        if (any) {
+          ASSERT_EQ(r, scan.Next(r)) << r->pattern;
+        }
         for (short j = 0; j < n; ++j) {
           if (MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r) == 0) continue;
           ++matches;
