@@ -1009,11 +1009,27 @@ struct ConceptTable::Impl {
   // The steps of the words seen, by everything of the word that a condition
   // other than a context one reads (MemoKey).  The steps are a function of
   // these alone, so a word seen before is not searched again.  Not used when
-  // a section guard reads the context.
+  // a section guard reads the context.  An open-addressing table of slots
+  // whose keys and steps are kept in two arenas.
+  struct MemoSlot {
+    std::uint64_t hash;
+    std::uint32_t key;        // offset in memo_keys
+    std::uint32_t key_size;   // 0: the slot is free
+    std::uint32_t steps;      // offset in memo_steps
+    std::uint32_t steps_size;
+  };
   bool memo_usable = true;
-  mutable std::unordered_map<std::string, std::vector<Step>, TextHash, std::equal_to<>> memo;
+  mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
+  mutable std::size_t memo_count = 0;
+  mutable std::string memo_keys;
+  mutable std::vector<Step> memo_steps;
   mutable std::string memo_key;
+  // Working room of Steps and Match, kept between words.
+  mutable std::vector<Step> fresh;
+  mutable std::vector<int> hits;
+  mutable std::vector<char> open;
 
+  const MemoSlot* Remembered(const Subject& x) const;
   int Load(const char* data, std::size_t size);
   void Build();
   void Steps(const Subject& x, std::vector<Step>* steps) const;
@@ -1130,16 +1146,19 @@ void ConceptTable::Impl::Build() {
 void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
   steps->clear();
   // Each guard is tested once; no rule changes a field a guard reads.
-  std::vector<char> open(sections.size());
+  open.resize(sections.size());
   for (std::size_t s = 0; s < sections.size(); ++s)
     open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
 
   // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
   // the word then equals or ends with an item of the rule's list, so the
   // list holds.
-  std::vector<int> hits;
+  hits.clear();
   if (!x.text.empty()) {
-    auto w = words.find(LowerKey(x.text));
+    char lower[kWordTextSize];
+    const std::size_t tl = std::min(x.text.size(), sizeof lower);
+    for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
+    auto w = words.find(std::string_view(lower, tl));
     if (w != words.end()) {
       for (int n : w->second) hits.push_back(2 * n + 1);
     }
@@ -1197,38 +1216,112 @@ namespace {
 // fields, its grammar block, its text and stored length, its information
 // text.
 void MemoKey(const Subject& x, std::string* key) {
-  key->clear();
-  for (int f = 0; f < kFieldCount; ++f) key->push_back(static_cast<char>(FieldValue(x.w, f)));
-  key->append(reinterpret_cast<const char*>(&x.w->egram), sizeof x.w->egram);
-  key->append(reinterpret_cast<const char*>(&x.len), sizeof x.len);
   const std::size_t tl = x.text.size();
-  key->append(reinterpret_cast<const char*>(&tl), sizeof tl);
-  key->append(x.text);
-  key->append(x.info);
+  const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
+  key->resize(fixed + tl + x.info.size());
+  char* p = key->data();
+  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(FieldValue(x.w, f));
+  std::memcpy(p, &x.w->egram, sizeof x.w->egram);
+  p += sizeof x.w->egram;
+  std::memcpy(p, &x.len, sizeof x.len);
+  p += sizeof x.len;
+  std::memcpy(p, &tl, sizeof tl);
+  p += sizeof tl;
+  if (tl > 0) std::memcpy(p, x.text.data(), tl);
+  p += tl;
+  if (!x.info.empty()) std::memcpy(p, x.info.data(), x.info.size());
 }
 
-// Words remembered before the memory starts afresh.
+// A hash of the key, eight bytes at a time.
+std::uint64_t MemoHash(std::string_view key) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = key.size() * kMul;
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * kMul;
+    h ^= h >> 29;
+  }
+  std::uint64_t v = 0;
+  if (n > 0) std::memcpy(&v, p, n);
+  h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBull;
+  return h ^ (h >> 32);
+}
+
+// Words remembered before the memory starts afresh, and the bytes their
+// keys may take.
 constexpr std::size_t kMemoLimit = 1 << 16;
+constexpr std::size_t kMemoKeyBytes = std::size_t{1} << 28;
 
 }  // namespace
 
+// The slot of the word in the memory, filled now when the word is new.
+const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
+  MemoKey(x, &memo_key);
+  const std::uint64_t hash = MemoHash(memo_key);
+  if (!memo_slots.empty()) {
+    const std::size_t mask = memo_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const MemoSlot& s = memo_slots[i];
+      if (s.key_size == 0) break;
+      if (s.hash == hash && s.key_size == memo_key.size() &&
+          std::memcmp(memo_keys.data() + s.key, memo_key.data(), s.key_size) == 0)
+        return &s;
+    }
+  }
+  Steps(x, &fresh);
+  if (memo_count >= kMemoLimit || memo_keys.size() + memo_key.size() > kMemoKeyBytes) {
+    memo_slots.clear();
+    memo_keys.clear();
+    memo_steps.clear();
+    memo_count = 0;
+  }
+  if ((memo_count + 1) * 2 > memo_slots.size()) {
+    // Twice the room, the slots filed again by their hashes.
+    std::vector<MemoSlot> old = std::move(memo_slots);
+    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, 0, 0, 0, 0});
+    const std::size_t mask = memo_slots.size() - 1;
+    for (const MemoSlot& s : old) {
+      if (s.key_size == 0) continue;
+      std::size_t i = s.hash & mask;
+      while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
+      memo_slots[i] = s;
+    }
+  }
+  const std::size_t mask = memo_slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
+  MemoSlot& s = memo_slots[i];
+  s.hash = hash;
+  s.key = static_cast<std::uint32_t>(memo_keys.size());
+  s.key_size = static_cast<std::uint32_t>(memo_key.size());
+  s.steps = static_cast<std::uint32_t>(memo_steps.size());
+  s.steps_size = static_cast<std::uint32_t>(fresh.size());
+  memo_keys.append(memo_key);
+  memo_steps.insert(memo_steps.end(), fresh.begin(), fresh.end());
+  ++memo_count;
+  return &s;
+}
+
 void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
   fired->clear();
-  std::vector<Step> fresh;
-  const std::vector<Step>* steps = &fresh;
+  const Step* steps;
+  std::size_t count;
   if (memo_usable) {
-    MemoKey(x, &memo_key);
-    auto m = memo.find(memo_key);
-    if (m == memo.end()) {
-      Steps(x, &fresh);
-      if (memo.size() >= kMemoLimit) memo.clear();
-      m = memo.emplace(memo_key, std::move(fresh)).first;
-    }
-    steps = &m->second;
+    const MemoSlot* m = Remembered(x);
+    steps = memo_steps.data() + m->steps;
+    count = m->steps_size;
   } else {
     Steps(x, &fresh);
+    steps = fresh.data();
+    count = fresh.size();
   }
-  for (const Step& s : *steps) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const Step& s = steps[k];
     if (s.list == kFired || RuleHolds(rules[s.n - 1], x, static_cast<ListTest>(s.list))) fired->push_back(s.n);
   }
 }
@@ -1292,7 +1385,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // own lines.
   std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
   std::FILE* theme = OpenHeldFile("theme.txt", "a");
-  std::vector<int> fired;
+  static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {

@@ -718,4 +718,32 @@ TEST(ConceptNotation, SameWordInChangingCompany) {
   }
 }
 
+// The memory holds thousands of words and grows as it meets them: every
+// word, met once or again after many others, gets what the rules alone
+// give.
+TEST(ConceptNotation, ManyWordsRememberedExactly) {
+  const char* text =
+      "# top\n"
+      "- \"seven\": -7 | w13\n"
+      "- \"verb\": when type=V\n"
+      "- \"after with\": -1; when next=with\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
+  Word with("with", 'P');
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back("w" + std::to_string(i));
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      Word w(texts[i].c_str(), i % 3 == 0 ? 'V' : 'N');
+      if (i % 2 == 0) w->next = with.w;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      std::vector<int> plain;
+      for (int n = 1; n <= t.RuleCount(); ++n)
+        if (t.Holds(n, w.w, '.')) plain.push_back(n);
+      ASSERT_EQ(f, plain) << texts[i] << " round " << round;
+    }
+  }
+}
+
 }  // namespace
