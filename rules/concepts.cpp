@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "lexicon/word.h"
 #include "parser/pattern.h"
 #include "platform/fileio.h"
+#include "rules/textindex.h"
 #include "rules/themes.h"
 
 extern const unsigned char concepts_concepts_txt[];
@@ -966,13 +966,6 @@ Subject MakeSubject(const in_word* A, short endch) {
 
 // ---------------------------------------------------------------------------
 
-// Hashes a text however it is held, so that the index is searched with a
-// piece of a word's text without copying it.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
-
 struct ConceptTable::Impl {
   std::vector<Line> lines;
   std::vector<ConceptSection> sections;
@@ -985,16 +978,18 @@ struct ConceptTable::Impl {
   // information text must hold at the stem index); the rules that must
   // always be tested (no list, or a list with "or", and no grammar bit or
   // field value to file them under).
-  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> words;
-  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> endings;
+  TextIndex words;
+  std::vector<std::vector<int>> word_rules;    // by the number of the word
+  TextIndex endings;
+  std::vector<std::vector<int>> ending_rules;  // by the number of the ending
   std::vector<std::size_t> ending_sizes;  // ascending
   std::vector<int> stems[256];
   // Rules without an indexed list whose conditions need a grammar bit set:
   // under that bit (word * 32 + bit).
   std::vector<std::vector<int>> bits;
   // Rules without an indexed list or a grammar bit whose conditions need a
-  // field to have a value: by field, then by value.
-  std::vector<std::pair<int, std::unordered_map<unsigned, std::vector<int>>>> fields;
+  // field to have a value: by field, then by value (a byte).
+  std::vector<std::pair<int, std::vector<std::vector<int>>>> fields;
   std::vector<int> always;
 
   // What the index and the word's own fields decide for a word: rule n,
@@ -1116,8 +1111,8 @@ void ConceptTable::Impl::Build() {
       } else if (field != nullptr) {
         auto f = std::find_if(fields.begin(), fields.end(),
                               [&](const auto& e) { return e.first == field->field; });
-        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, {}});
-        f->second[field->value].push_back(n);
+        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, std::vector<std::vector<int>>(256)});
+        f->second[field->value & 0xFF].push_back(n);
       } else {
         always.push_back(n);
       }
@@ -1130,11 +1125,15 @@ void ConceptTable::Impl::Build() {
     }
     for (const Atom& a : p.list) {
       if (a.kind == Kind::kWord) {
-        AddHit(&words[LowerKey(a.text)], n);
+        const int w = words.Add(LowerKey(a.text));
+        if (static_cast<std::size_t>(w) == word_rules.size()) word_rules.emplace_back();
+        AddHit(&word_rules[static_cast<std::size_t>(w)], n);
       } else if (a.kind == Kind::kStem) {
         AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
       } else {
-        AddHit(&endings[a.text], n);
+        const int e = endings.Add(a.text);
+        if (static_cast<std::size_t>(e) == ending_rules.size()) ending_rules.emplace_back();
+        AddHit(&ending_rules[static_cast<std::size_t>(e)], n);
         if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
           ending_sizes.push_back(a.text.size());
       }
@@ -1158,19 +1157,19 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
-    auto w = words.find(std::string_view(lower, tl));
-    if (w != words.end()) {
-      for (int n : w->second) hits.push_back(2 * n + 1);
+    const int w = words.Find(std::string_view(lower, tl));
+    if (w >= 0) {
+      for (int n : word_rules[static_cast<std::size_t>(w)]) hits.push_back(2 * n + 1);
     }
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
-      auto e = endings.find(x.text.substr(n - size, size));
-      if (e == endings.end()) continue;
+      const int e = endings.Find(x.text.substr(n - size, size));
+      if (e < 0) continue;
       // A text that ends with a non-empty ending of the list passes it.
-      for (int r : e->second) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
+      for (int r : ending_rules[static_cast<std::size_t>(e)]) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
     }
   }
   if (x.stem < x.info.size()) {
@@ -1178,8 +1177,8 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     AddHits(&hits, v);
   }
   for (const auto& f : fields) {
-    auto v = f.second.find(FieldValue(x.w, f.first));
-    if (v != f.second.end()) AddHits(&hits, v->second);
+    const unsigned v = FieldValue(x.w, f.first);
+    if (v < f.second.size()) AddHits(&hits, f.second[v]);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
@@ -1232,26 +1231,6 @@ void MemoKey(const Subject& x, std::string* key) {
   if (!x.info.empty()) std::memcpy(p, x.info.data(), x.info.size());
 }
 
-// A hash of the key, eight bytes at a time.
-std::uint64_t MemoHash(std::string_view key) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = key.size() * kMul;
-  const char* p = key.data();
-  std::size_t n = key.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = (h ^ v) * kMul;
-    h ^= h >> 29;
-  }
-  std::uint64_t v = 0;
-  if (n > 0) std::memcpy(&v, p, n);
-  h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 31;
-  h *= 0x94D049BB133111EBull;
-  return h ^ (h >> 32);
-}
-
 // Words remembered before the memory starts afresh, and the bytes their
 // keys may take.
 constexpr std::size_t kMemoLimit = 1 << 16;
@@ -1262,7 +1241,7 @@ constexpr std::size_t kMemoKeyBytes = std::size_t{1} << 28;
 // The slot of the word in the memory, filled now when the word is new.
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
   MemoKey(x, &memo_key);
-  const std::uint64_t hash = MemoHash(memo_key);
+  const std::uint64_t hash = TextHash64(memo_key);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "parser/pattern.h"
 #include "rules/editkit.h"
+#include "rules/textindex.h"
 
 extern const unsigned char rules_tables_wordlists_txt[];
 extern const std::size_t rules_tables_wordlists_txt_size;
@@ -138,13 +138,6 @@ struct Entry {
   std::vector<std::string> keyTexts;
 };
 
-// Hashes a folded text however it is held, so that a word's text is looked
-// up without copying it.
-struct FoldHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
-
 struct Action {
   int number = 0;
   int rule = 0;
@@ -154,7 +147,8 @@ struct Action {
   // The entries by their keys: for each word, the folded texts that keyed
   // entries need of it, each with the numbers of those entries in order;
   // and the entries without a key (closing lines too), in order.
-  std::unordered_map<std::string, std::vector<int>, FoldHash, std::equal_to<>> keyed[kRefCount];
+  TextIndex keys[kRefCount];
+  std::vector<std::vector<int>> keyed[kRefCount];  // by the number of the key
   std::vector<int> unkeyed;
 };
 
@@ -756,7 +750,12 @@ void IndexEntries(Action* a) {
       a->unkeyed.push_back(n);
       continue;
     }
-    for (const std::string& t : e.keyTexts) a->keyed[e.keyRef][t].push_back(n);
+    for (const std::string& t : e.keyTexts) {
+      const int k = a->keys[e.keyRef].Add(t);
+      std::vector<std::vector<int>>& lists = a->keyed[e.keyRef];
+      if (static_cast<std::size_t>(k) == lists.size()) lists.emplace_back();
+      lists[static_cast<std::size_t>(k)].push_back(n);
+    }
   }
 }
 
@@ -1037,9 +1036,9 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   };
   mark(a->unkeyed);
   for (int r = 0; r < kRefCount; ++r) {
-    if (a->keyed[r].empty() || ws.w[r] == nullptr) continue;
-    const auto found = a->keyed[r].find(ws.Folded(r));
-    if (found != a->keyed[r].end()) mark(found->second);
+    if (a->keys[r].empty() || ws.w[r] == nullptr) continue;
+    const int k = a->keys[r].Find(ws.Folded(r));
+    if (k >= 0) mark(a->keyed[r][static_cast<std::size_t>(k)]);
   }
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
