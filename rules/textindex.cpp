@@ -24,6 +24,8 @@ std::uint64_t TextHash64(std::string_view text) {
 
 int TextIndex::Find(std::string_view text, std::uint64_t hash) const {
   if (slots_.empty()) return -1;
+  const std::size_t b = FilterBit(hash, filter_.size() * 64);
+  if (((filter_[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
@@ -42,6 +44,8 @@ int TextIndex::Add(std::string_view text) {
   std::size_t i = hash & mask;
   while (slots_[i].id >= 0) i = (i + 1) & mask;
   slots_[i] = Slot{hash, static_cast<int>(texts_.size())};
+  const std::size_t b = FilterBit(hash, filter_.size() * 64);
+  filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
   texts_.emplace_back(text);
   return slots_[i].id;
 }
@@ -49,9 +53,12 @@ int TextIndex::Add(std::string_view text) {
 void TextIndex::Grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, -1});
+  filter_.assign(slots_.size() * 4 / 64, 0);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.id < 0) continue;
+    const std::size_t b = FilterBit(s.hash, filter_.size() * 64);
+    filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
     std::size_t i = s.hash & mask;
     while (slots_[i].id >= 0) i = (i + 1) & mask;
     slots_[i] = s;

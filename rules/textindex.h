@@ -2,7 +2,9 @@
 // number (0, 1, ... in the order of adding), and a search gives the number
 // of a text or -1.  Open addressing over a power-of-two number of slots,
 // each holding its text's hash, so that a search costs one hash and
-// usually one comparison.
+// usually one comparison.  A small bit set by other bits of the hash,
+// eight bits a text, turns most searches for absent texts away before they
+// touch the slots.
 #ifndef CONCEPT_RULES_TEXTINDEX_H_
 #define CONCEPT_RULES_TEXTINDEX_H_
 
@@ -31,7 +33,9 @@ class TextIndex {
     int id;  // -1: free
   };
   void Grow();
+  static std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> filter_;  // slots_.size() * 4 bits
   std::vector<std::string> texts_;
 };
 
