@@ -853,8 +853,9 @@ struct Rule {
   // a quick test that every one of them must pass before the conditions
   // are read.
   std::vector<GramTest> gram = {};
-  // A list of words, endings and stems only (filed in the index) with no
-  // empty word: its stems.  A word or ending of such a list that holds is
+  // A list of words, endings, stems and "or" items only, with a word,
+  // ending or stem among them (filed in the index) and no empty word: its
+  // stems and "or" items.  A word or ending of such a list that holds is
   // found through the index, so when the index found neither, the list
   // holds exactly when one of these does.
   bool byStems = false;
@@ -916,9 +917,9 @@ bool ReadsContext(const std::vector<Atom>& atoms) {
   return false;
 }
 
-bool AnyStemHolds(const std::vector<const Atom*>& stems, const Subject& x) {
+bool AnyUnindexedHolds(const std::vector<const Atom*>& stems, const Subject& x) {
   for (const Atom* a : stems)
-    if (StemHolds(*a, x)) return true;
+    if (AtomHolds(*a, x)) return true;
   return false;
 }
 
@@ -929,7 +930,7 @@ bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) 
   if (p.has_when && !ConjHolds(p.when, x)) return false;
   if (p.has_list) {
     if (list == ListTest::kAll && !AnyHolds(p.list, x)) return false;
-    if (list == ListTest::kStemsOnly && !AnyStemHolds(r.stems, x)) return false;
+    if (list == ListTest::kStemsOnly && !AnyUnindexedHolds(r.stems, x)) return false;
   }
   if (p.has_except && AnyHolds(p.except, x)) return false;
   return true;
@@ -1091,12 +1092,19 @@ void ConceptTable::Impl::Build() {
     const Part& p = *rules[i].part;
     if (p.has_when) rules[i].gram = GramTests(p.when);
     rules[i].context = ReadsContext(p.when) || ReadsContext(p.list) || ReadsContext(p.except);
-    bool indexed = p.has_list;
+    // A list with "or" items is filed in the index for its words, endings
+    // and stems, and like a rule without a list for its "or" items.
+    bool indexed = false, ors = false, others = false;
     for (const Atom& a : p.list) {
-      if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
-        indexed = false;
+      if (a.kind == Kind::kWord || a.kind == Kind::kEnding || (a.kind == Kind::kStem && !a.stem.empty()))
+        indexed = true;
+      else if (a.kind == Kind::kOr)
+        ors = true;
+      else
+        others = true;
     }
-    if (!indexed) {
+    if (others) indexed = false;
+    if (!indexed || ors) {
       const Atom* bit = nullptr;
       const Atom* field = nullptr;
       for (const Atom& a : p.when) {
@@ -1116,11 +1124,11 @@ void ConceptTable::Impl::Build() {
       } else {
         always.push_back(n);
       }
-      continue;
+      if (!indexed) continue;
     }
     rules[i].byStems = true;
     for (const Atom& a : p.list) {
-      if (a.kind == Kind::kStem) rules[i].stems.push_back(&a);
+      if (a.kind == Kind::kStem || a.kind == Kind::kOr) rules[i].stems.push_back(&a);
       if (a.kind == Kind::kWord && a.text.empty()) rules[i].byStems = false;
     }
     for (const Atom& a : p.list) {
@@ -1130,7 +1138,7 @@ void ConceptTable::Impl::Build() {
         AddHit(&word_rules[static_cast<std::size_t>(w)], n);
       } else if (a.kind == Kind::kStem) {
         AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
-      } else {
+      } else if (a.kind == Kind::kEnding) {
         const int e = endings.Add(a.text);
         if (static_cast<std::size_t>(e) == ending_rules.size()) ending_rules.emplace_back();
         AddHit(&ending_rules[static_cast<std::size_t>(e)], n);
@@ -1193,9 +1201,10 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
   while (h < hits.size() || a < always.size()) {
     int n;
     bool listHolds = false;
-    if (a >= always.size() || (h < hits.size() && hits[h] / 2 < always[a])) {
+    if (h < hits.size() && (a >= always.size() || hits[h] / 2 <= always[a])) {
       n = hits[h] / 2;
       for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+      if (a < always.size() && always[a] == n) ++a;
     } else {
       n = always[a++];
     }

@@ -720,13 +720,15 @@ TEST(ConceptNotation, SameWordInChangingCompany) {
 
 // The memory holds thousands of words and grows as it meets them: every
 // word, met once or again after many others, gets what the rules alone
-// give.
+// give (a list with "or" items too, found through its words or its "or"
+// items).
 TEST(ConceptNotation, ManyWordsRememberedExactly) {
   const char* text =
       "# top\n"
       "- \"seven\": -7 | w13\n"
       "- \"verb\": when type=V\n"
-      "- \"after with\": -1; when next=with\n";
+      "- \"after with\": -1; when next=with\n"
+      "- \"walker\": w5, -9, or walkmark=1, or next=with and -3\n";
   ConceptTable t;
   ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
   Word with("with", 'P');
@@ -736,6 +738,7 @@ TEST(ConceptNotation, ManyWordsRememberedExactly) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
       Word w(texts[i].c_str(), i % 3 == 0 ? 'V' : 'N');
       if (i % 2 == 0) w->next = with.w;
+      w->walkmark = static_cast<unsigned char>(i % 5 == 0);
       std::vector<int> f;
       t.Match(w.w, '.', &f);
       std::vector<int> plain;
