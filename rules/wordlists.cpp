@@ -138,6 +138,16 @@ struct Entry {
   std::vector<std::string> keyTexts;
 };
 
+// What a condition needs whatever else holds: word tagRef to have the tag,
+// word bitRef to have the grammar bit (a reference of -1: nothing).
+struct Needs {
+  signed char tagRef = -1;
+  unsigned char tag = 0;
+  signed char bitRef = -1;
+  unsigned char gw = 0;
+  unsigned char bit = 0;
+};
+
 struct Action {
   int number = 0;
   int rule = 0;
@@ -150,6 +160,10 @@ struct Action {
   TextIndex keys[kRefCount];
   std::vector<std::vector<int>> keyed[kRefCount];  // by the number of the key
   std::vector<int> unkeyed;
+  // A tag and a grammar bit that each entry's condition needs (EntryNeeds),
+  // by entry number, kept small and together so that most entries that
+  // cannot hold are passed over without reading their conditions.
+  std::vector<Needs> needs;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -743,9 +757,34 @@ void FindEntryKey(Entry* e) {
 }
 
 // Files the action's entries under their keys (Action::keyed, unkeyed).
+// The first tag test and the first grammar-bit test that the condition, or
+// the conjunction it is, holds at its top.
+Needs EntryNeeds(const Entry& e) {
+  Needs needs;
+  if (e.closing) return needs;
+  const Cond& top = Unwrapped(e.cond);
+  auto take = [&](const Cond& c) {
+    if (c.kind == CK::kTag && needs.tagRef < 0) {
+      needs.tagRef = static_cast<signed char>(c.ref);
+      needs.tag = static_cast<unsigned char>(c.bytes[0]);
+    } else if (c.kind == CK::kBit && needs.bitRef < 0 && c.gw >= 0 && c.gw < 256 && c.lo >= 0 && c.lo < 32) {
+      needs.bitRef = static_cast<signed char>(c.ref);
+      needs.gw = static_cast<unsigned char>(c.gw);
+      needs.bit = static_cast<unsigned char>(c.lo);
+    }
+  };
+  if (top.kind == CK::kAll) {
+    for (const Cond& kid : top.kids) take(kid);
+  } else {
+    take(top);
+  }
+  return needs;
+}
+
 void IndexEntries(Action* a) {
   for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
     const Entry& e = a->entries[static_cast<std::size_t>(n)];
+    a->needs.push_back(EntryNeeds(e));
     if (e.closing || e.keyRef < 0) {
       a->unkeyed.push_back(n);
       continue;
@@ -790,6 +829,13 @@ void Resolve(const SentenceMatch& m, Words* r) {
   r->w[kRefB1] = Next(m.B);
   r->w[kRefP] = m.P;
   for (int& n : r->fold_size) n = -1;
+}
+
+// Whether the words meet what an entry needs.
+bool NeedsMet(const Needs& n, const Words& ws) {
+  if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
+  if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
+  return true;
 }
 
 // The text of word r equals one of the literals, ignoring the case of A-Z:
@@ -1042,7 +1088,9 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   }
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
-      const Entry& e = a->entries[k * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (!NeedsMet(a->needs[n], ws)) continue;
+      const Entry& e = a->entries[n];
       if (e.closing) {
         if (e.rebuild) Rebuild(m);
         continue;
