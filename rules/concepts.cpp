@@ -1009,16 +1009,16 @@ struct ConceptTable::Impl {
   // whose keys and steps are kept in two arenas.
   struct MemoSlot {
     std::uint64_t hash;
-    std::uint32_t key;        // offset in memo_keys
-    std::uint32_t key_size;   // 0: the slot is free
-    std::uint32_t steps;      // offset in memo_steps
+    std::uint32_t record;      // offset in memo_data
+    std::uint32_t key_size;    // 0: the slot is free
     std::uint32_t steps_size;
   };
   bool memo_usable = true;
   mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
   mutable std::size_t memo_count = 0;
-  mutable std::string memo_keys;
-  mutable std::vector<Step> memo_steps;
+  // A record per word: its steps, then its key in as many steps' room as
+  // it takes, so that one read brings both.
+  mutable std::vector<Step> memo_data;
   mutable std::string memo_key;
   // Working room of Steps and Match, kept between words.
   mutable std::vector<Step> fresh;
@@ -1241,9 +1241,9 @@ void MemoKey(const Subject& x, std::string* key) {
 }
 
 // Words remembered before the memory starts afresh, and the bytes their
-// keys may take.
+// records may take.
 constexpr std::size_t kMemoLimit = 1 << 16;
-constexpr std::size_t kMemoKeyBytes = std::size_t{1} << 28;
+constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 }  // namespace
 
@@ -1257,21 +1257,21 @@ const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject
       const MemoSlot& s = memo_slots[i];
       if (s.key_size == 0) break;
       if (s.hash == hash && s.key_size == memo_key.size() &&
-          std::memcmp(memo_keys.data() + s.key, memo_key.data(), s.key_size) == 0)
+          std::memcmp(memo_data.data() + s.record + s.steps_size, memo_key.data(), s.key_size) == 0)
         return &s;
     }
   }
   Steps(x, &fresh);
-  if (memo_count >= kMemoLimit || memo_keys.size() + memo_key.size() > kMemoKeyBytes) {
+  const std::size_t key_room = (memo_key.size() + sizeof(Step) - 1) / sizeof(Step);
+  if (memo_count >= kMemoLimit || (memo_data.size() + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
     memo_slots.clear();
-    memo_keys.clear();
-    memo_steps.clear();
+    memo_data.clear();
     memo_count = 0;
   }
   if ((memo_count + 1) * 2 > memo_slots.size()) {
     // Twice the room, the slots filed again by their hashes.
     std::vector<MemoSlot> old = std::move(memo_slots);
-    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, 0, 0, 0, 0});
+    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, 0, 0, 0});
     const std::size_t mask = memo_slots.size() - 1;
     for (const MemoSlot& s : old) {
       if (s.key_size == 0) continue;
@@ -1285,12 +1285,12 @@ const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject
   while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
   MemoSlot& s = memo_slots[i];
   s.hash = hash;
-  s.key = static_cast<std::uint32_t>(memo_keys.size());
+  s.record = static_cast<std::uint32_t>(memo_data.size());
   s.key_size = static_cast<std::uint32_t>(memo_key.size());
-  s.steps = static_cast<std::uint32_t>(memo_steps.size());
   s.steps_size = static_cast<std::uint32_t>(fresh.size());
-  memo_keys.append(memo_key);
-  memo_steps.insert(memo_steps.end(), fresh.begin(), fresh.end());
+  memo_data.insert(memo_data.end(), fresh.begin(), fresh.end());
+  memo_data.resize(memo_data.size() + key_room, Step{0, 0});
+  std::memcpy(memo_data.data() + s.record + s.steps_size, memo_key.data(), memo_key.size());
   ++memo_count;
   return &s;
 }
@@ -1301,7 +1301,7 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   std::size_t count;
   if (memo_usable) {
     const MemoSlot* m = Remembered(x);
-    steps = memo_steps.data() + m->steps;
+    steps = memo_data.data() + m->record;
     count = m->steps_size;
   } else {
     Steps(x, &fresh);
