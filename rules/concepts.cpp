@@ -967,6 +967,22 @@ Subject MakeSubject(const in_word* A, short endch) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Adds the fields and grammar bits of the word that the atoms read (the
+// next word's aside) to the masks.
+void ReadMasks(const std::vector<Atom>& atoms, bool* fields, GramBlock* gram) {
+  for (const Atom& a : atoms) {
+    if (a.kind == Kind::kField && a.field < kFieldCount) fields[a.field] = true;
+    if (a.kind == Kind::kEgram && a.gw < kGramWords) {
+      for (int b = a.lo; b <= a.hi && b < 32; ++b) gram->w[a.gw] |= 1u << b;
+    }
+    for (const Alt& alt : a.alts) ReadMasks(alt.all, fields, gram);
+  }
+}
+
+}  // namespace
+
 struct ConceptTable::Impl {
   std::vector<Line> lines;
   std::vector<ConceptSection> sections;
@@ -1014,6 +1030,10 @@ struct ConceptTable::Impl {
     std::uint32_t steps_size;
   };
   bool memo_usable = true;
+  // The fields and grammar bits of the word that some condition reads: the
+  // key holds only these (ReadMasks).
+  bool field_read[kFieldCount] = {};
+  GramBlock gram_read = {};
   mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
   mutable std::size_t memo_count = 0;
   // A record per word: its steps, then its key in as many steps' room as
@@ -1086,6 +1106,16 @@ void ConceptTable::Impl::Build() {
   }
   for (const Line* l : section_lines)
     if (l->guarded && ReadsContext(l->guard)) memo_usable = false;
+  // The ING rules read these three fields.
+  field_read[kIngmark] = field_read[kNumber] = field_read[kPerson] = true;
+  for (const Line& l : lines) {
+    ReadMasks(l.guard, field_read, &gram_read);
+    for (const Part& p : l.parts) {
+      ReadMasks(p.list, field_read, &gram_read);
+      ReadMasks(p.except, field_read, &gram_read);
+      ReadMasks(p.when, field_read, &gram_read);
+    }
+  }
   bits.assign(kGramWords * 32, std::vector<int>());
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
@@ -1220,17 +1250,19 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
 
 namespace {
 
-// Everything of the word that the conditions read, the context aside: its
-// fields, its grammar block, its text and stored length, its information
-// text.
-void MemoKey(const Subject& x, std::string* key) {
+// Everything of the word that the conditions read, the context aside: the
+// fields and grammar bits that some condition reads, its text and stored
+// length, its information text.
+void MemoKey(const Subject& x, const bool* fields, const GramBlock& gram, std::string* key) {
   const std::size_t tl = x.text.size();
   const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(FieldValue(x.w, f));
-  std::memcpy(p, &x.w->egram, sizeof x.w->egram);
-  p += sizeof x.w->egram;
+  for (int f = 0; f < kFieldCount; ++f) *p++ = fields[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
+  GramBlock g;
+  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & gram.w[i];
+  std::memcpy(p, &g, sizeof g);
+  p += sizeof g;
   std::memcpy(p, &x.len, sizeof x.len);
   p += sizeof x.len;
   std::memcpy(p, &tl, sizeof tl);
@@ -1249,7 +1281,7 @@ constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 // The slot of the word in the memory, filled now when the word is new.
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
-  MemoKey(x, &memo_key);
+  MemoKey(x, field_read, gram_read, &memo_key);
   const std::uint64_t hash = TextHash64(memo_key);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;

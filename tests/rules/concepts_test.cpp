@@ -749,4 +749,44 @@ TEST(ConceptNotation, ManyWordsRememberedExactly) {
   }
 }
 
+// The memory keys a word by the fields and grammar bits the table reads: a
+// change to one of them is another word, a change to any other is not, and
+// neither ever changes what fires.
+TEST(ConceptNotation, RememberedByWhatTheRulesRead) {
+  const char* text =
+      "# top\n"
+      "- \"bit\": when e2.5=1\n"
+      "- \"range\": when e3.1-2=2\n"
+      "- \"sense\": when sensemark=1\n"
+      "- \"ing\": ING: x\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
+  Word w("x", 'V');
+  const struct {
+    int word, lo, hi;
+    unsigned value;
+    unsigned char sense, kind, number, person;
+  } cases[] = {
+      {2, 5, 5, 1, 0, 0, 0, 0}, {2, 5, 5, 0, 0, 0, 0, 0}, {4, 7, 7, 1, 0, 0, 0, 0},
+      {3, 1, 2, 2, 0, 0, 0, 0}, {3, 1, 2, 3, 0, 1, 0, 0}, {3, 0, 3, 4, 1, 1, 0, 3},
+      {3, 1, 2, 2, 1, 0, 1, 3}, {2, 4, 6, 7, 0, 1, 0, 3}, {4, 7, 7, 0, 1, 0, 1, 1},
+      {4, 7, 7, 0, 1, 0, 0, 1}, {4, 7, 7, 0, 1, 0, 0, 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      GramSetField(w->egram, c.word, c.lo, c.hi, c.value);
+      w->sensemark = c.sense;
+      w->kindmark = c.kind;
+      w->number = c.number;
+      w->person = c.person;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      std::vector<int> plain;
+      for (int n = 1; n <= t.RuleCount(); ++n)
+        if (t.Holds(n, w.w, '.')) plain.push_back(n);
+      EXPECT_EQ(f, plain) << c.word << "." << c.lo << "-" << c.hi << "=" << c.value;
+    }
+  }
+}
+
 }  // namespace
