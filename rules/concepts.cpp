@@ -989,6 +989,7 @@ struct ConceptTable::Impl {
   std::vector<const Line*> section_lines;
   std::vector<ConceptOutputs> outputs;
   std::vector<Rule> rules;  // rule n at [n - 1]
+  std::vector<int> output_of;  // rules[n - 1].outputs, at [n - 1], kept small and together
 
   // The index: rules whose word list holds only words, endings and stems,
   // under each of them (a stem under its first letter, which the
@@ -1104,6 +1105,7 @@ void ConceptTable::Impl::Build() {
       sections[section].last = static_cast<int>(rules.size());
     }
   }
+  for (const Rule& r : rules) output_of.push_back(r.outputs);
   for (const Line* l : section_lines)
     if (l->guarded && ReadsContext(l->guard)) memo_usable = false;
   // The ING rules read these three fields.
@@ -1367,7 +1369,7 @@ int ConceptTable::RuleCount() const { return static_cast<int>(impl_->rules.size(
 const ConceptOutputs& ConceptTable::Outputs(int n) const {
   static const ConceptOutputs none{std::string(), kConceptLineNone, {}, {}, {}, false};
   if (n < 1 || n > RuleCount()) return none;
-  return impl_->outputs[impl_->rules[n - 1].outputs];
+  return impl_->outputs[static_cast<std::size_t>(impl_->output_of[static_cast<std::size_t>(n) - 1])];
 }
 
 int ConceptTable::SectionOf(int n) const {
