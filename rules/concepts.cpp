@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "lexicon/word.h"
 #include "parser/pattern.h"
 #include "platform/fileio.h"
+#include "rules/textindex.h"
 #include "rules/themes.h"
 
 extern const unsigned char concepts_concepts_txt[];
@@ -853,8 +853,9 @@ struct Rule {
   // a quick test that every one of them must pass before the conditions
   // are read.
   std::vector<GramTest> gram = {};
-  // A list of words, endings and stems only (filed in the index) with no
-  // empty word: its stems.  A word or ending of such a list that holds is
+  // A list of words, endings, stems and "or" items only, with a word,
+  // ending or stem among them (filed in the index) and no empty word: its
+  // stems and "or" items.  A word or ending of such a list that holds is
   // found through the index, so when the index found neither, the list
   // holds exactly when one of these does.
   bool byStems = false;
@@ -916,9 +917,9 @@ bool ReadsContext(const std::vector<Atom>& atoms) {
   return false;
 }
 
-bool AnyStemHolds(const std::vector<const Atom*>& stems, const Subject& x) {
+bool AnyUnindexedHolds(const std::vector<const Atom*>& stems, const Subject& x) {
   for (const Atom* a : stems)
-    if (StemHolds(*a, x)) return true;
+    if (AtomHolds(*a, x)) return true;
   return false;
 }
 
@@ -929,7 +930,7 @@ bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) 
   if (p.has_when && !ConjHolds(p.when, x)) return false;
   if (p.has_list) {
     if (list == ListTest::kAll && !AnyHolds(p.list, x)) return false;
-    if (list == ListTest::kStemsOnly && !AnyStemHolds(r.stems, x)) return false;
+    if (list == ListTest::kStemsOnly && !AnyUnindexedHolds(r.stems, x)) return false;
   }
   if (p.has_except && AnyHolds(p.except, x)) return false;
   return true;
@@ -966,12 +967,21 @@ Subject MakeSubject(const in_word* A, short endch) {
 
 // ---------------------------------------------------------------------------
 
-// Hashes a text however it is held, so that the index is searched with a
-// piece of a word's text without copying it.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
+namespace {
+
+// Adds the fields and grammar bits of the word that the atoms read (the
+// next word's aside) to the masks.
+void ReadMasks(const std::vector<Atom>& atoms, bool* fields, GramBlock* gram) {
+  for (const Atom& a : atoms) {
+    if (a.kind == Kind::kField && a.field < kFieldCount) fields[a.field] = true;
+    if (a.kind == Kind::kEgram && a.gw < kGramWords) {
+      for (int b = a.lo; b <= a.hi && b < 32; ++b) gram->w[a.gw] |= 1u << b;
+    }
+    for (const Alt& alt : a.alts) ReadMasks(alt.all, fields, gram);
+  }
+}
+
+}  // namespace
 
 struct ConceptTable::Impl {
   std::vector<Line> lines;
@@ -979,22 +989,25 @@ struct ConceptTable::Impl {
   std::vector<const Line*> section_lines;
   std::vector<ConceptOutputs> outputs;
   std::vector<Rule> rules;  // rule n at [n - 1]
+  std::vector<int> output_of;  // rules[n - 1].outputs, at [n - 1], kept small and together
 
   // The index: rules whose word list holds only words, endings and stems,
   // under each of them (a stem under its first letter, which the
   // information text must hold at the stem index); the rules that must
   // always be tested (no list, or a list with "or", and no grammar bit or
   // field value to file them under).
-  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> words;
-  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> endings;
+  TextIndex words;
+  std::vector<std::vector<int>> word_rules;    // by the number of the word
+  TextIndex endings;
+  std::vector<std::vector<int>> ending_rules;  // by the number of the ending
   std::vector<std::size_t> ending_sizes;  // ascending
   std::vector<int> stems[256];
   // Rules without an indexed list whose conditions need a grammar bit set:
   // under that bit (word * 32 + bit).
   std::vector<std::vector<int>> bits;
   // Rules without an indexed list or a grammar bit whose conditions need a
-  // field to have a value: by field, then by value.
-  std::vector<std::pair<int, std::unordered_map<unsigned, std::vector<int>>>> fields;
+  // field to have a value: by field, then by value (a byte).
+  std::vector<std::pair<int, std::vector<std::vector<int>>>> fields;
   std::vector<int> always;
 
   // What the index and the word's own fields decide for a word: rule n,
@@ -1009,11 +1022,31 @@ struct ConceptTable::Impl {
   // The steps of the words seen, by everything of the word that a condition
   // other than a context one reads (MemoKey).  The steps are a function of
   // these alone, so a word seen before is not searched again.  Not used when
-  // a section guard reads the context.
+  // a section guard reads the context.  An open-addressing table of slots
+  // whose keys and steps are kept in two arenas.
+  struct MemoSlot {
+    std::uint64_t hash;
+    std::uint32_t record;      // offset in memo_data
+    std::uint32_t key_size;    // 0: the slot is free
+    std::uint32_t steps_size;
+  };
   bool memo_usable = true;
-  mutable std::unordered_map<std::string, std::vector<Step>, TextHash, std::equal_to<>> memo;
+  // The fields and grammar bits of the word that some condition reads: the
+  // key holds only these (ReadMasks).
+  bool field_read[kFieldCount] = {};
+  GramBlock gram_read = {};
+  mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
+  mutable std::size_t memo_count = 0;
+  // A record per word: its steps, then its key in as many steps' room as
+  // it takes, so that one read brings both.
+  mutable std::vector<Step> memo_data;
   mutable std::string memo_key;
+  // Working room of Steps and Match, kept between words.
+  mutable std::vector<Step> fresh;
+  mutable std::vector<int> hits;
+  mutable std::vector<char> open;
 
+  const MemoSlot* Remembered(const Subject& x) const;
   int Load(const char* data, std::size_t size);
   void Build();
   void Steps(const Subject& x, std::vector<Step>* steps) const;
@@ -1072,20 +1105,38 @@ void ConceptTable::Impl::Build() {
       sections[section].last = static_cast<int>(rules.size());
     }
   }
+  for (const Rule& r : rules) output_of.push_back(r.outputs);
   for (const Line* l : section_lines)
     if (l->guarded && ReadsContext(l->guard)) memo_usable = false;
+  // The ING rules read these three fields.
+  field_read[kIngmark] = field_read[kNumber] = field_read[kPerson] = true;
+  for (const Line& l : lines) {
+    ReadMasks(l.guard, field_read, &gram_read);
+    for (const Part& p : l.parts) {
+      ReadMasks(p.list, field_read, &gram_read);
+      ReadMasks(p.except, field_read, &gram_read);
+      ReadMasks(p.when, field_read, &gram_read);
+    }
+  }
   bits.assign(kGramWords * 32, std::vector<int>());
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
     if (p.has_when) rules[i].gram = GramTests(p.when);
     rules[i].context = ReadsContext(p.when) || ReadsContext(p.list) || ReadsContext(p.except);
-    bool indexed = p.has_list;
+    // A list with "or" items is filed in the index for its words, endings
+    // and stems, and like a rule without a list for its "or" items.
+    bool indexed = false, ors = false, others = false;
     for (const Atom& a : p.list) {
-      if (a.kind != Kind::kWord && a.kind != Kind::kEnding && !(a.kind == Kind::kStem && !a.stem.empty()))
-        indexed = false;
+      if (a.kind == Kind::kWord || a.kind == Kind::kEnding || (a.kind == Kind::kStem && !a.stem.empty()))
+        indexed = true;
+      else if (a.kind == Kind::kOr)
+        ors = true;
+      else
+        others = true;
     }
-    if (!indexed) {
+    if (others) indexed = false;
+    if (!indexed || ors) {
       const Atom* bit = nullptr;
       const Atom* field = nullptr;
       for (const Atom& a : p.when) {
@@ -1100,25 +1151,29 @@ void ConceptTable::Impl::Build() {
       } else if (field != nullptr) {
         auto f = std::find_if(fields.begin(), fields.end(),
                               [&](const auto& e) { return e.first == field->field; });
-        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, {}});
-        f->second[field->value].push_back(n);
+        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, std::vector<std::vector<int>>(256)});
+        f->second[field->value & 0xFF].push_back(n);
       } else {
         always.push_back(n);
       }
-      continue;
+      if (!indexed) continue;
     }
     rules[i].byStems = true;
     for (const Atom& a : p.list) {
-      if (a.kind == Kind::kStem) rules[i].stems.push_back(&a);
+      if (a.kind == Kind::kStem || a.kind == Kind::kOr) rules[i].stems.push_back(&a);
       if (a.kind == Kind::kWord && a.text.empty()) rules[i].byStems = false;
     }
     for (const Atom& a : p.list) {
       if (a.kind == Kind::kWord) {
-        AddHit(&words[LowerKey(a.text)], n);
+        const int w = words.Add(LowerKey(a.text));
+        if (static_cast<std::size_t>(w) == word_rules.size()) word_rules.emplace_back();
+        AddHit(&word_rules[static_cast<std::size_t>(w)], n);
       } else if (a.kind == Kind::kStem) {
         AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
-      } else {
-        AddHit(&endings[a.text], n);
+      } else if (a.kind == Kind::kEnding) {
+        const int e = endings.Add(a.text);
+        if (static_cast<std::size_t>(e) == ending_rules.size()) ending_rules.emplace_back();
+        AddHit(&ending_rules[static_cast<std::size_t>(e)], n);
         if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
           ending_sizes.push_back(a.text.size());
       }
@@ -1130,28 +1185,31 @@ void ConceptTable::Impl::Build() {
 void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
   steps->clear();
   // Each guard is tested once; no rule changes a field a guard reads.
-  std::vector<char> open(sections.size());
+  open.resize(sections.size());
   for (std::size_t s = 0; s < sections.size(); ++s)
     open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
 
   // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
   // the word then equals or ends with an item of the rule's list, so the
   // list holds.
-  std::vector<int> hits;
+  hits.clear();
   if (!x.text.empty()) {
-    auto w = words.find(LowerKey(x.text));
-    if (w != words.end()) {
-      for (int n : w->second) hits.push_back(2 * n + 1);
+    char lower[kWordTextSize];
+    const std::size_t tl = std::min(x.text.size(), sizeof lower);
+    for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
+    const int w = words.Find(std::string_view(lower, tl));
+    if (w >= 0) {
+      for (int n : word_rules[static_cast<std::size_t>(w)]) hits.push_back(2 * n + 1);
     }
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
     for (std::size_t size : ending_sizes) {
       if (size > n) break;
-      auto e = endings.find(x.text.substr(n - size, size));
-      if (e == endings.end()) continue;
+      const int e = endings.Find(x.text.substr(n - size, size));
+      if (e < 0) continue;
       // A text that ends with a non-empty ending of the list passes it.
-      for (int r : e->second) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
+      for (int r : ending_rules[static_cast<std::size_t>(e)]) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
     }
   }
   if (x.stem < x.info.size()) {
@@ -1159,8 +1217,8 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     AddHits(&hits, v);
   }
   for (const auto& f : fields) {
-    auto v = f.second.find(FieldValue(x.w, f.first));
-    if (v != f.second.end()) AddHits(&hits, v->second);
+    const unsigned v = FieldValue(x.w, f.first);
+    if (v < f.second.size()) AddHits(&hits, f.second[v]);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
@@ -1175,9 +1233,10 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
   while (h < hits.size() || a < always.size()) {
     int n;
     bool listHolds = false;
-    if (a >= always.size() || (h < hits.size() && hits[h] / 2 < always[a])) {
+    if (h < hits.size() && (a >= always.size() || hits[h] / 2 <= always[a])) {
       n = hits[h] / 2;
       for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+      if (a < always.size() && always[a] == n) ++a;
     } else {
       n = always[a++];
     }
@@ -1193,42 +1252,98 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
 
 namespace {
 
-// Everything of the word that the conditions read, the context aside: its
-// fields, its grammar block, its text and stored length, its information
-// text.
-void MemoKey(const Subject& x, std::string* key) {
-  key->clear();
-  for (int f = 0; f < kFieldCount; ++f) key->push_back(static_cast<char>(FieldValue(x.w, f)));
-  key->append(reinterpret_cast<const char*>(&x.w->egram), sizeof x.w->egram);
-  key->append(reinterpret_cast<const char*>(&x.len), sizeof x.len);
+// Everything of the word that the conditions read, the context aside: the
+// fields and grammar bits that some condition reads, its text and stored
+// length, its information text.
+void MemoKey(const Subject& x, const bool* fields, const GramBlock& gram, std::string* key) {
   const std::size_t tl = x.text.size();
-  key->append(reinterpret_cast<const char*>(&tl), sizeof tl);
-  key->append(x.text);
-  key->append(x.info);
+  const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
+  key->resize(fixed + tl + x.info.size());
+  char* p = key->data();
+  for (int f = 0; f < kFieldCount; ++f) *p++ = fields[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
+  GramBlock g;
+  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & gram.w[i];
+  std::memcpy(p, &g, sizeof g);
+  p += sizeof g;
+  std::memcpy(p, &x.len, sizeof x.len);
+  p += sizeof x.len;
+  std::memcpy(p, &tl, sizeof tl);
+  p += sizeof tl;
+  if (tl > 0) std::memcpy(p, x.text.data(), tl);
+  p += tl;
+  if (!x.info.empty()) std::memcpy(p, x.info.data(), x.info.size());
 }
 
-// Words remembered before the memory starts afresh.
+// Words remembered before the memory starts afresh, and the bytes their
+// records may take.
 constexpr std::size_t kMemoLimit = 1 << 16;
+constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 }  // namespace
 
+// The slot of the word in the memory, filled now when the word is new.
+const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
+  MemoKey(x, field_read, gram_read, &memo_key);
+  const std::uint64_t hash = TextHash64(memo_key);
+  if (!memo_slots.empty()) {
+    const std::size_t mask = memo_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const MemoSlot& s = memo_slots[i];
+      if (s.key_size == 0) break;
+      if (s.hash == hash && s.key_size == memo_key.size() &&
+          std::memcmp(memo_data.data() + s.record + s.steps_size, memo_key.data(), s.key_size) == 0)
+        return &s;
+    }
+  }
+  Steps(x, &fresh);
+  const std::size_t key_room = (memo_key.size() + sizeof(Step) - 1) / sizeof(Step);
+  if (memo_count >= kMemoLimit || (memo_data.size() + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
+    memo_slots.clear();
+    memo_data.clear();
+    memo_count = 0;
+  }
+  if ((memo_count + 1) * 2 > memo_slots.size()) {
+    // Twice the room, the slots filed again by their hashes.
+    std::vector<MemoSlot> old = std::move(memo_slots);
+    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, 0, 0, 0});
+    const std::size_t mask = memo_slots.size() - 1;
+    for (const MemoSlot& s : old) {
+      if (s.key_size == 0) continue;
+      std::size_t i = s.hash & mask;
+      while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
+      memo_slots[i] = s;
+    }
+  }
+  const std::size_t mask = memo_slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
+  MemoSlot& s = memo_slots[i];
+  s.hash = hash;
+  s.record = static_cast<std::uint32_t>(memo_data.size());
+  s.key_size = static_cast<std::uint32_t>(memo_key.size());
+  s.steps_size = static_cast<std::uint32_t>(fresh.size());
+  memo_data.insert(memo_data.end(), fresh.begin(), fresh.end());
+  memo_data.resize(memo_data.size() + key_room, Step{0, 0});
+  std::memcpy(memo_data.data() + s.record + s.steps_size, memo_key.data(), memo_key.size());
+  ++memo_count;
+  return &s;
+}
+
 void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
   fired->clear();
-  std::vector<Step> fresh;
-  const std::vector<Step>* steps = &fresh;
+  const Step* steps;
+  std::size_t count;
   if (memo_usable) {
-    MemoKey(x, &memo_key);
-    auto m = memo.find(memo_key);
-    if (m == memo.end()) {
-      Steps(x, &fresh);
-      if (memo.size() >= kMemoLimit) memo.clear();
-      m = memo.emplace(memo_key, std::move(fresh)).first;
-    }
-    steps = &m->second;
+    const MemoSlot* m = Remembered(x);
+    steps = memo_data.data() + m->record;
+    count = m->steps_size;
   } else {
     Steps(x, &fresh);
+    steps = fresh.data();
+    count = fresh.size();
   }
-  for (const Step& s : *steps) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const Step& s = steps[k];
     if (s.list == kFired || RuleHolds(rules[s.n - 1], x, static_cast<ListTest>(s.list))) fired->push_back(s.n);
   }
 }
@@ -1254,7 +1369,7 @@ int ConceptTable::RuleCount() const { return static_cast<int>(impl_->rules.size(
 const ConceptOutputs& ConceptTable::Outputs(int n) const {
   static const ConceptOutputs none{std::string(), kConceptLineNone, {}, {}, {}, false};
   if (n < 1 || n > RuleCount()) return none;
-  return impl_->outputs[impl_->rules[n - 1].outputs];
+  return impl_->outputs[static_cast<std::size_t>(impl_->output_of[static_cast<std::size_t>(n) - 1])];
 }
 
 int ConceptTable::SectionOf(int n) const {
@@ -1292,7 +1407,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // own lines.
   std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
   std::FILE* theme = OpenHeldFile("theme.txt", "a");
-  std::vector<int> fired;
+  static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {

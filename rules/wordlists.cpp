@@ -2,15 +2,17 @@
 #include "rules/wordlists.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "parser/pattern.h"
 #include "rules/editkit.h"
+#include "rules/textindex.h"
 
 extern const unsigned char rules_tables_wordlists_txt[];
 extern const std::size_t rules_tables_wordlists_txt_size;
@@ -50,6 +52,7 @@ const FieldDef kFields[] = {
 struct Lit {
   std::string raw;
   std::string text;
+  std::string fold;  // text with A-Z folded to a-z
 };
 
 // A field value: a number or a byte between backquotes.
@@ -88,6 +91,7 @@ struct Cond {
   unsigned value = 0;          // of kBits
   std::string raw;             // a tag, a tag set or a character as written
   std::string bytes;           // and decoded
+  std::uint64_t tags[4] = {};  // kTagSet, kNotTagSet: the bytes of the set
   int charpos = 0;             // kChar: 0 first, 1 second
   bool capital = true;         // kChar: capital or small letter
   const FieldDef* field = nullptr;
@@ -134,6 +138,16 @@ struct Entry {
   std::vector<std::string> keyTexts;
 };
 
+// What a condition needs whatever else holds: word tagRef to have the tag,
+// word bitRef to have the grammar bit (a reference of -1: nothing).
+struct Needs {
+  signed char tagRef = -1;
+  unsigned char tag = 0;
+  signed char bitRef = -1;
+  unsigned char gw = 0;
+  unsigned char bit = 0;
+};
+
 struct Action {
   int number = 0;
   int rule = 0;
@@ -143,8 +157,13 @@ struct Action {
   // The entries by their keys: for each word, the folded texts that keyed
   // entries need of it, each with the numbers of those entries in order;
   // and the entries without a key (closing lines too), in order.
-  std::unordered_map<std::string, std::vector<int>> keyed[kRefCount];
+  TextIndex keys[kRefCount];
+  std::vector<std::vector<int>> keyed[kRefCount];  // by the number of the key
   std::vector<int> unkeyed;
+  // A tag and a grammar bit that each entry's condition needs (EntryNeeds),
+  // by entry number, kept small and together so that most entries that
+  // cannot hold are passed over without reading their conditions.
+  std::vector<Needs> needs;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -233,6 +252,10 @@ class Cursor {
       }
     }
     ++pos_;
+    out->fold = out->text;
+    for (char& f : out->fold) {
+      if (f >= 'A' && f <= 'Z') f = static_cast<char>(f + ('a' - 'A'));
+    }
     return true;
   }
 
@@ -420,6 +443,7 @@ class Reader {
           unsigned char b = 0;
           if (!c_.Byte(&out->raw, &b, ']') || b == 0) return false;
           out->bytes.push_back(static_cast<char>(b));
+          out->tags[b >> 6] |= std::uint64_t{1} << (b & 63);
         }
         c_.Eat("]");
         return !out->bytes.empty();
@@ -680,16 +704,6 @@ const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfte
 
 // ---- Running -----------------------------------------------------------------
 
-// A text up to its NUL with A-Z folded to a-z: two texts fold alike exactly
-// when plat::StrICmp finds them equal.
-std::string FoldAZ(const char* s, std::size_t max) {
-  std::string out(s, strnlen(s, max));
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return out;
-}
-
 const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
 
 // Adds the texts a condition needs of one word: false when it needs none.  "X =
@@ -702,7 +716,7 @@ bool NeededTexts(const Cond& c, int* ref, std::vector<std::string>* texts) {
     case CK::kEq:
     case CK::kIn:
       *ref = top.ref;
-      for (const Lit& l : top.lits) texts->push_back(FoldAZ(l.text.c_str(), l.text.size()));
+      for (const Lit& l : top.lits) texts->push_back(l.fold);
       return true;
     case CK::kAll:
       for (const Cond& kid : top.kids) {
@@ -743,37 +757,94 @@ void FindEntryKey(Entry* e) {
 }
 
 // Files the action's entries under their keys (Action::keyed, unkeyed).
+// The first tag test and the first grammar-bit test that the condition, or
+// the conjunction it is, holds at its top.
+Needs EntryNeeds(const Entry& e) {
+  Needs needs;
+  if (e.closing) return needs;
+  const Cond& top = Unwrapped(e.cond);
+  auto take = [&](const Cond& c) {
+    if (c.kind == CK::kTag && needs.tagRef < 0) {
+      needs.tagRef = static_cast<signed char>(c.ref);
+      needs.tag = static_cast<unsigned char>(c.bytes[0]);
+    } else if (c.kind == CK::kBit && needs.bitRef < 0 && c.gw >= 0 && c.gw < 256 && c.lo >= 0 && c.lo < 32) {
+      needs.bitRef = static_cast<signed char>(c.ref);
+      needs.gw = static_cast<unsigned char>(c.gw);
+      needs.bit = static_cast<unsigned char>(c.lo);
+    }
+  };
+  if (top.kind == CK::kAll) {
+    for (const Cond& kid : top.kids) take(kid);
+  } else {
+    take(top);
+  }
+  return needs;
+}
+
 void IndexEntries(Action* a) {
   for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
     const Entry& e = a->entries[static_cast<std::size_t>(n)];
+    a->needs.push_back(EntryNeeds(e));
     if (e.closing || e.keyRef < 0) {
       a->unkeyed.push_back(n);
       continue;
     }
-    for (const std::string& t : e.keyTexts) a->keyed[e.keyRef][t].push_back(n);
+    for (const std::string& t : e.keyTexts) {
+      const int k = a->keys[e.keyRef].Add(t);
+      std::vector<std::vector<int>>& lists = a->keyed[e.keyRef];
+      if (static_cast<std::size_t>(k) == lists.size()) lists.emplace_back();
+      lists[static_cast<std::size_t>(k)].push_back(n);
+    }
   }
 }
 
+// The words of a match, and their texts with A-Z folded to a-z as far as
+// they have been read.  No effect changes a word's text, so a text folded
+// once serves every entry of the action.
 struct Words {
   in_word* w[kRefCount];
+  mutable int fold_size[kRefCount];  // -1: not folded yet
+  mutable char fold[kRefCount][kWordTextSize];
+
+  // The folded text of word r (a word that is not there has none).
+  std::string_view Folded(int r) const {
+    if (fold_size[r] < 0) {
+      const char* t = w[r]->text;
+      const std::size_t n = strnlen(t, kWordTextSize);
+      for (std::size_t i = 0; i < n; ++i)
+        fold[r][i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : t[i];
+      fold_size[r] = static_cast<int>(n);
+    }
+    return std::string_view(fold[r], static_cast<std::size_t>(fold_size[r]));
+  }
 };
 
 // A+, A++ and B+ are the words after A and B in the chain, which the entries
 // of an action do not relink.
-Words Resolve(const SentenceMatch& m) {
-  Words r{};
-  r.w[kRefA] = m.A;
-  r.w[kRefA1] = Next(m.A);
-  r.w[kRefA2] = Next(r.w[kRefA1]);
-  r.w[kRefB] = m.B;
-  r.w[kRefB1] = Next(m.B);
-  r.w[kRefP] = m.P;
-  return r;
+void Resolve(const SentenceMatch& m, Words* r) {
+  r->w[kRefA] = m.A;
+  r->w[kRefA1] = Next(m.A);
+  r->w[kRefA2] = Next(r->w[kRefA1]);
+  r->w[kRefB] = m.B;
+  r->w[kRefB1] = Next(m.B);
+  r->w[kRefP] = m.P;
+  for (int& n : r->fold_size) n = -1;
 }
 
-bool AnyEq(const in_word* w, const std::vector<Lit>& lits) {
+// Whether the words meet what an entry needs.
+bool NeedsMet(const Needs& n, const Words& ws) {
+  if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
+  if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
+  return true;
+}
+
+// The text of word r equals one of the literals, ignoring the case of A-Z:
+// their folded texts are equal.
+bool AnyEq(const Words& ws, int r, const std::vector<Lit>& lits) {
+  if (ws.w[r] == nullptr) return false;
+  const std::string_view t = ws.Folded(r);
   for (const Lit& l : lits)
-    if (Eq(w, l.text.c_str())) return true;
+    if (l.fold.size() == t.size() && std::memcmp(l.fold.data(), t.data(), t.size()) == 0) return true;
   return false;
 }
 
@@ -781,6 +852,11 @@ bool AnyEnds(const in_word* w, const std::vector<Lit>& lits) {
   for (const Lit& l : lits)
     if (Ends(w, l.text.c_str())) return true;
   return false;
+}
+
+// The word's tag is one of the set (which never holds the byte 0).
+bool InTags(const in_word* w, const std::uint64_t (&tags)[4]) {
+  return w != nullptr && ((tags[w->type >> 6] >> (w->type & 63)) & 1u) != 0;
 }
 
 bool FieldIs(const in_word* w, const FieldDef* f, unsigned v) { return w != nullptr && w->*(f->member) == v; }
@@ -802,9 +878,9 @@ bool Holds(const Cond& c, const Words& ws) {
       return !Holds(c.kids[0], ws);
     case CK::kEq:
     case CK::kIn:
-      return AnyEq(w, c.lits);
+      return AnyEq(ws, c.ref, c.lits);
     case CK::kNe:
-      return !AnyEq(w, c.lits);
+      return !AnyEq(ws, c.ref, c.lits);
     case CK::kEnds:
     case CK::kEndsOneOf:
       return AnyEnds(w, c.lits);
@@ -819,9 +895,9 @@ bool Holds(const Cond& c, const Words& ws) {
     case CK::kNotTag:
       return IsNot(w, static_cast<unsigned char>(c.bytes[0]));
     case CK::kTagSet:
-      return IsIn(w, c.bytes.c_str());
+      return InTags(w, c.tags);
     case CK::kNotTagSet:
-      return !IsIn(w, c.bytes.c_str());
+      return !InTags(w, c.tags);
     case CK::kHas:
       return Has(w, c.bytes[0]);
     case CK::kChar:
@@ -993,33 +1069,35 @@ std::string ActionLists::Pattern(int action) const {
 SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
-  const Words ws = Resolve(m);
+  Words ws;
+  Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless its word's text is one of
   // its keys, and no effect changes a word's text: the entries that may hold
   // are the unkeyed ones and those filed under the texts of the words.  They
-  // are taken in table order.
-  const std::vector<int>* lists[kRefCount + 1];
-  std::size_t at[kRefCount + 1] = {};
-  int count = 0;
-  lists[count++] = &a->unkeyed;
+  // are marked in a bit set by entry number and taken in table order.
+  static thread_local std::vector<std::uint64_t> take;
+  take.assign(a->entries.size() / 64 + 1, 0);
+  auto mark = [](const std::vector<int>& list) {
+    for (int n : list) take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
+  };
+  mark(a->unkeyed);
   for (int r = 0; r < kRefCount; ++r) {
-    if (a->keyed[r].empty() || ws.w[r] == nullptr) continue;
-    const auto found = a->keyed[r].find(FoldAZ(ws.w[r]->text, kWordTextSize));
-    if (found != a->keyed[r].end()) lists[count++] = &found->second;
+    if (a->keys[r].empty() || ws.w[r] == nullptr) continue;
+    const int k = a->keys[r].Find(ws.Folded(r));
+    if (k >= 0) mark(a->keyed[r][static_cast<std::size_t>(k)]);
   }
-  for (;;) {
-    int best = -1;
-    for (int l = 0; l < count; ++l) {
-      if (at[l] < lists[l]->size() && (best < 0 || (*lists[l])[at[l]] < (*lists[best])[at[best]])) best = l;
+  for (std::size_t k = 0; k < take.size(); ++k) {
+    for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
+      const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (!NeedsMet(a->needs[n], ws)) continue;
+      const Entry& e = a->entries[n];
+      if (e.closing) {
+        if (e.rebuild) Rebuild(m);
+        continue;
+      }
+      if (!Holds(e.cond, ws)) continue;
+      for (const Effect& f : e.effects) Apply(f, ws);
     }
-    if (best < 0) break;
-    const Entry& e = a->entries[static_cast<std::size_t>((*lists[best])[at[best]++])];
-    if (e.closing) {
-      if (e.rebuild) Rebuild(m);
-      continue;
-    }
-    if (!Holds(e.cond, ws)) continue;
-    for (const Effect& f : e.effects) Apply(f, ws);
   }
   return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }

@@ -747,4 +747,75 @@ TEST(ConceptNotation, SameWordInChangingCompany) {
   }
 }
 
+// The memory holds thousands of words and grows as it meets them: every
+// word, met once or again after many others, gets what the rules alone
+// give (a list with "or" items too, found through its words or its "or"
+// items).
+TEST(ConceptNotation, ManyWordsRememberedExactly) {
+  const char* text =
+      "# top\n"
+      "- \"seven\": -7 | w13\n"
+      "- \"verb\": when type=V\n"
+      "- \"after with\": -1; when next=with\n"
+      "- \"walker\": w5, -9, or walkmark=1, or next=with and -3\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
+  Word with("with", 'P');
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back("w" + std::to_string(i));
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      Word w(texts[i].c_str(), i % 3 == 0 ? 'V' : 'N');
+      if (i % 2 == 0) w->next = with.w;
+      w->walkmark = static_cast<unsigned char>(i % 5 == 0);
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      std::vector<int> plain;
+      for (int n = 1; n <= t.RuleCount(); ++n)
+        if (t.Holds(n, w.w, '.')) plain.push_back(n);
+      ASSERT_EQ(f, plain) << texts[i] << " round " << round;
+    }
+  }
+}
+
+// The memory keys a word by the fields and grammar bits the table reads: a
+// change to one of them is another word, a change to any other is not, and
+// neither ever changes what fires.
+TEST(ConceptNotation, RememberedByWhatTheRulesRead) {
+  const char* text =
+      "# top\n"
+      "- \"bit\": when e2.5=1\n"
+      "- \"range\": when e3.1-2=2\n"
+      "- \"sense\": when sensemark=1\n"
+      "- \"ing\": ING: x\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text, std::strlen(text)), 0);
+  Word w("x", 'V');
+  const struct {
+    int word, lo, hi;
+    unsigned value;
+    unsigned char sense, kind, number, person;
+  } cases[] = {
+      {2, 5, 5, 1, 0, 0, 0, 0}, {2, 5, 5, 0, 0, 0, 0, 0}, {4, 7, 7, 1, 0, 0, 0, 0},
+      {3, 1, 2, 2, 0, 0, 0, 0}, {3, 1, 2, 3, 0, 1, 0, 0}, {3, 0, 3, 4, 1, 1, 0, 3},
+      {3, 1, 2, 2, 1, 0, 1, 3}, {2, 4, 6, 7, 0, 1, 0, 3}, {4, 7, 7, 0, 1, 0, 1, 1},
+      {4, 7, 7, 0, 1, 0, 0, 1}, {4, 7, 7, 0, 1, 0, 0, 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      GramSetField(w->egram, c.word, c.lo, c.hi, c.value);
+      w->sensemark = c.sense;
+      w->kindmark = c.kind;
+      w->number = c.number;
+      w->person = c.person;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      std::vector<int> plain;
+      for (int n = 1; n <= t.RuleCount(); ++n)
+        if (t.Holds(n, w.w, '.')) plain.push_back(n);
+      EXPECT_EQ(f, plain) << c.word << "." << c.lo << "-" << c.hi << "=" << c.value;
+    }
+  }
+}
+
 }  // namespace

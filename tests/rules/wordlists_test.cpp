@@ -183,6 +183,8 @@ const char kLanguage[] =
     "  - If B+:~N and not B+ = \"x\" and B+ != \"x\": set A 1.9, set B+ 1.9, B+ -> `Q`.\n"
     "  - If A's first text character is a capital and A's second text character is a small letter: "
     "set A 1.10.\n"
+    // a tag set with a byte above 0x7F
+    "  - If A:[Q\\x8E]: set A 1.12.\n"
     "  - If A.sensemark = 1 and A.prevtag != `R` and tran(A) has Q: A.kindmark := 1, A.prevtag := "
     "`\\x89`, A 1.4-5 := 2, clear A 2.1,2.2.\n"
     "  - If B in {\"Down\", \"up\"}: tran(A) := \"pulled \\\"down\\\"\", print \" \\\\%s\\\\=> "
@@ -269,6 +271,19 @@ TEST_F(Language, TagTestsOnTheWordsAfterAAndB) {
     Sentence s(c.words);
     Run(s, 1, c.r);
     EXPECT_EQ(HasBit(s[1], 1, 8), c.holds) << s.parser.tags << " up to " << c.r;
+  }
+}
+
+TEST_F(Language, TagSetsHoldBytesAboveTheAsciiRange) {
+  const struct {
+    unsigned char tag;
+    bool holds;
+  } cases[] = {{'Q', true}, {0x8E, true}, {0x0E, false}, {0xCE, false}, {'N', false}, {0, false}};
+  for (const auto& c : cases) {
+    Sentence s({{'N', "a"}});
+    s[1]->type = c.tag;
+    Run(s, 1, 1);
+    EXPECT_EQ(HasBit(s[1], 1, 12), c.holds) << static_cast<int>(c.tag);
   }
 }
 

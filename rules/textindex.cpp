@@ -1,0 +1,66 @@
+// A table of texts searched often and built once.
+#include "rules/textindex.h"
+
+#include <cstring>
+
+std::uint64_t TextHash64(std::string_view text) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = text.size() * kMul;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * kMul;
+    h ^= h >> 29;
+  }
+  std::uint64_t v = 0;
+  if (n > 0) std::memcpy(&v, p, n);
+  h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBull;
+  return h ^ (h >> 32);
+}
+
+int TextIndex::Find(std::string_view text, std::uint64_t hash) const {
+  if (slots_.empty()) return -1;
+  const std::size_t b = FilterBit(hash, filter_.size() * 64);
+  if (((filter_[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.id < 0) return -1;
+    if (s.hash == hash && texts_[static_cast<std::size_t>(s.id)] == text) return s.id;
+  }
+}
+
+int TextIndex::Add(std::string_view text) {
+  const std::uint64_t hash = TextHash64(text);
+  const int found = Find(text, hash);
+  if (found >= 0) return found;
+  // At most half of the slots are taken, so a search always meets a free one.
+  if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].id >= 0) i = (i + 1) & mask;
+  slots_[i] = Slot{hash, static_cast<int>(texts_.size())};
+  const std::size_t b = FilterBit(hash, filter_.size() * 64);
+  filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
+  texts_.emplace_back(text);
+  return slots_[i].id;
+}
+
+void TextIndex::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, -1});
+  filter_.assign(slots_.size() * 4 / 64, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.id < 0) continue;
+    const std::size_t b = FilterBit(s.hash, filter_.size() * 64);
+    filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    std::size_t i = s.hash & mask;
+    while (slots_[i].id >= 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
