@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "foundation/codepage.h"
 #include "lexicon/dicsys.h"
@@ -116,19 +116,55 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 // search returns, and the lines dicnext reads after it, depend only on
 // these and on the text; a search seen before is answered by reading from
 // the line found.  On disk, offsets in the file; in memory, in the text.
+//
+// An open-addressing table (linear probing, at most half full) keyed by a
+// hash of the mode and the key; the keys' bytes live one after the other
+// in one store, so that a probe builds nothing.
 struct DicFinds {
   struct Found {
     std::int32_t line;
     std::int32_t end;
   };
-  std::unordered_map<std::string, Found> seen;
-  std::string key;  // the map key of the current search
+  struct Slot {
+    std::uint64_t hash;  // 0: empty
+    std::uint32_t at;    // the key's first byte in keys
+    std::uint32_t len;   // the key's length
+    short mode;
+    Found found;
+  };
+  std::vector<Slot> slots;
+  std::string keys;
+  std::size_t size = 0;
+
+  static std::uint64_t Hash(const char* key, std::size_t len, short mode) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint16_t>(mode);
+    for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ull;
+    h ^= h >> 29;
+    return h == 0 ? 1 : h;
+  }
+  // The slot of the search, or the empty slot where it belongs.
+  Slot* Probe(std::uint64_t hash, const char* key, std::size_t len, short mode) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.hash == 0) return &s;
+      if (s.hash == hash && s.mode == mode && s.len == len && std::memcmp(keys.data() + s.at, key, len) == 0)
+        return &s;
+    }
+  }
+  void Clear(std::size_t capacity) {
+    slots.assign(capacity, Slot{});
+    keys.clear();
+    size = 0;
+  }
 };
 
 namespace {
 
 // Searches remembered per handle before the memory starts afresh.
 constexpr std::size_t kDicFindsLimit = 1 << 16;
+// The slots of a fresh search memory.
+constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
 // The piece read first from a line found before.
 constexpr std::int32_t kDicFirstPiece = 256;
 
@@ -649,12 +685,14 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (h->finds == nullptr) h->finds = new (std::nothrow) DicFinds;
     finds = h->finds;
   }
+  const std::size_t keyLen = std::strlen(key);
+  std::uint64_t hash = 0;
   if (finds != nullptr) {
-    finds->key.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
-    finds->key += key;
-    auto seen = finds->seen.find(finds->key);
-    if (seen != finds->seen.end()) {
-      const DicFinds::Found f = seen->second;
+    if (finds->slots.empty()) finds->Clear(kDicFindsFirstSlots);
+    hash = DicFinds::Hash(key, keyLen, mode);
+    const DicFinds::Slot* seen = finds->Probe(hash, key, keyLen, mode);
+    if (seen->hash != 0) {
+      const DicFinds::Found f = seen->found;
       if (f.line < 0) return nullptr;
       if (h->inMemory) {
         h->rest = h->buffer + f.line;
@@ -671,12 +709,32 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   // Remembers where the search found its line (a buffer offset in memory).
   auto remember = [&](std::int32_t line, std::int32_t end) {
     if (finds == nullptr) return;
-    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
-    finds->seen.emplace(finds->key, DicFinds::Found{line, end});
+    if (finds->size >= kDicFindsLimit) finds->Clear(finds->slots.size());
+    if (2 * (finds->size + 1) > finds->slots.size()) {
+      // Twice the slots: every search is placed again.
+      std::vector<DicFinds::Slot> old;
+      old.swap(finds->slots);
+      finds->slots.assign(old.size() * 2, DicFinds::Slot{});
+      for (const DicFinds::Slot& s : old) {
+        if (s.hash == 0) continue;
+        const std::size_t mask = finds->slots.size() - 1;
+        std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+        while (finds->slots[i].hash != 0) i = (i + 1) & mask;
+        finds->slots[i] = s;
+      }
+    }
+    DicFinds::Slot* slot = finds->Probe(hash, key, keyLen, mode);
+    slot->hash = hash;
+    slot->at = static_cast<std::uint32_t>(finds->keys.size());
+    slot->len = static_cast<std::uint32_t>(keyLen);
+    slot->mode = mode;
+    slot->found = DicFinds::Found{line, end};
+    finds->keys.append(key, keyLen);
+    ++finds->size;
   };
 
   std::string pat;
-  pat.reserve(std::strlen(key) + 2);
+  pat.reserve(keyLen + 2);
   pat += '\n';
   pat += key;
   if (mode == 0) pat += '*';
