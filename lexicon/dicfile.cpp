@@ -167,6 +167,9 @@ constexpr std::size_t kDicFindsLimit = 1 << 16;
 constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
 // The piece read first from a line found before.
 constexpr std::int32_t kDicFirstPiece = 256;
+// The longest line a search in the copy of the text answers itself, far
+// below the piece size.
+constexpr std::int32_t kDicImageLineMost = 1024;
 
 void FreeHandle(DicHandler* h) {
   delete h->finds;
@@ -443,6 +446,25 @@ char* SearchDisk(DicHandler* h, std::string_view pat, std::int32_t start, std::i
     if (r != Next::kSkipped) return nullptr;
     from = h->rest - 1;
   }
+}
+
+// The search of a region in the copy of the text, without reading it
+// piece by piece: the file offset of the line found, -1 when the region
+// holds none, -2 when the copy cannot answer as the pieces would (the copy
+// is missing or cannot be read, or the line found is long or ends the
+// region), so that the caller reads the pieces.  A line found here is
+// followed by a line feed well inside one piece, so reading from it gives
+// the line and the lines after it exactly as the search by pieces does.
+std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length) {
+  if (length <= 0 || !ImageHolds(h, start, length)) return -2;
+  const char* region = h->textImage + (start - h->textOffset);
+  const void* hit = memmem(region, static_cast<std::size_t>(length), pat.data(), pat.size());
+  if (hit == nullptr) return -1;
+  const char* line = static_cast<const char*>(hit) + 1;
+  const char* regionEnd = region + length;
+  const char* lf = FindByte(line, regionEnd, '\n');
+  if (lf == nullptr || lf - line >= kDicImageLineMost) return -2;
+  return start + static_cast<std::int32_t>(line - region);
 }
 
 }  // namespace
@@ -759,6 +781,19 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (length <= 0) length = kDicChunkSize;
     if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
     if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+    const std::int32_t found = SearchImage(h, pat, start, length);
+    if (found == -1) {
+      remember(-1, -1);
+      return nullptr;
+    }
+    if (found >= 0) {
+      // Read as a search met before reads.
+      StartRegion(h, found, start + length - found);
+      if (!ReadMore(h, h->buffer, kDicFirstPiece)) return FailNull<char>(DIC_ERR_IO);
+      line = TakeLine(h);
+      if (g_dic_errno == DIC_OK && line != nullptr) remember(found, start + length);
+      return line;
+    }
     line = SearchDisk(h, pat, start, length);
     if (g_dic_errno != DIC_OK) return line;  // a failed read is not remembered
   }

@@ -411,6 +411,40 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   dicclose(h);
 }
 
+TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
+  TempDir dir;
+  // A line longer than most pieces read first, and a last line that ends
+  // the text without a line feed: the same lines with the copy of the text
+  // and without, at the first search and when it comes again.
+  std::string mid = PaddedLine("abc m", 1500);
+  std::string text = "\nabc*one\n" + mid + "\nabc n*two\nabc o*three";
+  std::string path = dir.File("copy.dic");
+  WriteBytes(path, RawDictionary(text, 26, 3, {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  for (bool image : {true, false}) {
+    DicHandler* h = dicopen(path.c_str(), 0);
+    ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+    if (!image) {
+      std::free(h->textImage);
+      std::free(h->imageBlocks);
+      h->textImage = nullptr;
+      h->imageBlocks = nullptr;
+    }
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::to_string(image) + " " + std::to_string(round));
+      EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", mid, "abc n*two", "abc o*three"}));
+      EXPECT_EQ(dicfind(h, "abc m", 0), mid);
+      EXPECT_STREQ(dicnext(h), "abc n*two");
+      EXPECT_STREQ(dicfind(h, "abc o", 0), "abc o*three");
+      EXPECT_EQ(dicnext(h), nullptr);
+      EXPECT_STREQ(dicfind(h, "abc n", 1), "abc n*two");
+      EXPECT_STREQ(dicnext(h), "abc o*three");
+      EXPECT_EQ(dicfind(h, "abc p", 1), nullptr);
+      EXPECT_EQ(zr_dict_dic_errno(), 0);
+    }
+    dicclose(h);
+  }
+}
+
 TEST(DicOpen, DamagedFilesAreRefused) {
   TempDir dir;
   std::string good = ReadBytes(SmallEnglish(dir));
