@@ -118,20 +118,25 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 // the line found.  On disk, offsets in the file; in memory, in the text.
 //
 // An open-addressing table (linear probing, at most half full) keyed by a
-// hash of the mode and the key; the keys' bytes live one after the other
-// in one store, so that a probe builds nothing.
+// hash of the mode and the key, so that a probe builds nothing.  A short
+// key is kept in its slot, a longer one in one store of keys, one after
+// the other, so that most probes read nothing but the slot.
 struct DicFinds {
   struct Found {
     std::int32_t line;
     std::int32_t end;
   };
+  static constexpr std::size_t kInline = 12;  // the longest key kept in its slot
   struct Slot {
     std::uint64_t hash;  // 0: empty
-    std::uint32_t at;    // the key's first byte in keys
-    std::uint32_t len;   // the key's length
-    short mode;
     Found found;
+    std::uint16_t len;   // the key's length
+    short mode;
+    char key[kInline];   // the key, or (longer) its first byte's place in keys
   };
+  static_assert(sizeof(Slot) == 32);
+  // The longest key remembered.
+  static constexpr std::size_t kLongest = 0xFFFF;
   std::vector<Slot> slots;
   std::string keys;
   std::size_t size = 0;
@@ -142,15 +147,35 @@ struct DicFinds {
     h ^= h >> 29;
     return h == 0 ? 1 : h;
   }
+  const char* KeyOf(const Slot& s) const {
+    if (s.len <= kInline) return s.key;
+    std::uint32_t at = 0;
+    std::memcpy(&at, s.key, sizeof at);
+    return keys.data() + at;
+  }
   // The slot of the search, or the empty slot where it belongs.
   Slot* Probe(std::uint64_t hash, const char* key, std::size_t len, short mode) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
       if (s.hash == 0) return &s;
-      if (s.hash == hash && s.mode == mode && s.len == len && std::memcmp(keys.data() + s.at, key, len) == 0)
-        return &s;
+      if (s.hash == hash && s.mode == mode && s.len == len && std::memcmp(KeyOf(s), key, len) == 0) return &s;
     }
+  }
+  // Fills the empty slot found by Probe.
+  void Fill(Slot* slot, std::uint64_t hash, const char* key, std::size_t len, short mode, Found found) {
+    slot->hash = hash;
+    slot->found = found;
+    slot->len = static_cast<std::uint16_t>(len);
+    slot->mode = mode;
+    if (len <= kInline) {
+      std::memcpy(slot->key, key, len);
+    } else {
+      const std::uint32_t at = static_cast<std::uint32_t>(keys.size());
+      std::memcpy(slot->key, &at, sizeof at);
+      keys.append(key, len);
+    }
+    ++size;
   }
   void Clear(std::size_t capacity) {
     slots.assign(capacity, Slot{});
@@ -163,6 +188,8 @@ namespace {
 
 // Searches remembered per handle before the memory starts afresh.
 constexpr std::size_t kDicFindsLimit = 1 << 16;
+// The bytes of longer keys stored before the memory starts afresh.
+constexpr std::size_t kDicFindsKeyBytes = std::size_t{1} << 28;
 // The slots of a fresh search memory.
 constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
 // The piece read first from a line found before.
@@ -708,6 +735,7 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     finds = h->finds;
   }
   const std::size_t keyLen = std::strlen(key);
+  if (keyLen > DicFinds::kLongest) finds = nullptr;  // searched every time
   std::uint64_t hash = 0;
   if (finds != nullptr) {
     if (finds->slots.empty()) finds->Clear(kDicFindsFirstSlots);
@@ -731,7 +759,7 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   // Remembers where the search found its line (a buffer offset in memory).
   auto remember = [&](std::int32_t line, std::int32_t end) {
     if (finds == nullptr) return;
-    if (finds->size >= kDicFindsLimit) finds->Clear(finds->slots.size());
+    if (finds->size >= kDicFindsLimit || finds->keys.size() >= kDicFindsKeyBytes) finds->Clear(finds->slots.size());
     if (2 * (finds->size + 1) > finds->slots.size()) {
       // Twice the slots: every search is placed again.
       std::vector<DicFinds::Slot> old;
@@ -745,14 +773,7 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
         finds->slots[i] = s;
       }
     }
-    DicFinds::Slot* slot = finds->Probe(hash, key, keyLen, mode);
-    slot->hash = hash;
-    slot->at = static_cast<std::uint32_t>(finds->keys.size());
-    slot->len = static_cast<std::uint32_t>(keyLen);
-    slot->mode = mode;
-    slot->found = DicFinds::Found{line, end};
-    finds->keys.append(key, keyLen);
-    ++finds->size;
+    finds->Fill(finds->Probe(hash, key, keyLen, mode), hash, key, keyLen, mode, DicFinds::Found{line, end});
   };
 
   std::string pat;

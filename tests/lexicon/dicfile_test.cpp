@@ -425,7 +425,7 @@ TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
   // the text without a line feed: the same lines with the copy of the text
   // and without, at the first search and when it comes again.
   std::string mid = PaddedLine("abc m", 1500);
-  std::string text = "\nabc*one\n" + mid + "\nabc n*two\nabc o*three";
+  std::string text = "\nabc*one\n" + mid + "\nabc n*two\nabc overlong key*three";
   std::string path = AbcDictionary(dir, "copy.dic", text);
   for (bool image : {true, false}) {
     DicHandler* h = dicopen(path.c_str(), 0);
@@ -433,13 +433,17 @@ TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
     if (!image) DropTextCopy(h);
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::to_string(image) + " " + std::to_string(round));
-      EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", mid, "abc n*two", "abc o*three"}));
+      EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", mid, "abc n*two", "abc overlong key*three"}));
       EXPECT_EQ(dicfind(h, "abc m", 0), mid);
       EXPECT_STREQ(dicnext(h), "abc n*two");
-      EXPECT_STREQ(dicfind(h, "abc o", 0), "abc o*three");
+      // Keys longer than the ones a search memory keeps in place, equal up
+      // to their last byte.
+      EXPECT_STREQ(dicfind(h, "abc overlong key", 0), "abc overlong key*three");
       EXPECT_EQ(dicnext(h), nullptr);
+      EXPECT_EQ(dicfind(h, "abc overlong kez", 0), nullptr);
+      EXPECT_STREQ(dicfind(h, "abc overlong k", 1), "abc overlong key*three");
       EXPECT_STREQ(dicfind(h, "abc n", 1), "abc n*two");
-      EXPECT_STREQ(dicnext(h), "abc o*three");
+      EXPECT_STREQ(dicnext(h), "abc overlong key*three");
       EXPECT_EQ(dicfind(h, "abc p", 1), nullptr);
       EXPECT_EQ(zr_dict_dic_errno(), 0);
     }
