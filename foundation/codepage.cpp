@@ -48,7 +48,7 @@ constexpr short kLatinOrderSize = sizeof(kLatinOrder);
 static_assert(kLatinOrderSize == 43);
 
 // Row of c in one column of a pair table, first match first; -1 when absent.
-int PairRow(const LatinPair* table, int count, unsigned char c, bool small) {
+constexpr int PairRow(const LatinPair* table, int count, unsigned char c, bool small) {
   for (int i = 0; i < count; ++i) {
     if ((small ? table[i].small : table[i].capital) == c) return i;
   }
@@ -58,6 +58,27 @@ int PairRow(const LatinPair* table, int count, unsigned char c, bool small) {
 bool InPairs(const LatinPair* table, int count, unsigned char c) {
   return PairRow(table, count, c, true) >= 0 || PairRow(table, count, c, false) >= 0;
 }
+
+// The classes and case maps of code page 850, one entry per byte, laid
+// out from the ASCII letters and the pair table (first matching row first).
+struct OemTables {
+  unsigned char upper[256] = {}, lower[256] = {}, alpha[256] = {};
+  unsigned char toUpper[256] = {}, toLower[256] = {};
+  constexpr OemTables() {
+    for (int b = 0; b < 256; ++b) {
+      const unsigned char c = U(b);
+      const bool asciiUpper = c >= 'A' && c <= 'Z', asciiLower = c >= 'a' && c <= 'z';
+      const int smallRow = PairRow(kOemPairs, kOemPairCount, c, true);
+      const int capitalRow = PairRow(kOemPairs, kOemPairCount, c, false);
+      upper[b] = asciiUpper || capitalRow >= 0;
+      lower[b] = asciiLower || smallRow >= 0;
+      alpha[b] = asciiUpper || asciiLower || smallRow >= 0 || capitalRow >= 0;
+      toUpper[b] = asciiLower ? U(c - 0x20) : smallRow >= 0 ? kOemPairs[smallRow].capital : c;
+      toLower[b] = asciiUpper ? U(c + 0x20) : capitalRow >= 0 ? kOemPairs[capitalRow].small : c;
+    }
+  }
+};
+constexpr OemTables kOem;
 
 // Typographic folding of the Windows pages: quotes, dashes and the low comma
 // become their ASCII forms.
@@ -238,13 +259,9 @@ short isansilower(int c) {
 short isansialpha(int c) { return isalpha_(c) || InPairs(kAnsiPairs, kAnsiPairCount, U(c)); }
 short isansialnum(int c) { return isansialpha(c) || isdigit_(c); }
 
-short isoemupper(int c) {
-  return isupper_(c) || PairRow(kOemPairs, kOemPairCount, U(c), false) >= 0;
-}
-short isoemlower(int c) {
-  return islower_(c) || PairRow(kOemPairs, kOemPairCount, U(c), true) >= 0;
-}
-short isoemalpha(int c) { return isalpha_(c) || InPairs(kOemPairs, kOemPairCount, U(c)); }
+short isoemupper(int c) { return kOem.upper[U(c)]; }
+short isoemlower(int c) { return kOem.lower[U(c)]; }
+short isoemalpha(int c) { return kOem.alpha[U(c)]; }
 short isoemalnum(int c) { return isoemalpha(c) || isdigit_(c); }
 
 // ---------------------------------------------------------------- 866 / 1251
@@ -331,19 +348,8 @@ short IsSourceQmark(int c) { return isqmark(c, zr_codr_get_internal_code()); }
 int toupper_(int c) { return islower_(c) ? U(c) - 0x20 : U(c); }
 int tolower_(int c) { return isupper_(c) ? U(c) + 0x20 : U(c); }
 
-int tooemupper(int c) {
-  unsigned char ch = U(c);
-  if (islower_(ch)) return ch - 0x20;
-  int row = PairRow(kOemPairs, kOemPairCount, ch, true);
-  return row >= 0 ? kOemPairs[row].capital : ch;
-}
-
-int tooemlower(int c) {
-  unsigned char ch = U(c);
-  if (isupper_(ch)) return ch + 0x20;
-  int row = PairRow(kOemPairs, kOemPairCount, ch, false);
-  return row >= 0 ? kOemPairs[row].small : ch;
-}
+int tooemupper(int c) { return kOem.toUpper[U(c)]; }
+int tooemlower(int c) { return kOem.toLower[U(c)]; }
 
 int toansiupper(int c) {
   unsigned char ch = U(c);

@@ -36,21 +36,19 @@ short ClampShort(int n) { return static_cast<short>(n > SHRT_MAX ? SHRT_MAX : n)
 
 const char* OrEmpty(const char* s) { return s != nullptr ? s : ""; }
 
-using Fold = int (*)(int c, const char* language);
-
 // The walk of the case- and accent-ignoring comparisons: equal bytes go on;
 // at a difference between two letters of the class their folded forms
 // decide, and equal forms go on; any other difference stops the walk, which
 // returns the difference of the current bytes.
-int WalkCompare(const char* a, const char* b, short (*is_letter)(int), Fold fold,
-                const char* language) {
+template <class IsLetter, class Fold>
+int WalkCompare(const char* a, const char* b, IsLetter is_letter, Fold fold) {
   a = OrEmpty(a);
   b = OrEmpty(b);
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
     unsigned char x = U(*a), y = U(*b);
     if (x == y) continue;
     if (!is_letter(x) || !is_letter(y)) break;
-    int fx = fold(x, language), fy = fold(y, language);
+    int fx = fold(x), fy = fold(y);
     if (fx != fy) return fx - fy;
   }
   return U(*a) - U(*b);
@@ -58,22 +56,37 @@ int WalkCompare(const char* a, const char* b, short (*is_letter)(int), Fold fold
 
 // At most n characters, each folded: stops at the end of a or at the first
 // difference.
-int WalkCompareN(const char* a, const char* b, std::size_t n, Fold fold, const char* language) {
+template <class Fold>
+int WalkCompareN(const char* a, const char* b, std::size_t n, Fold fold) {
   a = OrEmpty(a);
   b = OrEmpty(b);
   for (std::size_t i = 0; i < n; ++i) {
-    int x = fold(U(a[i]), language), y = fold(U(b[i]), language);
+    int x = fold(U(a[i])), y = fold(U(b[i]));
     if (x == 0 || x != y) return x - y;
   }
   return 0;
 }
 
-int FoldOemUpper(int c, const char*) { return tooemupper(c); }
-int FoldRuOemUpper(int c, const char*) { return toruoemupper(c); }
-int FoldExact(int c, const char*) { return U(c); }
-int FoldBase(int c, const char* language) { return zr_codr_base_member(c, language); }
-int FoldBaseUpper(int c, const char* language) {
-  return tooemupper(zr_codr_base_member(c, language));
+// The byte maps of the base-letter folds of one kind of language, built
+// once from zr_codr_base_member: the base letter, and its OEM capital.
+struct BaseMaps {
+  unsigned char base[256];
+  unsigned char baseUpper[256];
+  explicit BaseMaps(const char* language) {
+    for (int c = 0; c < 256; ++c) {
+      base[c] = U(zr_codr_base_member(c, language));
+      baseUpper[c] = U(tooemupper(base[c]));
+    }
+  }
+};
+
+// The maps for a language: German and Russian fold letters of their own,
+// every other language (and none) keeps each byte.
+const BaseMaps& MapsFor(const char* language) {
+  static const BaseMaps kOther(nullptr), kGerman("DE"), kRussian("RU");
+  if (zr_locl_is_de_language(language)) return kGerman;
+  if (zr_locl_is_ru_language(language)) return kRussian;
+  return kOther;
 }
 
 // Copy with one byte written as two; cut before a step that does not fit.
@@ -229,49 +242,53 @@ short zr_codr_ansi_oe(const char* src, char* dst, std::size_t cap) {
 // ---------------------------------------------------------------- comparisons
 
 int stroemicmp(const char* a, const char* b) {
-  return WalkCompare(a, b, isoemalpha, FoldOemUpper, nullptr);
+  return WalkCompare(a, b, isoemalpha, tooemupper);
 }
 
 int stroemnicmp(const char* a, const char* b, std::size_t n) {
-  return WalkCompareN(a, b, n, FoldOemUpper, nullptr);
+  return WalkCompareN(a, b, n, tooemupper);
 }
 
 int strruoemicmp(const char* a, const char* b) {
-  return WalkCompare(a, b, isruoemalpha, FoldRuOemUpper, nullptr);
+  return WalkCompare(a, b, isruoemalpha, toruoemupper);
 }
 
 int strruoemnicmp(const char* a, const char* b, std::size_t n) {
-  return WalkCompareN(a, b, n, FoldRuOemUpper, nullptr);
+  return WalkCompareN(a, b, n, toruoemupper);
 }
 
 int stroemacmp(const char* a, const char* b, const char* language) {
   if (IsR(language)) {
     // Exact comparison: no byte ever counts as a letter.
-    return WalkCompare(a, b, [](int) -> short { return 0; }, FoldExact, nullptr);
+    return WalkCompare(a, b, [](int) { return false; }, [](int c) { return c; });
   }
-  return WalkCompare(a, b, isoemalpha, FoldBase, language);
+  const unsigned char* base = MapsFor(language).base;
+  return WalkCompare(a, b, isoemalpha, [base](int c) { return int{base[c]}; });
 }
 
 int stroemaicmp(const char* a, const char* b, const char* language) {
   if (IsR(language)) return strruoemicmp(a, b);
-  return WalkCompare(a, b, isoemalpha, FoldBaseUpper, language);
+  const unsigned char* upper = MapsFor(language).baseUpper;
+  return WalkCompare(a, b, isoemalpha, [upper](int c) { return int{upper[c]}; });
 }
 
 int stroemancmp(const char* a, const char* b, std::size_t n, const char* language) {
-  if (IsR(language)) return WalkCompareN(a, b, n, FoldExact, nullptr);
-  return WalkCompareN(a, b, n, FoldBase, language);
+  if (IsR(language)) return WalkCompareN(a, b, n, [](int c) { return c; });
+  const unsigned char* base = MapsFor(language).base;
+  return WalkCompareN(a, b, n, [base](int c) { return int{base[c]}; });
 }
 
 int stroemanicmp(const char* a, const char* b, std::size_t n, const char* language) {
   if (IsR(language)) return strruoemnicmp(a, b, n);
+  const BaseMaps& maps = MapsFor(language);
   a = OrEmpty(a);
   b = OrEmpty(b);
   for (std::size_t i = 0; i < n; ++i) {
-    int x = FoldBaseUpper(U(a[i]), language);
-    int y = FoldBaseUpper(U(b[i]), language);
+    int x = maps.baseUpper[U(a[i])];
+    int y = maps.baseUpper[U(b[i])];
     // When a ends first the result is the negated base letter of b's
     // character, without case folding.
-    if (x == 0) return -zr_codr_base_member(U(b[i]), language);
+    if (x == 0) return -maps.base[U(b[i])];
     if (x != y) return x - y;
   }
   return 0;

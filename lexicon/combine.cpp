@@ -43,6 +43,43 @@ char* PartEnd(char* p, bool ampersandEnds) {
   return p;
 }
 
+// The key words of an entry, read as a lexer with the delimiters " *"
+// reads them: blanks and stars between words are passed over, a word runs
+// to the next of them, and is copied cut to the buffer.
+class KeyWords {
+ public:
+  // The first word of text; null, with k empty, when there is none.
+  const char* First(const char* text, char* k, std::size_t cap) {
+    end_ = text;
+    return Next(k, cap);
+  }
+  const char* Next(char* k, std::size_t cap) {
+    k[0] = '\0';
+    const char* t = end_;
+    if (t == nullptr) return nullptr;
+    while (*t == ' ' || *t == '*') ++t;
+    if (*t == '\0') {
+      end_ = nullptr;
+      return nullptr;
+    }
+    const char* e = t;
+    while (*e != '\0' && *e != ' ' && *e != '*') ++e;
+    const std::size_t len = static_cast<std::size_t>(e - t);
+    const std::size_t n = len < cap - 1 ? len : cap - 1;
+    std::memcpy(k, t, n);
+    k[n] = '\0';
+    end_ = *e != '\0' ? e : nullptr;
+    return t;
+  }
+  // The delimiter after the last word read, null at the end of the text.
+  const char* LastEnd() const { return end_; }
+
+ private:
+  const char* end_ = nullptr;
+};
+
+bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
+
 }  // namespace
 
 // ---- Models -------------------------------------------------------------------
@@ -98,10 +135,11 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
     if (!loose) GetModel(w, text);
     return nullptr;
   };
-  const char* firstStar = std::strchr(text, '*');
   char k[kWordTextSize];
+  KeyWords lexer;
   const char* tok = lexer.First(text, k, sizeof k);
-  if (tok == nullptr || (firstStar != nullptr && tok > firstStar)) return nullptr;
+  // No key word before the first star: nothing to match.
+  if (tok == nullptr || std::memchr(text, '*', static_cast<std::size_t>(tok - text)) != nullptr) return nullptr;
   bool ended = KeyEnded(lexer.LastEnd());
   in_word* p = NextWord(w);
   in_word* pred = w;
@@ -110,7 +148,7 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
   in_word* last = nullptr;
   for (;;) {
     if (p == nullptr) return nullptr;  // the sentence ended before the key
-    if (std::strcmp(k, "~") == 0) {
+    if (IsGap(k)) {
       if (ended) return mismatch();  // no key word after the gap
       gap = p;
       gapPred = pred;

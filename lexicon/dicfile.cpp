@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "foundation/codepage.h"
 #include "lexicon/dicsys.h"
@@ -129,21 +129,87 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 // search returns, and the lines dicnext reads after it, depend only on
 // these and on the text; a search seen before is answered by reading from
 // the line found.  On disk, offsets in the file; in memory, in the text.
+//
+// An open-addressing table (linear probing, at most half full) keyed by a
+// hash of the mode and the key, so that a probe builds nothing.  A short
+// key is kept in its slot, a longer one in one store of keys, one after
+// the other, so that most probes read nothing but the slot.
 struct DicFinds {
   struct Found {
     std::int32_t line;
     std::int32_t end;
   };
-  std::unordered_map<std::string, Found> seen;
-  std::string key;  // the map key of the current search
+  static constexpr std::size_t kInline = 12;  // the longest key kept in its slot
+  struct Slot {
+    std::uint64_t hash;  // 0: empty
+    Found found;
+    std::uint16_t len;   // the key's length
+    short mode;
+    char key[kInline];   // the key, or (longer) its first byte's place in keys
+  };
+  static_assert(sizeof(Slot) == 32);
+  // The longest key remembered.
+  static constexpr std::size_t kLongest = 0xFFFF;
+  std::vector<Slot> slots;
+  std::string keys;
+  std::size_t size = 0;
+
+  static std::uint64_t Hash(const char* key, std::size_t len, short mode) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint16_t>(mode);
+    for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ull;
+    h ^= h >> 29;
+    return h == 0 ? 1 : h;
+  }
+  const char* KeyOf(const Slot& s) const {
+    if (s.len <= kInline) return s.key;
+    std::uint32_t at = 0;
+    std::memcpy(&at, s.key, sizeof at);
+    return keys.data() + at;
+  }
+  // The slot of the search, or the empty slot where it belongs.
+  Slot* Probe(std::uint64_t hash, const char* key, std::size_t len, short mode) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.hash == 0) return &s;
+      if (s.hash == hash && s.mode == mode && s.len == len && std::memcmp(KeyOf(s), key, len) == 0) return &s;
+    }
+  }
+  // Fills the empty slot found by Probe.
+  void Fill(Slot* slot, std::uint64_t hash, const char* key, std::size_t len, short mode, Found found) {
+    slot->hash = hash;
+    slot->found = found;
+    slot->len = static_cast<std::uint16_t>(len);
+    slot->mode = mode;
+    if (len <= kInline) {
+      std::memcpy(slot->key, key, len);
+    } else {
+      const std::uint32_t at = static_cast<std::uint32_t>(keys.size());
+      std::memcpy(slot->key, &at, sizeof at);
+      keys.append(key, len);
+    }
+    ++size;
+  }
+  void Clear(std::size_t capacity) {
+    slots.assign(capacity, Slot{});
+    keys.clear();
+    size = 0;
+  }
 };
 
 namespace {
 
 // Searches remembered per handle before the memory starts afresh.
 constexpr std::size_t kDicFindsLimit = 1 << 16;
+// The bytes of longer keys stored before the memory starts afresh.
+constexpr std::size_t kDicFindsKeyBytes = std::size_t{1} << 28;
+// The slots of a fresh search memory.
+constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
 // The piece read first from a line found before.
 constexpr std::int32_t kDicFirstPiece = 256;
+// The longest line a search in the copy of the text answers itself, far
+// below the piece size.
+constexpr std::int32_t kDicImageLineMost = 1024;
 
 void FreeHandle(DicHandler* h) {
   delete h->finds;
@@ -419,6 +485,25 @@ char* SearchDisk(DicHandler* h, std::string_view pat, std::int32_t start, std::i
   }
 }
 
+// The search of a region in the copy of the text, without reading it
+// piece by piece: the file offset of the line found, -1 when the region
+// holds none, -2 when the copy cannot answer as the pieces would (the copy
+// is missing or cannot be read, or the line found is long or ends the
+// region), so that the caller reads the pieces.  A line found here is
+// followed by a line feed well inside one piece, so reading from it gives
+// the line and the lines after it exactly as the search by pieces does.
+std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length) {
+  if (length <= 0 || !ImageHolds(h, start, length)) return -2;
+  const char* region = h->textImage + (start - h->textOffset);
+  const void* hit = memmem(region, static_cast<std::size_t>(length), pat.data(), pat.size());
+  if (hit == nullptr) return -1;
+  const char* line = static_cast<const char*>(hit) + 1;
+  const char* regionEnd = region + length;
+  const char* lf = FindByte(line, regionEnd, '\n');
+  if (lf == nullptr || lf - line >= kDicImageLineMost) return -2;
+  return start + static_cast<std::int32_t>(line - region);
+}
+
 }  // namespace
 
 // ---- Checksums and header ----------------------------------------------------
@@ -659,12 +744,15 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (h->finds == nullptr) h->finds = new (std::nothrow) DicFinds;
     finds = h->finds;
   }
+  const std::size_t keyLen = std::strlen(key);
+  if (keyLen > DicFinds::kLongest) finds = nullptr;  // searched every time
+  std::uint64_t hash = 0;
   if (finds != nullptr) {
-    finds->key.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
-    finds->key += key;
-    auto seen = finds->seen.find(finds->key);
-    if (seen != finds->seen.end()) {
-      const DicFinds::Found f = seen->second;
+    if (finds->slots.empty()) finds->Clear(kDicFindsFirstSlots);
+    hash = DicFinds::Hash(key, keyLen, mode);
+    const DicFinds::Slot* seen = finds->Probe(hash, key, keyLen, mode);
+    if (seen->hash != 0) {
+      const DicFinds::Found f = seen->found;
       if (f.line < 0) return nullptr;
       if (h->inMemory) {
         h->rest = h->buffer + f.line;
@@ -681,12 +769,25 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   // Remembers where the search found its line (a buffer offset in memory).
   auto remember = [&](std::int32_t line, std::int32_t end) {
     if (finds == nullptr) return;
-    if (finds->seen.size() >= kDicFindsLimit) finds->seen.clear();
-    finds->seen.emplace(finds->key, DicFinds::Found{line, end});
+    if (finds->size >= kDicFindsLimit || finds->keys.size() >= kDicFindsKeyBytes) finds->Clear(finds->slots.size());
+    if (2 * (finds->size + 1) > finds->slots.size()) {
+      // Twice the slots: every search is placed again.
+      std::vector<DicFinds::Slot> old;
+      old.swap(finds->slots);
+      finds->slots.assign(old.size() * 2, DicFinds::Slot{});
+      for (const DicFinds::Slot& s : old) {
+        if (s.hash == 0) continue;
+        const std::size_t mask = finds->slots.size() - 1;
+        std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+        while (finds->slots[i].hash != 0) i = (i + 1) & mask;
+        finds->slots[i] = s;
+      }
+    }
+    finds->Fill(finds->Probe(hash, key, keyLen, mode), hash, key, keyLen, mode, DicFinds::Found{line, end});
   };
 
   std::string pat;
-  pat.reserve(std::strlen(key) + 2);
+  pat.reserve(keyLen + 2);
   pat += '\n';
   pat += key;
   if (mode == 0) pat += '*';
@@ -711,6 +812,19 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (length <= 0) length = kDicChunkSize;
     if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
     if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
+    const std::int32_t found = SearchImage(h, pat, start, length);
+    if (found == -1) {
+      remember(-1, -1);
+      return nullptr;
+    }
+    if (found >= 0) {
+      // Read as a search met before reads.
+      StartRegion(h, found, start + length - found);
+      if (!ReadMore(h, h->buffer, kDicFirstPiece)) return FailNull<char>(DIC_ERR_IO);
+      line = TakeLine(h);
+      if (g_dic_errno == DIC_OK && line != nullptr) remember(found, start + length);
+      return line;
+    }
     line = SearchDisk(h, pat, start, length);
     if (g_dic_errno != DIC_OK) return line;  // a failed read is not remembered
   }

@@ -179,7 +179,7 @@ const char* CFinder::FinderDirection() const { return settings != nullptr ? sett
 
 // ---- Object -----------------------------------------------------------------
 
-CFinder::CFinder(const char* language) : lexer(" *") {
+CFinder::CFinder(const char* language) {
   if (language != nullptr) WordFieldCopy(lang, language);
 }
 

@@ -163,7 +163,6 @@ class CFinder {
   short opened = 0;
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
-  CStrLex lexer;                  // separators " *": the words of combination keys
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;

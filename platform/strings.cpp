@@ -5,24 +5,6 @@
 
 namespace plat {
 
-static inline unsigned char Lower(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
-int StrICmp(const char* a, const char* b) {
-  return StrNICmp(a, b, static_cast<std::size_t>(-1));
-}
-
-int StrNICmp(const char* a, const char* b, std::size_t n) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(a ? a : "");
-  const unsigned char* q = reinterpret_cast<const unsigned char*>(b ? b : "");
-  for (; n > 0; --n, ++p, ++q) {
-    int d = Lower(*p) - Lower(*q);
-    if (d != 0 || *p == 0) return d;
-  }
-  return 0;
-}
-
 char* StrDup(const char* s) {
   if (!s) return nullptr;
   std::size_t n = std::strlen(s) + 1;

@@ -9,9 +9,24 @@
 namespace plat {
 
 // Compare ignoring the case of the ASCII letters A-Z/a-z only; bytes compare
-// as unsigned.  Null counts as the empty string.
-int StrICmp(const char* a, const char* b);
-int StrNICmp(const char* a, const char* b, std::size_t n);
+// as unsigned.  Null counts as the empty string.  Inline: the rule tables
+// compare word texts this way at every step.
+inline int StrNICmp(const char* a, const char* b, std::size_t n) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(a ? a : "");
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(b ? b : "");
+  for (; n > 0; --n, ++p, ++q) {
+    const unsigned char x = *p, y = *q;
+    if (x == y) {  // equal bytes: the end of both, or go on
+      if (x == 0) return 0;
+      continue;
+    }
+    const int d = (static_cast<unsigned>(x - 'A') < 26u ? x + 32 : x) -
+                  (static_cast<unsigned>(y - 'A') < 26u ? y + 32 : y);
+    if (d != 0) return d;
+  }
+  return 0;
+}
+inline int StrICmp(const char* a, const char* b) { return StrNICmp(a, b, static_cast<std::size_t>(-1)); }
 
 // Copy with malloc (free with free); null for null or when memory is short.
 char* StrDup(const char* s);

@@ -257,6 +257,8 @@ TEST(Comparison, AccentInsensitive) {
   EXPECT_EQ(stroemancmp("Aa", "aA", 2, "DE"), 0);
   EXPECT_NE(stroemancmp("B", "b", 1, "DE"), 0);
   EXPECT_EQ(stroemancmp("\x94" "l", "ol", 2, "DE"), 0);
+  EXPECT_EQ(stroemancmp("\x84" "b", "ab", 2, "deen"), 0);  // the language in either case
+  EXPECT_EQ(stroemancmp("\x84", "a", 1, "EN"), 0x84 - 'a');
   EXPECT_EQ(stroemancmp("ab", "ax", 1, "RU"), 0);
   EXPECT_LT(stroemancmp("ab", "ax", 2, "RU"), 0);
   EXPECT_GT(stroemancmp("\xA0", "\x80", 1, "RU"), 0);

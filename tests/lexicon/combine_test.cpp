@@ -308,6 +308,13 @@ TEST(CombineSecondPass, LooseComparisonKeepsNoModel) {
   EXPECT_EQ(h.finder.FindWc(w[1], "now later*V x", &gap), nullptr);
   EXPECT_EQ(ModelNodes(w[1]), 1);  // "now" mismatches the frame
   EXPECT_EQ(h.finder.FindWc(w[0], "*V x", &gap), nullptr);  // no key words
+  EXPECT_EQ(ModelNodes(w[0]), 1);
+  // Blanks and stars between the key words are passed over; the key ends at
+  // the star after its last word.
+  EXPECT_EQ(h.finder.FindWc(w[0], "  off   now *V x", &gap), w[2]);
+  EXPECT_EQ(h.finder.FindWc(w[0], "off *V now", &gap), w[1]);
+  EXPECT_EQ(h.finder.FindWc(w[0], "off now", &gap), w[2]);  // a key without information
+  EXPECT_EQ(ModelNodes(w[0]), 1);
 }
 
 }  // namespace

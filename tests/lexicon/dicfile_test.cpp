@@ -33,6 +33,22 @@ std::string PaddedLine(const std::string& key, std::size_t n) {
   return line;
 }
 
+// Lets an on-disk handle read its pieces from the file, without the copy
+// of the text.
+void DropTextCopy(DicHandler* h) {
+  std::free(h->textImage);
+  std::free(h->imageBlocks);
+  h->textImage = nullptr;
+  h->imageBlocks = nullptr;
+}
+
+// A dictionary made by hand whose one index cell, "abc", names the text start.
+std::string AbcDictionary(TempDir& dir, const char* name, const std::string& text) {
+  std::string path = dir.File(name);
+  WriteBytes(path, RawDictionary(text, 26, 3, {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  return path;
+}
+
 }  // namespace
 
 TEST(DicHeader, ChecksumCoversBytesZeroTo138) {
@@ -327,12 +343,7 @@ TEST(DicFind, LinesAcrossChunkBoundaries) {
     ASSERT_NE(h, nullptr);
     ASSERT_NE(h->textImage, nullptr);
     EXPECT_EQ(h->imageBlocks[0], 0);  // nothing read at the open
-    if (!image) {
-      std::free(h->textImage);
-      std::free(h->imageBlocks);
-      h->textImage = nullptr;
-      h->imageBlocks = nullptr;
-    }
+    if (!image) DropTextCopy(h);
     // A search met again (the second round) finds the same line and reads
     // on from it the same lines.
     for (int round = 0; round < 2; ++round) {
@@ -380,8 +391,7 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   // Made by hand: the compiler refuses such a line.
   std::string longLine = PaddedLine("abc x", 5000);
   std::string text = "\nabc*one\n" + longLine + "\nabc y*two\n\nabcd*three\n\n";
-  std::string path = dir.File("long.dic");
-  WriteBytes(path, RawDictionary(text, 26, 3, {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  std::string path = AbcDictionary(dir, "long.dic", text);
   DicHandler* h = dicopen(path.c_str(), 0);
   ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
   for (int round = 0; round < 2; ++round) {  // the second time from what the first found
@@ -395,9 +405,7 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   dicclose(h);
 
   // A text that begins with a long line: the first line is the one after it.
-  std::string path2 = dir.File("long2.dic");
-  WriteBytes(path2, RawDictionary("\n" + longLine + "\nabc z*four\n\n", 26, 3,
-                                  {{Cell3('a', 'b', 'c'), kDicHeaderSize}}));
+  std::string path2 = AbcDictionary(dir, "long2.dic", "\n" + longLine + "\nabc z*four\n\n");
   h = dicopen(path2.c_str(), 0);
   ASSERT_NE(h, nullptr);
   EXPECT_STREQ(dicfind(h, nullptr, 0), "abc z*four");
@@ -409,6 +417,38 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(dicfind(h, "abc x", 0), longLine);
   dicclose(h);
+}
+
+TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
+  TempDir dir;
+  // A line longer than most pieces read first, and a last line that ends
+  // the text without a line feed: the same lines with the copy of the text
+  // and without, at the first search and when it comes again.
+  std::string mid = PaddedLine("abc m", 1500);
+  std::string text = "\nabc*one\n" + mid + "\nabc n*two\nabc overlong key*three";
+  std::string path = AbcDictionary(dir, "copy.dic", text);
+  for (bool image : {true, false}) {
+    DicHandler* h = dicopen(path.c_str(), 0);
+    ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+    if (!image) DropTextCopy(h);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::to_string(image) + " " + std::to_string(round));
+      EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", mid, "abc n*two", "abc overlong key*three"}));
+      EXPECT_EQ(dicfind(h, "abc m", 0), mid);
+      EXPECT_STREQ(dicnext(h), "abc n*two");
+      // Keys longer than the ones a search memory keeps in place, equal up
+      // to their last byte.
+      EXPECT_STREQ(dicfind(h, "abc overlong key", 0), "abc overlong key*three");
+      EXPECT_EQ(dicnext(h), nullptr);
+      EXPECT_EQ(dicfind(h, "abc overlong kez", 0), nullptr);
+      EXPECT_STREQ(dicfind(h, "abc overlong k", 1), "abc overlong key*three");
+      EXPECT_STREQ(dicfind(h, "abc n", 1), "abc n*two");
+      EXPECT_STREQ(dicnext(h), "abc overlong key*three");
+      EXPECT_EQ(dicfind(h, "abc p", 1), nullptr);
+      EXPECT_EQ(zr_dict_dic_errno(), 0);
+    }
+    dicclose(h);
+  }
 }
 
 TEST(DicOpen, DamagedFilesAreRefused) {

@@ -107,6 +107,12 @@ TEST(Strings, CaseInsensitiveCompareFoldsAsciiOnly) {
   EXPECT_EQ(plat::StrNICmp("ABCx", "abcy", 3), 0);
   EXPECT_NE(plat::StrICmp("\x84", "\x8e"), 0);  // code-page letters are not folded here
   EXPECT_EQ(plat::StrICmp(nullptr, ""), 0);
+  // The difference of the folded bytes where they first differ.
+  EXPECT_EQ(plat::StrICmp("Z", "a"), 'z' - 'a');
+  EXPECT_EQ(plat::StrICmp("abC", "AB"), 'c');
+  EXPECT_EQ(plat::StrICmp("[", "a"), '[' - 'a');  // '[' is not a letter
+  EXPECT_EQ(plat::StrNICmp("ab", "ABC", 5), -'c');
+  EXPECT_EQ(plat::StrNICmp("x", "y", 0), 0);
 }
 
 TEST(Strings, LinearSearchInsertsOnlyWhenRoomRemains) {
