@@ -81,10 +81,7 @@ std::vector<std::string> RunOnce(const char* workers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (const char* list : {"words.not", "changes.cha"}) {
-    const std::string text = fuzz::ReadFile(fuzz::DataDir() + list);
-    fuzz::WriteFile(fuzz::Scratch() + list, text.data(), text.size());
-  }
+  fuzz::CopyListsToScratch();
   fuzz::InScratch here;
   Start();
   return 0;

@@ -37,11 +37,7 @@ void Start() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The words and substitution lists are read from the working directory.
-  for (const char* list : {"words.not", "changes.cha"}) {
-    const std::string text = fuzz::ReadFile(fuzz::DataDir() + list);
-    fuzz::WriteFile(fuzz::Scratch() + list, text.data(), text.size());
-  }
+  fuzz::CopyListsToScratch();
   fuzz::InScratch here;
   Start();
   return 0;

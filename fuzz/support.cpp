@@ -147,6 +147,13 @@ std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size, 
   return pieces;
 }
 
+void CopyListsToScratch() {
+  for (const char* list : {"words.not", "changes.cha"}) {
+    const std::string text = ReadFile(DataDir() + list);
+    WriteFile(Scratch() + list, text.data(), text.size());
+  }
+}
+
 Engine::Engine(std::vector<std::string> args) : args_(std::move(args)) {
   QuietStdio();
   // The program and dictionary directories: the data beside the program.

@@ -55,6 +55,10 @@ void ClearScratch(const std::vector<std::string>& keep = {});
 // feed dropped), at most max pieces; empty pieces are kept.
 std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size, std::size_t max);
 
+// Copies the shipped words and substitution lists into the scratch
+// directory, where a run reads them from the working directory.
+void CopyListsToScratch();
+
 // An application object opened as the program's entry opens it, with the
 // given arguments after the program name; the program and dictionary
 // directories are the data directory.  Made and deleted inside the

@@ -230,6 +230,22 @@ inline std::string Masked(std::string text) {
   return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
 }
 
+// The directory of the built program, where the build places the compiled
+// dictionaries, the lists and the help file.
+inline std::string ProgramDir() {
+  const std::string binary = CONCEPT_BINARY;
+  return binary.substr(0, binary.rfind('/'));
+}
+
+// The bytes of a fixture file, named from the fixtures folder.
+inline std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(CONCEPT_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 // Runs the built program in the working directory dir with the arguments
 // (shell words), the program directory `bin` (ZRBIN) and the dictionary
 // directory `lib` (ZRLIB), standard input from the file `input`, under a

@@ -10,29 +10,17 @@
 // rule for "evening") and a theme line, and the result files their keywords.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine_fixture.h"
 
 namespace {
 
+using testing_app::ProgramDir;
 using testing_app::TempDir;
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(CONCEPT_FIXTURES) + "/app/english/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The directory of the built program, where the build places the compiled
-// dictionaries and the lists.
-std::string ProgramDir() {
-  const std::string binary = CONCEPT_BINARY;
-  return binary.substr(0, binary.rfind('/'));
+  return testing_app::ReadFixture("app/english/" + name);
 }
 
 TEST(English, PlainSentencesComeBackAsWritten) {

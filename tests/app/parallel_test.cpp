@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/parallel.h"
@@ -19,19 +17,11 @@
 
 namespace {
 
+using testing_app::ProgramDir;
 using testing_app::TempDir;
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(CONCEPT_FIXTURES) + "/app/english/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string ProgramDir() {
-  const std::string binary = CONCEPT_BINARY;
-  return binary.substr(0, binary.rfind('/'));
+  return testing_app::ReadFixture("app/english/" + name);
 }
 
 struct Outcome {

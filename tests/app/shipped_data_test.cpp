@@ -24,12 +24,7 @@ namespace {
 
 using testing_app::TempDir;
 
-// The directory of the built program, where the compiled dictionaries, the
-// lists and the help file are placed.
-std::string ProgramDir() {
-  const std::string binary = CONCEPT_BINARY;
-  return binary.substr(0, binary.rfind('/'));
-}
+using testing_app::ProgramDir;
 
 // Keeps an environment variable's value and puts it back at the end.
 class EnvGuard {
