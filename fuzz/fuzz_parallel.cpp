@@ -25,18 +25,10 @@
 
 namespace {
 
-fuzz::Engine* engine = nullptr;
-SettingsBlock startBlock;
+fuzz::TextEngine* engine = nullptr;  // kept to the end of the process
 
 const char* const kWritten[] = {"stdout.txt", "output.txt", "meaning.txt", "theme.txt", "thematic.txt",
                                 "annotate.txt"};
-
-void Start() {
-  delete engine;
-  engine = new fuzz::Engine({"input.txt", "output.txt", "-N"});
-  if (!engine->opened()) fuzz::Fail("the program does not start with the data in " + fuzz::DataDir());
-  startBlock = (*engine)->block;
-}
 
 // The clock is all that may differ: the date in the banner, the run time
 // and the words per minute of the end report.
@@ -52,11 +44,7 @@ std::string Masked(std::string text) {
 // One run over input.txt with the number of analysers given; what it wrote,
 // file by file ("-" for a file it did not create).
 std::vector<std::string> RunOnce(const char* workers) {
-  CEngine& e = **engine;
-  e.block = startBlock;
-  e.ResetText();
-  e.inputFromFile = 1;
-  e.outputToFile = 1;
+  CEngine& e = engine->ForRun();
   setenv("CONCEPT_WORKERS", workers, 1);
   std::fflush(stdout);
   const int out = open((fuzz::Scratch() + "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -83,7 +71,7 @@ std::vector<std::string> RunOnce(const char* workers) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::CopyListsToScratch();
   fuzz::InScratch here;
-  Start();
+  engine = new fuzz::TextEngine;
   return 0;
 }
 
@@ -99,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   fuzz::ClearScratch({"words.not", "changes.cha"});
-  if (memmem(data, size, startBlock.startMarker, std::strlen(startBlock.startMarker)) != nullptr) Start();
+  engine->After(data, size);
   return 0;
 }

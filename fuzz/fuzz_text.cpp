@@ -23,36 +23,23 @@
 
 namespace {
 
-// Kept to the end of the process (its exit handlers may not delete it).
-fuzz::Engine* engine = nullptr;
-SettingsBlock startBlock;
-
-void Start() {
-  delete engine;
-  engine = new fuzz::Engine({"input.txt", "output.txt", "-N"});
-  if (!engine->opened()) fuzz::Fail("the program does not start with the data in " + fuzz::DataDir());
-  startBlock = (*engine)->block;
-}
+fuzz::TextEngine* engine = nullptr;  // kept to the end of the process
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::CopyListsToScratch();
   fuzz::InScratch here;
-  Start();
+  engine = new fuzz::TextEngine;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InScratch here;
   fuzz::WriteFile(fuzz::Scratch() + "input.txt", data, size);
-  CEngine& e = **engine;
-  e.block = startBlock;
-  e.ResetText();
-  e.inputFromFile = 1;
-  e.outputToFile = 1;
+  CEngine& e = engine->ForRun();
   e.Run(0, e.block.inputName, e.block.outputName);
   fuzz::ClearScratch({"input.txt", "words.not", "changes.cha"});
-  if (memmem(data, size, startBlock.startMarker, std::strlen(startBlock.startMarker)) != nullptr) Start();
+  engine->After(data, size);
   return 0;
 }

@@ -192,4 +192,24 @@ Engine::~Engine() {
   HelpRequested = 0;
 }
 
+void TextEngine::Start() {
+  delete engine_;
+  engine_ = new Engine({"input.txt", "output.txt", "-N"});
+  if (!engine_->opened()) Fail("the program does not start with the data in " + DataDir());
+  startBlock_ = (*engine_)->block;
+}
+
+CEngine& TextEngine::ForRun() {
+  CEngine& e = **engine_;
+  e.block = startBlock_;
+  e.ResetText();
+  e.inputFromFile = 1;
+  e.outputToFile = 1;
+  return e;
+}
+
+void TextEngine::After(const std::uint8_t* data, std::size_t size) {
+  if (memmem(data, size, startBlock_.startMarker, std::strlen(startBlock_.startMarker)) != nullptr) Start();
+}
+
 }  // namespace fuzz

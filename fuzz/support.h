@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/settings.h"
+
 class CEngine;
 
 namespace fuzz {
@@ -58,6 +60,28 @@ std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size, 
 // Copies the shipped words and substitution lists into the scratch
 // directory, where a run reads them from the working directory.
 void CopyListsToScratch();
+
+class Engine;
+
+// The application object of the text targets, started with the command
+// line "input.txt output.txt -N" (both in the scratch directory): each run
+// begins from the settings of the start-up, and after a text that holds the
+// start marker (option lines can change more than the settings) the object
+// is started afresh.
+class TextEngine {
+ public:
+  TextEngine() { Start(); }
+  // The object, with the settings of the start-up, ready for a run over
+  // input.txt.
+  CEngine& ForRun();
+  // Starts the object afresh when the text held the start marker.
+  void After(const std::uint8_t* data, std::size_t size);
+
+ private:
+  void Start();
+  Engine* engine_ = nullptr;  // kept to the end of the process
+  SettingsBlock startBlock_;
+};
 
 // An application object opened as the program's entry opens it, with the
 // given arguments after the program name; the program and dictionary
