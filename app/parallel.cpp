@@ -2,9 +2,9 @@
 #include "app/parallel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,7 +22,15 @@
 #include "lexicon/labels.h"
 #include "lexicon/settings.h"
 #include "lexicon/word.h"
+#include "parser/featrules.h"
+#include "parser/segrules.h"
+#include "parser/tagrules.h"
+#include "rules/concepts.h"
+#include "rules/phrasal.h"
+#include "rules/restructure.h"
+#include "rules/ruletables.h"
 #include "rules/themes.h"
+#include "rules/wordlists.h"
 
 namespace {
 
@@ -179,17 +187,6 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-bool ReadAll(int fd, char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t r = ::read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
 // A job is one message of the queue, sent and taken whole.  A sentence too
 // long for one ends the reader, and the run goes on alone from it.
 constexpr std::size_t kMaxJob = 1 << 16;
@@ -203,28 +200,67 @@ bool SendJob(int fd, const Message& m) {
 }
 
 // Taken whole in one call: every analyser takes from the same queue.
-bool ReceiveJob(int fd, std::string* bytes) {
+// Without waiting (flags MSG_DONTWAIT), *waited tells whether no job was
+// there yet.
+bool ReceiveJob(int fd, std::string* bytes, int flags = 0, bool* none = nullptr) {
   static std::vector<char> buffer(kMaxJob);
   for (;;) {
-    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_TRUNC);
+    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_TRUNC | flags);
     if (n < 0 && errno == EINTR) continue;
+    if (none != nullptr) *none = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     if (n <= 0 || static_cast<std::size_t>(n) > kMaxJob) return false;
     bytes->assign(buffer.data(), static_cast<std::size_t>(n));
     return true;
   }
 }
 
-bool Send(int fd, const Message& m) {
+// Results go to the run in batches, each result as its length and its
+// bytes: an analyser sends what it has when no sentence waits for it, or
+// when the batch has grown large, so that the run reads many at a time.
+constexpr std::size_t kBatch = 1 << 16;
+
+void AppendResult(std::string* batch, const Message& m) {
   const std::uint64_t n = m.Bytes().size();
-  return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n) && WriteAll(fd, m.Bytes().data(), n);
+  batch->append(reinterpret_cast<const char*>(&n), sizeof n);
+  *batch += m.Bytes();
 }
 
-bool Receive(int fd, std::string* bytes) {
-  std::uint64_t n = 0;
-  if (!ReadAll(fd, reinterpret_cast<char*>(&n), sizeof n) || n > (std::uint64_t{1} << 32)) return false;
-  bytes->resize(n);
-  return ReadAll(fd, bytes->data(), n);
-}
+}  // namespace
+
+// The results read from one analyser that are not yet taken apart.
+struct ParallelRun::Stream {
+  int fd = -1;
+  std::string bytes;
+  std::size_t used = 0;  // bytes already taken
+
+  // Reads what the analyser has sent; false at its end or on an error.
+  bool Fill() {
+    if (used > 0) {
+      bytes.erase(0, used);
+      used = 0;
+    }
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kBatch);
+    for (;;) {
+      const ssize_t r = ::read(fd, bytes.data() + had, kBatch);
+      if (r < 0 && errno == EINTR) continue;
+      bytes.resize(had + (r > 0 ? static_cast<std::size_t>(r) : 0));
+      return r > 0;
+    }
+  }
+  // The next whole result, if it has arrived.
+  bool Take(std::string* result) {
+    std::uint64_t n = 0;
+    if (bytes.size() - used < sizeof n) return false;
+    std::memcpy(&n, bytes.data() + used, sizeof n);
+    if (n > bytes.size() - used - sizeof n) return false;
+    result->assign(bytes, used + sizeof n, n);
+    used += sizeof n + n;
+    return true;
+  }
+};
+
+namespace {
 
 // Below this size an input is analysed alone unless the number of
 // analysers is asked for: starting the helpers would take longer than
@@ -303,7 +339,17 @@ class MemoryStream {
   if (quiet == nullptr) ::_exit(1);
   CaptureResultFiles(true);
   std::string job;
-  while (ReceiveJob(in, &job)) {
+  std::string batch;
+  auto sendBatch = [&] {
+    const bool ok = batch.empty() || WriteAll(out, batch.data(), batch.size());
+    batch.clear();
+    return ok;
+  };
+  for (;;) {
+    bool none = false;
+    if (!ReceiveJob(in, &job, MSG_DONTWAIT, &none)) {
+      if (!none || !sendBatch() || !ReceiveJob(in, &job)) break;
+    }
     Reader r(job);
     const std::uint64_t seq = r.Number();
     const short endch = static_cast<short>(r.Number());
@@ -377,8 +423,10 @@ class MemoryStream {
       m.Text(f.mode);
       m.Text(f.bytes);
     }
-    if (!Send(out, m)) break;
+    AppendResult(&batch, m);
+    if (batch.size() >= kBatch && !sendBatch()) break;
   }
+  sendBatch();
   ::_exit(0);
 }
 
@@ -414,6 +462,16 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     }
     ::fcntl(results[2 * w], F_SETPIPE_SZ, 1 << 20);
   }
+  // The rule tables load when first used: loaded here, before the fork,
+  // they are there for every helper instead of loaded by each.
+  ConceptTableStatus();
+  ContractionTableStatus();
+  PhrasalStatus();
+  SentenceRuleStatus();
+  WordListStatus();
+  FeatureRuleStatus();
+  SegmentRuleStatus();
+  TagRuleStatus();
   std::fflush(nullptr);  // no helper may write the run's buffers again
 
   std::unique_ptr<ParallelRun> run(new ParallelRun);
@@ -456,7 +514,7 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   ::close(jobs[1]);
   for (int w = 0; w < workers; ++w) {
     ::close(results[2 * w + 1]);
-    run->fds_.push_back(results[2 * w]);
+    run->streams_.push_back(Stream{results[2 * w], std::string(), 0});
   }
   run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
   if (!run->active_) run->Stop();
@@ -469,10 +527,12 @@ ParallelRun::~ParallelRun() {
 
 void ParallelRun::Stop() {
   active_ = false;
-  for (int fd : fds_) {
-    if (fd >= 0) ::close(fd);
-  }
+  for (int fd : fds_) ::close(fd);
   fds_.clear();
+  for (const Stream& r : streams_) {
+    if (r.fd >= 0) ::close(r.fd);
+  }
+  streams_.clear();
   waiting_.clear();
   for (pid_t pid : children_) ::kill(pid, SIGKILL);
   for (pid_t pid : children_) {
@@ -523,29 +583,30 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
       return true;
     }
     std::vector<pollfd> fds;
-    for (int fd : fds_) {
-      if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
+    for (const Stream& r : streams_) {
+      if (r.fd >= 0) fds.push_back(pollfd{r.fd, POLLIN, 0});
     }
     if (fds.empty()) return false;
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    for (const pollfd& p : fds) {
-      if (p.revents == 0) continue;
-      std::string message;
-      if (!Receive(p.fd, &message) || message.size() < sizeof(std::uint64_t)) {
-        for (int& fd : fds_) {
-          if (fd == p.fd) {
-            ::close(fd);
-            fd = -1;
-          }
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+      if (fds[k].revents == 0) continue;
+      for (Stream& r : streams_) {
+        if (r.fd != fds[k].fd) continue;
+        if (!r.Fill()) {
+          ::close(r.fd);
+          r.fd = -1;
         }
-        continue;
+        std::string message;
+        while (r.Take(&message)) {
+          if (message.size() < sizeof(std::uint64_t)) continue;
+          std::uint64_t got;
+          std::memcpy(&got, message.data(), sizeof got);
+          waiting_[got].swap(message);
+        }
       }
-      std::uint64_t got;
-      std::memcpy(&got, message.data(), sizeof got);
-      waiting_[got].swap(message);
     }
   }
 }
@@ -553,7 +614,7 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
 // The run: takes the next result and applies it, or ends the helpers when
 // it is not the analysis of this sentence from this state.
 bool ParallelRun::Take(CEngine& e, char* text, short endch) {
-  if (!active_ || fds_.empty()) return false;
+  if (!active_ || streams_.empty()) return false;
   const std::uint64_t seq = next_++;
   std::string bytes;
   if (!Next(seq, &bytes)) {

@@ -73,7 +73,9 @@ class ParallelRun {
   bool reader_ = false;              // this is the reader's side
   bool active_ = false;              // results are still taken
   std::uint64_t next_ = 0;           // the number of the next sentence
-  std::vector<int> fds_;             // results by analyser (run); the queue (reader)
+  struct Stream;
+  std::vector<int> fds_;             // the queue (reader)
+  std::vector<Stream> streams_;      // the results of each analyser (run)
   std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
   std::vector<pid_t> children_;      // the helpers (run only)
 };
