@@ -91,7 +91,7 @@ struct Cond {
   unsigned value = 0;          // of kBits
   std::string raw;             // a tag, a tag set or a character as written
   std::string bytes;           // and decoded
-  std::uint64_t tags[4] = {};  // kTagSet, kNotTagSet: the bytes of the set
+  TagSet tags;                 // kTagSet, kNotTagSet: the bytes of the set
   int charpos = 0;             // kChar: 0 first, 1 second
   bool capital = true;         // kChar: capital or small letter
   const FieldDef* field = nullptr;
@@ -152,12 +152,6 @@ struct Needs {
   unsigned short endSet = 0;
 };
 
-// 256 bits, one for each byte.
-struct ByteSet {
-  std::uint64_t bits[4] = {};
-  void Add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
-  bool Has(unsigned char c) const { return ((bits[c >> 6] >> (c & 63)) & 1u) != 0; }
-};
 
 struct Action {
   int number = 0;
@@ -175,7 +169,7 @@ struct Action {
   // by entry number, kept small and together so that most entries that
   // cannot hold are passed over without reading their conditions.
   std::vector<Needs> needs;
-  std::vector<ByteSet> endSets;
+  std::vector<TagSet> endSets;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -455,7 +449,7 @@ class Reader {
           unsigned char b = 0;
           if (!c_.Byte(&out->raw, &b, ']') || b == 0) return false;
           out->bytes.push_back(static_cast<char>(b));
-          out->tags[b >> 6] |= std::uint64_t{1} << (b & 63);
+          out->tags.Add(b);
         }
         c_.Eat("]");
         return !out->bytes.empty();
@@ -773,7 +767,7 @@ void FindEntryKey(Entry* e) {
 // endings: "X ends" tests, a conjunction with such a member, alternatives
 // that all need it of the same word.  Adds the last bytes of those endings
 // to *last (an empty ending never matches).
-bool NeedsEnding(const Cond& c, int* ref, ByteSet* last) {
+bool NeedsEnding(const Cond& c, int* ref, TagSet* last) {
   const Cond& top = Unwrapped(c);
   switch (top.kind) {
     case CK::kEnds:
@@ -786,7 +780,7 @@ bool NeedsEnding(const Cond& c, int* ref, ByteSet* last) {
       return true;
     case CK::kAll:
       for (const Cond& kid : top.kids) {
-        ByteSet kid_last;
+        TagSet kid_last;
         if (NeedsEnding(kid, ref, &kid_last)) {
           for (int i = 0; i < 4; ++i) last->bits[i] |= kid_last.bits[i];
           return true;
@@ -795,7 +789,7 @@ bool NeedsEnding(const Cond& c, int* ref, ByteSet* last) {
       return false;
     case CK::kAny: {
       if (top.kids.empty()) return false;
-      ByteSet all;
+      TagSet all;
       int first = -1;
       for (const Cond& kid : top.kids) {
         int r = -1;
@@ -813,11 +807,11 @@ bool NeedsEnding(const Cond& c, int* ref, ByteSet* last) {
 
 // The first tag test and the first grammar-bit test that the condition, or
 // the conjunction it is, holds at its top, and the endings it needs.
-Needs EntryNeeds(const Entry& e, std::vector<ByteSet>* endSets) {
+Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
   Needs needs;
   if (e.closing) return needs;
   int ref = -1;
-  ByteSet last;
+  TagSet last;
   if (NeedsEnding(e.cond, &ref, &last) && ref >= 0 && endSets->size() < 0xFFFF) {
     needs.endRef = static_cast<signed char>(ref);
     needs.endSet = static_cast<unsigned short>(endSets->size());
@@ -893,7 +887,7 @@ void Resolve(const SentenceMatch& m, Words* r) {
 }
 
 // Whether the words meet what an entry needs.
-bool NeedsMet(const Needs& n, const std::vector<ByteSet>& endSets, const Words& ws) {
+bool NeedsMet(const Needs& n, const std::vector<TagSet>& endSets, const Words& ws) {
   if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
   if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
   if (n.endRef >= 0) {
@@ -925,9 +919,7 @@ bool AnyEnds(const in_word* w, const std::vector<Lit>& lits) {
 }
 
 // The word's tag is one of the set (which never holds the byte 0).
-bool InTags(const in_word* w, const std::uint64_t (&tags)[4]) {
-  return w != nullptr && ((tags[w->type >> 6] >> (w->type & 63)) & 1u) != 0;
-}
+bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.Has(w->type); }
 
 bool FieldIs(const in_word* w, const FieldDef* f, unsigned v) { return w != nullptr && w->*(f->member) == v; }
 
