@@ -843,16 +843,23 @@ struct GramTest {
   std::uint32_t want;
 };
 
+// What the index search reads of a rule before its conditions, kept small
+// and together by rule number: its section, and the first few of its
+// grammar tests (all of which the word must pass; the conditions test the
+// rest).
+constexpr int kQuickGramTests = 3;
+struct RuleQuick {
+  int section = 0;
+  int gram_count = 0;
+  GramTest gram[kQuickGramTests] = {};
+};
+
 // One rule of the table.
 struct Rule {
   const Part* part;
   Ing ing;  // kIngNone, kIng1 or kIng2
   int section;
   int outputs;
-  // The grammar fields its "when" conditions require of the word, as masks:
-  // a quick test that every one of them must pass before the conditions
-  // are read.
-  std::vector<GramTest> gram = {};
   // A list of words, endings, stems and "or" items only, with a word,
   // ending or stem among them (filed in the index) and no empty word: its
   // stems and "or" items.  A word or ending of such a list that holds is
@@ -887,8 +894,9 @@ std::vector<GramTest> GramTests(const std::vector<Atom>& when) {
   return out;
 }
 
-bool GramTestsPass(const std::vector<GramTest>& tests, const in_word* w) {
-  for (const GramTest& t : tests) {
+bool GramTestsPass(const RuleQuick& q, const in_word* w) {
+  for (int i = 0; i < q.gram_count; ++i) {
+    const GramTest& t = q.gram[i];
     if ((w->egram.w[t.g] & t.mask) != t.want) return false;
   }
   return true;
@@ -990,6 +998,7 @@ struct ConceptTable::Impl {
   std::vector<ConceptOutputs> outputs;
   std::vector<Rule> rules;  // rule n at [n - 1]
   std::vector<int> output_of;  // rules[n - 1].outputs, at [n - 1], kept small and together
+  std::vector<RuleQuick> quick;  // rule n at [n - 1]
 
   // The index: rules whose word list holds only words, endings and stems,
   // under each of them (a stem under its first letter, which the
@@ -1122,7 +1131,14 @@ void ConceptTable::Impl::Build() {
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
-    if (p.has_when) rules[i].gram = GramTests(p.when);
+    RuleQuick q;
+    q.section = rules[i].section;
+    if (p.has_when) {
+      for (const GramTest& t : GramTests(p.when)) {
+        if (q.gram_count < kQuickGramTests) q.gram[q.gram_count++] = t;
+      }
+    }
+    quick.push_back(q);
     rules[i].context = ReadsContext(p.when) || ReadsContext(p.list) || ReadsContext(p.except);
     // A list with "or" items is filed in the index for its words, endings
     // and stems, and like a rule without a list for its "or" items.
@@ -1240,9 +1256,10 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     } else {
       n = always[a++];
     }
+    const RuleQuick& q = quick[static_cast<std::size_t>(n) - 1];
+    if (!open[q.section] || !GramTestsPass(q, x.w)) continue;
     const Rule& r = rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.byStems ? ListTest::kStemsOnly : ListTest::kAll;
-    if (!open[r.section] || !GramTestsPass(r.gram, x.w)) continue;
     if (r.context)
       steps->push_back(Step{n, static_cast<int>(list)});
     else if (RuleHolds(r, x, list))

@@ -91,7 +91,7 @@ struct Cond {
   unsigned value = 0;          // of kBits
   std::string raw;             // a tag, a tag set or a character as written
   std::string bytes;           // and decoded
-  std::uint64_t tags[4] = {};  // kTagSet, kNotTagSet: the bytes of the set
+  TagSet tags;                 // kTagSet, kNotTagSet: the bytes of the set
   int charpos = 0;             // kChar: 0 first, 1 second
   bool capital = true;         // kChar: capital or small letter
   const FieldDef* field = nullptr;
@@ -139,14 +139,19 @@ struct Entry {
 };
 
 // What a condition needs whatever else holds: word tagRef to have the tag,
-// word bitRef to have the grammar bit (a reference of -1: nothing).
+// word bitRef to have the grammar bit, word endRef to end (at its stored
+// length) with one of the bytes of the action's set endSet (a reference of
+// -1: nothing).
 struct Needs {
   signed char tagRef = -1;
   unsigned char tag = 0;
   signed char bitRef = -1;
   unsigned char gw = 0;
   unsigned char bit = 0;
+  signed char endRef = -1;
+  unsigned short endSet = 0;
 };
+
 
 struct Action {
   int number = 0;
@@ -164,6 +169,7 @@ struct Action {
   // by entry number, kept small and together so that most entries that
   // cannot hold are passed over without reading their conditions.
   std::vector<Needs> needs;
+  std::vector<TagSet> endSets;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -443,7 +449,7 @@ class Reader {
           unsigned char b = 0;
           if (!c_.Byte(&out->raw, &b, ']') || b == 0) return false;
           out->bytes.push_back(static_cast<char>(b));
-          out->tags[b >> 6] |= std::uint64_t{1} << (b & 63);
+          out->tags.Add(b);
         }
         c_.Eat("]");
         return !out->bytes.empty();
@@ -757,11 +763,60 @@ void FindEntryKey(Entry* e) {
 }
 
 // Files the action's entries under their keys (Action::keyed, unkeyed).
+// Whether the condition holds only when word *ref ends with one of some
+// endings: "X ends" tests, a conjunction with such a member, alternatives
+// that all need it of the same word.  Adds the last bytes of those endings
+// to *last (an empty ending never matches).
+bool NeedsEnding(const Cond& c, int* ref, TagSet* last) {
+  const Cond& top = Unwrapped(c);
+  switch (top.kind) {
+    case CK::kEnds:
+    case CK::kEndsOneOf:
+      *ref = top.ref;
+      for (const Lit& l : top.lits) {
+        const std::size_t n = std::strlen(l.text.c_str());
+        if (n > 0) last->Add(static_cast<unsigned char>(l.text[n - 1]));
+      }
+      return true;
+    case CK::kAll:
+      for (const Cond& kid : top.kids) {
+        TagSet kid_last;
+        if (NeedsEnding(kid, ref, &kid_last)) {
+          for (int i = 0; i < 4; ++i) last->bits[i] |= kid_last.bits[i];
+          return true;
+        }
+      }
+      return false;
+    case CK::kAny: {
+      if (top.kids.empty()) return false;
+      TagSet all;
+      int first = -1;
+      for (const Cond& kid : top.kids) {
+        int r = -1;
+        if (!NeedsEnding(kid, &r, &all) || (first >= 0 && r != first)) return false;
+        first = r;
+      }
+      *ref = first;
+      for (int i = 0; i < 4; ++i) last->bits[i] |= all.bits[i];
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 // The first tag test and the first grammar-bit test that the condition, or
-// the conjunction it is, holds at its top.
-Needs EntryNeeds(const Entry& e) {
+// the conjunction it is, holds at its top, and the endings it needs.
+Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
   Needs needs;
   if (e.closing) return needs;
+  int ref = -1;
+  TagSet last;
+  if (NeedsEnding(e.cond, &ref, &last) && ref >= 0 && endSets->size() < 0xFFFF) {
+    needs.endRef = static_cast<signed char>(ref);
+    needs.endSet = static_cast<unsigned short>(endSets->size());
+    endSets->push_back(last);
+  }
   const Cond& top = Unwrapped(e.cond);
   auto take = [&](const Cond& c) {
     if (c.kind == CK::kTag && needs.tagRef < 0) {
@@ -784,7 +839,7 @@ Needs EntryNeeds(const Entry& e) {
 void IndexEntries(Action* a) {
   for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
     const Entry& e = a->entries[static_cast<std::size_t>(n)];
-    a->needs.push_back(EntryNeeds(e));
+    a->needs.push_back(EntryNeeds(e, &a->endSets));
     if (e.closing || e.keyRef < 0) {
       a->unkeyed.push_back(n);
       continue;
@@ -832,9 +887,18 @@ void Resolve(const SentenceMatch& m, Words* r) {
 }
 
 // Whether the words meet what an entry needs.
-bool NeedsMet(const Needs& n, const Words& ws) {
+bool NeedsMet(const Needs& n, const std::vector<TagSet>& endSets, const Words& ws) {
   if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
   if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
+  if (n.endRef >= 0) {
+    // An ending test reads the text up to its stored length, which must lie
+    // within the text.
+    const in_word* w = ws.w[n.endRef];
+    if (w == nullptr || w->len <= 0) return false;
+    const std::size_t len = static_cast<std::size_t>(w->len);
+    if (len > strnlen(w->text, kWordTextSize)) return false;
+    if (!endSets[n.endSet].Has(static_cast<unsigned char>(w->text[len - 1]))) return false;
+  }
   return true;
 }
 
@@ -855,9 +919,7 @@ bool AnyEnds(const in_word* w, const std::vector<Lit>& lits) {
 }
 
 // The word's tag is one of the set (which never holds the byte 0).
-bool InTags(const in_word* w, const std::uint64_t (&tags)[4]) {
-  return w != nullptr && ((tags[w->type >> 6] >> (w->type & 63)) & 1u) != 0;
-}
+bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.Has(w->type); }
 
 bool FieldIs(const in_word* w, const FieldDef* f, unsigned v) { return w != nullptr && w->*(f->member) == v; }
 
@@ -1089,7 +1151,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (!NeedsMet(a->needs[n], ws)) continue;
+      if (!NeedsMet(a->needs[n], a->endSets, ws)) continue;
       const Entry& e = a->entries[n];
       if (e.closing) {
         if (e.rebuild) Rebuild(m);

@@ -185,6 +185,8 @@ const char kLanguage[] =
     "set A 1.10.\n"
     // a tag set with a byte above 0x7F
     "  - If A:[Q\\x8E]: set A 1.12.\n"
+    // alternatives that all need an ending of A
+    "  - If A ends \"xy\" or A ends \"q\" and B ends \"z\": set A 1.13.\n"
     "  - If A.sensemark = 1 and A.prevtag != `R` and tran(A) has Q: A.kindmark := 1, A.prevtag := "
     "`\\x89`, A 1.4-5 := 2, clear A 2.1,2.2.\n"
     "  - If B in {\"Down\", \"up\"}: tran(A) := \"pulled \\\"down\\\"\", print \" \\\\%s\\\\=> "
@@ -233,6 +235,25 @@ TEST_F(Language, EndingsAreExactAndCountFromTheStoredLength) {
   EXPECT_TRUE(HasBit(s[4], 1, 7));   // ends one of "ab"
   EXPECT_TRUE(HasBit(s[5], 1, 7));   // = "q", ignoring case
   EXPECT_FALSE(HasBit(s[1], 1, 7));
+}
+
+TEST_F(Language, AlternativesOfEndingsAtTheStoredLength) {
+  const struct {
+    const char* a;
+    const char* b;
+    short len;  // of A; 0: its text's
+    bool holds;
+  } cases[] = {
+      {"axy", "w", 0, true},   {"aq", "z", 0, true},    {"aq", "w", 0, false}, {"ax", "z", 0, false},
+      {"axyb", "w", 3, true},  {"axy", "w", 2, false},  {"xy", "w", 7, false}, {"aXY", "w", 0, false},
+      {"q", "z", 0, true},     {"", "z", 0, false},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', c.a}, {'N', c.b}});
+    if (c.len != 0) s[1]->len = c.len;
+    Run(s, 1, 2);
+    EXPECT_EQ(HasBit(s[1], 1, 13), c.holds) << c.a << " " << c.b << " " << c.len;
+  }
 }
 
 TEST_F(Language, GrammarFieldsCharactersAndMarks) {
