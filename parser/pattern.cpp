@@ -867,7 +867,29 @@ void RuleScan::Read(in_word* const* a, short n, const PatternRule* rule) {
   haveCandidates_ = true;
 }
 
+namespace {
+
+// What a word offers the positions: its tag, the first byte of its tested
+// word's text and, when it has one, of its lemma.
+std::uint32_t Key(in_word* word) {
+  const in_word* w = TestedWord(word);
+  std::uint32_t key = word->type | static_cast<std::uint32_t>(static_cast<unsigned char>(w->text[0])) << 8;
+  if (w->lemma != nullptr) key |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
+  return key;
+}
+
+}  // namespace
+
 void WordPositions::Read(in_word* const* a, short n) {
+  if (kept_ && a != nullptr && n == keptN_) {
+    int j = 0;
+    while (j < n && a[j] != nullptr && Key(a[j]) == keys_[j]) ++j;
+    if (j == n) {
+      words_ = a;  // the same offers at every position: all still holds
+      return;
+    }
+  }
+  kept_ = false;
   present_ = PatternPresence();
   count_ = 0;
   words_ = a;
@@ -879,6 +901,11 @@ void WordPositions::Read(in_word* const* a, short n) {
   // bit sets; what the words offer is read in any case.
   valid_ = count_ == n && n <= PositionSet::kMaxPositions;
   nw_ = valid_ ? (count_ + 63) / 64 : 0;
+  if (valid_) {
+    for (int j = 0; j < count_; ++j) keys_[j] = Key(a[j]);
+    kept_ = true;
+    keptN_ = n;
+  }
   if (nw_ == 1) {
     // One word of positions (most sentences): a row is set where first met.
     for (int j = 0; j < count_; ++j) {
@@ -911,18 +938,26 @@ void WordPositions::Read(in_word* const* a, short n) {
 
 void WordPositions::ReadTexts() const {
   textsRead_ = true;
-  for (int j = 0; j < count_; ++j) {
-    const in_word* w = TestedWord(words_[j]);
-    for (int k = 0; k < nw_; ++k) textAt_[static_cast<unsigned char>(w->text[0])][k] = 0;
-    if (w->lemma != nullptr) {
-      for (int k = 0; k < nw_; ++k) lemmaAt_[static_cast<unsigned char>(w->lemma[0])][k] = 0;
-    }
-  }
+  // A row is cleared where its byte is first met.
+  TagSet texts;
+  TagSet lemmas;
   for (int j = 0; j < count_; ++j) {
     const in_word* w = TestedWord(words_[j]);
     const std::uint64_t bit = std::uint64_t{1} << (j & 63);
-    textAt_[static_cast<unsigned char>(w->text[0])][j >> 6] |= bit;
-    if (w->lemma != nullptr) lemmaAt_[static_cast<unsigned char>(w->lemma[0])][j >> 6] |= bit;
+    const unsigned char c = static_cast<unsigned char>(w->text[0]);
+    if (!texts.Has(c)) {
+      texts.Add(c);
+      for (int k = 0; k < nw_; ++k) textAt_[c][k] = 0;
+    }
+    textAt_[c][j >> 6] |= bit;
+    if (w->lemma != nullptr) {
+      const unsigned char l = static_cast<unsigned char>(w->lemma[0]);
+      if (!lemmas.Has(l)) {
+        lemmas.Add(l);
+        for (int k = 0; k < nw_; ++k) lemmaAt_[l][k] = 0;
+      }
+      lemmaAt_[l][j >> 6] |= bit;
+    }
   }
 }
 

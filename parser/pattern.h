@@ -197,6 +197,12 @@ class WordPositions {
   mutable bool textsRead_ = false;
   mutable std::uint64_t textAt_[256][PositionSet::kWords];
   mutable std::uint64_t lemmaAt_[256][PositionSet::kWords];
+  // What each entry offered at the last read with positions (its tag and
+  // the first bytes of its tested word's text and lemma, as Key gives
+  // them): a read that finds the same keeps everything worked out.
+  bool kept_ = false;
+  short keptN_ = 0;
+  std::uint32_t keys_[PositionSet::kMaxPositions];
 };
 // False when the rule's compiled pattern can begin on none of the present
 // words; true when it may match somewhere (and for a rule built by hand).

@@ -429,6 +429,43 @@ TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
   }
 }
 
+// Reading an array again (in place, as the passes do after a match) sees
+// every change of a tag, a text, a lemma or a main word, and a read that
+// finds nothing changed keeps what it had worked out.
+TEST(WordPositionsTest, ReadAgainSeesEveryChange) {
+  Sentence s({"*", "N:house", "V:went", "A:big", "*"});
+  char lemma[] = "go";
+  WordPositions positions;
+  auto starts = [&](const char* pattern) {
+    const PatternProgramPtr program = CompilePattern(pattern);
+    PositionSet out;
+    std::string found;
+    if (!positions.Starts(*program, &out)) return found;
+    for (int k = out.Next(0); k >= 0; k = out.Next(k + 1)) found += std::to_string(k);
+    return found;
+  };
+  struct Step {
+    void (*change)(Sentence& s, char* lemma);
+    const char* pattern;
+    const char* want;  // the start positions
+  } steps[] = {
+      {[](Sentence&, char*) {}, "`big`", "3"},
+      {[](Sentence&, char*) {}, "N", "1"},
+      {[](Sentence& s, char*) { s[1]->type = 'A'; }, "A", "13"},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, "`big`", ""},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, "`big`", "3"},
+      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, "`go`", "2"},
+      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, "`house`", "13"},
+      {[](Sentence&, char*) {}, "`house`", "13"},
+  };
+  for (const Step& step : steps) {
+    step.change(s, lemma);
+    positions.Read(s.words.data(), s.n());
+    ASSERT_TRUE(positions.Valid());
+    EXPECT_EQ(step.want, starts(step.pattern)) << step.pattern;
+  }
+}
+
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   Sentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.
