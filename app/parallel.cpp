@@ -25,6 +25,7 @@
 #include "parser/featrules.h"
 #include "parser/segrules.h"
 #include "parser/tagrules.h"
+#include "platform/fileio.h"
 #include "rules/concepts.h"
 #include "rules/phrasal.h"
 #include "rules/restructure.h"
@@ -232,6 +233,7 @@ struct ParallelRun::Stream {
   int fd = -1;
   std::string bytes;
   std::size_t used = 0;  // bytes already taken
+  pid_t pid = -1;        // the analyser
 
   // Reads what the analyser has sent; false at its end or on an error.
   bool Fill() {
@@ -284,9 +286,9 @@ int WorkerCount(off_t size) {
 }
 
 // A helper process writes nowhere but its pipes: its standard streams and
-// the run's output and log files go to the null device (their buffers were
-// emptied before the fork, and a helper never flushes or closes them), and
-// it ends with the run.
+// the run's output and log files go to the null device (whatever their
+// buffers held at the fork is the run's to write; a helper never closes
+// them, and anything it flushes goes nowhere), and it ends with the run.
 void BecomeHelper(CEngine& e) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   const int null = ::open("/dev/null", O_RDWR);
@@ -306,30 +308,110 @@ std::string LabelBytes(const CEngine& e) {
   return std::string(reinterpret_cast<const char*>(e.labTab[0]), kLabelSlots * sizeof(LabelEntry));
 }
 
-// What a stream in memory holds when closed.
-class MemoryStream {
+// What an analysis writes, in the order it writes it: standard output,
+// standard error and the result files (each open, each write and each end
+// of use), so that the run can do the same in the same order.  The
+// streams are unbuffered: every write reaches the record at once.
+class Recorder : public ResultFileCapture {
  public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
+  enum Kind : char { kOut = 'O', kErr = 'E', kOpen = 'o', kWrite = 'w', kEnd = 'e' };
+
+  Recorder() {
+    out_ = Stream(kOut, 0);
+    err_ = Stream(kErr, 0);
   }
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  std::FILE* File() const { return file_; }
-  // Closes the stream; false when it failed.
-  bool Close(std::string* bytes) {
-    if (file_ == nullptr) return false;
-    const bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    bytes->assign(data_ != nullptr ? data_ : "", size_);
-    return ok;
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  std::FILE* Out() const { return out_; }
+  std::FILE* Err() const { return err_; }
+  // The record of the sentence, and whether it is whole: every stream could
+  // be had and every file written was opened in the sentence.
+  bool Take(std::string* events) {
+    const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
+    events->swap(events_);
+    events_.clear();
+    whole_ = true;
+    for (File& f : files_) f.opened = false;
+    return whole;
+  }
+
+  std::FILE* Open(const char* name, const char* mode) override {
+    std::size_t k = 0;
+    while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
+    if (k == files_.size()) {
+      std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
+      if (f == nullptr) {
+        whole_ = false;
+        return nullptr;
+      }
+      files_.push_back(File{name, mode, f, false});
+    }
+    files_[k].opened = true;
+    std::string what = name;
+    what += '\0';
+    what += mode;
+    what += '\0';
+    Add(kOpen, static_cast<std::uint32_t>(k), what.data(), what.size());
+    return files_[k].file;
+  }
+  bool Holds(const std::FILE* f) const override {
+    for (const File& file : files_) {
+      if (file.file == f) return true;
+    }
+    return false;
+  }
+  void End(std::FILE* f) override {
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+      if (files_[k].file == f) Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+    }
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
+  struct Sink {
+    Recorder* recorder;
+    Kind kind;
+    std::uint32_t index;
+  };
+  struct File {
+    std::string name;
+    std::string mode;
+    std::FILE* file;
+    bool opened;  // in the sentence being recorded
+  };
+
+  // An event: its kind, the file's number, the length and the bytes (for
+  // an open: the name, NUL, the mode, NUL).
+  void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n) {
+    events_ += static_cast<char>(kind);
+    events_.append(reinterpret_cast<const char*>(&index), sizeof index);
+    const std::uint64_t length = n;
+    events_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    events_.append(bytes, n);
+  }
+
+  static ssize_t Write(void* cookie, const char* bytes, std::size_t n) {
+    Sink* sink = static_cast<Sink*>(cookie);
+    Recorder* r = sink->recorder;
+    if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
+    r->Add(sink->kind, sink->index, bytes, n);
+    return static_cast<ssize_t>(n);
+  }
+  std::FILE* Stream(Kind kind, std::uint32_t index) {
+    sinks_.push_back(std::make_unique<Sink>(Sink{this, kind, index}));
+    cookie_io_functions_t io{};
+    io.write = &Recorder::Write;
+    std::FILE* f = fopencookie(sinks_.back().get(), "w", io);
+    if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+  }
+
+  std::vector<std::unique_ptr<Sink>> sinks_;
+  std::vector<File> files_;
+  std::FILE* out_ = nullptr;
+  std::FILE* err_ = nullptr;
+  std::string events_;
+  bool whole_ = true;
 };
 
 // An analyser: takes sentences from in, analyses each as the run would and
@@ -337,7 +419,8 @@ class MemoryStream {
 [[noreturn]] void Analyse(CEngine& e, int in, int out) {
   std::FILE* const quiet = std::fopen("/dev/null", "w");
   if (quiet == nullptr) ::_exit(1);
-  CaptureResultFiles(true);
+  Recorder recorder;
+  SetResultFileCapture(&recorder);
   std::string job;
   std::string batch;
   auto sendBatch = [&] {
@@ -369,24 +452,18 @@ class MemoryStream {
     int wordLists[5];
     std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
 
-    // What the analysis prints goes to memory, to be printed by the run.
-    MemoryStream printed;
-    MemoryStream errors;
+    // What the analysis writes goes to the record, to be written by the run.
     std::string analysed = text;
-    bool safe = sameSettings && printed.File() != nullptr && errors.File() != nullptr;
+    bool safe = sameSettings && recorder.Out() != nullptr && recorder.Err() != nullptr;
     if (safe) {
-      stdout = printed.File();
-      stderr = errors.File();
+      stdout = recorder.Out();
+      stderr = recorder.Err();
       e.ProcessSentence(analysed.data(), &e.queues[0], endch);
+      stdout = quiet;
+      stderr = quiet;
     }
-    std::string printedBytes;
-    std::string errorBytes;
-    safe = printed.Close(&printedBytes) && safe;
-    safe = errors.Close(&errorBytes) && safe;
-    stdout = quiet;
-    stderr = quiet;
-    std::vector<CapturedResultFile> files;
-    safe = TakeCapturedResultFiles(&files) && safe;
+    std::string events;
+    safe = recorder.Take(&events) && safe;
 
     // Only the counters may have changed in the settings, by less than
     // their limit; the run's labels and word lists not at all.
@@ -415,19 +492,62 @@ class MemoryStream {
     m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(e.sentenceHasOutput)));
     m.Text(e.output != nullptr ? e.output : "");
     m.Text(analysed);
-    m.Text(printedBytes);
-    m.Text(errorBytes);
-    m.Number(files.size());
-    for (const CapturedResultFile& f : files) {
-      m.Text(f.name);
-      m.Text(f.mode);
-      m.Text(f.bytes);
-    }
+    m.Text(events);
     AppendResult(&batch, m);
     if (batch.size() >= kBatch && !sendBatch()) break;
   }
   sendBatch();
   ::_exit(0);
+}
+
+// One event of a record, read back.
+struct Event {
+  Recorder::Kind kind;
+  std::uint32_t index;
+  std::string bytes;  // written bytes
+  std::string name;   // an open's file name and mode
+  std::string mode;
+};
+
+// The events of a record; false when it is not well formed, or writes to a
+// file it did not open first.
+bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
+  std::vector<bool> opened;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    Event ev;
+    std::uint64_t length = 0;
+    if (bytes.size() - at < 1 + sizeof ev.index + sizeof length) return false;
+    ev.kind = static_cast<Recorder::Kind>(bytes[at]);
+    std::memcpy(&ev.index, bytes.data() + at + 1, sizeof ev.index);
+    std::memcpy(&length, bytes.data() + at + 1 + sizeof ev.index, sizeof length);
+    at += 1 + sizeof ev.index + sizeof length;
+    if (length > bytes.size() - at) return false;
+    ev.bytes.assign(bytes, at, length);
+    at += length;
+    switch (ev.kind) {
+      case Recorder::kOut:
+      case Recorder::kErr:
+        break;
+      case Recorder::kOpen: {
+        const std::size_t nul = ev.bytes.find('\0');
+        if (nul == std::string::npos || ev.bytes.back() != '\0') return false;
+        ev.name = ev.bytes.substr(0, nul);
+        ev.mode = ev.bytes.substr(nul + 1, ev.bytes.size() - nul - 2);
+        if (opened.size() <= ev.index) opened.resize(ev.index + 1, false);
+        opened[ev.index] = true;
+        break;
+      }
+      case Recorder::kWrite:
+      case Recorder::kEnd:
+        if (ev.index >= opened.size() || !opened[ev.index]) return false;
+        break;
+      default:
+        return false;
+    }
+    events->push_back(std::move(ev));
+  }
+  return true;
 }
 
 }  // namespace
@@ -472,7 +592,6 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   FeatureRuleStatus();
   SegmentRuleStatus();
   TagRuleStatus();
-  std::fflush(nullptr);  // no helper may write the run's buffers again
 
   std::unique_ptr<ParallelRun> run(new ParallelRun);
   for (int w = 0; w < workers; ++w) {
@@ -497,7 +616,7 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     // The reader reads its own copy of the input: the run's stream shares
     // its position with the file the run opened, and the reader must not
     // move it.
-    std::FILE* input = std::fopen(inputName, "rb");
+    std::FILE* input = plat::FOpen(inputName, "rb");  // as the run opened it
     if (input != nullptr) {
       e.inputFile = input;
       e.parallel = &self;
@@ -517,7 +636,11 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     run->streams_.push_back(Stream{results[2 * w], std::string(), 0});
   }
   run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
-  if (!run->active_) run->Stop();
+  if (!run->active_) {
+    run->Stop();
+    return run;
+  }
+  for (int w = 0; w < workers; ++w) run->streams_[w].pid = run->children_[w];
   return run;
 }
 
@@ -540,6 +663,17 @@ void ParallelRun::Stop() {
     }
   }
   children_.clear();
+}
+
+bool ParallelRun::EndedWell(pid_t pid) {
+  int status = 0;
+  pid_t got;
+  while ((got = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  for (std::size_t k = 0; k < children_.size(); ++k) {
+    if (children_[k] == pid) children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  return got == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void ParallelRun::OptionsRead() {
@@ -595,16 +729,21 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
       if (fds[k].revents == 0) continue;
       for (Stream& r : streams_) {
         if (r.fd != fds[k].fd) continue;
-        if (!r.Fill()) {
-          ::close(r.fd);
-          r.fd = -1;
-        }
+        const bool more = r.Fill();
         std::string message;
         while (r.Take(&message)) {
           if (message.size() < sizeof(std::uint64_t)) continue;
           std::uint64_t got;
           std::memcpy(&got, message.data(), sizeof got);
           waiting_[got].swap(message);
+        }
+        if (!more) {
+          ::close(r.fd);
+          r.fd = -1;
+          // An analyser ends by itself only after the last sentence; one
+          // that ended otherwise (killed, crashed) leaves sentences without
+          // their results, and the run goes on alone at once.
+          if (!EndedWell(r.pid)) return false;
         }
       }
     }
@@ -633,23 +772,24 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   const short hasOutput = static_cast<short>(r.Number());
   const std::string output = r.Text();
   const std::string analysed = r.Text();
-  const std::string printed = r.Text();
-  const std::string errors = r.Text();
-  const std::uint64_t fileCount = r.Number();
-  std::vector<CapturedResultFile> files;
-  for (std::uint64_t i = 0; i < fileCount && r.Good(); ++i) {
-    CapturedResultFile f;
-    f.name = r.Text();
-    f.mode = r.Text();
-    f.bytes = r.Text();
-    files.push_back(std::move(f));
-  }
+  const std::string events = r.Text();
+  std::vector<Event> record;
   const std::size_t length = std::strlen(text);
-  if (!r.Ok() || !safe || gotSeq != seq || gotEnd != static_cast<std::uint16_t>(endch) ||
-      !(before == StateOf(e)) || source.size() != length || std::memcmp(source.data(), text, length) != 0 ||
-      analysed.size() != length || (e.output != nullptr && output.size() >= kOutputSize)) {
+  if (!r.Ok() || !safe || !ReadEvents(events, &record) || gotSeq != seq ||
+      gotEnd != static_cast<std::uint16_t>(endch) || !(before == StateOf(e)) || source.size() != length ||
+      std::memcmp(source.data(), text, length) != 0 || analysed.size() != length ||
+      (e.output != nullptr && output.size() >= kOutputSize)) {
     Stop();
     return false;
+  }
+  // The analyser found every result file it opened: so must the run, or
+  // the analysis would have gone otherwise (the run then analyses it
+  // itself, and reports the file where the analysis meets it).
+  for (const Event& ev : record) {
+    if (ev.kind == Recorder::kOpen && TryHeldFile(ev.name.c_str(), ev.mode.c_str()) == nullptr) {
+      Stop();
+      return false;
+    }
   }
 
   // The analysis as the run would have left it.
@@ -658,13 +798,33 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   e.sentenceHasOutput = hasOutput;
   if (e.output != nullptr) std::memcpy(e.output, output.c_str(), output.size() + 1);
   std::memcpy(text, analysed.data(), length);
-  if (!printed.empty()) std::fwrite(printed.data(), 1, printed.size(), stdout);
-  if (!errors.empty()) std::fwrite(errors.data(), 1, errors.size(), stderr);
-  for (const CapturedResultFile& f : files) {
-    std::FILE* out = OpenHeldFile(f.name.c_str(), f.mode.c_str());
-    if (out == nullptr) continue;
-    if (!f.bytes.empty()) std::fwrite(f.bytes.data(), 1, f.bytes.size(), out);
-    EndFileUse(out, f.name.c_str());
+  // What it wrote, in its order.
+  std::vector<std::FILE*> files;
+  std::vector<const std::string*> names;
+  for (const Event& ev : record) {
+    switch (ev.kind) {
+      case Recorder::kOut:
+        std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), stdout);
+        break;
+      case Recorder::kErr:
+        std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), stderr);
+        break;
+      case Recorder::kOpen:
+        if (files.size() <= ev.index) {
+          files.resize(ev.index + 1, nullptr);
+          names.resize(ev.index + 1, nullptr);
+        }
+        files[ev.index] = OpenHeldFile(ev.name.c_str(), ev.mode.c_str());
+        names[ev.index] = &ev.name;
+        break;
+      case Recorder::kWrite:
+        if (ev.index < files.size() && files[ev.index] != nullptr)
+          std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), files[ev.index]);
+        break;
+      case Recorder::kEnd:
+        if (ev.index < files.size() && files[ev.index] != nullptr) EndFileUse(files[ev.index], names[ev.index]->c_str());
+        break;
+    }
   }
   return true;
 }

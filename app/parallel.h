@@ -68,6 +68,7 @@ class ParallelRun {
   void Stop();  // ends the helpers; the run goes on alone
   bool Take(CEngine& e, char* text, short endch);
   bool Next(std::uint64_t seq, std::string* bytes);
+  bool EndedWell(pid_t pid);  // waits for an analyser whose stream ended
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
 
   bool reader_ = false;              // this is the reader's side

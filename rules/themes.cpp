@@ -3,10 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <list>
 #include <set>
 #include <string>
 #include <vector>
@@ -291,27 +289,14 @@ struct HeldFile {
 int file_scopes = 0;
 std::vector<HeldFile> held_files;
 
-// The streams in memory while capturing, by name and mode.
-struct CaptureStream {
-  std::string name;
-  std::string mode;
-  std::FILE* file;
-  char* data;
-  std::size_t size;
-};
-bool capturing = false;
-bool captureFailed = false;
-// A list: each stream writes its data and size where its entry stands.
-std::list<CaptureStream> captured;
+// Where the result files go instead, while set.
+ResultFileCapture* capture = nullptr;
 
 bool IsHeld(const std::FILE* f) {
   for (const HeldFile& h : held_files) {
     if (h.file == f) return true;
   }
-  for (const CaptureStream& c : captured) {
-    if (c.file == f) return true;
-  }
-  return false;
+  return capture != nullptr && capture->Holds(f);
 }
 
 }  // namespace
@@ -324,49 +309,40 @@ ResultFileScope::~ResultFileScope() {
   held_files.clear();
 }
 
-void CaptureResultFiles(bool on) { capturing = on; }
+void SetResultFileCapture(ResultFileCapture* c) { capture = c; }
 
-bool TakeCapturedResultFiles(std::vector<CapturedResultFile>* files) {
-  files->clear();
-  bool ok = !captureFailed;
-  for (CaptureStream& c : captured) {
-    if (std::fclose(c.file) != 0) ok = false;  // sets data and size to what was written
-    files->push_back(CapturedResultFile{c.name, c.mode, std::string(c.data != nullptr ? c.data : "", c.size)});
-    std::free(c.data);
-  }
-  captured.clear();
-  captureFailed = false;
-  return ok;
-}
+namespace {
 
-std::FILE* OpenHeldFile(const char* name, const char* mode) {
-  if (capturing) {
-    for (const CaptureStream& c : captured) {
-      if (c.name == name && c.mode == mode) return c.file;
-    }
-    CaptureStream& c = captured.emplace_back(CaptureStream{name, mode, nullptr, nullptr, 0});
-    c.file = open_memstream(&c.data, &c.size);
-    if (c.file == nullptr) {
-      captured.pop_back();
-      captureFailed = true;
-      return nullptr;
-    }
-    return c.file;
-  }
+// The held handle of name in mode, opened and held the first time; null
+// when it cannot be opened (reported when `report`).
+std::FILE* HeldFileOf(const char* name, const char* mode, bool report) {
   for (const HeldFile& h : held_files) {
     if (h.name == name && h.mode == mode) return h.file;
   }
   std::FILE* f = plat::FOpen(name, mode);
   if (f == nullptr) {
-    ReportResultFileError(name, errno, true);
+    if (report) ReportResultFileError(name, errno, true);
     return nullptr;
   }
   if (file_scopes > 0) held_files.push_back(HeldFile{name, mode, f});
   return f;
 }
 
+}  // namespace
+
+std::FILE* TryHeldFile(const char* name, const char* mode) { return HeldFileOf(name, mode, false); }
+
+std::FILE* OpenHeldFile(const char* name, const char* mode) {
+  if (capture != nullptr) return capture->Open(name, mode);
+  return HeldFileOf(name, mode, true);
+}
+
 void EndFileUse(std::FILE* f, const char* name) {
   if (f == nullptr) return;
+  if (capture != nullptr && capture->Holds(f)) {
+    capture->End(f);
+    return;
+  }
   if (!IsHeld(f)) {
     CloseResultStream(f, name);
   } else if (std::fflush(f) != 0 || std::ferror(f) != 0) {

@@ -19,8 +19,6 @@
 #define CONCEPT_RULES_THEMES_H_
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 struct in_word;
 
@@ -75,26 +73,29 @@ class ResultFileScope {
   ResultFileScope& operator=(const ResultFileScope&) = delete;
 };
 
-// A result file's writes held in memory while capturing (see below).
-struct CapturedResultFile {
-  std::string name;
-  std::string mode;
-  std::string bytes;
+// Where the result files go while a process analyses sentences for
+// another: OpenHeldFile gives the capture's stream for the name and mode
+// instead of the file, EndFileUse hands such a stream to the capture, and
+// no file is touched.  Null (the default) puts the files back.
+class ResultFileCapture {
+ public:
+  virtual ~ResultFileCapture() = default;
+  // The stream standing in for file name in mode; null when none can be had.
+  virtual std::FILE* Open(const char* name, const char* mode) = 0;
+  // Whether f is one of its streams.
+  virtual bool Holds(const std::FILE* f) const = 0;
+  // Where the use of its stream f ends.
+  virtual void End(std::FILE* f) = 0;
 };
-// While capturing, OpenHeldFile gives a stream in memory for each name and
-// mode instead of the file, and no file is touched: a process that analyses
-// sentences for another hands what they wrote to the one that owns the
-// files.  TakeCapturedResultFiles gives the files used since the last call,
-// in the order of their first use, with what was written to each, and
-// starts anew; false when a stream in memory could not be had (what was
-// written is then incomplete).
-void CaptureResultFiles(bool on);
-bool TakeCapturedResultFiles(std::vector<CapturedResultFile>* files);
+void SetResultFileCapture(ResultFileCapture* capture);
 
 // Opens file name (working directory) in mode, or, while a ResultFileScope
 // lives, gives the handle held open for it (opening and holding it the first
 // time).  Null when it cannot be opened; the next call tries again.
 std::FILE* OpenHeldFile(const char* name, const char* mode);
+// As OpenHeldFile without a capture, but a file that cannot be opened is not
+// reported.
+std::FILE* TryHeldFile(const char* name, const char* mode);
 // Where the file's use ends: flushes a held file, closes any other; a file
 // that what was written did not reach is reported as above.
 void EndFileUse(std::FILE* f, const char* name);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editfixture.h"
@@ -498,33 +499,68 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
   EXPECT_EQ(ReadFile("meaning.txt"), "calm\n");
 }
 
-// Captured, the files are streams in memory: nothing is created, and each
-// take gives the files used since the last one, first used first, with
-// their lines (also for a word that fired nothing).
-TEST_F(ConceptFiles, CapturedFilesStayInMemoryUntilTaken) {
+// With a capture set, every open, write and end of use of a result file
+// goes to the capture in the order of the analysis, and no file is touched;
+// without it the files are used again.
+class LogCapture : public ResultFileCapture {
+ public:
+  ~LogCapture() override {
+    for (auto& s : streams_) std::fclose(s.second);
+  }
+  std::FILE* Open(const char* name, const char* mode) override {
+    for (auto& s : streams_) {
+      if (s.first == std::string(name) + " " + mode) {
+        log += "open " + s.first + ";";
+        return s.second;
+      }
+    }
+    std::FILE* f = std::tmpfile();
+    streams_.emplace_back(std::string(name) + " " + mode, f);
+    log += "open " + streams_.back().first + ";";
+    return f;
+  }
+  bool Holds(const std::FILE* f) const override {
+    for (const auto& s : streams_) {
+      if (s.second == f) return true;
+    }
+    return false;
+  }
+  void End(std::FILE* f) override {
+    for (auto& s : streams_) {
+      if (s.second != f) continue;
+      std::fflush(f);
+      std::rewind(f);
+      std::string bytes;
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+      log += "end " + s.first + " [" + bytes + "];";
+    }
+  }
+  std::string log;
+
+ private:
+  std::vector<std::pair<std::string, std::FILE*>> streams_;
+};
+
+TEST_F(ConceptFiles, CapturedFilesGoToTheCaptureInOrder) {
   Word none("xyzzy", 'N');
   Word rotten("rotten", 'A');
-  CaptureResultFiles(true);
-  Attribute(none.w);
-  std::vector<CapturedResultFile> files;
-  ASSERT_TRUE(TakeCapturedResultFiles(&files));
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0].name + files[0].mode + "|" + files[0].bytes, "meaning.txta|");
-  EXPECT_EQ(files[1].name + files[1].mode + "|" + files[1].bytes, "theme.txta|");
+  {
+    LogCapture capture;
+    SetResultFileCapture(&capture);
+    Attribute(none.w);
+    Attribute(rotten.w);
+    ASSERT_EQ(OpenResultFile("annotate.txt"), 1);
+    WriteResultLine("one");
+    CloseResultFile();
+    SetResultFileCapture(nullptr);
+    EXPECT_EQ(capture.log,
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [];end theme.txt a [];"
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [bad\ndecay\n];end theme.txt a [negative\n];"
+              "open annotate.txt a+;end annotate.txt a+ [one\n];");
+    for (const char* name : {"meaning.txt", "theme.txt", "annotate.txt"}) EXPECT_FALSE(Exists(name)) << name;
+  }
   Attribute(rotten.w);
-  ASSERT_EQ(OpenResultFile("annotate.txt"), 1);
-  WriteResultLine("one");
-  CloseResultFile();
-  Attribute(rotten.w);
-  ASSERT_TRUE(TakeCapturedResultFiles(&files));
-  CaptureResultFiles(false);
-  ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files[0].bytes, "bad\ndecay\nbad\ndecay\n");
-  EXPECT_EQ(files[1].bytes, "negative\nnegative\n");
-  EXPECT_EQ(files[2].name + files[2].mode + "|" + files[2].bytes, "annotate.txta+|one\n");
-  ASSERT_TRUE(TakeCapturedResultFiles(&files));
-  EXPECT_TRUE(files.empty());
-  for (const char* name : {"meaning.txt", "theme.txt", "annotate.txt"}) EXPECT_FALSE(Exists(name)) << name;
+  EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
 }
 
 // A file that cannot be opened or written loses only its own lines; it is
