@@ -3,16 +3,18 @@
 // Once the run has opened its input, helper processes are forked from it:
 // a reader, which reads the input exactly as the run does and hands each
 // sentence the run will send, with the tokenizer's state at its start, to
-// the analysers in turn; and the analysers, each of which analyses the
-// sentences it gets exactly as the run would and hands back what that left:
-// the generated text, the counts, what was printed and what the result
-// files got.  The run itself reads and lays out its input as always and,
-// for each sentence it sends, takes the analyser's result instead of
-// analysing it, after checking that the result is for the same sentence,
-// begun from the same state, and that the analysis changed nothing else
-// the run keeps.  When anything does not agree, the run ends the helpers
-// and analyses the rest itself, so the bytes written are those of a run
-// alone in every case.
+// a queue; and the analysers, each of which takes the next sentence when it
+// is free, analyses it exactly as the run would and hands back what that
+// left: the generated text, the counts, and everything it wrote (standard
+// output, standard error, the result files' opens, writes and flushes) in
+// the order it wrote it.  The run itself reads and lays out its input as
+// always and, for each sentence it sends, takes the analyser's result
+// instead of analysing it, after checking that the result is for the same
+// sentence, begun from the same state and settings, and that the analysis
+// changed nothing else the run keeps; it then repeats the writes in their
+// order.  When anything does not agree, the run ends the helpers and
+// analyses the rest itself, so the bytes written are those of a run alone
+// in every case.
 //
 // The analysis of a sentence depends on the sentence, the settings and the
 // loaded data, and on nothing an earlier sentence left but the tokenizer's
