@@ -5,10 +5,13 @@
 // marked blocks that span sentences) and that fire concept, theme and topic
 // rules of the shipped data.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -148,6 +151,48 @@ TEST(Parallel, RunGivesTheHelpersUpWhenAResultDoesNotFit) {
     EXPECT_EQ(helped.notFound, alone.notFound);
     EXPECT_EQ(helped.active, words == 0);
   }
+}
+
+// An analyser that ends before the last sentence (killed here) leaves
+// sentences without results: the run gives the helpers up at once and
+// analyses the rest itself, with the output of a run alone.
+TEST(Parallel, RunGoesAloneWhenAnAnalyserDies) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "The house is big. The dog barks at the old man.\n";
+  auto run = [&](bool killOne, bool* active) {
+    testing_app::OpenedEngine e;
+    TempDir dir;
+    dir.Write("in.txt", text);
+    e.CaptureOutput();
+    e->inputFile = std::fopen(dir.File("in.txt").c_str(), "rb");
+    EXPECT_NE(e->inputFile, nullptr);
+    setenv("CONCEPT_WORKERS", "2", 1);
+    std::unique_ptr<ParallelRun> helpers = ParallelRun::Start(*e, dir.File("in.txt").c_str());
+    unsetenv("CONCEPT_WORKERS");
+    EXPECT_NE(helpers, nullptr);
+    if (killOne) {
+      // The helpers in the order they were forked: the analysers first.
+      std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+      pid_t first = 0;
+      children >> first;
+      EXPECT_GT(first, 0);
+      if (first > 0) kill(first, SIGKILL);
+    }
+    e->parallel = helpers.get();
+    e->ReadInputFile(0);
+    *active = helpers != nullptr && helpers->Active();
+    e->parallel = nullptr;
+    helpers.reset();
+    std::fclose(e->inputFile);
+    e->inputFile = nullptr;
+    return e.Output() + "|" + std::to_string(e->GetSettings()->statWords);
+  };
+  bool active = false;
+  const std::string whole = run(false, &active);
+  EXPECT_TRUE(active);
+  const std::string broken = run(true, &active);
+  EXPECT_FALSE(active);
+  EXPECT_EQ(broken, whole);
 }
 
 }  // namespace
