@@ -126,10 +126,6 @@ class Message {
     Number(s.size());
     bytes_ += s;
   }
-  void Text(const char* s, std::size_t n) {
-    Number(n);
-    bytes_.append(s, n);
-  }
   void State(const CarriedState& s) { bytes_.append(reinterpret_cast<const char*>(&s), sizeof s); }
   const std::string& Bytes() const { return bytes_; }
 
@@ -612,7 +608,7 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     ::close(jobs[1]);
     ParallelRun self;
     self.reader_ = true;
-    self.fds_.push_back(jobs[0]);
+    self.queue_ = jobs[0];
     // The reader reads its own copy of the input: the run's stream shares
     // its position with the file the run opened, and the reader must not
     // move it.
@@ -650,8 +646,8 @@ ParallelRun::~ParallelRun() {
 
 void ParallelRun::Stop() {
   active_ = false;
-  for (int fd : fds_) ::close(fd);
-  fds_.clear();
+  if (queue_ >= 0) ::close(queue_);
+  queue_ = -1;
   for (const Stream& r : streams_) {
     if (r.fd >= 0) ::close(r.fd);
   }
@@ -696,7 +692,7 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.State(StateOf(e));
   m.Number(SettingsDigest(e));
   m.Text(text);
-  if (m.Bytes().size() > kMaxJob || !SendJob(fds_[0], m)) ::_exit(0);
+  if (m.Bytes().size() > kMaxJob || !SendJob(queue_, m)) ::_exit(0);
   if (queue != nullptr) {
     enque_dlm(queue, '*', '*');
     e.Tokenize(text, queue, endch);

@@ -77,7 +77,7 @@ class ParallelRun {
   bool active_ = false;              // results are still taken
   std::uint64_t next_ = 0;           // the number of the next sentence
   struct Stream;
-  std::vector<int> fds_;             // the queue (reader)
+  int queue_ = -1;                   // where the sentences go (reader)
   std::vector<Stream> streams_;      // the results of each analyser (run)
   std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
   std::vector<pid_t> children_;      // the helpers (run only)
