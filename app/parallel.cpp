@@ -281,21 +281,23 @@ int WorkerCount(off_t size) {
   return cpus - 1 > kMaxWorkers ? kMaxWorkers : cpus - 1;
 }
 
-// A helper process writes nowhere but its pipes: its standard streams and
-// the run's output and log files go to the null device (whatever their
-// buffers held at the fork is the run's to write; a helper never closes
-// them, and anything it flushes goes nowhere), and it ends with the run.
-void BecomeHelper(CEngine& e) {
+// A helper process writes nowhere but its pipes: what it would write
+// through the standard streams and the run's output and log files goes to
+// the null device.  The run's stream objects (and whatever their buffers
+// held at the fork) are left alone, and no descriptor is changed: any of
+// them, even 0 to 2, may be a file the analysis reads.  It ends with the
+// run.  Returns the null device's stream.
+std::FILE* BecomeHelper(CEngine& e, pid_t run) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const int null = ::open("/dev/null", O_RDWR);
-  if (null < 0) ::_exit(1);
-  for (std::FILE* f : {e.outputFile, e.logFile1, e.logFile2}) {
-    if (f != nullptr && f != stdout && f != stderr) ::dup2(null, ::fileno(f));
+  if (::getppid() != run) ::_exit(0);  // the run ended before the line above
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  if (quiet == nullptr) ::_exit(1);
+  for (std::FILE** f : {&e.outputFile, &e.logFile1, &e.logFile2}) {
+    if (*f != nullptr) *f = quiet;
   }
-  ::dup2(null, STDIN_FILENO);
-  ::dup2(null, STDOUT_FILENO);
-  ::dup2(null, STDERR_FILENO);
-  ::close(null);
+  stdout = quiet;
+  stderr = quiet;
+  return quiet;
 }
 
 // The run's label table, which the analysis may add to.
@@ -411,10 +413,9 @@ class Recorder : public ResultFileCapture {
 };
 
 // An analyser: takes sentences from in, analyses each as the run would and
-// sends what it left to out, until the sentences end.
-[[noreturn]] void Analyse(CEngine& e, int in, int out) {
-  std::FILE* const quiet = std::fopen("/dev/null", "w");
-  if (quiet == nullptr) ::_exit(1);
+// sends what it left to out, until the sentences end.  Between sentences
+// its standard streams are quiet.
+[[noreturn]] void Analyse(CEngine& e, int in, int out, std::FILE* quiet) {
   Recorder recorder;
   SetResultFileCapture(&recorder);
   std::string job;
@@ -590,20 +591,21 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   TagRuleStatus();
 
   std::unique_ptr<ParallelRun> run(new ParallelRun);
+  const pid_t runPid = ::getpid();
   for (int w = 0; w < workers; ++w) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      BecomeHelper(e);
+      std::FILE* quiet = BecomeHelper(e, runPid);
       const int out = results[2 * w + 1];
       ::close(jobs[0]);
       closeAll(results, out);
-      Analyse(e, jobs[1], out);
+      Analyse(e, jobs[1], out, quiet);
     }
     if (pid > 0) run->children_.push_back(pid);
   }
   const pid_t reader = ::fork();
   if (reader == 0) {
-    BecomeHelper(e);
+    BecomeHelper(e, runPid);
     closeAll(results, -1);
     ::close(jobs[1]);
     ParallelRun self;

@@ -105,6 +105,23 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
   EXPECT_EQ(helped.files[0], Fixture("meaning.txt"));
 }
 
+// With standard input closed, a dictionary opened at start-up may take
+// descriptor 0: the helpers must leave it as it is.
+TEST(Parallel, ClosedStandardInputChangesNothing) {
+  auto run = [](const char* workers) {
+    TempDir dir;
+    dir.Write("in.txt", Fixture("in.txt"));
+    const std::string cmd = "cd '" + dir.path() + "' && CONCEPT_WORKERS=" + workers + " ZRBIN='" +
+                            ProgramDir() + "' ZRLIB='" + ProgramDir() + "' '" CONCEPT_BINARY
+                            "' in.txt out.txt -WI+ -F <&- > stdout.txt 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return dir.Read("stdout.txt") + "|" + dir.Read("meaning.txt") + "|" + testing_app::Masked(dir.Read("out.txt"));
+  };
+  const std::string helped = run("3");
+  EXPECT_EQ(helped, run("0"));
+  EXPECT_NE(helped.find(Fixture("meaning.txt")), std::string::npos);
+}
+
 // In the run's own process: the helpers' results are taken while they fit;
 // a result the run cannot take as it is (here a counter that reached its
 // largest value in the helper) makes the run give the helpers up and
