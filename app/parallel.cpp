@@ -53,25 +53,25 @@ struct CarriedState {
   }
 };
 
+// Copies the carried state between an engine and a CarriedState (their
+// members bear the same names).
+template <class To, class From>
+void CopyState(To& to, const From& from) {
+  to.spanOpen = from.spanOpen;
+  to.bulletSpanOpen = from.bulletSpanOpen;
+  to.blockOpen = from.blockOpen;
+  to.blockTransliterate = from.blockTransliterate;
+  to.spanTransliterate = from.spanTransliterate;
+  std::memcpy(to.carriedBefore, from.carriedBefore, sizeof from.carriedBefore);
+}
+
 CarriedState StateOf(const CEngine& e) {
   CarriedState s;
-  s.spanOpen = e.spanOpen;
-  s.bulletSpanOpen = e.bulletSpanOpen;
-  s.blockOpen = e.blockOpen;
-  s.blockTransliterate = e.blockTransliterate;
-  s.spanTransliterate = e.spanTransliterate;
-  std::memcpy(s.carriedBefore, e.carriedBefore, sizeof s.carriedBefore);
+  CopyState(s, e);
   return s;
 }
 
-void SetState(CEngine& e, const CarriedState& s) {
-  e.spanOpen = s.spanOpen;
-  e.bulletSpanOpen = s.bulletSpanOpen;
-  e.blockOpen = s.blockOpen;
-  e.blockTransliterate = s.blockTransliterate;
-  e.spanTransliterate = s.spanTransliterate;
-  std::memcpy(e.carriedBefore, s.carriedBefore, sizeof s.carriedBefore);
-}
+void SetState(CEngine& e, const CarriedState& s) { CopyState(e, s); }
 
 // The counters of the settings block a sentence's analysis adds to.
 std::int32_t SettingsBlock::* const kCounters[] = {
@@ -197,7 +197,7 @@ bool SendJob(int fd, const Message& m) {
 }
 
 // Taken whole in one call: every analyser takes from the same queue.
-// Without waiting (flags MSG_DONTWAIT), *waited tells whether no job was
+// Without waiting (flags MSG_DONTWAIT), *none tells whether no job was
 // there yet.
 bool ReceiveJob(int fd, std::string* bytes, int flags = 0, bool* none = nullptr) {
   static std::vector<char> buffer(kMaxJob);

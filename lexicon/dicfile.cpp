@@ -66,24 +66,15 @@ bool SignatureMatches(const DicHeader& hd, std::size_t len) {
   return true;
 }
 
-// Reads n bytes at the current position; the count that arrived, -1 on error.
-long ReadFull(int fd, void* buf, long n) {
+// Reads n bytes at the current position or, with pos not negative, at
+// file offset pos, leaving the descriptor's position alone (processes
+// forked since the open share it); the count that arrived, -1 on error.
+long ReadFull(int fd, void* buf, long n, long pos = -1) {
   long done = 0;
   while (done < n) {
-    long r = plat::Read(fd, static_cast<char*>(buf) + done, static_cast<unsigned long>(n - done));
-    if (r < 0) return -1;
-    if (r == 0) break;
-    done += r;
-  }
-  return done;
-}
-
-// Reads n bytes from file offset pos, leaving the descriptor's position
-// alone; the count that arrived, -1 on error.
-long ReadFullAt(int fd, void* buf, long n, long pos) {
-  long done = 0;
-  while (done < n) {
-    long r = plat::ReadAt(fd, static_cast<char*>(buf) + done, static_cast<unsigned long>(n - done), pos + done);
+    char* at = static_cast<char*>(buf) + done;
+    const unsigned long want = static_cast<unsigned long>(n - done);
+    long r = pos < 0 ? plat::Read(fd, at, want) : plat::ReadAt(fd, at, want, pos + done);
     if (r < 0) return -1;
     if (r == 0) break;
     done += r;
@@ -309,7 +300,7 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
     if (h->imageBlocks[b] != 0) continue;
     const std::int32_t at = b * kDicImageBlock;
     const std::int32_t n = std::min(kDicImageBlock, len - at);
-    if (ReadFullAt(h->fd, h->textImage + at, n, h->textOffset + at) != n) return false;
+    if (ReadFull(h->fd, h->textImage + at, n, h->textOffset + at) != n) return false;
     h->imageBlocks[b] = 1;
   }
   return true;
@@ -332,7 +323,7 @@ bool ReadMore(DicHandler* h, const char* keepFrom, std::int32_t most = kDicChunk
   if (ImageHolds(h, h->readPos, want)) {
     std::memcpy(h->buffer + keep, h->textImage + (h->readPos - h->textOffset), static_cast<std::size_t>(want));
   } else {
-    if (ReadFullAt(h->fd, h->buffer + keep, want, h->readPos) != want) return false;
+    if (ReadFull(h->fd, h->buffer + keep, want, h->readPos) != want) return false;
   }
   h->fill = keep + want;
   h->buffer[h->fill] = 0;

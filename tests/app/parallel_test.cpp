@@ -122,46 +122,60 @@ TEST(Parallel, ClosedStandardInputChangesNothing) {
   EXPECT_NE(helped.find(Fixture("meaning.txt")), std::string::npos);
 }
 
+// A run in the test's own process over text through the file reader, with
+// two analysers when helped (the first of them killed at once when
+// killOne), from a word count of `words`.
+struct InProcessRun {
+  std::string output;
+  std::int32_t words, sentences, notFound;
+  bool active;  // the run still took the helpers' results at its end
+};
+
+InProcessRun RunInProcess(const std::string& text, bool helped, std::int32_t words = 0,
+                          bool killOne = false) {
+  testing_app::OpenedEngine e;
+  TempDir dir;
+  dir.Write("in.txt", text);
+  e.CaptureOutput();
+  e->GetSettings()->statWords = words;
+  e->inputFile = std::fopen(dir.File("in.txt").c_str(), "rb");
+  EXPECT_NE(e->inputFile, nullptr);
+  std::unique_ptr<ParallelRun> helpers;
+  if (helped) {
+    setenv("CONCEPT_WORKERS", "2", 1);
+    helpers = ParallelRun::Start(*e, dir.File("in.txt").c_str());
+    unsetenv("CONCEPT_WORKERS");
+    EXPECT_NE(helpers, nullptr);
+  }
+  if (killOne) {
+    // The helpers in the order they were forked: the analysers first.
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    pid_t first = 0;
+    children >> first;
+    EXPECT_GT(first, 0);
+    if (first > 0) kill(first, SIGKILL);
+  }
+  e->parallel = helpers.get();
+  e->ReadInputFile(0);
+  InProcessRun r{e.Output(), e->GetSettings()->statWords, e->GetSettings()->statSentences,
+                 e->GetSettings()->statNotFound, helpers != nullptr && helpers->Active()};
+  e->parallel = nullptr;
+  helpers.reset();
+  std::fclose(e->inputFile);
+  e->inputFile = nullptr;
+  return r;
+}
+
 // In the run's own process: the helpers' results are taken while they fit;
 // a result the run cannot take as it is (here a counter that reached its
 // largest value in the helper) makes the run give the helpers up and
 // analyse the rest alone, with the same output and counts.
 TEST(Parallel, RunGivesTheHelpersUpWhenAResultDoesNotFit) {
   const std::string text = "The house is big. The dog barks.\nHe sat down.\n\nShe ran home.\n";
-  struct Run {
-    std::string output;
-    std::int32_t words, sentences, notFound;
-    bool active;
-  };
-  auto run = [&](bool helped, std::int32_t words) {
-    testing_app::OpenedEngine e;
-    TempDir dir;
-    dir.Write("in.txt", text);
-    e.CaptureOutput();
-    e->GetSettings()->statWords = words;
-    e->inputFile = std::fopen(dir.File("in.txt").c_str(), "rb");
-    EXPECT_NE(e->inputFile, nullptr);
-    setenv("CONCEPT_WORKERS", "2", 1);
-    std::unique_ptr<ParallelRun> helpers;
-    if (helped) {
-      helpers = ParallelRun::Start(*e, dir.File("in.txt").c_str());
-      EXPECT_NE(helpers, nullptr);
-      e->parallel = helpers.get();
-    }
-    unsetenv("CONCEPT_WORKERS");
-    e->ReadInputFile(0);
-    Run r{e.Output(), e->GetSettings()->statWords, e->GetSettings()->statSentences,
-          e->GetSettings()->statNotFound, helpers != nullptr && helpers->Active()};
-    e->parallel = nullptr;
-    helpers.reset();
-    std::fclose(e->inputFile);
-    e->inputFile = nullptr;
-    return r;
-  };
   for (std::int32_t words : {0, INT32_MAX - 3}) {
     SCOPED_TRACE(words);
-    const Run alone = run(false, words);
-    const Run helped = run(true, words);
+    const InProcessRun alone = RunInProcess(text, false, words);
+    const InProcessRun helped = RunInProcess(text, true, words);
     EXPECT_EQ(helped.output, alone.output);
     EXPECT_EQ(helped.words, alone.words);
     EXPECT_EQ(helped.sentences, alone.sentences);
@@ -176,40 +190,12 @@ TEST(Parallel, RunGivesTheHelpersUpWhenAResultDoesNotFit) {
 TEST(Parallel, RunGoesAloneWhenAnAnalyserDies) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += "The house is big. The dog barks at the old man.\n";
-  auto run = [&](bool killOne, bool* active) {
-    testing_app::OpenedEngine e;
-    TempDir dir;
-    dir.Write("in.txt", text);
-    e.CaptureOutput();
-    e->inputFile = std::fopen(dir.File("in.txt").c_str(), "rb");
-    EXPECT_NE(e->inputFile, nullptr);
-    setenv("CONCEPT_WORKERS", "2", 1);
-    std::unique_ptr<ParallelRun> helpers = ParallelRun::Start(*e, dir.File("in.txt").c_str());
-    unsetenv("CONCEPT_WORKERS");
-    EXPECT_NE(helpers, nullptr);
-    if (killOne) {
-      // The helpers in the order they were forked: the analysers first.
-      std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
-      pid_t first = 0;
-      children >> first;
-      EXPECT_GT(first, 0);
-      if (first > 0) kill(first, SIGKILL);
-    }
-    e->parallel = helpers.get();
-    e->ReadInputFile(0);
-    *active = helpers != nullptr && helpers->Active();
-    e->parallel = nullptr;
-    helpers.reset();
-    std::fclose(e->inputFile);
-    e->inputFile = nullptr;
-    return e.Output() + "|" + std::to_string(e->GetSettings()->statWords);
-  };
-  bool active = false;
-  const std::string whole = run(false, &active);
-  EXPECT_TRUE(active);
-  const std::string broken = run(true, &active);
-  EXPECT_FALSE(active);
-  EXPECT_EQ(broken, whole);
+  const InProcessRun whole = RunInProcess(text, true);
+  EXPECT_TRUE(whole.active);
+  const InProcessRun broken = RunInProcess(text, true, 0, true);
+  EXPECT_FALSE(broken.active);
+  EXPECT_EQ(broken.output, whole.output);
+  EXPECT_EQ(broken.words, whole.words);
 }
 
 }  // namespace
