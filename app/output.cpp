@@ -144,18 +144,23 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
       if (!splitPart) splitWordNotFound = false;
       if (r->tran == nullptr) r->tran = r->tranbuf;
       char* tran = r->tran;
+      // The word as the source wrote it: the analysis may have changed the
+      // case of its first letter (a name, a common noun).
+      char src[kWordTextSize];
+      SourceText(r, src);
       // The source's capitals count unless the translation is the word
       // itself, or the source is capitalised and the translation is not.
-      const bool counts = (r->mark != '=' && r->mark != '%') || (IsCapital(r->text[0]) && !IsCapital(tran[0]));
+      const bool counts = (r->mark != '=' && r->mark != '%') || (IsCapital(src[0]) && !IsCapital(tran[0]));
 
       if (r->type != '?' && (tran[0] != '\0' || r->pretext[0] != '\0')) {
         const bool combined = (r->mark == 'W' || r->mark == 'w') && (prev->mark == 'W' || prev->mark == 'w');
-        if (combined) {
-          if (IsCapital(TranOf(prev)[0]) || IsCapital(r->text[0])) {
+        if (combined && src[0] == '\0') {
+          // A part that the combination added follows the part before it.
+          if (IsCapital(TranOf(prev)[0])) {
             UpperFirst(tran);
             if (lastCaps > 1) UpperAll(tran);
           }
-        } else if (firstWord && c0 != 0) {
+        } else if (firstWord && c0 != 0 && !combined) {
           firstWord = false;
           if (r->pretext[0] != '\0') {
             if (std::max(c0, Capitals(r->prefix)) >= 2) {
@@ -164,27 +169,28 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
               UpperFirst(r->pretext);
             }
           }
-          const int n = counts ? std::max(c0, Capitals(r->text)) : 0;
-          lastCaps = n;
-          if (n < 2) {
+          const bool all = counts && CaseLikeSource(tran, src);
+          lastCaps = all ? 2 : 1;
+          // A pretext (a word moved in front of this one) takes the
+          // sentence's capital; the word itself keeps the source's case.
+          if (!all && r->pretext[0] == '\0') {
             char* p = tran;
             if (*p == ',') ++p;
             if (*p == ' ') ++p;
             UpperFirst(p);
-          } else {
-            UpperAll(tran);
           }
         } else {
           if (r->pretext[0] != '\0' && IsCapital(r->prefix[0])) {
             UpperFirst(r->pretext);
             if (counts && Capitals(r->prefix) >= 2) UpperAll(r->pretext);
           }
-          const int n = counts ? Capitals(r->text) : 0;
-          lastCaps = n;
-          if (IsCapital(r->text[0])) {
+          bool all = false;
+          if (counts) {
+            all = CaseLikeSource(tran, src);
+          } else if (IsCapital(src[0])) {
             UpperFirst(tran);
-            if (n >= 2) UpperAll(tran);
           }
+          lastCaps = all ? 2 : IsCapital(src[0]) ? 1 : 0;
         }
       }
 
@@ -227,6 +233,9 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
           splitWordNotFound = true;
           sentenceHasOutput = 1;
         }
+        // A first word written as the source has it takes the sentence's
+        // capital itself; the word after it keeps its own case.
+        if (firstWord && c0 != 0 && src[0] != '\0') firstWord = false;
         if (r->dlm == 0) text.Add(' ');
         if (r->pretext[0] != '\0') {
           if (r->type == '#' && std::strchr(r->pretext, '-') != nullptr) {
@@ -235,7 +244,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
             text.Add(r->prefix, FieldLength(r->prefix, kWordPrefixSize));
           }
         }
-        text.Add(r->text, FieldLength(r->text, kWordTextSize));
+        text.Add(src);
       }
     }
 

@@ -637,10 +637,7 @@ void er_set_egram(in_word* w, int type) {
   switch (t) {
     case '#': case 'N': case 'n': {
       const bool proper = GramBit(g, 4, 10);
-      if (w->text[0] != '\0') {
-        w->text[0] = static_cast<char>(proper ? tooemupper(static_cast<unsigned char>(w->text[0]))
-                                              : tooemlower(static_cast<unsigned char>(w->text[0])));
-      }
+      SetTextFirstCase(w, proper);
       if (proper) {
         w->number = 0;
       } else if (Ends(w, "is") || Ends(w, "us") || Ends(w, "ss")) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/codepage.h"
 #include "lexicon/labels.h"
 
 namespace {
@@ -122,6 +123,71 @@ in_word* enque_word(QueHead* queue, int type, const char* text) {
     w->len = static_cast<short>(WordFieldCopy(w->tranbuf, text));
   }
   return w;
+}
+
+void SetTextFirstCase(in_word* w, bool upper) {
+  if (w == nullptr || w->text[0] == '\0') return;
+  const unsigned char c = static_cast<unsigned char>(w->text[0]);
+  const unsigned char to = static_cast<unsigned char>(upper ? tooemupper(c) : tooemlower(c));
+  if (to == c) return;
+  if (w->srccase == 0) w->srccase = isoemupper(c) ? 'U' : 'l';
+  w->text[0] = static_cast<char>(to);
+}
+
+bool SourceFirstIsCapital(const in_word* w) {
+  if (w == nullptr) return false;
+  if (w->srccase != 0) return w->srccase == 'U';
+  return isoemupper(static_cast<unsigned char>(w->text[0])) != 0;
+}
+
+void SourceText(const in_word* w, char (&out)[kWordTextSize]) {
+  out[0] = '\0';
+  if (w == nullptr) return;
+  WordFieldCopy(out, w->text);
+  if (w->srccase != 0 && out[0] != '\0') {
+    const unsigned char c = static_cast<unsigned char>(out[0]);
+    out[0] = static_cast<char>(w->srccase == 'U' ? tooemupper(c) : tooemlower(c));
+  }
+}
+
+namespace {
+
+void UpperAll(char* s) {
+  for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(static_cast<unsigned char>(*s)));
+}
+
+bool AllCapitals(const char* s) {
+  int caps = 0;
+  for (; *s != '\0'; ++s) {
+    const unsigned char c = static_cast<unsigned char>(*s);
+    if (isoemlower(c)) return false;
+    caps += isoemupper(c) ? 1 : 0;
+  }
+  return caps >= 2;
+}
+
+}  // namespace
+
+bool CaseLikeSource(char* text, const char* src) {
+  if (text == nullptr || src == nullptr) return false;
+  const std::size_t n = std::strlen(src);
+  bool same = n > 0 && std::strlen(text) == n;
+  for (std::size_t k = 0; same && k < n; ++k)
+    same = tooemupper(static_cast<unsigned char>(text[k])) == tooemupper(static_cast<unsigned char>(src[k]));
+  if (same) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (isoemupper(static_cast<unsigned char>(src[k])))
+        text[k] = static_cast<char>(tooemupper(static_cast<unsigned char>(text[k])));
+    }
+    return AllCapitals(src);
+  }
+  if (AllCapitals(src)) {
+    UpperAll(text);
+    return true;
+  }
+  if (isoemupper(static_cast<unsigned char>(src[0])) && text[0] != '\0')
+    text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(text[0])));
+  return false;
 }
 
 in_word* enque_dlm(QueHead* queue, int dlm, int spacing) {

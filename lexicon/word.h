@@ -137,7 +137,11 @@ struct in_word : QUE {
   unsigned char feat_v;
   unsigned char feat_h;
   char selector[2];        // sense selector: letter and digit
-  unsigned char reserved1[7];
+  // Case of the first letter of `text` as the source wrote it, kept by
+  // SetTextFirstCase when the analysis changes it: 'U' a capital, 'l' a
+  // small letter; 0 while `text` begins as the source wrote it.
+  unsigned char srccase;
+  unsigned char reserved1[6];
   short code_no;           // -1 in a new word record
   short len;               // length of the text
   unsigned char altcount;  // alternative copies added
@@ -200,6 +204,23 @@ void free_mm(in_word* word);   // the alts chain and the own alttext
 void clrmque(QueHead* queue);  // the models array of every record
 void clrque(QueHead* queue);   // frees every record, then empties the queue
 void clrtrans(QueHead* queue); // the same; used at the end of every sentence
+
+// Gives the first letter of the record's text the case the analysis wants
+// (a name with a capital, a common noun with a small letter), remembering
+// the case the source gave it the first time it changes.
+void SetTextFirstCase(in_word* word, bool upper);
+// Whether the first letter of the record's text was a capital in the source.
+bool SourceFirstIsCapital(const in_word* word);
+// The record's text as the source wrote it (the first letter's case
+// restored), into a buffer of kWordTextSize bytes.
+void SourceText(const in_word* word, char (&out)[kWordTextSize]);
+
+// Gives a text the case of the source word it stands for.  A text that is
+// the source word itself (whatever its case) takes the source's case letter
+// by letter; another text takes its pattern: all capitals ("SENSE", not
+// "McDonald"), a first capital, or none.  Capitals of the text itself ("I")
+// stay.  Returns whether the text was made all capitals.
+bool CaseLikeSource(char* text, const char* src);
 
 // Rebuilds the word array and tag string from the chain, unlinking and
 // freeing records tagged blank; returns the count (at most 512).

@@ -328,7 +328,7 @@ bool Match::Table1Action(unsigned char action) {
       // a capital: E1.10 marks every person, and an English reader writes
       // "the man" in lower case.
       if (Has(F, 8, 24) || Has(F, 1, 10)) {
-        if (Has(F, 8, 24)) F->text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(F->text[0])));
+        if (Has(F, 8, 24)) SetTextFirstCase(F, true);
         Tag(F, 'N');
       }
       rebuild = true;

@@ -249,9 +249,13 @@ void MoveFirstTranslation(in_word* from, in_word* to) {
   const char* end = VariantTextEnd(cut);
   if (const char* alt = std::strpbrk(start, ";/"); alt != nullptr && alt < end) end = alt;
   while (end > start && end[-1] == ' ') --end;
-  const std::string word(start, static_cast<std::size_t>(std::max(end - start, std::ptrdiff_t{0})));
+  std::string word(start, static_cast<std::size_t>(std::max(end - start, std::ptrdiff_t{0})));
   *cut = '\0';
   if (word.empty()) return;
+  // The moved word keeps the case the source gave it ("So", "VERY").
+  char src[kWordTextSize];
+  SourceText(from, src);
+  CaseLikeSource(word.data(), src);
   PutPretext(to, " ");
   PutPretext(to, word.c_str());
 }
