@@ -166,15 +166,45 @@ TEST(BuildOutput, CommaAfterCommaOrBracket) {
   EXPECT_EQ(Build(*e, s), " a, b (c");
 }
 
+// A part that a combination added (no source text) follows the part before
+// it; a part the source wrote keeps the source's case.
 TEST(BuildOutput, CombinationPartsFollowThePreviousPart) {
   Engine e;
   Sentence s;
   s.Word("x", "y");
   in_word* a = s.Word("New", "new");
   a->mark = 'w';
+  in_word* c = s.Word("", "city");
+  c->mark = 'w';
   in_word* b = s.Word("york", "york");
   b->mark = 'w';
-  EXPECT_EQ(Build(*e, s), " y New York");
+  EXPECT_EQ(Build(*e, s), " y New City york");
+}
+
+// The generated word keeps the case the source gave it, also where the
+// analysis gave the record's text a name's capital or took a title's away.
+TEST(BuildOutput, SourceCaseWins) {
+  Engine e;
+  Sentence s(1);
+  in_word* first = s.Word("Zorg", "", 'N', 0);  // unknown: written as it is
+  SetTextFirstCase(first, true);
+  SetTextFirstCase(s.Word("lived", "lived", 'V'), true);
+  SetTextFirstCase(s.Word("Mrs.", "mrs.", 'N'), false);
+  SetTextFirstCase(s.Word("burns", "burns", 'N'), true);
+  SetTextFirstCase(s.Word("SENSIBILITY", "sensibility", 'N'), false);
+  s.Word("McDonald", "mcdonald");
+  s.Word("GO", "went", 'V');
+  s.Word("i", "I", 'R');
+  EXPECT_EQ(Build(*e, s), " Zorg lived Mrs. burns SENSIBILITY McDonald WENT I");
+}
+
+// A word moved in front of the first word's translation takes the
+// sentence's capital; the word keeps its own case.
+TEST(BuildOutput, PretextOfTheFirstWord) {
+  Engine e;
+  Sentence s(1);
+  std::strcpy(s.Word("far", "far", 'D')->pretext, "so ");
+  EXPECT_EQ(Build(*e, s), " So far");
 }
 
 TEST(BuildOutput, WordsWithoutTranslationAndStatistics) {

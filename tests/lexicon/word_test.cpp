@@ -483,3 +483,71 @@ TEST(WordMisc, SmallFunctions) {
 }
 
 }  // namespace
+
+// The analysis gives a name its capital and a common noun a small letter;
+// the record keeps the case the source gave the first letter.
+TEST(SourceCase, TextFirstCaseIsRemembered) {
+  struct Case {
+    const char* text;
+    bool upper;
+    const char* analysed;
+    const char* source;
+  } cases[] = {
+      {"burns", true, "Burns", "burns"},        // a surname entry for a common word
+      {"Mrs.", false, "mrs.", "Mrs."},          // a title entered as a common noun
+      {"SENSIBILITY", false, "sENSIBILITY", "SENSIBILITY"},
+      {"Fanny", true, "Fanny", "Fanny"},        // nothing changes, nothing is kept
+  };
+  SettingsBlock settings{};
+  CEngineCore engine;
+  engine.settings = &settings;
+  LabelEntry tab0[kLabelSlots] = {};
+  engine.labTab[0] = tab0;
+  for (const Case& c : cases) {
+    in_word* w = enque_word(nullptr, '?', c.text);
+    ASSERT_NE(w, nullptr);
+    SetTextFirstCase(w, c.upper);
+    SetTextFirstCase(w, !c.upper);  // a later change keeps the first source case
+    SetTextFirstCase(w, c.upper);
+    EXPECT_STREQ(w->text, c.analysed) << c.text;
+    char src[kWordTextSize];
+    SourceText(w, src);
+    EXPECT_STREQ(src, c.source) << c.text;
+    EXPECT_EQ(SourceFirstIsCapital(w), c.source[0] >= 'A' && c.source[0] <= 'Z') << c.text;
+    // A copy of the record carries what the source wrote.
+    in_word* copy = enque_word2r(&engine, w, "x", 0);
+    ASSERT_NE(copy, nullptr);
+    SourceText(copy, src);
+    EXPECT_STREQ(src, c.source) << c.text;
+    free_wrd(copy);
+    std::free(copy);
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
+TEST(SourceCase, TextTakesTheSourcesCase) {
+  struct Case {
+    const char* text;
+    const char* src;
+    const char* expected;
+    bool all;
+  } cases[] = {
+      {"mrs.", "Mrs.", "Mrs.", false},            // the word itself: letter by letter
+      {"mcdonald", "McDonald", "McDonald", false},
+      {"sense", "SENSE", "SENSE", true},
+      {"burns", "burns", "burns", false},
+      {"I", "i", "I", false},                      // the text's own capital stays
+      {"went", "GO", "WENT", true},                // a changed word takes the pattern
+      {"went", "Go", "Went", false},
+      {"do not", "don't", "do not", false},
+      {"very", "A", "Very", false},                // one capital is a first capital
+      {"x", "", "x", false},
+  };
+  for (const Case& c : cases) {
+    char text[kWordTextSize];
+    WordFieldCopy(text, c.text);
+    EXPECT_EQ(CaseLikeSource(text, c.src), c.all) << c.text << " " << c.src;
+    EXPECT_STREQ(text, c.expected) << c.text << " " << c.src;
+  }
+}
