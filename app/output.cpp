@@ -38,6 +38,28 @@ void UpperAll(char* s) {
   for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(U(*s)));
 }
 
+// Two capitals or more and no small letter.
+bool AllCapitals(const char* s) {
+  int caps = 0;
+  for (; *s != '\0'; ++s) {
+    if (isoemlower(U(*s))) return false;
+    caps += IsCapital(*s) ? 1 : 0;
+  }
+  return caps >= 2;
+}
+
+// CaseLikeSource for a translation, whose trailing blanks (a noun joined
+// to the next word: "o'brien ", "united nations ") are not part of the word.
+bool TranLikeSource(char* tran, const char* src) {
+  const std::size_t n = std::strlen(tran);
+  std::size_t words = n;
+  while (words > 0 && tran[words - 1] == ' ') --words;
+  tran[words] = '\0';
+  const bool all = CaseLikeSource(tran, src);
+  if (words < n) tran[words] = ' ';
+  return all;
+}
+
 // Appends to a NUL-ended buffer of cap bytes; what does not fit is cut.
 class Appender {
  public:
@@ -162,14 +184,17 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
           }
         } else if (firstWord && c0 != 0 && !combined) {
           firstWord = false;
+          // The pretext is all capitals when the prefix it stands for is
+          // ("NON-" of "NON-STOP", not of "Non-Determinism"), or, without a
+          // prefix, when the word is.
           if (r->pretext[0] != '\0') {
-            if (std::max(c0, Capitals(r->prefix)) >= 2) {
+            if (r->prefix[0] != '\0' ? AllCapitals(r->prefix) : c0 >= 2 && AllCapitals(src)) {
               UpperAll(r->pretext);
             } else {
               UpperFirst(r->pretext);
             }
           }
-          const bool all = counts && CaseLikeSource(tran, src);
+          const bool all = counts && TranLikeSource(tran, src);
           lastCaps = all ? 2 : 1;
           // A pretext (a word moved in front of this one) takes the
           // sentence's capital; the word itself keeps the source's case.
@@ -186,7 +211,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
           }
           bool all = false;
           if (counts) {
-            all = CaseLikeSource(tran, src);
+            all = TranLikeSource(tran, src);
           } else if (IsCapital(src[0])) {
             UpperFirst(tran);
           }

@@ -195,7 +195,9 @@ TEST(BuildOutput, SourceCaseWins) {
   s.Word("McDonald", "mcdonald");
   s.Word("GO", "went", 'V');
   s.Word("i", "I", 'R');
-  EXPECT_EQ(Build(*e, s), " Zorg lived Mrs. burns SENSIBILITY McDonald WENT I");
+  s.Word("O'Brien", "o'brien ");  // a trailing blank is not part of the word
+  s.Word("went", "go", 'V');
+  EXPECT_EQ(Build(*e, s), " Zorg lived Mrs. burns SENSIBILITY McDonald WENT I O'Brien  go");
 }
 
 // A word moved in front of the first word's translation takes the
@@ -205,6 +207,28 @@ TEST(BuildOutput, PretextOfTheFirstWord) {
   Sentence s(1);
   std::strcpy(s.Word("far", "far", 'D')->pretext, "so ");
   EXPECT_EQ(Build(*e, s), " So far");
+}
+
+// A prefix's pretext is all capitals only when the prefix is.
+TEST(BuildOutput, PrefixOfTheFirstWord) {
+  struct Case {
+    const char* prefix;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"Non-", "Determinism", " Non-Determinism"},
+      {"NON-", "STOP", " NON-STOP"},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    Sentence s(2);
+    in_word* w = s.Word(c.text, "x");
+    WordFieldCopy(w->tranbuf, c.text);
+    for (char* p = w->tranbuf; *p != '\0'; ++p) *p = static_cast<char>(*p | 0x20);
+    WordFieldCopy(w->prefix, c.prefix);
+    WordFieldCopy(w->pretext, "non-");
+    EXPECT_EQ(Build(*e, s), c.expected) << c.prefix;
+  }
 }
 
 TEST(BuildOutput, WordsWithoutTranslationAndStatistics) {
