@@ -256,6 +256,17 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"He met all sorts of people", "He met all sorts of people", {}, {}},
       // An -ing form keeps the source's spelling.
       {"The counselling was good", "The counselling was good", {}, {}},
+      // Old and British spellings, hyphenated old words and old relative
+      // adverbs are words of the dictionary: no "unknown word".
+      {"They had ten pounds a-piece", "They had ten pounds a-piece", {}, {"unknown word"}},
+      {"They had a long tete-a-tete", "They had a long tete-a-tete", {}, {"unknown word"}},
+      {"He showed his licence to the guard", "He showed his licence to the guard", {},
+       {"unknown word"}},
+      {"Her grandmama was a skilful woman", "Her grandmama was a skilful woman", {},
+       {"unknown word"}},
+      {"He came and thereupon she left", "He came and thereupon she left", {}, {"unknown word"}},
+      {"The house wherein he dwelt was old", "The house wherein he dwelt was old", {},
+       {"unknown word"}},
   };
 
   ShippedEngine engine;

@@ -298,8 +298,11 @@ class Builder:
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own
             return pos in ("v", "r") or self.wn_count(lemma) > 0
+        # A hyphenated word of WordNet is kept whatever the speller says of
+        # it ("tete-a-tete"): the finder looks it up whole, so that its parts
+        # are not taken for words of their own.
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
-                or self.wn_count(lemma) > 0 or lemma in self.pl.words)
+                or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma)
 
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
