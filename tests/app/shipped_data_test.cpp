@@ -267,6 +267,8 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"He came and thereupon she left", "He came and thereupon she left", {}, {"unknown word"}},
       {"The house wherein he dwelt was old", "The house wherein he dwelt was old", {},
        {"unknown word"}},
+      {"He had five hundred a-year and was very gentlemanlike",
+       "He had five hundred a-year and was very gentlemanlike", {}, {"unknown word"}},
   };
 
   ShippedEngine engine;

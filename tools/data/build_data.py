@@ -301,8 +301,11 @@ class Builder:
         # A hyphenated word of WordNet is kept whatever the speller says of
         # it ("tete-a-tete"): the finder looks it up whole, so that its parts
         # are not taken for words of their own.
+        # So is an adjective or an adverb, which the speller often lacks in an
+        # older or British form ("gentlemanlike", "vapourous").
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
-                or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma)
+                or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
+                or (pos in ("a", "r") and lemma.isalpha()))
 
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
