@@ -228,6 +228,47 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"They dined with the Middletons and the Careys", "They dined with the Middletons and the Careys",
        {" \\Middletons\\=> person\n"}, {"unknown word"}},
       {"The Miss Steeles were there", "The Steeles were there", {}, {}},
+      // Older English: the forms of be, have and the modal verbs, and an old
+      // past, are words of their own, not another key reached by an ending.
+      {"Thou shalt not steal", "Thou shalt not steal", {}, {"unknown word"}},
+      {"He hath a son and thou hast none", "He hath a son and thou hast none", {}, {}},
+      {"Thou wast there and thou wilt come again", "Thou wast there and thou wilt come again",
+       {}, {}},
+      {"He spake to them", "He spake to them", {}, {}},
+      {"I will give thee thine own", "I will give thee thine own", {}, {}},
+      // Nouns without a plural ending that take a plural verb.
+      {"The people go out", "The people go out", {}, {}},
+      {"The cattle were in the field", "The cattle were in the field", {}, {}},
+      // Plurals that the part-of-speech data met only as verbs.
+      {"Their hooks were of gold", "Their hooks were of gold", {}, {}},
+      {"The vows and the bowls were old", "The vows and the bowls were old", {}, {}},
+      // Pasts of rare verbs whose consonant the generator's rule would double.
+      {"He hearkened to the voice", "He hearkened to the voice", {}, {}},
+      {"She simpered and he sauntered off", "She simpered and he sauntered off", {}, {}},
+      {"He was encumbered with debts and fettered by his promise",
+       "He was encumbered with debts and fettered by his promise", {}, {}},
+      // A possessive plural keeps one "'s".
+      {"The men's shoes were wet", "The men's shoes were wet", {}, {}},
+      // The head of a combination takes the plural.
+      {"He ate two loaves of bread", "He ate two loaves of bread", {}, {}},
+      {"She drank three cups of tea", "She drank three cups of tea", {}, {}},
+      {"There were many kinds of trees", "There were many kinds of trees", {}, {}},
+      {"He met all sorts of people", "He met all sorts of people", {}, {}},
+      // An -ing form keeps the source's spelling.
+      {"The counselling was good", "The counselling was good", {}, {}},
+      // Old and British spellings, hyphenated old words and old relative
+      // adverbs are words of the dictionary: no "unknown word".
+      {"They had ten pounds a-piece", "They had ten pounds a-piece", {}, {"unknown word"}},
+      {"They had a long tete-a-tete", "They had a long tete-a-tete", {}, {"unknown word"}},
+      {"He showed his licence to the guard", "He showed his licence to the guard", {},
+       {"unknown word"}},
+      {"Her grandmama was a skilful woman", "Her grandmama was a skilful woman", {},
+       {"unknown word"}},
+      {"He came and thereupon she left", "He came and thereupon she left", {}, {"unknown word"}},
+      {"The house wherein he dwelt was old", "The house wherein he dwelt was old", {},
+       {"unknown word"}},
+      {"He had five hundred a-year and was very gentlemanlike",
+       "He had five hundred a-year and was very gentlemanlike", {}, {"unknown word"}},
   };
 
   ShippedEngine engine;

@@ -52,6 +52,14 @@ SKIP_PHRASES = {"in this", "in that", "in on", "in for", "and then", "and so", "
                 "and how", "and then some", "as it is", "as we say", "for one", "in one case",
                 "at that place", "in that location", "in that respect",
                 "good and"}
+# Words after which the first word of a noun combination is its head, which
+# takes the plural ("cups of tea", "men of war").
+HEAD_FIRST = {"of", "in", "at", "on", "for", "from", "to"}
+# Nouns without a plural ending that take a plural verb ("the people go").
+COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poultry", "folk",
+              "livestock", "swine", "kine", "kinfolk", "personnel", "womenfolk", "menfolk"}
+# Pasts of older English that the lexical data lacks ("he spake").
+OLD_PASTS = {"spake": "speak", "sware": "swear"}
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -290,8 +298,14 @@ class Builder:
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own
             return pos in ("v", "r") or self.wn_count(lemma) > 0
+        # A hyphenated word of WordNet is kept whatever the speller says of
+        # it ("tete-a-tete"): the finder looks it up whole, so that its parts
+        # are not taken for words of their own.
+        # So is an adjective or an adverb, which the speller often lacks in an
+        # older or British form ("gentlemanlike", "vapourous").
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
-                or self.wn_count(lemma) > 0 or lemma in self.pl.words)
+                or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
+                or (pos in ("a", "r") and lemma.isalpha()))
 
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
@@ -363,6 +377,9 @@ class Builder:
                     continue   # "singing" is sing's, not singe's
                 if lemma in self.readings and form != lemma:
                     self.add(form, self.verb_form_class(form, lemma), lemma)
+        for form, lemma in OLD_PASTS.items():
+            if lemma in self.readings and form not in self.readings:
+                self.add(form, "h", lemma)
         for p in ("a", "r"):
             for form, lemmas in wn.exceptions[p].items():
                 for lemma in lemmas:
@@ -390,17 +407,35 @@ class Builder:
         # The plural of a noun combination: its last word in the plural
         # ("young ladies"), so that the combination keeps its number.
         last = dict(plurals)
-        for form, lemmas in wn.exceptions["n"].items():
+        for form, lemmas in sorted(wn.exceptions["n"].items()):
             for lemma in lemmas:
                 if " " not in lemma and lemma in self.readings:
-                    last.setdefault(lemma, form)
+                    # the irregular plural where the regular form is no plural
+                    # in use ("loaves", not the verb's "loafs")
+                    if lemma not in last or (self.pl.tags(last[lemma]).get("nns", 0.0) == 0.0
+                                             and self.pl.tags(form).get("nns", 0.0) > 0.0):
+                        last[lemma] = form
         plural_of = {l: f for f, ls in wn.exceptions["n"].items() for l in ls}
         for lemma in wn.index["n"]:
             if " " not in lemma or lemma not in self.readings or lemma in plural_of:
                 continue
+            words = lemma.split(" ")
+            if words[1] in HEAD_FIRST:
+                # "cup of tea", "man of war": the first word is the head
+                # ("three cups of tea")
+                if words[0] in last:
+                    self.add(" ".join([last[words[0]]] + words[1:]), "n", lemma)
+                continue
             head, tail = lemma.rsplit(" ", 1)
             if tail in last:
                 self.add(head + " " + last[tail], "n", lemma)
+        # "kind of", "sort of" as adverbs ("kind of sad"): their noun's plural
+        # before "of" is the noun ("many kinds of trees"), which the
+        # combination would otherwise take in the singular
+        for lemma in wn.index["r"]:
+            words = lemma.split(" ")
+            if len(words) == 2 and words[1] == "of" and words[0] in last and lemma in self.readings:
+                self.add(last[words[0]] + " of", "n", words[0])
         for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
             self.add(form, "v", lemma)
         pasts = assign({l: past_candidates(l) for l in verbs}, ok)
@@ -503,6 +538,8 @@ class Builder:
                     penn = ("nn", "nns")   # a noun that is plural itself ("thanks", "clothes")
                 w[c] = sum(tags.get(t, 0.0) for t in penn)
             measured = any(w.values())
+            if measured and "n" in classes and "v" in classes and w["v"] and not w["n"]:
+                self.share_plural_and_verb(key, w)
         counts = {c: self.wn.total_count(key, WN_POS[c]) for c in classes if c in WN_POS}
         total = sum(counts.values())
         if measured and total > 0:
@@ -529,6 +566,24 @@ class Builder:
         for c in classes:
             w[c] += (len(order) - order.index(c)) * 1e-3
         return w, False
+
+    def share_plural_and_verb(self, key, w):
+        """A plural that is also its noun's verb with -s, which the
+        part-of-speech lexicon (news text) has met only as the verb ("hooks",
+        "bowls", "covers", "vows"): the plural is not lost, and it comes first,
+        as the sentence rules read such a word best (a verb after a subject
+        still takes its -s: "she covers it")."""
+        lemmas = {r.lemma for r in self.readings.get(key, ()) if r.cls in "nv"}
+        if len(lemmas) != 1:
+            return   # "does": the plural of doe, the verb of do
+        lemma = lemmas.pop()
+        own = sorted({r.cls for r in self.readings.get(lemma, ()) if r.cls in "NV"})
+        if own != ["N", "V"]:
+            return
+        base, _ = self.weights(lemma, own)
+        if base["N"] >= 0.1 * (base["N"] + base["V"]):
+            # a noun in use beside the verb ("a hook", not "a come")
+            w["n"] = w["v"] = (w["n"] + w["v"]) / 2
 
     # entries ----------------------------------------------------------------------
 
@@ -621,6 +676,8 @@ class Builder:
             # not N, which the sentence rules read as "may be a noun" when
             # they tell nouns from verbs.
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
+        if key in COLLECTIVE and code in "NZ":
+            gram += b"P"
         if not source and self.has_form_entry(key) and "V" + self.base_text(key) in variants:
             # A verb whose past the generator's rule gets wrong: a rule that
             # gives the base form the past without its tense (the verb after
@@ -670,10 +727,20 @@ class Builder:
             if self.own_form(key, r.lemma, cls=r.cls):
                 self.own_forms.add(key)
                 return [code + key, "F" + key]
+            if self.regular_past_missed(key, r.lemma):
+                # The generator keeps a text in "ed" as it is: no form entry
+                # is needed for it.
+                return [code + key, "F" + key]
             return [code + r.lemma, "F" + key]
         if code != "V":
-            text = key[:-2] if r.cls == "n" and key.endswith("'s") else key
+            # a possessive's noun without its "'s", also where the lexical data
+            # has the possessive as a noun of its own ("men's")
+            text = key[:-2] if r.cls in "nN" and key.endswith("'s") else key
             return [code + text]
+        if r.cls == "g" and " " not in key:
+            # the -ing form as the source spells it ("counselling" beside
+            # counseling)
+            return [code + r.lemma + ("4" + key if key != generator.ing_form(r.lemma) else "")]
         return [code + self.base_text(r.lemma)]
 
     def has_form_entry(self, lemma):
@@ -706,6 +773,17 @@ class Builder:
             return key != past or (cls in "EF" and key != part)
         # "shown" beside showed; a regular form ("ailed") only in a copy
         return (copy or not key.endswith("ed")) and key != generator.past_form(lemma)
+
+    def regular_past_missed(self, key, lemma):
+        """A past in "ed" of a verb without forms in the form dictionary
+        (too rare to hold a place there) that the generator's rules would
+        write otherwise: a consonant doubled after an unstressed syllable
+        ("hearkenned", "travailled", "simperred"), or a participle left as
+        the verb ("abduct" for abducted).  Such a past is its own verb text,
+        which the generator leaves as it is."""
+        if " " in key or not key.endswith("ed") or key in self.wn.index["v"] or self.has_form_entry(lemma):
+            return False
+        return generator.past_form(lemma) != key or generator.participle_form(lemma) != key
 
     def own_form_copies(self, copies, spell):
         """Copies under another spelling whose past or participle is written

@@ -272,9 +272,21 @@ class EntryChoiceTest(unittest.TestCase):
         ("greater", [("A", "greater"), ("a", "great")], {"jjr": 1.0},
          {("greater", "a"): 5}, b"A[]greater\\great\\"),
         # nothing measured: the form comes first, a common own reading
-        # shares the code letter
+        # shares the code letter; a rare verb whose past the generator would
+        # double ("sinterred") has its past as its own verb text
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
-         {("sintered", "a"): 1}, b"E[]FsinteredVsinterAsintered\\sinter\\"),
+         {("sintered", "a"): 1}, b"E[]FsinteredVsinteredAsintered\\sinter\\"),
+        ("hearkened", [("E", "hearken")], {}, {}, b"E[]FhearkenedVhearkened\\hearken\\"),
+        ("travailed", [("E", "travail")], {}, {}, b"E[]FtravailedVtravailed\\travail\\"),
+        # the generator gets the past of "walk" right: the verb's text stays
+        ("walked", [("E", "walk")], {}, {}, b"E[]FwalkedVwalk\\walk\\"),
+        # a possessive that the lexical data also has as a noun keeps the
+        # noun without its "'s" in every reading
+        ("men's", [("N", "men's"), ("n", "man")], {}, {("men's", "n"): 1}, b"n[]men\\man\\"),
+        # a noun without a plural ending that takes a plural verb
+        ("people", [("N", "people"), ("V", "people")], {"nns": 1.0}, {("people", "n"): 100},
+         b"N[P]people"),
+        ("cattle", [("N", "cattle")], {"nns": 1.0}, {}, b"N[P]cattle"),
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]buildingVbuild"),
@@ -316,6 +328,30 @@ class EntryChoiceTest(unittest.TestCase):
         for key, readings, tags, counts, want in self.CASES:
             with self.subTest(key=key):
                 self.assertEqual(self.builder(key, readings, tags, counts).entry(key), want)
+
+    def test_ing_form_keeps_its_spelling(self):
+        # the verb's usual -ing form is "counseling"; the key "counselling"
+        # is what the generator's rule gives, so its verb text carries no
+        # other form after '4'
+        b = self.builder("counselling", [("g", "counsel"), ("N", "counselling")], {},
+                         {("counselling", "n"): 1})
+        b.ing = {"counsel": "counseling"}
+        self.assertEqual(b.entry("counselling"), b"g[]VcounselNcounselling\\counsel\\")
+
+    def test_plural_met_only_as_a_verb(self):
+        # The lexicon has "hooks" only as a verb: the plural stays, first,
+        # where the base form is a noun in use; "comes" (no noun in use)
+        # stays a verb.
+        cases = [("hooks", "hook", {"nn": 1.0}, {("hook", "n"): 1, ("hook", "v"): 5},
+                  b"z[]NhooksVhook\\hook\\"),
+                 ("comes", "come", {"vb": 1.0}, {("come", "v"): 700},
+                  b"v[]Vcome\\come\\")]
+        for key, base, base_tags, counts, want in cases:
+            with self.subTest(key=key):
+                b = self.builder(key, [("n", base), ("v", base)], {"vbz": 1.0}, counts)
+                b.pl.table[base] = base_tags
+                b.readings[base] = {build_data.Reading("N", base), build_data.Reading("V", base)}
+                self.assertEqual(b.entry(key), want)
 
 
 class CodeTableTest(unittest.TestCase):
