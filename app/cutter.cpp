@@ -69,6 +69,21 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         *out = '\0';
         return m;
       }
+      // A dash of two hyphens glued to the mark ("same.-- No") ends with it
+      // when a sentence follows.
+      if (x == '-' && y == '-' && IsSentenceStart(m + 3)) {
+        *out++ = '-';
+        *out++ = '-';
+        const char* q = m + 3;
+        if (*q == kCR) {
+          *out++ = kCR;
+          if (q[1] == kLF) *out++ = kLF;
+        } else if (*q == kLF) {
+          *out++ = kLF;
+        }
+        *out = '\0';
+        return m;
+      }
       if (EndsAtMark(text, m)) {
         *out = '\0';
         return m;

@@ -559,7 +559,11 @@ SentenceActionEnd Pass1Edit72(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit74(SentenceMatch& m) {
   in_word* A = m.A;
-  auto proper = [&] { return m.i > 1 && Capital(A, 0) && Small(A, 1); };
+  // A capitalised "No" after another word is a name or a title ("Room No
+  // 5"); after the sentence start, an opening quote or bracket, or a dash it
+  // is the word "no" beginning what is said.
+  const in_word* before = m.i > 1 ? At(m, m.i - 1) : nullptr;
+  auto proper = [&] { return before != nullptr && before->kind == 'W' && Capital(A, 0) && Small(A, 1); };
   if (proper()) {
     Retag(A, '#');
     A->status = 0;
