@@ -19,6 +19,12 @@ unsigned char At(const char* p) { return static_cast<unsigned char>(*p); }
 
 bool IsBlank(unsigned char c) { return c != 0 && isspace_(c) != 0; }
 
+// Only blanks and the line end are left.
+bool IsLineRest(const char* p) {
+  while (IsBlank(At(p))) ++p;
+  return *p == '\0';
+}
+
 }  // namespace
 
 char* CEngine::FindSentenceEnd(char* text, char* marks) {
@@ -69,12 +75,15 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         *out = '\0';
         return m;
       }
-      // A dash of two hyphens glued to the mark ("same.-- No") ends with it
-      // when a sentence follows.
-      if (x == '-' && y == '-' && IsSentenceStart(m + 3)) {
+      // A dash of two hyphens glued to the mark ("same.-- No"), also after a
+      // closing quote ("married.'-- But"), ends with it when a sentence or
+      // the line end follows.
+      const char* dash = closing ? m + 2 : m + 1;
+      if (dash[0] == '-' && dash[1] == '-' && (IsSentenceStart(dash + 2) || IsLineRest(dash + 2))) {
+        if (closing) *out++ = static_cast<char>(x);
         *out++ = '-';
         *out++ = '-';
-        const char* q = m + 3;
+        const char* q = dash + 2;
         if (*q == kCR) {
           *out++ = kCR;
           if (q[1] == kLF) *out++ = kLF;
@@ -136,6 +145,8 @@ short CEngine::IsSentenceStart(const char* position) {
   if (c == 0) return 0;
   if (IsSourceUpper(c) || IsTargetUpper(c)) return 1;
   if (c == '(' || c == '[' || IsSourceQmark(c) || IsSourceApostrophe(c) || isdigit_(c)) return 1;
+  // A word set off by underscores for emphasis: "_Her_ mind".
+  if (c == '_' && IsSourceUpper(At(position + 1))) return 1;
   return 0;
 }
 

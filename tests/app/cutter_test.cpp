@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"Wait.--and then", -1, ""},
         CutCase{"Wait.-- and then", -1, ""},
         CutCase{"Wait.- No", -1, ""},
+        CutCase{"well married.'-- But", 12, ".'--"},
+        CutCase{"without beauty.--\n", 14, ".--\n"},
+        CutCase{"was removed.--  \r\n", 11, ".--"},
+        // A word in underscores for emphasis may begin a sentence.
+        CutCase{"his character. _Her_ mind", 13, "."},
+        CutCase{"his character. _her_ mind", -1, ""},
         CutCase{"Ends here.", 9, "."}));
 
 TEST(SentenceEnd, BlankRunWithEndSpaces) {
