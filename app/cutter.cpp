@@ -76,10 +76,11 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         return m;
       }
       // A dash of two hyphens glued to the mark ("same.-- No"), also after a
-      // closing quote ("married.'-- But"), ends with it when a sentence or
-      // the line end follows.
+      // closing quote ("married.'-- But"), ends with it when a blank and a
+      // sentence, or the line end, follow.
       const char* dash = closing ? m + 2 : m + 1;
-      if (dash[0] == '-' && dash[1] == '-' && (IsSentenceStart(dash + 2) || IsLineRest(dash + 2))) {
+      if (dash[0] == '-' && dash[1] == '-' && (dash[2] == '\0' || IsBlank(At(dash + 2))) &&
+          (IsSentenceStart(dash + 2) || IsLineRest(dash + 2))) {
         if (closing) *out++ = static_cast<char>(x);
         *out++ = '-';
         *out++ = '-';

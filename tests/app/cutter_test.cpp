@@ -60,11 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"No mark at all", -1, ""},
         // A dash glued to the mark ends with it when a sentence follows.
         CutCase{"It was late.-- He went", 11, ".--"},
-        CutCase{"Are you well?--\"Yes", 12, "?--"},
+        CutCase{"Are you well?-- \"Yes", 12, "?--"},
         CutCase{"So it was!-- No leaf", 9, "!--"},
         CutCase{"Wait.--and then", -1, ""},
         CutCase{"Wait.-- and then", -1, ""},
         CutCase{"Wait.- No", -1, ""},
+        CutCase{"this?--Margaret, we", -1, ""},
         CutCase{"well married.'-- But", 12, ".'--"},
         CutCase{"without beauty.--\n", 14, ".--\n"},
         CutCase{"was removed.--  \r\n", 11, ".--"},
