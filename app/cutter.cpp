@@ -25,6 +25,17 @@ bool IsLineRest(const char* p) {
   return *p == '\0';
 }
 
+// Appends the line end at q to the end mark: CR and a following LF, or LF.
+char* AppendLineEnd(char* out, const char* q) {
+  if (*q == kCR) {
+    *out++ = kCR;
+    if (q[1] == kLF) *out++ = kLF;
+  } else if (*q == kLF) {
+    *out++ = kLF;
+  }
+  return out;
+}
+
 }  // namespace
 
 char* CEngine::FindSentenceEnd(char* text, char* marks) {
@@ -52,12 +63,7 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
           p = m + 1;
           continue;
         }
-        if (x == kCR) {
-          *out++ = kCR;
-          if (y == kLF) *out++ = kLF;
-        } else if (x == kLF) {
-          *out++ = kLF;
-        }
+        out = AppendLineEnd(out, m + 1);
         *out = '\0';
         return m;
       }
@@ -66,12 +72,7 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         *out++ = static_cast<char>(x);
         const char* q = m + 2;  // at y
         if (y == ')' || y == '.' || y == ']') *out++ = *q++;
-        if (*q == kCR) {
-          *out++ = kCR;
-          if (q[1] == kLF) *out++ = kLF;
-        } else if (*q == kLF) {
-          *out++ = kLF;
-        }
+        out = AppendLineEnd(out, q);
         *out = '\0';
         return m;
       }
@@ -84,13 +85,7 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         if (closing) *out++ = static_cast<char>(x);
         *out++ = '-';
         *out++ = '-';
-        const char* q = dash + 2;
-        if (*q == kCR) {
-          *out++ = kCR;
-          if (q[1] == kLF) *out++ = kLF;
-        } else if (*q == kLF) {
-          *out++ = kLF;
-        }
+        out = AppendLineEnd(out, dash + 2);
         *out = '\0';
         return m;
       }
