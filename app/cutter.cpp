@@ -19,6 +19,23 @@ unsigned char At(const char* p) { return static_cast<unsigned char>(*p); }
 
 bool IsBlank(unsigned char c) { return c != 0 && isspace_(c) != 0; }
 
+// Only blanks and the line end are left.
+bool IsLineRest(const char* p) {
+  while (IsBlank(At(p))) ++p;
+  return *p == '\0';
+}
+
+// Appends the line end at q to the end mark: CR and a following LF, or LF.
+char* AppendLineEnd(char* out, const char* q) {
+  if (*q == kCR) {
+    *out++ = kCR;
+    if (q[1] == kLF) *out++ = kLF;
+  } else if (*q == kLF) {
+    *out++ = kLF;
+  }
+  return out;
+}
+
 }  // namespace
 
 char* CEngine::FindSentenceEnd(char* text, char* marks) {
@@ -46,12 +63,7 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
           p = m + 1;
           continue;
         }
-        if (x == kCR) {
-          *out++ = kCR;
-          if (y == kLF) *out++ = kLF;
-        } else if (x == kLF) {
-          *out++ = kLF;
-        }
+        out = AppendLineEnd(out, m + 1);
         *out = '\0';
         return m;
       }
@@ -60,12 +72,20 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         *out++ = static_cast<char>(x);
         const char* q = m + 2;  // at y
         if (y == ')' || y == '.' || y == ']') *out++ = *q++;
-        if (*q == kCR) {
-          *out++ = kCR;
-          if (q[1] == kLF) *out++ = kLF;
-        } else if (*q == kLF) {
-          *out++ = kLF;
-        }
+        out = AppendLineEnd(out, q);
+        *out = '\0';
+        return m;
+      }
+      // A dash of two hyphens glued to the mark ("same.-- No"), also after a
+      // closing quote ("married.'-- But"), ends with it when a blank and a
+      // sentence, or the line end, follow.
+      const char* dash = closing ? m + 2 : m + 1;
+      if (dash[0] == '-' && dash[1] == '-' && (dash[2] == '\0' || IsBlank(At(dash + 2))) &&
+          (IsSentenceStart(dash + 2) || IsLineRest(dash + 2))) {
+        if (closing) *out++ = static_cast<char>(x);
+        *out++ = '-';
+        *out++ = '-';
+        out = AppendLineEnd(out, dash + 2);
         *out = '\0';
         return m;
       }
@@ -121,6 +141,8 @@ short CEngine::IsSentenceStart(const char* position) {
   if (c == 0) return 0;
   if (IsSourceUpper(c) || IsTargetUpper(c)) return 1;
   if (c == '(' || c == '[' || IsSourceQmark(c) || IsSourceApostrophe(c) || isdigit_(c)) return 1;
+  // A word set off by underscores for emphasis: "_Her_ mind".
+  if (c == '_' && IsSourceUpper(At(position + 1))) return 1;
   return 0;
 }
 

@@ -349,6 +349,13 @@ short CEngine::LayoutLines(const char* text, const char* marks, short itemCount)
         t -= pos - start;
         col -= pos - start + 1;
         pos = start - 1;
+      } else if (after) {
+        // The earlier sentence's end mark is glued to the word
+        // ("sideburns...behind"): the line ends after the mark, and the word
+        // goes whole to the next line.
+        t -= pos - start;
+        col -= pos - start;
+        pos = start;
       }
     }
     item.text[pos] = '\n';

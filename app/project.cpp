@@ -127,23 +127,22 @@ void SanitizeBlock(SettingsBlock* b) {
   // statistics can show.
   if (!std::isfinite(b->workTime) || b->workTime < 0 || b->workTime > INT32_MAX) b->workTime = 0;
   if (!std::isfinite(b->runTime) || b->runTime < 0 || b->runTime > INT32_MAX) b->runTime = 0;
+  // Counters count: none below 0, and no more words unfound than words.
+  for (std::int32_t* c : {&b->statLines, &b->statWrites, &b->statChars, &b->statWords, &b->statSentences,
+                          &b->statNotFound, &b->statOutSentences}) {
+    if (*c < 0) *c = 0;
+  }
+  if (b->statNotFound > b->statWords) b->statNotFound = b->statWords;
   if (!std::isfinite(b->runFactor)) b->runFactor = 0;
   if (!std::isfinite(b->chargePerWord)) b->chargePerWord = 0;
 }
 
-// Copies the run statistics of the current block into a loaded one.
-void KeepStatistics(const SettingsBlock& current, SettingsBlock* loaded) {
-  loaded->statLines = current.statLines;
-  loaded->statWrites = current.statWrites;
-  loaded->statChars = current.statChars;
-  loaded->statWords = current.statWords;
-  loaded->statSentences = current.statSentences;
-  loaded->statNotFound = current.statNotFound;
-  loaded->statOutSentences = current.statOutSentences;
+// Keeps the clock of the run in a loaded block: the statistics come from the
+// project, but the time between its saving and this load is no work time, so
+// the times from which the run measures stay the current ones.
+void KeepRunClock(const SettingsBlock& current, SettingsBlock* loaded) {
   loaded->startTime = current.startTime;
   loaded->lastTime = current.lastTime;
-  loaded->workTime = current.workTime;
-  loaded->runTime = current.runTime;
 }
 
 // Upper-cases the file-name part of a path.  The directory keeps its case:
@@ -293,9 +292,8 @@ void CEngine::ApplyProject() {
         isalpha_(static_cast<unsigned char>(loaded.direction[0])) == 0) {
       std::memcpy(loaded.direction, block.direction, sizeof loaded.direction);
     }
-    // So are the statistics: they count this run from its start, whatever
-    // the project's run counted before it was saved.
-    KeepStatistics(block, &loaded);
+    // The statistics are the project's: the run goes on counting from them.
+    KeepRunClock(block, &loaded);
 
     // A project saved under the same file name in another directory has
     // moved: its directories are set up again from the current program

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lexicon/engine_core.h"
 #include "parser/grouping.h"
@@ -170,15 +171,42 @@ short CParser::MatchWordPattern(short start, const char* p) {
 
 void CParser::NormalizeTag(in_word*) {}
 
+namespace {
+
+// A rule that drops a hyphen or a comma from the analysis ("good-humored"
+// read as one adjective) must not drop it from the text: its character goes
+// with the word before it, as punctuation written after that word.
+void KeepDeletedPunctuation(const in_word* w, in_word* pred) {
+  if (w->kind != 'D' || pred == nullptr || pred->kind != 'W') return;
+  const char c = w->text[0];
+  if (c != '-' && c != ',') return;
+  std::string kept = pred->punctafter;
+  if (w->dlm == ' ') kept += ' ';
+  kept += w->text;
+  if (kept.size() >= kWordPunctSize) return;
+  std::memcpy(pred->punctafter, kept.c_str(), kept.size() + 1);
+  // A mark glued to the word after it keeps it glued: no blank goes before
+  // that word.
+  in_word* next = static_cast<in_word*>(w->next);
+  if (w->mark != 0 && next != nullptr && next->kind == 'W') next->dlm = ' ';
+}
+
+}  // namespace
+
 short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
   short count = 0;
   if (q != nullptr) {
     QUE* pred = nullptr;
+    bool lastDeleted = false;
     QUE* e = q->head;
     while (e != nullptr && count < kMaxSentenceWords) {
       in_word* w = static_cast<in_word*>(e);
       QUE* next = e->next;
       if (w->type == kTagDeleted) {
+        // Only directly after the word: after a word deleted too, the mark
+        // went with that word.
+        if (!lastDeleted) KeepDeletedPunctuation(w, pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
+        lastDeleted = true;
         if (pred == nullptr) {
           q->head = next;
         } else {
@@ -188,6 +216,7 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
         free_wrd(w);  // with every record of its members
         std::free(w);
       } else {
+        lastDeleted = false;
         NormalizeTag(w);
         if (a != nullptr) a[count] = w;
         if (t != nullptr) t[count] = static_cast<char>(w->type);

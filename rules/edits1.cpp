@@ -448,6 +448,13 @@ SentenceActionEnd Pass1Edit56(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit60(SentenceMatch& m) {
   if (m.A->mark == 'w') return AfterMatch(m);
+  // "a-year", "a-piece": a hyphen inside the word (split off by the finder)
+  // joins the article to its noun; "a" is no letter of a list there.  Inside
+  // a word ("now-a-days") it is no article either.
+  auto hyphen = [](const in_word* w) {
+    return w != nullptr && w->kind == 'D' && w->mark == '/' && std::strcmp(w->text, "-") == 0;
+  };
+  if (hyphen(m.B) && !hyphen(At(m, m.i - 1))) return AfterMatch(m);
   m.A->status = 0;
   return ApplyRule(m);
 }
@@ -458,6 +465,16 @@ SentenceActionEnd Pass1Edit61(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit62(SentenceMatch& m) {
+  // A preposition or particle after an article that the dictionary also
+  // gives as an adjective or a noun is one ("a past event", "the opposite
+  // corner", "the past"): an adjective before a noun, else a noun.
+  in_word* B = m.B;
+  if (IsIn(B, "PB") && (Has(B, 'A') || Has(B, 'N'))) {
+    const in_word* next = Next(B);
+    const bool beforeNoun = next != nullptr && IsIn(next, "NZAG");
+    Retag(B, Has(B, 'A') && (beforeNoun || !Has(B, 'N')) ? 'A' : 'N');
+    return RebuildAfter(m);
+  }
   m.B->status = 0;
   m.B->mark = '=';
   return ApplyRule(m);
@@ -559,7 +576,11 @@ SentenceActionEnd Pass1Edit72(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit74(SentenceMatch& m) {
   in_word* A = m.A;
-  auto proper = [&] { return m.i > 1 && Capital(A, 0) && Small(A, 1); };
+  // A capitalised "No" after another word is a name or a title ("Room No
+  // 5"); after the sentence start, an opening quote or bracket, or a dash it
+  // is the word "no" beginning what is said.
+  const in_word* before = m.i > 1 ? At(m, m.i - 1) : nullptr;
+  auto proper = [&] { return before != nullptr && before->kind == 'W' && Capital(A, 0) && Small(A, 1); };
   if (proper()) {
     Retag(A, '#');
     A->status = 0;

@@ -58,6 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"wait...then", 4, "..."},
         CutCase{"3. item", -1, ""},
         CutCase{"No mark at all", -1, ""},
+        // A dash glued to the mark ends with it when a sentence follows.
+        CutCase{"It was late.-- He went", 11, ".--"},
+        CutCase{"Are you well?-- \"Yes", 12, "?--"},
+        CutCase{"So it was!-- No leaf", 9, "!--"},
+        CutCase{"Wait.--and then", -1, ""},
+        CutCase{"Wait.-- and then", -1, ""},
+        CutCase{"Wait.- No", -1, ""},
+        CutCase{"this?--Margaret, we", -1, ""},
+        CutCase{"well married.'-- But", 12, ".'--"},
+        CutCase{"without beauty.--\n", 14, ".--\n"},
+        CutCase{"was removed.--  \r\n", 11, ".--"},
+        // A word in underscores for emphasis may begin a sentence.
+        CutCase{"his character. _Her_ mind", 13, "."},
+        CutCase{"his character. _her_ mind", -1, ""},
         CutCase{"Ends here.", 9, "."}));
 
 TEST(SentenceEnd, BlankRunWithEndSpaces) {

@@ -380,13 +380,20 @@ TEST(PrintSentence, LayoutFollowsTheSourceLineLengths) {
 TEST(PrintSentence, SentencesShareALine) {
   struct Case {
     short margin;
+    const char* endMark;  // of the first sentence
+    const char* rest;     // the rest of the line: the second sentence
+    short column;         // where its text begins
     const char* expected;
   } cases[] = {
-      {72, "The dog barks. The cat.\n"},
+      {72, ".", " Die Katze", 1, "The dog barks. The cat.\n"},
       // The second sentence starts at the column the first one reached.
-      {20, "The dog barks. The\ncat.\n"},
+      {20, ".", " Die Katze", 1, "The dog barks. The\ncat.\n"},
       // Its first word does not fit: it goes to the next line whole.
-      {16, "The dog barks.\nThe cat.\n"},
+      {16, ".", " Die Katze", 1, "The dog barks.\nThe cat.\n"},
+      // Also when it is glued to the end mark ("barks...The"): it is never
+      // cut.
+      {16, "...", "Die Katze", 0, "The dog barks...\nThe cat.\n"},
+      {72, "...", "Die Katze", 0, "The dog barks...The cat.\n"},
   };
   for (const Case& c : cases) {
     Engine e;
@@ -394,10 +401,10 @@ TEST(PrintSentence, SentencesShareALine) {
     e->block.outputRightMargin = c.margin;
     SetItems(*e, {"Der Hund bellt"}, 0);
     std::strcpy(e->output, " The dog barks");
-    std::strcpy(e->endMarks, ".");
+    std::strcpy(e->endMarks, c.endMark);
     e->PrintSentence(0, 1, e->endMarks, 1);
     // The rest of the line is the next sentence's first item.
-    SetItems(*e, {" Die Katze"}, 1);
+    SetItems(*e, {c.rest}, c.column);
     e->continuation = 1;
     std::strcpy(e->output, " The cat");
     std::strcpy(e->endMarks, ".\n");

@@ -3,6 +3,7 @@
 // runs of the program with a project file.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -106,19 +107,35 @@ std::string WriteSample(const TempDir& dir, const std::string& name) {
   return dir.Read(name);
 }
 
-// A project saved after a very long run: every counter at 2^31-1, the
-// times of long ago; input in.txt.
-void WriteLongRunProject(const TempDir& dir, const std::string& name) {
+// The run statistics a saved project carries.
+struct SavedStatistics {
+  std::int32_t lines, writes, chars, words, sentences, notFound, outSentences;
+  double workTime;
+};
+
+// A project saved after a run that counted what `stats` holds, its clock
+// read long ago; input in.txt.
+void WriteStatisticsProject(const TempDir& dir, const std::string& name, const SavedStatistics& stats) {
   Defaults d;
   TestDicList list;  // no dictionaries
   for (const char* option : {"-R:60", "-I:in.txt"}) EXPECT_EQ(d.Option(option), 0) << option;
   SettingsBlock& s = d.s();
-  s.statLines = s.statWrites = s.statChars = s.statWords = INT32_MAX;
-  s.statSentences = s.statNotFound = s.statOutSentences = INT32_MAX;
+  s.statLines = stats.lines;
+  s.statWrites = stats.writes;
+  s.statChars = stats.chars;
+  s.statWords = stats.words;
+  s.statSentences = stats.sentences;
+  s.statNotFound = stats.notFound;
+  s.statOutSentences = stats.outSentences;
   s.startTime = s.lastTime = 1000;
-  s.workTime = s.runTime = 2e9;
+  s.workTime = s.runTime = stats.workTime;
   d.e.SetProjectName(dir.File(name).c_str());
   ASSERT_EQ(d.e.WriteProject(0, 0, dir.File(name).c_str()), 0);
+}
+
+// A project saved after a very long run: every counter at 2^31-1.
+void WriteLongRunProject(const TempDir& dir, const std::string& name) {
+  WriteStatisticsProject(dir, name, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 2e9});
 }
 
 TEST(ProjectFile, WriterBytes) {
@@ -212,24 +229,44 @@ TEST(ProjectFile, KeptLineAndPosition) {
   EXPECT_EQ(d.e->inputPosition, 1234);
 }
 
-// The statistics of a run count that run: a project saved after a long
-// run (counters at their largest value, times of long ago) leaves them as
-// they were before the load.
-TEST(ProjectFile, LoadKeepsTheRunStatistics) {
-  TempDir dir;
-  WriteLongRunProject(dir, "s.pro");
-  Loader d;
-  SettingsBlock& s = d.s();
-  s.statLines = 3;
-  s.statWords = 2;
-  s.lastTime = s.startTime = 1700000000;
-  s.workTime = 1.0;
-  const SettingsBlock before = s;
-  ASSERT_EQ(d.Load(dir.File("s.pro")), 0);
-  EXPECT_EQ(+s.outputRightMargin, 60);  // the settings did come from the project
-  EXPECT_EQ(std::memcmp(&s.statLines, &before.statLines,
-                        offsetof(SettingsBlock, runTime) + sizeof s.runTime - offsetof(SettingsBlock, statLines)),
-            0);
+// A loaded project brings the statistics it was saved with: the run goes on
+// counting from them.  The clock stays the run's own, so the time between
+// the saving and the load is no work time.  Counters that cannot have been
+// counted are made sound.
+TEST(ProjectFile, LoadTakesTheProjectStatistics) {
+  struct Case {
+    const char* what;
+    SavedStatistics saved;
+    SavedStatistics loaded;
+  } cases[] = {
+      {"counted", {10, 2, 300, 40, 5, 4, 3, 90}, {10, 2, 300, 40, 5, 4, 3, 90}},
+      {"negative counters", {-1, -2, -3, -4, -5, -6, -7, 90}, {0, 0, 0, 0, 0, 0, 0, 90}},
+      {"more unfound than words", {10, 2, 300, 40, 5, 41, 3, 90}, {10, 2, 300, 40, 5, 40, 3, 90}},
+      {"times out of range", {10, 2, 300, 40, 5, 4, 3, -5}, {10, 2, 300, 40, 5, 4, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteStatisticsProject(dir, "s.pro", c.saved);
+    Loader d;
+    SettingsBlock& s = d.s();
+    s.statLines = 3;
+    s.statWords = 2;
+    s.lastTime = s.startTime = 1700000000;
+    s.workTime = 1.0;
+    ASSERT_EQ(d.Load(dir.File("s.pro")), 0) << c.what;
+    EXPECT_EQ(+s.outputRightMargin, 60) << c.what;  // the settings did come from the project
+    const SavedStatistics& l = c.loaded;
+    EXPECT_EQ(+s.statLines, l.lines) << c.what;
+    EXPECT_EQ(+s.statWrites, l.writes) << c.what;
+    EXPECT_EQ(+s.statChars, l.chars) << c.what;
+    EXPECT_EQ(+s.statWords, l.words) << c.what;
+    EXPECT_EQ(+s.statSentences, l.sentences) << c.what;
+    EXPECT_EQ(+s.statNotFound, l.notFound) << c.what;
+    EXPECT_EQ(+s.statOutSentences, l.outSentences) << c.what;
+    EXPECT_EQ(s.workTime, l.workTime) << c.what;
+    EXPECT_EQ(+s.startTime, 1700000000) << c.what;
+    EXPECT_EQ(+s.lastTime, 1700000000) << c.what;
+  }
 }
 
 TEST(ProjectFile, OrdinaryNamesLoadNothing) {
@@ -528,16 +565,32 @@ TEST(ProjectRun, ProjectNamedInsideTheText) {
   EXPECT_EQ(r.out, "\xAC\xA8\xE0\n\xCD\xC9\xD2\n");  // code page 866, then KOI8-R
 }
 
-// The report of a run with a project saved after a very long run counts
-// this run only (the counters used to overflow to "Lines: -2147483648").
-TEST(ProjectRun, StatisticsOfTheProjectDoNotEnterTheRun) {
+// The report of a run with a project counts on from the project's
+// statistics; the work time goes on from the project's, without the time
+// since it was saved.
+TEST(ProjectRun, StatisticsGoOnFromTheProject) {
+  TempDir dir;
+  WriteStatisticsProject(dir, "p.pro", {10, 2, 300, 40, 5, 4, 3, 90});
+  dir.Write("in.txt", "The house is big\n");
+  const RunResult r = RunConcept(dir, "p.pro -G-");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\n\nLines: 11 Chars: 317 Words: 44 Found: 37 (84 %) Time 0:01:3"), std::string::npos)
+      << r.out;
+}
+
+// A project saved after a very long run: its counters stay at their largest
+// value instead of overflowing (they used to turn to "Lines: -2147483648").
+TEST(ProjectRun, CountersOfTheProjectStayAtTheirLargestValue) {
   TempDir dir;
   WriteLongRunProject(dir, "p.pro");
   dir.Write("in.txt", "The house is big\n");
   const RunResult r = RunConcept(dir, "p.pro -G-");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\n\nLines: 1 Chars: 17 Words: 4 Found: 1 (25 %) Time "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n\nLines: 2147483647 Chars: 2147483647 Words: 2147483647 Found: 0 (0  %) Time 555555:33:2"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(ProjectRun, DamagedProjectIsReported) {

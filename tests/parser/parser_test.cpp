@@ -162,6 +162,55 @@ TEST(BuildWordArray, BuildsArrayAndTagStringAndClearsTheModifiedFlag) {
   EXPECT_EQ(p.words[6], nullptr);
 }
 
+// A rule that deletes a hyphen or a comma from the analysis leaves it in the
+// text: it is written after the word before it, and a hyphen glued to the
+// word after it keeps that word glued.  After a word deleted too, or for
+// other marks, nothing is kept.
+TEST(BuildWordArray, DeletedHyphenOrCommaStaysInTheText) {
+  struct Case {
+    const char* name;
+    const char* mid;           // the delimiter's text
+    unsigned char mark;        // its mark ('/' for a hyphen split off a word)
+    unsigned char dlm;         // its spacing
+    bool deleteWordBefore;     // the word before is deleted as well
+    const char* punctafter;    // of the word before afterwards
+    unsigned char nextDlm;     // of the word after afterwards
+  } cases[] = {
+      {"hyphen inside a word", "-", '/', 0, false, "-", ' '},
+      {"comma", ",", 0, 0, false, ",", 0},
+      {"dash after a blank", "-", 0, ' ', false, " -", 0},
+      {"after a deleted word", "-", '/', 0, true, "", 0},
+      {"other mark", ";", 0, 0, false, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    enque(e.que(), NewFrame());
+    in_word* before = NewWord('A', "good");
+    before->kind = 'W';
+    in_word* mid = NewWord(' ', c.mid);
+    mid->kind = 'D';
+    mid->mark = c.mark;
+    mid->dlm = c.dlm;
+    in_word* after = NewWord('E', "humored");
+    after->kind = 'W';
+    in_word* first = NewWord('T', "a");
+    first->kind = 'W';
+    enque(e.que(), first);
+    enque(e.que(), before);
+    enque(e.que(), mid);
+    enque(e.que(), after);
+    enque(e.que(), NewFrame());
+    if (c.deleteWordBefore) before->type = ' ';
+    CParser p;
+    ASSERT_EQ(p.OpenParser(&e), 1);
+    p.RebuildTags();
+    EXPECT_STREQ(first->punctafter, "");
+    if (!c.deleteWordBefore) EXPECT_STREQ(before->punctafter, c.punctafter);
+    EXPECT_EQ(after->dlm, c.nextDlm);
+  }
+}
+
 TEST(BuildWordArray, FreesBlankRecordsWithTheirMembersAndFollowsTheTail) {
   Engine e("TAN");
   CParser p;

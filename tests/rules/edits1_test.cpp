@@ -33,6 +33,8 @@ enum Rule1 {
   kGerundVerb = 382,    // action 37
   kQuestionWord = 375,  // action 38
   kNo = 378,            // action 74
+  kArticlePrep = 457,   // action 62
+  kLetterA = 473,       // action 60
   kCapital85 = 370,     // action 103
   kHyphen = 471,        // action 56
   kNames = 479,         // action 65
@@ -151,6 +153,24 @@ TEST(Pass1Edits, TagsOfTheMatchAndWhereMatchingResumes) {
        kActionResume, 1},
       {"74: NO in capitals", {{'Z', "test"}, {'D', "NO"}}, '.', kNo, 2, nullptr, "*ZD*",
        kActionResume, 2},
+      {"74: No after an opening quote",
+       {{'"', "\""}, {'D', "No"}},
+       '.',
+       kNo,
+       2,
+       [](Sentence& s) { s[1]->kind = 'D'; },
+       "*\"D*",
+       kActionResume,
+       2},
+      {"74: No after a dash",
+       {{'Z', "test"}, {'-', "-"}, {'D', "No"}},
+       '.',
+       kNo,
+       3,
+       [](Sentence& s) { s[2]->kind = 'D'; },
+       "*Z-D*",
+       kActionResume,
+       3},
       {"103: first word", {{0x85, "Apple"}}, '.', kCapital85, 1, nullptr, "*E*",
        kActionResume, 1},
       {"103: a name later",
@@ -173,6 +193,54 @@ TEST(Pass1Edits, TagsOfTheMatchAndWhereMatchingResumes) {
        "*N-*",
        kActionResume,
        2},
+      {"62: a preposition that is an adjective",
+       {{'T', "a"}, {'P', "past", "PpastApastNpast"}, {'N', "event"}},
+       '.',
+       kArticlePrep,
+       1,
+       nullptr,
+       "*TAN*",
+       kActionResume,
+       2},
+      {"62: a preposition that is a noun", {{'T', "the"}, {'P', "past", "PpastApastNpast"}}, '.',
+       kArticlePrep, 1, nullptr, "*TN*", kActionResume, 2},
+      {"62: a bare preposition", {{'T', "the"}, {'P', "of", "Pof"}}, '.', kArticlePrep, 1, nullptr,
+       "*TP*", kActionApplyResult, 1},
+      {"60: the article joined by a hyphen",
+       {{'T', "a"}, {'-', "-"}, {'N', "year"}},
+       '.',
+       kLetterA,
+       1,
+       [](Sentence& s) {
+         s[2]->kind = 'D';
+         s[2]->mark = '/';
+       },
+       "*T-N*",
+       kActionResume,
+       2},
+      {"60: a letter of a list",
+       {{'T', "a"}, {',', ","}},
+       '.',
+       kLetterA,
+       1,
+       [](Sentence& s) { s[2]->kind = 'D'; },
+       "*T,*",
+       kActionApplyResult,
+       1},
+      {"60: inside a hyphenated word",
+       {{'N', "now"}, {'-', "-"}, {'T', "a"}, {'-', "-"}, {'N', "days"}},
+       '.',
+       kLetterA,
+       3,
+       [](Sentence& s) {
+         for (int j : {2, 4}) {
+           s[j]->kind = 'D';
+           s[j]->mark = '/';
+         }
+       },
+       "*N-T-N*",
+       kActionApplyResult,
+       3},
       {"65: capitals become names", {{0x89, "Smith"}, {'N', "Jones"}, {'N', "dog"}}, '.', kNames,
        1, nullptr, "*\x89\x89N*", kActionResume, 1},
   };
