@@ -289,6 +289,10 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
+      // A word whose entry has no verb reading writes its first reading (a
+      // name, a noun) as it is: "Mrs. Jennings sat", not "Jenningses".  A
+      // verb whose text a rule replaced keeps its verb form class.
+      if ((w->varflags & 1) != 0 && et != 'V') break;
       if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&

@@ -382,6 +382,41 @@ TEST(Inflect, ArticleHearsTheWordWrittenAfterIt) {
   }
 }
 
+// A word tagged as a verb whose entry has no verb reading (the generator took
+// its first reading: bit 0 of varflags) is written as that reading; a verb
+// whose text a rule replaced (form class still a verb) is inflected.
+TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
+  struct Case {
+    const char* tran;
+    unsigned char etype;
+    unsigned char varflags;
+    unsigned char tense;
+    const char* expected;
+  } cases[] = {
+      {"jennings", 'N', 1, 0, "jennings"},  // a name: "Mrs. Jennings sat"
+      {"due", 'A', 1, 0, "due"},            // "Due to"
+      {"good", 'd', 1, 1, "good"},
+      {"dismiss", 'E', 1, 1, "dismissed"},  // a rule's text for a verb
+      {"fire", 'V', 0, 1, "fired"},
+      {"fire", 'V', 0, 0, "fires"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', "word");
+    w->prevtag = 'V';
+    w->status = 4;
+    w->person = 3;
+    w->tense = c.tense;
+    w->etype = c.etype;
+    w->varflags = c.varflags;
+    w->code_no = 0;
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.tran;
+    std::free(w);
+  }
+}
+
 TEST(Inflect, TranslationIsCutAtItsBuffer) {
   std::string longText(kWordTranSize - 1, 'x');
   in_word* w = NewRecord('W', 'V', "word");
