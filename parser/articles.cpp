@@ -11,7 +11,6 @@ extern const std::size_t parser_tables_articles_txt_size;
 
 namespace {
 
-const char kSeparator[] = "---";
 constexpr std::size_t kColumns = 3;
 
 inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
@@ -44,27 +43,15 @@ const EmbeddedTableOne<ArticleSoundTable>& Loaded() {
 
 int ArticleSoundTable::Load(const char* data, std::size_t size) {
   rows_.clear();
+  std::vector<std::string> header;
   std::vector<TableRow> rows;
-  int bad = ReadTableRows(data, size, &rows);
+  int bad = ReadHeadedTableRows(data, size, kColumns, &header, &rows);
   std::vector<ArticleSound> out;
   for (std::size_t k = 0; bad == 0 && k < rows.size(); ++k) {
-    const TableRow& row = rows[k];
-    const int line = static_cast<int>(k + 1);
-    if (row.size() != kColumns) {
-      bad = line;
-    } else if (k == 0) {
-      for (const TableCell& cell : row)
-        if (cell.kind != kCellWord) bad = line;
-    } else if (k == 1) {
-      for (const TableCell& cell : row)
-        if (cell.kind != kCellWord || cell.text != kSeparator) bad = line;
-    } else {
-      ArticleSound a;
-      if (!ParseRow(row, &a)) bad = line;
-      out.push_back(std::move(a));
-    }
+    ArticleSound a;
+    if (!ParseRow(rows[k], &a)) bad = static_cast<int>(k + 3);
+    out.push_back(std::move(a));
   }
-  if (bad == 0 && rows.size() < 2) bad = static_cast<int>(rows.size() + 1);
   if (bad != 0) return bad;
   rows_ = std::move(out);
   return 0;
