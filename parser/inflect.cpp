@@ -14,6 +14,7 @@
 
 #include "foundation/codepage.h"
 #include "foundation/language.h"
+#include "parser/articles.h"
 
 namespace {
 
@@ -71,6 +72,26 @@ bool SibilantRule(std::string& t) {
 }
 
 bool IsSourceCapital(const in_word* w) { return isoemupper(U(w->text[0])) != 0; }
+
+// The text that the output writes first after the record w: a word is
+// written after its prefix ("an unkind"), a translated word as its
+// translation, any other as its source text.  A word that writes nothing (an
+// adverb moved in front of the next word: "an entirely new") and an opening
+// quote or bracket are passed over; another mark ends the search.
+const char* NextWrittenWord(const in_word* w) {
+  for (const in_word* r = NextWord(w); r != nullptr; r = NextWord(r)) {
+    if (r->kind != 'W') {
+      if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(", r->text[0]) != nullptr) continue;
+      return "";
+    }
+    const char* pre = r->pretext;
+    while (*pre == ' ') ++pre;
+    if (*pre != '\0') return pre;
+    if (r->status < 2) return r->text;
+    if (r->tran != nullptr && r->tran[0] != '\0') return r->tran;
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -260,11 +281,7 @@ void CEnGener::GenerateWord(in_word* w) {
     case 'T':
       if (t.empty() || t[0] != 't') {
         in_word* next = NextWord(w);
-        // The next word is written after its prefix ("an unkind"), if any.
-        const char* nt = next != nullptr ? next->pretext : "";
-        while (*nt == ' ') ++nt;
-        if (*nt == '\0' && next != nullptr && next->tran != nullptr) nt = next->tran;
-        t = nt[0] != '\0' && std::strchr("aeiouAEIOU", nt[0]) != nullptr ? "an" : "a";
+        t = ArticleSounds().TakesAn(NextWrittenWord(w)) ? "an" : "a";
         w->type = ' ';
         if (next != nullptr) next->number = 0;
       }
@@ -272,6 +289,10 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
+      // A word whose entry has no verb reading writes its first reading (a
+      // name, a noun) as it is: "Mrs. Jennings sat", not "Jenningses".  A
+      // verb whose text a rule replaced keeps its verb form class.
+      if ((w->varflags & 1) != 0 && et != 'V') break;
       if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&

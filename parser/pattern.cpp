@@ -275,6 +275,33 @@ int ReadTableRows(const char* data, std::size_t size, std::vector<TableRow>* row
   return 0;
 }
 
+int ReadHeadedTableRows(const char* data, std::size_t size, std::size_t columns,
+                        std::vector<std::string>* header, std::vector<TableRow>* body) {
+  header->clear();
+  body->clear();
+  std::vector<TableRow> rows;
+  int bad = ReadTableRows(data, size, &rows);
+  for (std::size_t k = 0; bad == 0 && k < rows.size(); ++k) {
+    const TableRow& row = rows[k];
+    const int line = static_cast<int>(k + 1);
+    if (row.size() != columns) {
+      bad = line;
+    } else if (k == 0) {
+      for (const TableCell& cell : row) {
+        if (cell.kind != kCellWord) bad = line;
+        header->push_back(cell.text);
+      }
+    } else if (k == 1) {
+      for (const TableCell& cell : row)
+        if (cell.kind != kCellWord || cell.text != "---") bad = line;
+    } else {
+      body->push_back(row);
+    }
+  }
+  if (bad == 0 && rows.size() < 2) bad = static_cast<int>(rows.size() + 1);
+  return bad;
+}
+
 std::string EncodeTableText(const std::string& bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";

@@ -368,6 +368,14 @@ typedef std::vector<TableCell> TableRow;
 // not a well-formed row; rows then holds the rows before it.
 int ReadTableRows(const char* data, std::size_t size, std::vector<TableRow>* rows);
 
+// Reads a table of `columns` cells a row with a header row of words and a
+// separator row of "---" cells before its rows.  Returns 0, or the 1-based
+// number of the first line that is not well formed (a table without both
+// head rows is bad at the first missing line).  header receives the header
+// words, body the rows after the head (line k + 3 is body[k]).
+int ReadHeadedTableRows(const char* data, std::size_t size, std::size_t columns,
+                        std::vector<std::string>* header, std::vector<TableRow>* body);
+
 // A text in the quoted notation, with the quotes.
 std::string EncodeTableText(const std::string& bytes);
 // One row as a line, without the line end.

@@ -107,30 +107,15 @@ const EmbeddedTableOne<ContractionTable>& Loaded() {
 int ContractionTable::Load(const char* data, std::size_t size) {
   header_.clear();
   entries_.clear();
-  std::vector<TableRow> rows;
-  int bad = ReadTableRows(data, size, &rows);
   std::vector<std::string> header;
+  std::vector<TableRow> rows;
+  int bad = ReadHeadedTableRows(data, size, kColumns, &header, &rows);
   std::vector<Contraction> entries;
   for (std::size_t k = 0; bad == 0 && k < rows.size(); ++k) {
-    const TableRow& row = rows[k];
-    const int line = static_cast<int>(k + 1);
-    if (row.size() != kColumns) {
-      bad = line;
-    } else if (k == 0) {
-      for (const TableCell& cell : row) {
-        if (cell.kind != kCellWord) bad = line;
-        header.push_back(cell.text);
-      }
-    } else if (k == 1) {
-      for (const TableCell& cell : row)
-        if (cell.kind != kCellWord || cell.text != kSeparator) bad = line;
-    } else {
-      Contraction c;
-      if (!ParseEntry(row, &c)) bad = line;
-      entries.push_back(std::move(c));
-    }
+    Contraction c;
+    if (!ParseEntry(rows[k], &c)) bad = static_cast<int>(k + 3);
+    entries.push_back(std::move(c));
   }
-  if (bad == 0 && rows.size() < 2) bad = static_cast<int>(rows.size() + 1);
   if (bad != 0) return bad;
   header_ = std::move(header);
   entries_ = std::move(entries);

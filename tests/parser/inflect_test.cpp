@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lexicon/engine_core.h"
 #include "lexicon/settings.h"
@@ -320,6 +322,7 @@ TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
     t->status = 4;
     WordFieldCopy(t->tranbuf, c.article);
     in_word* n = NewRecord('W', 'N', "x");
+    n->status = 4;
     n->number = 1;
     WordFieldCopy(n->tranbuf, c.next);
     WordFieldCopy(n->pretext, c.prefix);
@@ -331,6 +334,86 @@ TEST(Inflect, ArticleChoosesAnBeforeAVowel) {
     EXPECT_EQ(n->number, c.tagAfter == ' ' ? 0 : 1) << c.next;
     std::free(t);
     std::free(n);
+  }
+}
+
+// The article hears the first word written after it: a word that writes
+// nothing and an opening quote are passed over, a word left untranslated is
+// written (and heard) as its source text, and the sound of the word decides
+// ("an hour", "a union").
+TEST(Inflect, ArticleHearsTheWordWrittenAfterIt) {
+  struct Case {
+    const char* next;        // texts of the records after the article
+    const char* nextTran;    // their translations ("-": untranslated)
+    const char* expected;
+  } cases[] = {
+      {"entirely old", "|old", "an"},  // the adverb writes nothing here
+      {"entirely new", "|new", "a"},
+      {"inforced smile", "-|smile", "an"},  // unknown: its source text is written
+      {"\" honest", "|honest", "an"},       // an opening quote is passed over
+      {"hour", "hour", "an"},
+      {"union", "union", "a"},
+      {", apple", "|apple", "a"},            // another mark ends the search
+  };
+  for (const Case& c : cases) {
+    std::vector<in_word*> rec;
+    rec.push_back(NewRecord('W', 'T', "ein"));
+    rec[0]->status = 4;
+    WordFieldCopy(rec[0]->tranbuf, "a");
+    std::string texts = c.next, trans = c.nextTran;
+    std::size_t a = 0, b = 0;
+    while (a <= texts.size()) {
+      const std::size_t ea = std::min(texts.find(' ', a), texts.size());
+      const std::size_t eb = std::min(trans.find('|', b), trans.size());
+      const std::string text = texts.substr(a, ea - a), tran = trans.substr(b, eb - b);
+      const bool mark = text.size() == 1 && std::strchr("\",", text[0]) != nullptr;
+      in_word* r = NewRecord(mark ? 'D' : 'W', mark ? text[0] : 'N', text.c_str());
+      r->status = tran == "-" ? 1 : 4;
+      WordFieldCopy(r->tranbuf, tran == "-" ? "" : tran.c_str());
+      rec.back()->next = r;
+      rec.push_back(r);
+      a = ea + 1;
+      b = eb + 1;
+    }
+    CEnGener g;
+    g.GenerateWord(rec[0]);
+    EXPECT_STREQ(rec[0]->tran, c.expected) << c.next;
+    for (in_word* r : rec) std::free(r);
+  }
+}
+
+// A word tagged as a verb whose entry has no verb reading (the generator took
+// its first reading: bit 0 of varflags) is written as that reading; a verb
+// whose text a rule replaced (form class still a verb) is inflected.
+TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
+  struct Case {
+    const char* tran;
+    unsigned char etype;
+    unsigned char varflags;
+    unsigned char tense;
+    const char* expected;
+  } cases[] = {
+      {"jennings", 'N', 1, 0, "jennings"},  // a name: "Mrs. Jennings sat"
+      {"due", 'A', 1, 0, "due"},            // "Due to"
+      {"good", 'd', 1, 1, "good"},
+      {"dismiss", 'E', 1, 1, "dismissed"},  // a rule's text for a verb
+      {"fire", 'V', 0, 1, "fired"},
+      {"fire", 'V', 0, 0, "fires"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', "word");
+    w->prevtag = 'V';
+    w->status = 4;
+    w->person = 3;
+    w->tense = c.tense;
+    w->etype = c.etype;
+    w->varflags = c.varflags;
+    w->code_no = 0;
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.tran;
+    std::free(w);
   }
 }
 
