@@ -179,6 +179,15 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
       in_word* w = static_cast<in_word*>(e);
       QUE* next = e->next;
       if (w->type == kTagDeleted) {
+        // A blank deletes the word, not its phrase: the records grouped
+        // under a deleted head take its place in the chain.
+        if (w->members.head != nullptr) {
+          QUE* last = w->members.tail;
+          last->next = next;
+          if (q->tail == e) q->tail = last;
+          next = w->members.head;
+          initque(&w->members);
+        }
         if (pred == nullptr) {
           q->head = next;
         } else {

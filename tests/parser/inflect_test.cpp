@@ -107,8 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{{'g', 'V', "make"}, "making"}, Case{{'g', 'V', "see"}, "seeing"},
                       Case{{'g', 'V', "run"}, "running"}, Case{{'G', 'V', "go4going!"}, "going!"},
                       Case{{'g', 'V', "sing"}, "sing"},         // ends in 'g': nothing appended
-                      Case{{'g', 'V', "make", 1}, "mak"},       // tense 1: the stem only
+                      Case{{'g', 'V', "make", 1}, "make"},      // tense 1: nothing appended,
+                      Case{{'G', 'V', "set", 1}, "set"},        // and no stem alone ("mak", "sett")
                       Case{{'g', 'V', "be", 1}, "be"},
+                      Case{{'G', 'V', "lie"}, "lying"},         // "ie" becomes "y"
+                      Case{{'g', 'V', "die awake", 0, 0, 0, 'V'}, "dying awake"},
+                      Case{{'g', 'V', "steal"}, "stealing"},    // a vowel pair keeps 'l' single
+                      Case{{'g', 'V', "travel"}, "travelling"},
                       Case{{'g', 'P', "make"}, "make"},         // after 'P' nothing changes
                       Case{{'v', 'V', "swim"}, "swimming"}, Case{{'A', 'v', "shine2shone"}, "shining"}));
 
@@ -284,7 +289,8 @@ TEST(Inflect, DoubleConsonant) {
       {"stop", "stopp"}, {"travel", "travell"}, {"call", "call"}, {"rain", "rain"},
       {"consider", "consider"}, {"refer", "refer"}, {"limit", "limit"}, {"deliver", "deliver"},
       {"beg", "begg"}, {"fix", "fix"}, {"up", "up"},  // two letters are too short
-      {"ban", "bann"}, {"boil", "boill"},              // a final 'l' always doubles
+      {"ban", "bann"}, {"el", "ell"},                  // a final 'l' after one vowel doubles
+      {"boil", "boil"}, {"feel", "feel"}, {"steal", "steal"}, {"curl", "curl"},  // not after a pair or a consonant
   };
   for (const Case& c : cases) {
     CEnGener g;
@@ -402,4 +408,40 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
   base.GenerateForms();
   EXPECT_EQ(t.queues[0].head, nullptr);
   EXPECT_EQ(t.queues[0].tail, reinterpret_cast<QUE*>(&t.queues[0]));
+}
+
+// A word whose entry has no reading for its verbal tag (bit 0 of `varflags`:
+// no variant of that code) is written as its entry gives it; "be" takes its
+// own forms.
+TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
+  struct Case {
+    unsigned char type, prevtag;
+    const char* tran;
+    unsigned char varflags, tense, number, person;
+    const char* expected;
+  } cases[] = {
+      {'G', 'G', "word", 1, 0, 0, 3, "word"},  {'V', 'A', "worth", 1, 0, 0, 3, "worth"},
+      {'V', 'X', "was", 1, 0, 0, 3, "was"},    {'V', 'V', "good", 1, 1, 0, 0, "good"},
+      {'E', 'V', "angel", 1, 0, 0, 0, "angel"}, {'A', 'V', "angel", 1, 0, 0, 0, "angel"},
+      {'V', 'V', "walk", 0, 0, 0, 3, "walks"},  // found: inflected as before
+      {'V', 'V', "be born", 0, 0, 0, 3, "is born"}, {'V', 'V', "be born", 0, 1, 0, 3, "was born"},
+      {'V', 'V', "be born", 0, 1, 1, 3, "were born"}, {'E', 'V', "be", 0, 0, 0, 0, "been"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', c.type, "word");
+    w->prevtag = c.prevtag;
+    w->etype = 'V';
+    w->status = 4;
+    w->code_no = 0;
+    w->varflags = c.varflags;
+    w->tense = c.tense;
+    w->number = c.number;
+    w->person = c.person;
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.tran << " tagged " << c.type;
+    free_wrd(w);
+    std::free(w);
+  }
 }
