@@ -26,6 +26,7 @@ struct Form {
   unsigned char person = 0;
   unsigned char etype = 0;
   short code_no = 0;
+  unsigned char varflags = 0;
 };
 
 std::string Generate(const Form& f, in_word** keep = nullptr) {
@@ -37,6 +38,7 @@ std::string Generate(const Form& f, in_word** keep = nullptr) {
   w->person = f.person;
   w->etype = f.etype;
   w->code_no = f.code_no;
+  w->varflags = f.varflags;
   WordFieldCopy(w->tranbuf, f.tran);
   CEnGener g;
   g.GenerateWord(w);
@@ -428,20 +430,7 @@ TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
       {'V', 'V', "be born", 0, 1, 1, 3, "were born"}, {'E', 'V', "be", 0, 0, 0, 0, "been"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', c.type, "word");
-    w->prevtag = c.prevtag;
-    w->etype = 'V';
-    w->status = 4;
-    w->code_no = 0;
-    w->varflags = c.varflags;
-    w->tense = c.tense;
-    w->number = c.number;
-    w->person = c.person;
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.tran << " tagged " << c.type;
-    free_wrd(w);
-    std::free(w);
+    const Form f{c.type, c.prevtag, c.tran, c.tense, c.number, c.person, 'V', 0, c.varflags};
+    EXPECT_EQ(Generate(f), c.expected) << c.tran << " tagged " << c.type;
   }
 }
