@@ -106,6 +106,24 @@ static void AddIng(CEnGener* g, std::string& t) {
 
 void CGener::GenerateForms() {
   if (que == nullptr) return;
+  // A record whose text a later word's pretext writes leaves the sentence
+  // first, so that an article reads the word it stands before.
+  for (QUE *pred = nullptr, *q = que->head, *next = nullptr; q != nullptr; q = next) {
+    next = q->next;
+    in_word* w = static_cast<in_word*>(q);
+    if (w->joinedmark == 0) {
+      pred = q;
+      continue;
+    }
+    if (pred == nullptr) {
+      que->head = next;
+    } else {
+      pred->next = next;
+    }
+    if (que->tail == q) que->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(que);
+    free_wrd(w);
+    std::free(w);
+  }
   QUE* prev = nullptr;
   QUE* q = que->head;
   while (q != nullptr) {

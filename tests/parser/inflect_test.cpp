@@ -412,6 +412,29 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
   EXPECT_EQ(t.queues[0].tail, reinterpret_cast<QUE*>(&t.queues[0]));
 }
 
+// A word and a dash whose texts a later word's pretext writes ("well-" of
+// "well-known") leave the sentence before the article reads its next word.
+TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
+  Sentence s;
+  in_word* article = s.Add('W', 'T', 3, "a");
+  in_word* joined = s.Add('W', 'D', 3, "other");  // "an" if it were read
+  in_word* dash = s.Add('W', '-', 3, "-");
+  in_word* known = s.Add('W', 'A', 3, "known");
+  in_word* last = s.Add('W', 'N', 3, "oak");
+  joined->joinedmark = 1;
+  dash->joinedmark = 1;
+  last->joinedmark = 1;  // the last record: the tail follows
+  WordFieldCopy(known->pretext, "well-");
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  g.GenerateForms();
+  EXPECT_STREQ(article->tran, "a");
+  EXPECT_EQ(s.queues[0].head, article);
+  EXPECT_EQ(article->next, known);
+  EXPECT_EQ(s.queues[0].tail, known);
+  EXPECT_EQ(known->next, nullptr);
+}
+
 // A word whose entry has no reading for its verbal tag (bit 0 of `varflags`:
 // no variant of that code) is written as its entry gives it; "be" takes its
 // own forms.
