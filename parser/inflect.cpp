@@ -104,25 +104,30 @@ static void AddIng(CEnGener* g, std::string& t) {
   t += "ing";
 }
 
+// Unlinks the record q (after pred, or the first) from the queue and frees it.
+static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
+  if (pred == nullptr) {
+    que->head = q->next;
+  } else {
+    pred->next = q->next;
+  }
+  if (que->tail == q) que->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(que);
+  in_word* w = static_cast<in_word*>(q);
+  free_wrd(w);
+  std::free(w);
+}
+
 void CGener::GenerateForms() {
   if (que == nullptr) return;
   // A record whose text a later word's pretext writes leaves the sentence
   // first, so that an article reads the word it stands before.
   for (QUE *pred = nullptr, *q = que->head, *next = nullptr; q != nullptr; q = next) {
     next = q->next;
-    in_word* w = static_cast<in_word*>(q);
-    if (w->joinedmark == 0) {
-      pred = q;
-      continue;
-    }
-    if (pred == nullptr) {
-      que->head = next;
+    if (static_cast<in_word*>(q)->joinedmark != 0) {
+      DropRecord(que, pred, q);
     } else {
-      pred->next = next;
+      pred = q;
     }
-    if (que->tail == q) que->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(que);
-    free_wrd(w);
-    std::free(w);
   }
   QUE* prev = nullptr;
   QUE* q = que->head;
@@ -131,14 +136,7 @@ void CGener::GenerateForms() {
     QUE* next = q->next;
     if (w->type == ' ') {
       // A record tagged blank leaves the sentence.
-      if (prev == nullptr) {
-        que->head = next;
-      } else {
-        prev->next = next;
-      }
-      if (que->tail == q) que->tail = prev != nullptr ? prev : reinterpret_cast<QUE*>(que);
-      free_wrd(w);
-      std::free(w);
+      DropRecord(que, prev, q);
       q = next;
       continue;
     }
