@@ -117,7 +117,8 @@ struct in_word : QUE {
   unsigned char handsmark;
   unsigned char dispatchmark;
   unsigned char gainmark;
-  unsigned char reserved_marks[156];
+  unsigned char joinedmark;  // 1: the word's text is written in a later word's pretext
+  unsigned char reserved_marks[155];
   unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
   // Further marks of the rule passes (22 bytes with the reserved ones).
   unsigned char ruleform;

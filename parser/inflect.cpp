@@ -93,6 +93,9 @@ const char* NextWrittenWord(const in_word* w) {
   return "";
 }
 
+// "be" (the verb of a phrase such as "be born") has forms of its own.
+const char* BePast(const in_word* w) { return w->number == 1 || w->person == 2 ? "were" : "was"; }
+
 }  // namespace
 
 // Stem rule before "ing" and "ed": a final 'e' (not after 'e' or 'o') or '-'
@@ -111,8 +114,42 @@ static void StemRule(CEnGener* g, std::string& t) {
   }
 }
 
+// The -ing form: "ie" becomes "y" before it (lie: lying), else the stem rule.
+static void AddIng(CEnGener* g, std::string& t) {
+  if (EndsWith(t, "ie")) {
+    t.resize(t.size() - 2);
+    t += "y";
+  } else {
+    StemRule(g, t);
+  }
+  t += "ing";
+}
+
+// Unlinks the record q (after pred, or the first) from the queue and frees it.
+static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
+  if (pred == nullptr) {
+    que->head = q->next;
+  } else {
+    pred->next = q->next;
+  }
+  if (que->tail == q) que->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(que);
+  in_word* w = static_cast<in_word*>(q);
+  free_wrd(w);
+  std::free(w);
+}
+
 void CGener::GenerateForms() {
   if (que == nullptr) return;
+  // A record whose text a later word's pretext writes leaves the sentence
+  // first, so that an article reads the word it stands before.
+  for (QUE *pred = nullptr, *q = que->head, *next = nullptr; q != nullptr; q = next) {
+    next = q->next;
+    if (static_cast<in_word*>(q)->joinedmark != 0) {
+      DropRecord(que, pred, q);
+    } else {
+      pred = q;
+    }
+  }
   QUE* prev = nullptr;
   QUE* q = que->head;
   while (q != nullptr) {
@@ -120,14 +157,7 @@ void CGener::GenerateForms() {
     QUE* next = q->next;
     if (w->type == ' ') {
       // A record tagged blank leaves the sentence.
-      if (prev == nullptr) {
-        que->head = next;
-      } else {
-        prev->next = next;
-      }
-      if (que->tail == q) que->tail = prev != nullptr ? prev : reinterpret_cast<QUE*>(que);
-      free_wrd(w);
-      std::free(w);
+      DropRecord(que, prev, q);
       q = next;
       continue;
     }
@@ -150,8 +180,12 @@ void CEnGener::DoubleConsonant(char* text, std::size_t cap, short n) {
     if (EndsWith(t, e)) return;
   }
   const char last = t.back();
-  bool twice = last == 'l';
-  if (!twice && std::strchr("lrntpmgb", last) != nullptr && n > 2 && isvowel(U(t[n - 2])) != 0) {
+  // A final 'l' is doubled after any single vowel (travel: travelled), the
+  // other letters only in words of more than two letters; a vowel pair
+  // before the letter keeps it single (feel, steal, boil).
+  const bool l = last == 'l' && n >= 2 && isvowel(U(t[n - 2])) != 0;
+  bool twice = false;
+  if (l || (std::strchr("lrntpmgb", last) != nullptr && n > 2 && isvowel(U(t[n - 2])) != 0)) {
     static const char* const kPairs[] = {"ai", "ei", "ie", "oi", "ee", "ea", "ou",
                                          "oe", "oa", "oo", "ue", "ui", "eu", "au"};
     const std::string head = t.substr(0, t.size() - 1);
@@ -205,13 +239,17 @@ void CEnGener::GenerateWord(in_word* w) {
   const bool text = !t.empty();
   const unsigned char tag = w->type;
   const unsigned char pt = w->prevtag;
-  switch (tag) {
+  // A word whose entry has no reading for its verbal tag (a noun, a name, an
+  // adjective or a form of "be" that the rules tagged as a verb) has no verb
+  // forms: it is written as its entry gives it.
+  const bool noVerb = (w->varflags & 1) != 0 && (std::strchr("VvEehGg", tag) != nullptr ||
+                                                 (tag == 'A' && (pt == 'V' || pt == 'v')));
+  switch (noVerb ? 0 : tag) {
     case 'A':
       if (!text) break;
       if (pt == 'V' || pt == 'v') {
         CutAtDigit(t);
-        StemRule(this, t);
-        t += "ing";
+        AddIng(this, t);
       } else if (GramBit(w->rgram, 9, 8)) {
         if (w->tense == 1) t += "er";
         if (w->tense == 2) t += "est";
@@ -222,7 +260,9 @@ void CEnGener::GenerateWord(in_word* w) {
       if (text && !IsSourceCapital(w) && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
         if (!FormAfter(t, '2', true)) {
           CutAtDigit(t);
-          if (EndsWith(t, "ed") || EndsWith(t, "one") || EndsWithChar(t, "dtn")) {
+          if (t == "be") {
+            t = "been";
+          } else if (EndsWith(t, "ed") || EndsWith(t, "one") || EndsWithChar(t, "dtn")) {
             // stays
           } else if (EndsWithChar(t, "e")) {
             t += "d";
@@ -242,10 +282,10 @@ void CEnGener::GenerateWord(in_word* w) {
       if (!FormAfter(t, '4', false)) {
         CutAtDigit(t);
         if (w->tense == 1 || EndsWithChar(t, "g")) {
-          if (t != "be") StemRule(this, t);
+          // Nothing is appended, so the text keeps its last letters: a stem
+          // alone ("com", "sett") is no word.
         } else if (!GramBit(w->egram, 1, 17)) {
-          StemRule(this, t);
-          t += "ing";
+          AddIng(this, t);
         }
       }
       break;
@@ -301,13 +341,17 @@ void CEnGener::GenerateWord(in_word* w) {
         if (EndsWithChar(t, "a")) {
           t.pop_back();
         } else if (third) {
-          if (YRule(t, "aueo", "ies")) {
+          if (t == "be") {
+            t = "is";
+          } else if (YRule(t, "aueo", "ies")) {
           } else if (EndsWith(t, "is")) {
           } else if (!SibilantRule(t)) {
             t += "s";
           }
         } else if (past) {
-          if (EndsWith(t, "ed") || EndsWith(t, "ht") || GramBit(w->egram, 1, 16)) {
+          if (t == "be") {
+            t = BePast(w);
+          } else if (EndsWith(t, "ed") || EndsWith(t, "ht") || GramBit(w->egram, 1, 16)) {
           } else if (EndsWithChar(t, "e")) {
             t += "d";
           } else if (!YRule(t, "aeo", "ied")) {
@@ -317,8 +361,7 @@ void CEnGener::GenerateWord(in_word* w) {
         }
       } else if (pt == 'V' || pt == 'v') {
         CutAtDigit(t);
-        StemRule(this, t);
-        t += "ing";
+        AddIng(this, t);
       } else if ((pt == 'N' || pt == 'n') && GramBit(w->rgram, 7, 21)) {
         t.resize(t.size() >= 3 ? t.size() - 3 : 0);
       } else if (!GramBit(w->rgram, 6, 10)) {
@@ -331,7 +374,9 @@ void CEnGener::GenerateWord(in_word* w) {
             CutAtDigit(t);
           } else {
             CutAtDigit(t);
-            if (EndsWith(t, "ed")) {
+            if (t == "be") {
+              t = BePast(w);
+            } else if (EndsWith(t, "ed")) {
             } else if (EndsWithChar(t, "e")) {
               t += "d";
             } else if (!YRule(t, "aeo", "ied")) {
@@ -342,7 +387,11 @@ void CEnGener::GenerateWord(in_word* w) {
         } else if (w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0) {
           if (!FormAfter(t, '3', false)) {
             CutAtDigit(t);
-            if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) t += "s";
+            if (t == "be") {
+              t = "is";
+            } else if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) {
+              t += "s";
+            }
           }
         }
       }

@@ -207,6 +207,15 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
         // went with that word.
         if (!lastDeleted) KeepDeletedPunctuation(w, pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
         lastDeleted = true;
+        // A blank deletes the word, not its phrase: the records grouped
+        // under a deleted head take its place in the chain.
+        if (w->members.head != nullptr) {
+          QUE* last = w->members.tail;
+          last->next = next;
+          if (q->tail == e) q->tail = last;
+          next = w->members.head;
+          initque(&w->members);
+        }
         if (pred == nullptr) {
           q->head = next;
         } else {

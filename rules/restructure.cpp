@@ -321,15 +321,16 @@ SentenceActionEnd Pass1Restructure42(SentenceMatch& m) {
 namespace {
 
 // The word before a dash and the dash become the front of the word after it
-// ("well-bred", "3-fold"): their text is written there once, so the two
-// records go at the rebuild.  A word the dictionaries lack stays, to be
+// ("well-bred", "3-fold"): their text is written there once.  The two
+// records stay for the rules after this one and leave the sentence when
+// the forms are generated.  A word the dictionaries lack stays, to be
 // counted as not found as the output counts it.
 void JoinBeforeDash(SentenceMatch& m) {
   PutPretext(m.B, m.P->text);
   PutPretext(m.B, m.A->text);
   if (m.A->status < 2 && !IsIn(m.A, "H#")) return;
-  Retag(m.P, ' ');
-  Retag(m.A, ' ');
+  m.P->joinedmark = 1;
+  m.A->joinedmark = 1;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Form {
   unsigned char person = 0;
   unsigned char etype = 0;
   short code_no = 0;
+  unsigned char varflags = 0;
 };
 
 std::string Generate(const Form& f, in_word** keep = nullptr) {
@@ -39,6 +40,7 @@ std::string Generate(const Form& f, in_word** keep = nullptr) {
   w->person = f.person;
   w->etype = f.etype;
   w->code_no = f.code_no;
+  w->varflags = f.varflags;
   WordFieldCopy(w->tranbuf, f.tran);
   CEnGener g;
   g.GenerateWord(w);
@@ -109,8 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{{'g', 'V', "make"}, "making"}, Case{{'g', 'V', "see"}, "seeing"},
                       Case{{'g', 'V', "run"}, "running"}, Case{{'G', 'V', "go4going!"}, "going!"},
                       Case{{'g', 'V', "sing"}, "sing"},         // ends in 'g': nothing appended
-                      Case{{'g', 'V', "make", 1}, "mak"},       // tense 1: the stem only
+                      Case{{'g', 'V', "make", 1}, "make"},      // tense 1: nothing appended,
+                      Case{{'G', 'V', "set", 1}, "set"},        // and no stem alone ("mak", "sett")
                       Case{{'g', 'V', "be", 1}, "be"},
+                      Case{{'G', 'V', "lie"}, "lying"},         // "ie" becomes "y"
+                      Case{{'g', 'V', "die awake", 0, 0, 0, 'V'}, "dying awake"},
+                      Case{{'g', 'V', "steal"}, "stealing"},    // a vowel pair keeps 'l' single
+                      Case{{'g', 'V', "travel"}, "travelling"},
                       Case{{'g', 'P', "make"}, "make"},         // after 'P' nothing changes
                       Case{{'v', 'V', "swim"}, "swimming"}, Case{{'A', 'v', "shine2shone"}, "shining"}));
 
@@ -286,7 +293,8 @@ TEST(Inflect, DoubleConsonant) {
       {"stop", "stopp"}, {"travel", "travell"}, {"call", "call"}, {"rain", "rain"},
       {"consider", "consider"}, {"refer", "refer"}, {"limit", "limit"}, {"deliver", "deliver"},
       {"beg", "begg"}, {"fix", "fix"}, {"up", "up"},  // two letters are too short
-      {"ban", "bann"}, {"boil", "boill"},              // a final 'l' always doubles
+      {"ban", "bann"}, {"el", "ell"},                  // a final 'l' after one vowel doubles
+      {"boil", "boil"}, {"feel", "feel"}, {"steal", "steal"}, {"curl", "curl"},  // not after a pair or a consonant
   };
   for (const Case& c : cases) {
     CEnGener g;
@@ -485,4 +493,50 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
   base.GenerateForms();
   EXPECT_EQ(t.queues[0].head, nullptr);
   EXPECT_EQ(t.queues[0].tail, reinterpret_cast<QUE*>(&t.queues[0]));
+}
+
+// A word and a dash whose texts a later word's pretext writes ("well-" of
+// "well-known") leave the sentence before the article reads its next word.
+TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
+  Sentence s;
+  in_word* article = s.Add('W', 'T', 3, "a");
+  in_word* joined = s.Add('W', 'D', 3, "other");  // "an" if it were read
+  in_word* dash = s.Add('W', '-', 3, "-");
+  in_word* known = s.Add('W', 'A', 3, "known");
+  in_word* last = s.Add('W', 'N', 3, "oak");
+  joined->joinedmark = 1;
+  dash->joinedmark = 1;
+  last->joinedmark = 1;  // the last record: the tail follows
+  WordFieldCopy(known->pretext, "well-");
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  g.GenerateForms();
+  EXPECT_STREQ(article->tran, "a");
+  EXPECT_EQ(s.queues[0].head, article);
+  EXPECT_EQ(article->next, known);
+  EXPECT_EQ(s.queues[0].tail, known);
+  EXPECT_EQ(known->next, nullptr);
+}
+
+// A word whose entry has no reading for its verbal tag (bit 0 of `varflags`:
+// no variant of that code) is written as its entry gives it; "be" takes its
+// own forms.
+TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
+  struct Case {
+    unsigned char type, prevtag;
+    const char* tran;
+    unsigned char varflags, tense, number, person;
+    const char* expected;
+  } cases[] = {
+      {'G', 'G', "word", 1, 0, 0, 3, "word"},  {'V', 'A', "worth", 1, 0, 0, 3, "worth"},
+      {'V', 'X', "was", 1, 0, 0, 3, "was"},    {'V', 'V', "good", 1, 1, 0, 0, "good"},
+      {'E', 'V', "angel", 1, 0, 0, 0, "angel"}, {'A', 'V', "angel", 1, 0, 0, 0, "angel"},
+      {'V', 'V', "walk", 0, 0, 0, 3, "walks"},  // found: inflected as before
+      {'V', 'V', "be born", 0, 0, 0, 3, "is born"}, {'V', 'V', "be born", 0, 1, 0, 3, "was born"},
+      {'V', 'V', "be born", 0, 1, 1, 3, "were born"}, {'E', 'V', "be", 0, 0, 0, 0, "been"},
+  };
+  for (const Case& c : cases) {
+    const Form f{c.type, c.prevtag, c.tran, c.tense, c.number, c.person, 'V', 0, c.varflags};
+    EXPECT_EQ(Generate(f), c.expected) << c.tran << " tagged " << c.type;
+  }
 }

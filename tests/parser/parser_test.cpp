@@ -211,25 +211,36 @@ TEST(BuildWordArray, DeletedHyphenOrCommaStaysInTheText) {
   }
 }
 
-TEST(BuildWordArray, FreesBlankRecordsWithTheirMembersAndFollowsTheTail) {
+TEST(BuildWordArray, FreesBlankRecordsKeepsTheirMembersAndFollowsTheTail) {
   Engine e("TAN");
   CParser p;
   ASSERT_EQ(p.OpenParser(&e), 1);
   p.RebuildTags();
-  // "T" becomes a deleted segment head with two members.
+  // "T" becomes a deleted segment head with two members: a blank deletes
+  // the word, and its members take its place.
   in_word* head = p.words[1];
   initque(&head->members);
-  enque(&head->members, NewWord('A'));
-  enque(&head->members, NewWord('N'));
+  enque(&head->members, NewWord('D'));
+  enque(&head->members, NewWord('M'));
   head->type = ' ';
   // The closing frame is deleted too: the tail must follow.
   p.words[4]->type = ' ';
-  EXPECT_EQ(p.RebuildTags(), 3);
-  EXPECT_STREQ(p.tags, "*AN");
-  EXPECT_EQ(ChainTags(e.que()), "*AN");
-  EXPECT_EQ(static_cast<in_word*>(e.que()->tail), p.words[2]);
+  EXPECT_EQ(p.RebuildTags(), 5);
+  EXPECT_STREQ(p.tags, "*DMAN");
+  EXPECT_EQ(ChainTags(e.que()), "*DMAN");
+  EXPECT_EQ(static_cast<in_word*>(e.que()->tail), p.words[4]);
   enque(e.que(), NewFrame());  // the queue still appends at its real end
-  EXPECT_EQ(ChainTags(e.que()), "*AN*");
+  EXPECT_EQ(ChainTags(e.que()), "*DMAN*");
+  // A deleted last head with members: its last member becomes the tail.
+  in_word* last = p.words[4];
+  initque(&last->members);
+  enque(&last->members, NewWord('K'));
+  p.RebuildTags();
+  p.words[4]->type = ' ';
+  p.words[5]->type = ' ';
+  EXPECT_EQ(p.RebuildTags(), 5);
+  EXPECT_EQ(ChainTags(e.que()), "*DMAK");
+  EXPECT_EQ(static_cast<in_word*>(e.que()->tail), p.words[4]);
 }
 
 TEST(BuildWordArray, TakesAtMost512EntriesAndLeavesTheRestInTheChain) {

@@ -212,7 +212,12 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
     in_word* known = s[3];
     s.Run(1, kCompound, 1);
     EXPECT_STREQ(known->pretext, "well-");
-    EXPECT_EQ(s.Chain(), "*A*");
+    // The word and the dash stay for the rules after this one, marked to
+    // leave the sentence when the forms are generated.
+    EXPECT_EQ(s.Chain(), "*D-A*");
+    EXPECT_EQ(s[1]->joinedmark, 1);
+    EXPECT_EQ(s[2]->joinedmark, 1);
+    EXPECT_EQ(known->joinedmark, 0);
   }
   {
     SCOPED_TRACE("46: adjective before a noun, else noun");
@@ -223,12 +228,15 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
     Sentence t({{'?', "x"}, {'-', "-"}, {'Z', "ray", "A"}});
     t.Run(1, kCompoundN, 1);
     EXPECT_EQ(t.Chain(), "*?-N*");
-    // A number before the dash goes into the pretext and is not written
-    // again; a word the dictionaries lack (above) stays to be counted.
+    EXPECT_EQ(t[1]->joinedmark, 0);
+    // A number before the dash goes into the pretext and is marked not to
+    // be written again; a word the dictionaries lack (above) stays to be
+    // counted.
     Sentence n({{'H', "3"}, {'-', "-"}, {'Z', "fold"}});
     in_word* fold = n[3];
     n.Run(1, kCompoundN, 1);
-    EXPECT_EQ(n.Chain(), "*N*");
+    EXPECT_EQ(n.Chain(), "*H-N*");
+    EXPECT_EQ(n[1]->joinedmark + n[2]->joinedmark, 2);
     EXPECT_STREQ(fold->pretext, "3-");
   }
   {
