@@ -240,9 +240,12 @@ void CEnGener::GenerateWord(in_word* w) {
   const unsigned char tag = w->type;
   const unsigned char pt = w->prevtag;
   // A word whose entry has no reading for its verbal tag (a noun, a name, an
-  // adjective or a form of "be" that the rules tagged as a verb) has no verb
-  // forms: it is written as its entry gives it.
-  const bool noVerb = (w->varflags & 1) != 0 && (std::strchr("VvEehGg", tag) != nullptr ||
+  // adjective or a form of "be" that the rules tagged as a verb: "Mrs.
+  // Jennings sat", not "Jenningses") has no verb forms: it is written as its
+  // entry gives it.  A finite verb whose text a rule replaced ("fired":
+  // "dismiss") keeps its verb form class and is inflected.
+  const bool finite = std::strchr("VvEeh", tag) != nullptr;
+  const bool noVerb = (w->varflags & 1) != 0 && ((finite && !verb) || std::strchr("Gg", tag) != nullptr ||
                                                  (tag == 'A' && (pt == 'V' || pt == 'v')));
   switch (noVerb ? 0 : tag) {
     case 'A':
@@ -329,10 +332,6 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
-      // A word whose entry has no verb reading writes its first reading (a
-      // name, a noun) as it is: "Mrs. Jennings sat", not "Jenningses".  A
-      // verb whose text a rule replaced keeps its verb form class.
-      if ((w->varflags & 1) != 0 && et != 'V') break;
       if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&

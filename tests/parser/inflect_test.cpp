@@ -527,16 +527,18 @@ TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
     const char* tran;
     unsigned char varflags, tense, number, person;
     const char* expected;
+    unsigned char etype;  // the entry's code letter
   } cases[] = {
-      {'G', 'G', "word", 1, 0, 0, 3, "word"},  {'V', 'A', "worth", 1, 0, 0, 3, "worth"},
-      {'V', 'X', "was", 1, 0, 0, 3, "was"},    {'V', 'V', "good", 1, 1, 0, 0, "good"},
-      {'E', 'V', "angel", 1, 0, 0, 0, "angel"}, {'A', 'V', "angel", 1, 0, 0, 0, "angel"},
-      {'V', 'V', "walk", 0, 0, 0, 3, "walks"},  // found: inflected as before
-      {'V', 'V', "be born", 0, 0, 0, 3, "is born"}, {'V', 'V', "be born", 0, 1, 0, 3, "was born"},
-      {'V', 'V', "be born", 0, 1, 1, 3, "were born"}, {'E', 'V', "be", 0, 0, 0, 0, "been"},
+      {'G', 'G', "word", 1, 0, 0, 3, "word", 'N'},   {'V', 'A', "worth", 1, 0, 0, 3, "worth", 'A'},
+      {'V', 'X', "was", 1, 0, 0, 3, "was", 'X'},     {'V', 'V', "good", 1, 1, 0, 0, "good", 'A'},
+      {'E', 'V', "angel", 1, 0, 0, 0, "angel", 'N'}, {'A', 'V', "angel", 1, 0, 0, 0, "angel", 'N'},
+      {'G', 'V', "give", 1, 0, 0, 3, "give", 'V'},   // an -ing tag without its reading
+      {'V', 'V', "walk", 0, 0, 0, 3, "walks", 'V'},  // found: inflected as before
+      {'V', 'V', "be born", 0, 0, 0, 3, "is born", 'V'}, {'V', 'V', "be born", 0, 1, 0, 3, "was born", 'V'},
+      {'V', 'V', "be born", 0, 1, 1, 3, "were born", 'V'}, {'E', 'V', "be", 0, 0, 0, 0, "been", 'V'},
   };
   for (const Case& c : cases) {
-    const Form f{c.type, c.prevtag, c.tran, c.tense, c.number, c.person, 'V', 0, c.varflags};
+    const Form f{c.type, c.prevtag, c.tran, c.tense, c.number, c.person, c.etype, 0, c.varflags};
     EXPECT_EQ(Generate(f), c.expected) << c.tran << " tagged " << c.type;
   }
 }
