@@ -395,7 +395,13 @@ bool Match::Table1Action(unsigned char action) {
       rebuild = true;
       return true;
     case 58:
-      if (F->person == 1 || F->person == 3) L->person = F->person;
+      // The verb takes the subject's person across an adverb; a plural
+      // subject makes it plural too, else its person alone would make a
+      // third singular of "soldiers never die".
+      if (F->person == 1 || F->person == 3) {
+        L->person = F->person;
+        if (F->number == 1) L->number = 1;
+      }
       rebuild = true;
       return true;
     case 59:
