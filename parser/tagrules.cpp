@@ -387,7 +387,7 @@ bool Match::Table1Action(unsigned char action) {
       }
       return true;
     case 55:
-      if (TextIs(L, "are") && F->number == 0) SetTranslationText(L, "is");
+      if (TextIs(L, "are") && F->number == 0 && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
       return true;
     case 57:
@@ -434,7 +434,8 @@ bool Match::Table1Action(unsigned char action) {
       rebuild = true;
       return true;
     case 66:
-      if (F->number == 0 && TextIs(L, "are")) SetTranslationText(L, "is");
+      // "you" takes "are" also when it means one person ("you are right").
+      if (F->number == 0 && TextIs(L, "are") && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
       return true;
     default:

@@ -395,6 +395,8 @@ TEST(Table1Actions, AgreementOfBeAndHave) {
       {57, 'N', "dogs", 1, "is", 'X', "are"},
       {57, 'N', "dog", 0, "is", 'X', "sind"},
       {49, 'N', "dog", 0, "are", 'X', "is"},
+      {49, 'R', "you", 0, "are", 'X', "sind"},  // "you" is never "is"
+      {58, 'R', "You", 0, "are", 'X', "sind"},
       {55, 'N', "dog", 0, "have", 'Y', "has"},
       {55, 'N', "dogs", 1, "has", 'Y', "have"},
       {55, 'N', "dogs", 1, "have", 'Y', "sind"},
