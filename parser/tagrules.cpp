@@ -387,7 +387,7 @@ bool Match::Table1Action(unsigned char action) {
       }
       return true;
     case 55:
-      if (TextIs(L, "are") && F->number == 0) SetTranslationText(L, "is");
+      if (TextIs(L, "are") && F->number == 0 && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
       return true;
     case 57:
@@ -395,7 +395,13 @@ bool Match::Table1Action(unsigned char action) {
       rebuild = true;
       return true;
     case 58:
-      if (F->person == 1 || F->person == 3) L->person = F->person;
+      // The verb takes the subject's person across an adverb; a plural
+      // subject makes it plural too, else its person alone would make a
+      // third singular of "soldiers never die".
+      if (F->person == 1 || F->person == 3) {
+        L->person = F->person;
+        if (F->number == 1) L->number = 1;
+      }
       rebuild = true;
       return true;
     case 59:
@@ -428,7 +434,8 @@ bool Match::Table1Action(unsigned char action) {
       rebuild = true;
       return true;
     case 66:
-      if (F->number == 0 && TextIs(L, "are")) SetTranslationText(L, "is");
+      // "you" takes "are" also when it means one person ("you are right").
+      if (F->number == 0 && TextIs(L, "are") && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
       return true;
     default:

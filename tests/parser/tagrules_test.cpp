@@ -355,6 +355,29 @@ TEST(Table1Actions, PersonOfTheWordAfterIAndTheScanResumesAtIt) {
   EXPECT_EQ(s[3]->number, 0);
 }
 
+TEST(Table1Actions, VerbAfterAnAdverbTakesTheSubjectsPersonAndPlural) {
+  // Rule 51 ("soldiers never die"): the person of the subject, and its
+  // plural; a singular subject leaves the verb's number as it was.
+  const struct {
+    unsigned char person;
+    unsigned char number;
+    unsigned char verbnumber;
+    unsigned char wantperson;
+    unsigned char wantnumber;
+  } cases[] = {
+      {3, 1, 0, 3, 1}, {3, 0, 0, 3, 0}, {3, 0, 1, 3, 1}, {1, 1, 0, 1, 1}, {2, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', "soldiers"}, {'D', "never"}, {'V', "die"}});
+    s[1]->person = c.person;
+    s[1]->number = c.number;
+    s[3]->number = c.verbnumber;
+    s.Run(1, 51);
+    EXPECT_EQ(s[3]->person, c.wantperson) << int(c.person) << int(c.number);
+    EXPECT_EQ(s[3]->number, c.wantnumber) << int(c.person) << int(c.number);
+  }
+}
+
 TEST(Table1Actions, AgreementOfBeAndHave) {
   const struct {
     int rule;
@@ -372,6 +395,8 @@ TEST(Table1Actions, AgreementOfBeAndHave) {
       {57, 'N', "dogs", 1, "is", 'X', "are"},
       {57, 'N', "dog", 0, "is", 'X', "sind"},
       {49, 'N', "dog", 0, "are", 'X', "is"},
+      {49, 'R', "you", 0, "are", 'X', "sind"},  // "you" is never "is"
+      {58, 'R', "You", 0, "are", 'X', "sind"},
       {55, 'N', "dog", 0, "have", 'Y', "has"},
       {55, 'N', "dogs", 1, "has", 'Y', "have"},
       {55, 'N', "dogs", 1, "have", 'Y', "sind"},
