@@ -50,15 +50,16 @@ def end_report(path):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                 epilog="another text: python3 bench/coverage.py build/concept PATH/TO/TEXT")
     ap.add_argument("concept", nargs="?", default=DEFAULT_CONCEPT, help="the built program")
-    ap.add_argument("text", nargs="?", default=DEFAULT_TEXT, help="the text to analyse")
+    ap.add_argument("text", nargs="?", default=DEFAULT_TEXT, help="the text to analyse (default %(default)s; any text file may be named)")
     args = ap.parse_args()
     concept = os.path.abspath(args.concept)
     text = os.path.abspath(args.text)
     for what, path in (("program", concept), ("text", text)):
         if not os.path.isfile(path):
-            sys.exit("coverage: no %s %s" % (what, path))
+            sys.exit("coverage: no %s %s (name one on the command line: coverage.py CONCEPT TEXT)" % (what, path))
 
     env = dict(os.environ)
     env.pop("ZRBIN", None)

@@ -132,7 +132,7 @@ def main():
     ap.add_argument("programs", nargs="+", help="REFERENCE NEW, or one PROGRAM with --save/--check")
     ap.add_argument("--save", metavar="SUMS", help="write the checksums of PROGRAM's runs")
     ap.add_argument("--check", metavar="SUMS", help="compare PROGRAM's runs against stored checksums")
-    ap.add_argument("--text", default=DEFAULT_TEXT, help="the text (default: austen.txt)")
+    ap.add_argument("--text", default=DEFAULT_TEXT, help="the text to run over (default %(default)s; any text file may be named)")
     ap.add_argument("--jobs", type=int, default=2, help="runs at the same time (default 2)")
     args = ap.parse_args()
     wanted = 1 if (args.save or args.check) else 2
@@ -143,7 +143,7 @@ def main():
     text = os.path.abspath(args.text)
     for what, path in [("program", p) for p in programs] + [("text", text)]:
         if not os.path.isfile(path):
-            print("golden: no %s %s" % (what, path), file=sys.stderr)
+            print("golden: no %s %s (another text: --text PATH)" % (what, path), file=sys.stderr)
             return 2
 
     results = runs(programs, text, max(1, args.jobs))

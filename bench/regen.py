@@ -99,7 +99,7 @@ def compare(a, b):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("concept", nargs="?", default=DEFAULT_CONCEPT, help="the built program")
-    ap.add_argument("text", nargs="?", default=DEFAULT_TEXT, help="plain English text")
+    ap.add_argument("text", nargs="?", default=DEFAULT_TEXT, help="plain English text (default %(default)s; any text file may be named)")
     ap.add_argument("n", nargs="?", type=int, default=2000, help="sentences to compare")
     ap.add_argument("--pairs", nargs="?", type=int, const=50, default=0, metavar="K",
                     help="print the first K differing sentence pairs (default 50)")
@@ -109,7 +109,7 @@ def main():
     concept = os.path.abspath(args.concept)
     for what, path in (("program", concept), ("text", args.text)):
         if not os.path.isfile(path):
-            sys.exit("regen: no %s %s" % (what, path))
+            sys.exit("regen: no %s %s (name one on the command line: regen.py CONCEPT TEXT [N])" % (what, path))
 
     with open(args.text, encoding="latin-1") as f:
         src = sentences(f.read())[:args.n]
