@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/codepage.h"
+#include "foundation/counters.h"
 #include "lexicon/dicsys.h"
 #include "platform/fileio.h"
 #include "platform/strings.h"
@@ -704,6 +705,7 @@ void dicclose(DicHandler* h) {
 // ---- Searching ---------------------------------------------------------------
 
 char* dicfind(DicHandler* h, const char* key, short mode) {
+  CONCEPT_COUNT(kCountDicSearches);
   g_dic_errno = 0;
   if (!h) return nullptr;
   if (h->inMemory && h->cut) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/counters.h"
 #include "lexicon/word.h"
 #include "parser/pattern.h"
 #include "platform/fileio.h"
@@ -933,6 +934,7 @@ bool AnyUnindexedHolds(const std::vector<const Atom*>& stems, const Subject& x) 
 
 // list: how much of the word list is read (kHolds: none, it is known to hold).
 bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
+  CONCEPT_COUNT(kCountConceptTests);
   if (!IngHolds(r.ing, x.w)) return false;
   const Part& p = *r.part;
   if (p.has_when && !ConjHolds(p.when, x)) return false;
@@ -1426,6 +1428,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   std::FILE* theme = OpenHeldFile("theme.txt", "a");
   static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
+  CONCEPT_COUNT_N(kCountConceptFired, fired.size());
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {
     const ConceptOutputs& o = Outputs(n);
