@@ -50,6 +50,11 @@ int TextIndex::Add(std::string_view text) {
   return slots_[i].id;
 }
 
+void TextIndex::Reserve(std::size_t n) {
+  while (n * 2 > slots_.size()) Grow();
+  texts_.reserve(n);
+}
+
 void TextIndex::Grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, -1});

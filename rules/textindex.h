@@ -21,6 +21,8 @@ class TextIndex {
  public:
   // The number of the text, added now when it is new.
   int Add(std::string_view text);
+  // Room for n texts in all: adding up to that many moves nothing.
+  void Reserve(std::size_t n);
   // The number of the text, or -1.
   int Find(std::string_view text) const { return Find(text, TextHash64(text)); }
   int Find(std::string_view text, std::uint64_t hash) const;
