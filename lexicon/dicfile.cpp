@@ -786,12 +786,15 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   if (mode == 0) pat += '*';
 
   if (h->inMemory) {
-    std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
-    std::size_t at = text.find(pat);
-    if (at == std::string_view::npos) {
+    // The first place the pattern occurs (memmem skips ahead where a search
+    // line feed by line feed would stop at every line).
+    const void* hit = h->fill > 0 ? memmem(h->buffer, static_cast<std::size_t>(h->fill), pat.data(), pat.size())
+                                  : nullptr;
+    if (hit == nullptr) {
       remember(-1, -1);
       return nullptr;
     }
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - h->buffer);
     remember(static_cast<std::int32_t>(at + 1), -1);
     h->rest = h->buffer + at + 1;
     return TakeLine(h);
