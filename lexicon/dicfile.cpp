@@ -269,6 +269,34 @@ std::int64_t Cell3(short n, short p1, short p2, short p3) {
   return (std::int64_t(p1) * (n + 1) + p2) * (n + 1) + p3;
 }
 
+// Whether the filled cells (not -1) of an index grow strictly in index order
+// (NextCell's order, walked here in loops).
+bool CellsGrowInOrder(const std::int32_t* index, short n, bool three) {
+  std::int32_t last = -1;
+  auto grows = [&](std::int64_t cell) {
+    const std::int32_t v = index[cell];
+    if (v == -1) return true;
+    if (v <= last) return false;
+    last = v;
+    return true;
+  };
+  for (short a = 0; a < n; ++a) {
+    if (!three) {
+      if (!grows(Cell2(n, a, n))) return false;
+      for (short b = 0; b < n; ++b)
+        if (!grows(Cell2(n, a, b))) return false;
+      continue;
+    }
+    if (!grows(Cell3(n, a, n, n))) return false;
+    for (short b = 0; b < n; ++b) {
+      if (!grows(Cell3(n, a, b, n))) return false;
+      for (short c = 0; c < n; ++c)
+        if (!grows(Cell3(n, a, b, c))) return false;
+    }
+  }
+  return true;
+}
+
 // ---- Reading on disk -----------------------------------------------------------
 
 enum class Next { kLine, kEnd, kSkipped, kError };
@@ -634,18 +662,7 @@ DicHandler* dicopen(const char* path, short loadType) {
   // The blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
-  {
-    const short n = h->abcSize;
-    const bool three = h->depth == 3;
-    short a = 0, b = n, c = n;
-    std::int32_t last = -1;
-    do {
-      const std::int32_t v = h->index[three ? Cell3(n, a, b, c) : Cell2(n, a, b)];
-      if (v == -1) continue;
-      if (v <= last) return OpenFailed(h, DIC_ERR_FORMAT);
-      last = v;
-    } while (NextCell(n, three, a, b, c));
-  }
+  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3)) return OpenFailed(h, DIC_ERR_FORMAT);
 
   if (h->version > kDicVersion) {
     std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);
