@@ -34,7 +34,11 @@ class TextIndex {
     std::uint64_t hash;
     int id;  // -1: free
   };
+  // Twice the slots (16 at first).
   void Grow();
+  // size slots (a power of two, more than there are texts), every text
+  // placed again.
+  void Rehash(std::size_t size);
   static std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> filter_;  // slots_.size() * 4 bits
