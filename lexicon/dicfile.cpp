@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/codepage.h"
+#include "foundation/counters.h"
 #include "lexicon/dicsys.h"
 #include "platform/fileio.h"
 #include "platform/strings.h"
@@ -266,6 +267,34 @@ bool InRange(short n, short p1, short p2, short p3) {
 std::int64_t Cell2(short n, short p1, short p2) { return std::int64_t(p1) * (n + 1) + p2; }
 std::int64_t Cell3(short n, short p1, short p2, short p3) {
   return (std::int64_t(p1) * (n + 1) + p2) * (n + 1) + p3;
+}
+
+// Whether the filled cells (not -1) of an index grow strictly in index order
+// (NextCell's order, walked here in loops).
+bool CellsGrowInOrder(const std::int32_t* index, short n, bool three) {
+  std::int32_t last = -1;
+  auto grows = [&](std::int64_t cell) {
+    const std::int32_t v = index[cell];
+    if (v == -1) return true;
+    if (v <= last) return false;
+    last = v;
+    return true;
+  };
+  for (short a = 0; a < n; ++a) {
+    if (!three) {
+      if (!grows(Cell2(n, a, n))) return false;
+      for (short b = 0; b < n; ++b)
+        if (!grows(Cell2(n, a, b))) return false;
+      continue;
+    }
+    if (!grows(Cell3(n, a, n, n))) return false;
+    for (short b = 0; b < n; ++b) {
+      if (!grows(Cell3(n, a, b, n))) return false;
+      for (short c = 0; c < n; ++c)
+        if (!grows(Cell3(n, a, b, c))) return false;
+    }
+  }
+  return true;
 }
 
 // ---- Reading on disk -----------------------------------------------------------
@@ -633,18 +662,7 @@ DicHandler* dicopen(const char* path, short loadType) {
   // The blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
-  {
-    const short n = h->abcSize;
-    const bool three = h->depth == 3;
-    short a = 0, b = n, c = n;
-    std::int32_t last = -1;
-    do {
-      const std::int32_t v = h->index[three ? Cell3(n, a, b, c) : Cell2(n, a, b)];
-      if (v == -1) continue;
-      if (v <= last) return OpenFailed(h, DIC_ERR_FORMAT);
-      last = v;
-    } while (NextCell(n, three, a, b, c));
-  }
+  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3)) return OpenFailed(h, DIC_ERR_FORMAT);
 
   if (h->version > kDicVersion) {
     std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);
@@ -704,6 +722,7 @@ void dicclose(DicHandler* h) {
 // ---- Searching ---------------------------------------------------------------
 
 char* dicfind(DicHandler* h, const char* key, short mode) {
+  CONCEPT_COUNT(kCountDicSearches);
   g_dic_errno = 0;
   if (!h) return nullptr;
   if (h->inMemory && h->cut) {
@@ -784,12 +803,15 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   if (mode == 0) pat += '*';
 
   if (h->inMemory) {
-    std::string_view text(h->buffer, static_cast<std::size_t>(h->fill));
-    std::size_t at = text.find(pat);
-    if (at == std::string_view::npos) {
+    // The first place the pattern occurs (memmem skips ahead where a search
+    // line feed by line feed would stop at every line).
+    const void* hit = h->fill > 0 ? memmem(h->buffer, static_cast<std::size_t>(h->fill), pat.data(), pat.size())
+                                  : nullptr;
+    if (hit == nullptr) {
       remember(-1, -1);
       return nullptr;
     }
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - h->buffer);
     remember(static_cast<std::int32_t>(at + 1), -1);
     h->rest = h->buffer + at + 1;
     return TakeLine(h);

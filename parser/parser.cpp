@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/counters.h"
 #include "lexicon/engine_core.h"
 #include "parser/grouping.h"
 
@@ -161,8 +162,11 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
 }
 
 short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule) {
-  if (rule.program != nullptr) return ::MatchProgram(*this, a, t, start, n, *rule.program);
-  return MatchPattern(a, t, start, n, rule.pattern);
+  CONCEPT_COUNT(kCountRulesTried);
+  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program)
+                                          : MatchPattern(a, t, start, n, rule.pattern);
+  if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
+  return r;
 }
 
 short CParser::MatchWordPattern(short start, const char* p) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -537,23 +538,24 @@ namespace {
 
 // The first bytes of the texts a word text element can equal (ignoring
 // case), and the first byte of a lemma it can equal.
-// The sets are worked out once for every first byte.
+// The set of a first byte is worked out once, when a text first begins
+// with it.
 void TextStart(const std::string& text, TagSet* set, unsigned char* lemmaFirst) {
   struct Sets {
     TagSet of[256];
-    Sets() {
-      for (int s0 = 0; s0 < 256; ++s0) {
-        const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
-        of[s0].Add(static_cast<unsigned char>(s0));
-        for (int c = 1; c < 256; ++c) {
-          const char other[3] = {static_cast<char>(c), 'Z', '\0'};
-          if (s0 != 0 && stroemicmp(other, probe) == 0) of[s0].Add(static_cast<unsigned char>(c));
-        }
-      }
-    }
+    std::once_flag once[256];
   };
-  static const Sets sets;
+  static Sets sets;
   const unsigned char s0 = static_cast<unsigned char>(text[0]);
+  std::call_once(sets.once[s0], [s0] {
+    TagSet& of = sets.of[s0];
+    const char probe[3] = {static_cast<char>(s0), 'Z', '\0'};
+    of.Add(s0);
+    for (int c = 1; c < 256; ++c) {
+      const char other[3] = {static_cast<char>(c), 'Z', '\0'};
+      if (s0 != 0 && stroemicmp(other, probe) == 0) of.Add(static_cast<unsigned char>(c));
+    }
+  });
   *set = sets.of[s0];
   *lemmaFirst = s0;
 }
@@ -829,10 +831,12 @@ RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
       const PatternSlot& slot = *tests[l];
       std::vector<std::uint64_t>& rows = slot.kind == PatternSlot::kText ? layer.text : layer.type;
       TagSet& used = slot.kind == PatternSlot::kText ? layer.usedText : layer.usedType;
-      for (int c = 0; c < 256; ++c) {
-        if (!slot.set.Has(static_cast<unsigned char>(c))) continue;
-        rows[c * nw_ + word] |= bit;
-        used.Add(static_cast<unsigned char>(c));
+      for (int q = 0; q < 4; ++q) {
+        for (std::uint64_t b = slot.set.bits[q]; b != 0; b &= b - 1) {
+          const int c = q * 64 + __builtin_ctzll(b);
+          rows[c * nw_ + word] |= bit;
+          used.Add(static_cast<unsigned char>(c));
+        }
       }
       if (slot.kind == PatternSlot::kText) {
         layer.lemma[slot.lemmaFirst * nw_ + word] |= bit;

@@ -429,13 +429,18 @@ struct EmbeddedTable {
   std::size_t size;
 };
 
+// The tables loaded from embedded files are held where the program keeps
+// them (a static object) until the process ends, and never taken apart: the
+// end of a run spends no time freeing them.  Both holders below are meant to
+// be static objects only.
+
 // A fixed set of N rule tables (PatternTable, or any table with the same
 // Load), each loaded from its embedded file when the set is built; a table
 // that does not load stays empty and the others still load.  `status` is 0
 // when every table loaded, else k + 1 for the first table[k] that did not.
 template <class Table, int N>
 struct EmbeddedTableSet {
-  Table table[N];
+  Table* const table = new Table[N];
   int status = 0;
 
   explicit EmbeddedTableSet(const EmbeddedTable (&files)[N]) {
@@ -459,7 +464,7 @@ struct EmbeddedTableSet {
 // what Load returned (0: loaded).
 template <class Table>
 struct EmbeddedTableOne {
-  Table table;
+  Table& table = *new Table;
   int status;
 
   explicit EmbeddedTableOne(const EmbeddedTable& file)

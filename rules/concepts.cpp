@@ -3,6 +3,7 @@
 #include "rules/concepts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/counters.h"
 #include "lexicon/word.h"
 #include "parser/pattern.h"
 #include "platform/fileio.h"
@@ -438,8 +440,8 @@ class CondReader {
     while (pos_ < s_.size()) {
       const char c = s_[pos_];
       if (c == ')' || c == '}') break;
-      const std::string_view rest = s_.substr(pos_);
-      if (rest.substr(0, 2) == ", " || rest.substr(0, 5) == " and ") break;
+      if (c == ',' && s_.substr(pos_, 2) == ", ") break;
+      if (c == ' ' && s_.substr(pos_, 5) == " and ") break;
       ++pos_;
     }
     return s_.substr(start, pos_ - start);
@@ -454,29 +456,44 @@ bool ReadCondition(std::string_view s, std::vector<Atom>* all) {
   return r.ReadConj(all) && r.AtEnd();
 }
 
-// Splits at sep outside braces and parentheses.
-std::vector<std::string_view> SplitTop(std::string_view s, std::string_view sep) {
-  std::vector<std::string_view> out;
+// The bytes SplitTop looks at: braces, parentheses and the first bytes of
+// the separators it is given.
+constexpr std::array<bool, 256> kSplitStops = [] {
+  std::array<bool, 256> at{};
+  for (unsigned char c : {'{', '(', '}', ')', ',', ' '}) at[c] = true;
+  return at;
+}();
+
+// Splits at sep (", " or " | ") outside braces and parentheses into *out.
+void SplitTop(std::string_view s, std::string_view sep, std::vector<std::string_view>* out) {
+  out->clear();
   int depth = 0;
   std::size_t start = 0;
+  const char first = sep[0];
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '{' || c == '(') ++depth;
-    if (c == '}' || c == ')') --depth;
-    if (depth == 0 && s.substr(i, sep.size()) == sep) {
-      out.push_back(s.substr(start, i - start));
+    if (!kSplitStops[static_cast<unsigned char>(c)]) continue;
+    if (c == '{' || c == '(') {
+      ++depth;
+    } else if (c == '}' || c == ')') {
+      --depth;
+    } else if (c == first && depth == 0 && s.compare(i, sep.size(), sep) == 0) {
+      out->push_back(s.substr(start, i - start));
       i += sep.size() - 1;
       start = i + 1;
     }
   }
-  out.push_back(s.substr(start));
-  return out;
+  out->push_back(s.substr(start));
 }
 
 // Items of a word list: words, -endings, ^stems and "or" conditions.
 bool ReadList(std::string_view s, std::vector<Atom>* items) {
-  for (std::string_view t : SplitTop(s, ", ")) {
-    Atom a;
+  thread_local std::vector<std::string_view> parts;
+  SplitTop(s, ", ", &parts);
+  items->reserve(items->size() + parts.size());
+  for (std::string_view t : parts) {
+    // Read in place: a list that fails to read fails the whole table.
+    Atom& a = items->emplace_back();
     if (t.substr(0, 3) == "or ") {
       a.kind = Kind::kOr;
       a.alts.emplace_back();
@@ -485,7 +502,6 @@ bool ReadList(std::string_view s, std::vector<Atom>* items) {
       if (!ReadSimple(t, &a)) return false;
       if (a.kind != Kind::kWord && a.kind != Kind::kEnding && a.kind != Kind::kStem) return false;
     }
-    items->push_back(std::move(a));
   }
   return true;
 }
@@ -764,10 +780,12 @@ bool ReadEntry(std::string_view s, Line* line) {
   }
   if (s.substr(0, 2) != ": ") return false;
   s.remove_prefix(2);
-  for (std::string_view p : SplitTop(s, " | ")) {
-    Part part;
+  thread_local std::vector<std::string_view> parts;
+  SplitTop(s, " | ", &parts);
+  line->parts.reserve(parts.size());
+  for (std::string_view p : parts) {
+    Part& part = line->parts.emplace_back();
     if (p.empty() || !ReadPart(p, &part)) return false;
-    line->parts.push_back(std::move(part));
   }
   return true;
 }
@@ -933,6 +951,7 @@ bool AnyUnindexedHolds(const std::vector<const Atom*>& stems, const Subject& x) 
 
 // list: how much of the word list is read (kHolds: none, it is known to hold).
 bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
+  CONCEPT_COUNT(kCountConceptTests);
   if (!IngHolds(r.ing, x.w)) return false;
   const Part& p = *r.part;
   if (p.has_when && !ConjHolds(p.when, x)) return false;
@@ -1128,6 +1147,17 @@ void ConceptTable::Impl::Build() {
     }
   }
   bits.assign(kGramWords * 32, std::vector<int>());
+  std::size_t word_items = 0, ending_items = 0;
+  for (const Rule& r : rules) {
+    for (const Atom& a : r.part->list) {
+      word_items += a.kind == Kind::kWord;
+      ending_items += a.kind == Kind::kEnding;
+    }
+  }
+  words.Reserve(word_items);
+  word_rules.reserve(word_items);
+  endings.Reserve(ending_items);
+  ending_rules.reserve(ending_items);
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const Part& p = *rules[i].part;
@@ -1426,6 +1456,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   std::FILE* theme = OpenHeldFile("theme.txt", "a");
   static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
+  CONCEPT_COUNT_N(kCountConceptFired, fired.size());
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {
     const ConceptOutputs& o = Outputs(n);

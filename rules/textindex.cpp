@@ -50,9 +50,18 @@ int TextIndex::Add(std::string_view text) {
   return slots_[i].id;
 }
 
-void TextIndex::Grow() {
+void TextIndex::Reserve(std::size_t n) {
+  std::size_t size = slots_.empty() ? 16 : slots_.size();
+  while (n * 2 > size) size *= 2;
+  if (size > slots_.size()) Rehash(size);
+  texts_.reserve(n);
+}
+
+void TextIndex::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+void TextIndex::Rehash(std::size_t size) {
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, -1});
+  slots_.assign(size, Slot{0, -1});
   filter_.assign(slots_.size() * 4 / 64, 0);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {

@@ -21,6 +21,8 @@ class TextIndex {
  public:
   // The number of the text, added now when it is new.
   int Add(std::string_view text);
+  // Room for n texts in all: adding up to that many moves nothing.
+  void Reserve(std::size_t n);
   // The number of the text, or -1.
   int Find(std::string_view text) const { return Find(text, TextHash64(text)); }
   int Find(std::string_view text, std::uint64_t hash) const;
@@ -32,7 +34,11 @@ class TextIndex {
     std::uint64_t hash;
     int id;  // -1: free
   };
+  // Twice the slots (16 at first).
   void Grow();
+  // size slots (a power of two, more than there are texts), every text
+  // placed again.
+  void Rehash(std::size_t size);
   static std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> filter_;  // slots_.size() * 4 bits

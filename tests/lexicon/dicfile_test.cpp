@@ -508,33 +508,35 @@ TEST(DicOpen, DamagedFilesAreRefused) {
 
 // The filled cells grow strictly in index order; cells that all name one
 // place (every search then read the text to its end), or two blocks in the
-// wrong order, are refused.
+// wrong order, are refused, at either depth.
 TEST(DicOpen, IndexCellsOutOfOrderAreRefused) {
   TempDir dir;
-  std::string good = ReadBytes(SmallEnglish(dir));
-  const std::int32_t indexOffset = HeaderOf(good).indexOffset;
-  // The cells are not aligned in the file: copied, never cast.
-  auto get = [&](const std::string& b, long i) {
-    std::int32_t v;
-    std::memcpy(&v, b.data() + indexOffset + 4 * i, 4);
-    return v;
-  };
-  auto set = [&](std::string& b, long i, std::int32_t v) { std::memcpy(b.data() + indexOffset + 4 * i, &v, 4); };
-  std::vector<long> filled;
-  for (long i = 0; i < 26L * 27 * 27; ++i)
-    if (get(good, i) != -1) filled.push_back(i);
-  ASSERT_GE(filled.size(), 3u);
+  for (short depth : {2, 3}) {
+    std::string good = ReadBytes(SmallEnglish(dir, depth));
+    const std::int32_t indexOffset = HeaderOf(good).indexOffset;
+    // The cells are not aligned in the file: copied, never cast.
+    auto get = [&](const std::string& b, long i) {
+      std::int32_t v;
+      std::memcpy(&v, b.data() + indexOffset + 4 * i, 4);
+      return v;
+    };
+    auto set = [&](std::string& b, long i, std::int32_t v) { std::memcpy(b.data() + indexOffset + 4 * i, &v, 4); };
+    std::vector<long> filled;
+    for (long i = 0; i < (depth == 3 ? 26L * 27 * 27 : 26L * 27); ++i)
+      if (get(good, i) != -1) filled.push_back(i);
+    ASSERT_GE(filled.size(), 3u) << depth;
 
-  std::string onePlace = good;
-  for (long i : filled) set(onePlace, i, get(good, filled[0]));
-  std::string swapped = good;
-  set(swapped, filled[1], get(good, filled[2]));
-  set(swapped, filled[2], get(good, filled[1]));
-  for (const std::string& b : {onePlace, swapped}) {
-    WriteBytes(dir.File("order.dic"), b);
-    for (short load : {0, 1}) {
-      EXPECT_EQ(dicopen(dir.File("order.dic").c_str(), load), nullptr);
-      EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT);
+    std::string onePlace = good;
+    for (long i : filled) set(onePlace, i, get(good, filled[0]));
+    std::string swapped = good;
+    set(swapped, filled[1], get(good, filled[2]));
+    set(swapped, filled[2], get(good, filled[1]));
+    for (const std::string& b : {onePlace, swapped}) {
+      WriteBytes(dir.File("order.dic"), b);
+      for (short load : {0, 1}) {
+        EXPECT_EQ(dicopen(dir.File("order.dic").c_str(), load), nullptr) << depth;
+        EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT) << depth;
+      }
     }
   }
 }

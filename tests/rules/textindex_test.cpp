@@ -9,22 +9,28 @@ namespace {
 // Numbers in the order of adding, the same number for a text added again,
 // and -1 for a text never added: empty texts, texts that differ only in a
 // byte above 0x7F or in their length, and enough texts to make the table
-// grow several times.
+// grow several times.  The same with room reserved first: for none, for
+// some (the table then grows past it) and for every text.
 TEST(TextIndex, NumbersTextsAndFindsThemAfterGrowing) {
-  TextIndex index;
-  EXPECT_EQ(index.Find("a"), -1);
-  const std::string texts[] = {"", "a", "A", "ab", std::string("a\0", 2), "\x8E", "\x8F",
-                               "walking", "walking about", "walking abouts"};
-  for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) EXPECT_EQ(index.Add(texts[i]), i);
-  for (int i = 0; i < 2000; ++i) index.Add("w" + std::to_string(i));
-  EXPECT_EQ(index.size(), std::size(texts) + 2000);
-  for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
-    EXPECT_EQ(index.Find(texts[i]), i) << i;
-    EXPECT_EQ(index.Add(texts[i]), i) << i;
+  for (std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{2010}}) {
+    SCOPED_TRACE(reserved);
+    TextIndex index;
+    index.Reserve(reserved);
+    EXPECT_EQ(index.Find("a"), -1);
+    EXPECT_TRUE(index.empty());
+    const std::string texts[] = {"", "a", "A", "ab", std::string("a\0", 2), "\x8E", "\x8F",
+                                 "walking", "walking about", "walking abouts"};
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) EXPECT_EQ(index.Add(texts[i]), i);
+    for (int i = 0; i < 2000; ++i) index.Add("w" + std::to_string(i));
+    EXPECT_EQ(index.size(), std::size(texts) + 2000);
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+      EXPECT_EQ(index.Find(texts[i]), i) << i;
+      EXPECT_EQ(index.Add(texts[i]), i) << i;
+    }
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_EQ(index.Find("w" + std::to_string(i)), static_cast<int>(std::size(texts)) + i);
+    for (const char* absent : {"b", "walk", "w2000", "\x8D", "w-1"}) EXPECT_EQ(index.Find(absent), -1) << absent;
   }
-  for (int i = 0; i < 2000; ++i)
-    ASSERT_EQ(index.Find("w" + std::to_string(i)), static_cast<int>(std::size(texts)) + i);
-  for (const char* absent : {"b", "walk", "w2000", "\x8D", "w-1"}) EXPECT_EQ(index.Find(absent), -1) << absent;
 }
 
 }  // namespace
