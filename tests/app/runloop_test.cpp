@@ -11,6 +11,7 @@
 
 #include "engine_fixture.h"
 #include "foundation/translit.h"
+#include "lexicon/word.h"
 
 // Allocation that fails on request, for memory that runs out: while
 // allocationsLeft is not negative, the allocation that finds it 0 and
@@ -28,6 +29,11 @@ void* operator new(std::size_t n) {
   void* p = std::malloc(n != 0 ? n : 1);
   if (p == nullptr) throw std::bad_alloc();
   return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return std::malloc(n != 0 ? n : 1);
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -324,6 +330,10 @@ TEST(RunLoop, MemoryRunningOutEndsTheRun) {
     const short status = e->Run(0, "in.txt", "out.txt");
     const long left = allocationsLeft;
     allocationsLeft = -1;
+    // The records of the sentence the run was analysing are left as they
+    // stood (the process ends); released here for the leak check.
+    clrtrans(&e->queues[0]);
+    clrque(&e->queues[1]);
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);
