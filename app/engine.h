@@ -185,6 +185,8 @@ class CEngine : public CEngineCore {
   short ParseInputMargins(const char* text);
 
   // ---- Run loop, readers, output channels -------------------------------
+  short RunOver(const char* inputName, const char* outputName);
+  short EndWithoutMemory();
   short OpenOutputFile(const char* outputName);
   short OpenInputFile(const char* inputName, const char* outputName);
   short ReadInputFile(short unused);

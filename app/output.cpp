@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/engine.h"
 #include "foundation/codepage.h"
@@ -128,10 +129,12 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
   int lastCaps = 0;
   const bool altsAsked = (flag == 0 || block.collectNew != 0) &&
                          (block.labelAlternatives != 0 || block.multipleMeanings != 0 || block.noParse != 0);
-  // The parts of a word that the finder split at '-' or '/' (each after a
-  // separator record marked '/' or '!') are one counted word: it is counted
-  // as not found once, however many of its parts are not found.
-  bool splitWordNotFound = false;
+  // "Not found" counts the words the tokenizer counted, each once: a word
+  // that became several records (split by the finder at '-' or '/', or
+  // copied by a rule) counts once however many of them are not found, and
+  // a record that was never counted (a special token that a rule tagged,
+  // a word a rule added) counts not at all.
+  std::vector<bool> notFound;
 
   for (in_word* r = first; r != nullptr; r = NextWord(r)) {
     if (r->punctbefore[0] != '\0') {
@@ -162,8 +165,6 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         if (next != nullptr && next->kind == 'W') next->dlm = ' ';
       }
     } else {
-      const bool splitPart = prev != r && prev->kind == 'D' && (prev->mark == '/' || prev->mark == '!');
-      if (!splitPart) splitWordNotFound = false;
       if (r->tran == nullptr) r->tran = r->tranbuf;
       char* tran = r->tran;
       // The word as the source wrote it: the analysis may have changed the
@@ -254,8 +255,11 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         }
       } else {
         if (r->type != 'H' && r->type != '#' && r->text[0] != '_') {
-          if (!splitWordNotFound) block.statNotFound = AddCount(block.statNotFound, 1);
-          splitWordNotFound = true;
+          if (r->wordno != 0) {
+            if (notFound.size() <= r->wordno) notFound.resize(r->wordno + 1u, false);
+            if (!notFound[r->wordno]) block.statNotFound = AddCount(block.statNotFound, 1);
+            notFound[r->wordno] = true;
+          }
           sentenceHasOutput = 1;
         }
         // A first word written as the source has it takes the sentence's

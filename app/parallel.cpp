@@ -230,6 +230,12 @@ struct ParallelRun::Stream {
   std::string bytes;
   std::size_t used = 0;  // bytes already taken
   pid_t pid = -1;        // the analyser
+  bool any = false;      // a result has been read
+  std::uint64_t last = 0;  // the number of the last result read
+
+  // An analyser sends its results in the order of their sentences: once
+  // one after seq has been read, the result for seq cannot come from it.
+  bool Past(std::uint64_t seq) const { return any && last > seq; }
 
   // Reads what the analyser has sent; false at its end or on an error.
   bool Fill() {
@@ -260,6 +266,31 @@ struct ParallelRun::Stream {
 
 namespace {
 
+// What the run holds at most of results read before their turn.  Past it
+// the run reads only from analysers that may still send the result it
+// waits for; the others stop when their pipes are full.
+constexpr std::size_t kHoldMost = std::size_t{8} << 20;
+
+// How long the run waits for a result with nothing arriving before it
+// looks whether a helper is stopped (by a signal or a debugger).
+constexpr int kStallMillis = 1000;
+
+// Whether process pid is stopped: its state in /proc is 'T' (by a
+// signal) or 't' (by a debugger).
+bool IsStopped(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[512];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  buf[n] = '\0';
+  const char* paren = std::strrchr(buf, ')');  // the name may hold anything
+  return paren != nullptr && paren[1] == ' ' && (paren[2] == 'T' || paren[2] == 't');
+}
+
 // Below this size an input is analysed alone unless the number of
 // analysers is asked for: starting the helpers would take longer than
 // they save.
@@ -268,10 +299,17 @@ constexpr off_t kSmallInput = 64 * 1024;
 // The number of analysers for a run over an input of the size given: 0
 // when it goes alone.
 int WorkerCount(off_t size) {
-  if (const char* v = std::getenv("CONCEPT_WORKERS")) {
+  const char* v = std::getenv("CONCEPT_WORKERS");
+  if (v != nullptr && v[0] != '\0') {  // an empty value counts as unset
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
     if (end != v && *end == '\0' && n >= 0) return n > kMaxWorkers ? kMaxWorkers : static_cast<int>(n);
+    // A value mistyped: the user is told once, and the default holds.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      std::fprintf(stderr, "CONCEPT_WORKERS=%s is not a number of helpers; the default is used\n", v);
+    }
   }
   if (size < kSmallInput) return 0;
   cpu_set_t set;
@@ -655,6 +693,7 @@ void ParallelRun::Stop() {
   }
   streams_.clear();
   waiting_.clear();
+  held_ = 0;
   for (pid_t pid : children_) ::kill(pid, SIGKILL);
   for (pid_t pid : children_) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -704,24 +743,36 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
 }
 
 // The result for sentence seq: read from whichever analyser sends one until
-// it is there, keeping the others for their turn.  False when every
-// analyser has ended without it.
+// it is there, keeping the others for their turn, as far as the run may
+// hold them.  False when every analyser that could send it has ended
+// without it, or when a helper is stopped while the run waits for it.
 bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
   for (;;) {
     auto it = waiting_.find(seq);
     if (it != waiting_.end()) {
+      held_ -= it->second.size();
       bytes->swap(it->second);
       waiting_.erase(it);
       return true;
     }
+    const bool full = held_ >= kHoldMost;
     std::vector<pollfd> fds;
     for (const Stream& r : streams_) {
-      if (r.fd >= 0) fds.push_back(pollfd{r.fd, POLLIN, 0});
+      if (r.fd >= 0 && !(full && r.Past(seq))) fds.push_back(pollfd{r.fd, POLLIN, 0});
     }
     if (fds.empty()) return false;
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    const int ready = ::poll(fds.data(), fds.size(), kStallMillis);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return false;
+    }
+    if (ready == 0) {
+      // Nothing for a while: a stopped helper would keep the run waiting
+      // for as long as it is stopped.
+      for (pid_t pid : children_) {
+        if (IsStopped(pid)) return false;
+      }
+      continue;
     }
     for (std::size_t k = 0; k < fds.size(); ++k) {
       if (fds[k].revents == 0) continue;
@@ -733,7 +784,11 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
           if (message.size() < sizeof(std::uint64_t)) continue;
           std::uint64_t got;
           std::memcpy(&got, message.data(), sizeof got);
-          waiting_[got].swap(message);
+          r.any = true;
+          r.last = got;
+          std::string& slot = waiting_[got];
+          held_ = held_ - slot.size() + message.size();
+          slot.swap(message);
         }
         if (!more) {
           ::close(r.fd);

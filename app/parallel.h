@@ -80,6 +80,7 @@ class ParallelRun {
   int queue_ = -1;                   // where the sentences go (reader)
   std::vector<Stream> streams_;      // the results of each analyser (run)
   std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
+  std::size_t held_ = 0;             // their bytes
   std::vector<pid_t> children_;      // the helpers (run only)
 };
 

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/engine.h"
 #include "app/parallel.h"
 #include "app/messages.h"
+#include "app/project.h"
 #include "foundation/codepage.h"
 #include "foundation/listfile.h"
 #include "foundation/translit.h"
@@ -121,6 +123,16 @@ short CEngine::LineLimit() const {
 }
 
 short CEngine::Run(short, const char* inputName, const char* outputName) {
+  // Memory that runs out ends the run where it stands: the failure is
+  // named, and what was written reaches its files.
+  try {
+    return RunOver(inputName, outputName);
+  } catch (const std::bad_alloc&) {
+    return EndWithoutMemory();
+  }
+}
+
+short CEngine::RunOver(const char* inputName, const char* outputName) {
   const ResultFileScope resultFiles;  // the result files stay open for the whole run
   block.runState = 2;
   BindFileNames();
@@ -142,6 +154,27 @@ short CEngine::Run(short, const char* inputName, const char* outputName) {
   return EndRun(inputName, outputName);
 }
 
+// The end of a run that ran out of memory: nothing more is analysed or
+// written, the files are closed (the result files were closed as the run
+// was left) and the run fails.
+short CEngine::EndWithoutMemory() {
+  parallel = nullptr;  // the helpers were ended as the run was left
+  std::fputs("No memory", stderr);
+  if (inputFile != nullptr) std::fclose(inputFile);
+  inputFile = nullptr;
+  CloseLogFiles();
+  if (outputFile != nullptr && outputFile != stdout) std::fclose(outputFile);
+  outputFile = nullptr;
+  std::fflush(stdout);
+  TakeResultFileFailures();
+  readFailed = writeFailed = false;
+  lineCount = 0;
+  if (block.runState == 2) block.outputFileSwitch = block.savedOutputFileSwitch;
+  outputToFile = 0;
+  inputFromFile = 0;
+  return -1;
+}
+
 short CEngine::OpenOutputFile(const char* outputName) {
   outputFile = plat::FOpen(outputName, block.outputMode == 'N' ? "w" : "a");
   if (outputFile == nullptr) {
@@ -152,7 +185,10 @@ short CEngine::OpenOutputFile(const char* outputName) {
 }
 
 short CEngine::OpenInputFile(const char* inputName, const char*) {
-  inputFile = plat::FOpen(inputName, "rb");
+  // A name like a project's is a file read whole, also as the input when
+  // the project was refused: a FIFO, a device or a directory of that name
+  // is refused at once, never waited on.
+  inputFile = IsProjectName(inputName) != 0 ? plat::FOpenRegular(inputName, "rb") : plat::FOpen(inputName, "rb");
   if (inputFile == nullptr) {
     std::fprintf(stderr, MessageTable[kMsgErrorOpening], errno, inputName);
     return -1;

@@ -471,6 +471,7 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
     pos = Held(static_cast<std::size_t>(pos) + 1);
     d->type = DelimiterType(ch);
     CountWord(count);
+    w->wordno = static_cast<std::uint16_t>(*count);
     if (*count == 1 && type == '?' && frame != nullptr) frame->did = Held(c.capitals);
     c = PartCounts();
     hyphen = false;
@@ -484,6 +485,7 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   w->pos = pos;
   if (w->type == '?') {
     CountWord(count);
+    w->wordno = static_cast<std::uint16_t>(*count);
     w->did = Held(c.capitals);
     if (*count == 1 && frame != nullptr) frame->did = Held(c.capitals);
   } else if (w->type == '#') {

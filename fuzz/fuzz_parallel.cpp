@@ -1,7 +1,8 @@
 // Fuzz target: one input is the text of a run, run twice, once analysed
 // alone and once by helper processes (two analysers and the reader); the
-// two runs must write the same bytes: standard output, the output file and
-// every result file.  A difference aborts with both versions named.
+// two runs must write the same bytes (standard output and error, the output
+// file and every result file) and end with the same status.  A difference
+// aborts with both versions named.
 //
 // The application object is started once per process as in the text
 // target, and between runs the settings go back to those of the start-up.
@@ -27,8 +28,8 @@ namespace {
 
 fuzz::TextEngine* engine = nullptr;  // kept to the end of the process
 
-const char* const kWritten[] = {"stdout.txt", "output.txt", "meaning.txt", "theme.txt", "thematic.txt",
-                                "annotate.txt"};
+const char* const kWritten[] = {"stdout.txt",  "stderr.txt",   "output.txt",  "meaning.txt",
+                                "theme.txt",   "thematic.txt", "annotate.txt"};
 
 // The clock is all that may differ: the date in the banner, the run time
 // and the words per minute of the end report.
@@ -42,26 +43,35 @@ std::string Masked(std::string text) {
 }
 
 // One run over input.txt with the number of analysers given; what it wrote,
-// file by file ("-" for a file it did not create).
+// file by file ("-" for a file it did not create), and last its status.
 std::vector<std::string> RunOnce(const char* workers) {
   CEngine& e = engine->ForRun();
   setenv("CONCEPT_WORKERS", workers, 1);
   std::fflush(stdout);
+  std::fflush(stderr);
   const int out = open((fuzz::Scratch() + "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (out < 0) fuzz::Fail("cannot create stdout.txt");
-  const int saved = dup(STDOUT_FILENO);
+  const int err = open((fuzz::Scratch() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0 || err < 0) fuzz::Fail("cannot create stdout.txt or stderr.txt");
+  const int savedOut = dup(STDOUT_FILENO);
+  const int savedErr = dup(STDERR_FILENO);
   dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
   close(out);
-  e.Run(0, e.block.inputName, e.block.outputName);
+  close(err);
+  const short status = e.Run(0, e.block.inputName, e.block.outputName);
   std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
+  std::fflush(stderr);
+  dup2(savedOut, STDOUT_FILENO);
+  dup2(savedErr, STDERR_FILENO);
+  close(savedOut);
+  close(savedErr);
   setenv("CONCEPT_WORKERS", "0", 1);
   std::vector<std::string> written;
   for (const char* name : kWritten) {
     const std::string path = fuzz::Scratch() + name;
     written.push_back(access(path.c_str(), F_OK) == 0 ? Masked(fuzz::ReadFile(path)) : std::string("-"));
   }
+  written.push_back(std::to_string(status));
   fuzz::ClearScratch({"input.txt", "words.not", "changes.cha"});
   return written;
 }
@@ -82,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> helped = RunOnce("2");
   for (std::size_t i = 0; i < alone.size(); ++i) {
     if (alone[i] != helped[i]) {
-      fuzz::Fail(std::string("the run with helpers wrote another ") + kWritten[i] + ":\n--- alone\n" +
-                 alone[i] + "\n--- helped\n" + helped[i]);
+      const std::string what = i < sizeof kWritten / sizeof kWritten[0] ? kWritten[i] : "exit status";
+      fuzz::Fail("the run with helpers wrote another " + what + ":\n--- alone\n" + alone[i] + "\n--- helped\n" +
+                 helped[i]);
     }
   }
   fuzz::ClearScratch({"words.not", "changes.cha"});

@@ -146,6 +146,7 @@ char* CDeFinder::MorphAnalys(char* k, short n, in_word* w, char*) {
         nw->status = 1;
         nw->feat_m |= 8;
         nw->pos = w->pos;
+        nw->wordno = w->wordno;  // a part of the same counted word
         FinderLinkAfter(w, nw);
         w->status = 1;
         w->type = 'b';

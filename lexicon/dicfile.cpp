@@ -116,6 +116,30 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 
 }  // namespace
 
+// The bytes read where a filled index cell points: its line feed and the
+// start of the line after it, enough to hold any key and its '*'.
+constexpr std::int32_t kCellLook = 256;
+
+// Whether the text holds what a filled cell promises at file offset at: the
+// line feed before the first line of a block, and that line: a key (not
+// empty) and the '*' that ends it, before the next line feed and the end
+// of the text.  0, or 202 when it does not, 195 when it cannot be read.
+short CheckCellLine(int fd, std::int32_t at, std::int32_t textEnd) {
+  char look[kCellLook];
+  const std::int32_t want = std::min(kCellLook, textEnd - at);
+  const long got = ReadFull(fd, look, want, at);
+  if (got < 0) return DIC_ERR_IO;
+  if (got < want) return DIC_ERR_FORMAT;
+  if (want < 3 || look[0] != '\n' || look[1] == '\n' || look[1] == '*') return DIC_ERR_FORMAT;
+  for (std::int32_t i = 2; i < want; ++i) {
+    if (look[i] == '*') return DIC_OK;
+    if (look[i] == '\n') return DIC_ERR_FORMAT;
+  }
+  // A key longer than the look is not judged; a text that ends first is
+  // damaged.
+  return want == kCellLook ? DIC_OK : DIC_ERR_FORMAT;
+}
+
 // The searches of a handle, by mode and key: where the line found begins
 // (-1: none) and, on disk, the end of the region searched.  The line a
 // search returns, and the lines dicnext reads after it, depend only on
@@ -663,6 +687,13 @@ DicHandler* dicopen(const char* path, short loadType) {
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
   if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3)) return OpenFailed(h, DIC_ERR_FORMAT);
+  // Each block the index names begins with a line: a text damaged (cut,
+  // without line feeds, overwritten) or an index shifted does not load.
+  for (std::int64_t i = 0; i < cells; ++i) {
+    if (h->index[i] == -1) continue;
+    err = CheckCellLine(h->fd, h->index[i], h->indexOffset);
+    if (err != DIC_OK) return OpenFailed(h, err);
+  }
 
   if (h->version > kDicVersion) {
     std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);

@@ -754,6 +754,7 @@ bool CFinder::SplitWord(in_word* w, const char* k) {
   w->number = 0;
   w->person = 0;
   if (in_word* nw = enque_word(nullptr, '?', rest.c_str())) {
+    nw->wordno = w->wordno;  // a part of the same counted word
     in_word* after = dl != nullptr ? dl : w;
     nw->pos = static_cast<short>(after->pos + static_cast<short>(std::strlen(after->text)));
     FinderLinkAfter(after, nw);

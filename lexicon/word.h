@@ -169,6 +169,11 @@ struct in_word : QUE {
   char pretext[kWordPretextSize];
   char punctbefore[kWordPunctSize];
   char punctafter[kWordPunctSize];
+  // The counted word of the sentence (from 1) that the record is or is a
+  // part of, as the tokenizer counted it; 0 for a record that was not
+  // counted (punctuation, numbers, special tokens, words added later).
+  // "Not found" counts each counted word once.
+  std::uint16_t wordno;
 };
 
 // The next record of a chain (null at its end).

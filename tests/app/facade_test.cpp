@@ -267,6 +267,49 @@ TEST(FacadeProgram, MissingDictionaryIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(Statistics(r.out), "Words: 4 Found: 4");
 }
 
+// A shipped dictionary whose text is damaged where its index names a line
+// is refused as other damage is, and the run goes on without it.
+TEST(FacadeProgram, DamagedDictionaryTextIsNotLoaded) {
+  TempDir dir;
+  MakeDataDir(dir);
+  std::string bytes = dir.Read("baseen.dig");
+  ASSERT_GT(bytes.size(), 141u);
+  std::int32_t indexOffset, textOffset;
+  std::memcpy(&indexOffset, bytes.data() + 119, 4);
+  std::memcpy(&textOffset, bytes.data() + 123, 4);
+  for (std::int32_t i = textOffset; i < indexOffset; ++i) {
+    if (bytes[static_cast<std::size_t>(i)] == '\n') bytes[static_cast<std::size_t>(i)] = ' ';
+  }
+  dir.Write("baseen.dig", bytes);
+  dir.Write("a.txt", "The house is big\n");
+  RunResult r = RunInDataDir(dir, "a.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "\nDictionary " + dir.path() + "/baseen.dig Not Loaded\n");
+}
+
+// A token the tokenizer does not count (a clock time, which the rules tag)
+// is not counted as not found either: "Found" never exceeds the count of
+// words, nor goes below 0 when no dictionary is loaded.
+TEST(FacadeProgram, NotFoundCountsTheCountedWords) {
+  const struct {
+    const char* text;
+    const char* args;
+    const char* statistics;
+  } cases[] = {
+      {"house 0:00:01\n", "", "Words: 1 Found: 1"},
+      {"Time 0:00:01\n", " -CDEEN none.dic:0", "Words: 1 Found: 0"},
+      {"house 0:00:01 zork\n", " -CDEEN none.dic:0", "Words: 2 Found: 0"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MakeDataDir(dir);
+    dir.Write("a.txt", c.text);
+    RunResult r = RunInDataDir(dir, std::string("a.txt") + c.args);
+    EXPECT_EQ(r.status, 0) << c.text << c.args;
+    EXPECT_EQ(Statistics(r.out), c.statistics) << c.text << c.args;
+  }
+}
+
 // The finder needs its prefix list: when it is missing, holds no entry or
 // cannot be read, the start ends, and the message names the file.
 TEST(FacadeProgram, MissingPrefixListStopsTheStart) {

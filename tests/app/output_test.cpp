@@ -72,9 +72,11 @@ struct Sentence {
     enque(&q, f);
   }
   ~Sentence() { clrtrans(&q); }
+  std::uint16_t words = 0;
   in_word* Word(const char* text, const char* tran, unsigned char type = 'N', unsigned char status = 4) {
     in_word* w = Record('W', type, text);
     w->status = status;
+    w->wordno = ++words;  // each a counted word of its own
     WordFieldCopy(w->tranbuf, tran);
     enque(&q, w);
     return w;

@@ -132,7 +132,7 @@ struct InProcessRun {
 };
 
 InProcessRun RunInProcess(const std::string& text, bool helped, std::int32_t words = 0,
-                          bool killOne = false) {
+                          bool killOne = false, bool stopAnalysers = false) {
   testing_app::OpenedEngine e;
   TempDir dir;
   dir.Write("in.txt", text);
@@ -154,6 +154,17 @@ InProcessRun RunInProcess(const std::string& text, bool helped, std::int32_t wor
     children >> first;
     EXPECT_GT(first, 0);
     if (first > 0) kill(first, SIGKILL);
+  }
+  if (stopAnalysers) {
+    // Both analysers stopped (as by a debugger or kill -STOP) before they
+    // send anything: the run must not wait for them.
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    for (int i = 0; i < 2; ++i) {
+      pid_t pid = 0;
+      children >> pid;
+      EXPECT_GT(pid, 0);
+      if (pid > 0) kill(pid, SIGSTOP);
+    }
   }
   e->parallel = helpers.get();
   e->ReadInputFile(0);
@@ -196,6 +207,21 @@ TEST(Parallel, RunGoesAloneWhenAnAnalyserDies) {
   EXPECT_FALSE(broken.active);
   EXPECT_EQ(broken.output, whole.output);
   EXPECT_EQ(broken.words, whole.words);
+}
+
+// A stopped analyser sends nothing for as long as it is stopped, while the
+// others go ahead: the run holds only a bounded part of their results, and
+// once nothing arrives and a helper is stopped, it gives the helpers up and
+// analyses the rest itself, with the output of a run alone.
+TEST(Parallel, RunGoesAloneWhenTheAnalysersAreStopped) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "The house is big. The dog barks at the old man.\n";
+  const InProcessRun whole = RunInProcess(text, true);
+  const InProcessRun stopped = RunInProcess(text, true, 0, false, true);
+  EXPECT_FALSE(stopped.active);
+  EXPECT_EQ(stopped.output, whole.output);
+  EXPECT_EQ(stopped.words, whole.words);
+  EXPECT_EQ(stopped.notFound, whole.notFound);
 }
 
 }  // namespace

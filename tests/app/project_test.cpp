@@ -615,4 +615,21 @@ TEST(ProjectRun, DamagedProjectIsReported) {
   }
 }
 
+// What is named like a project but is no regular file is refused at once
+// for the whole command: the run does not read it as its input either (a
+// FIFO was waited on for a writer).  An input with another name may be a
+// FIFO.
+TEST(ProjectRun, ProjectNameThatIsNoRegularFileIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("x.pro").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(dir.File("d.pro").c_str(), 0700), 0);
+  for (const char* name : {"x.pro", "d.pro"}) {
+    const RunResult r = RunConcept(dir, std::string(name) + " -SE- -G-");
+    EXPECT_EQ(r.status, 255) << name;
+    const std::string refused = std::string("\nError 195 loading project ") + name + "\n";
+    EXPECT_EQ(r.err.substr(0, refused.size()), refused) << name;
+    EXPECT_NE(r.err.find(std::string(" opening file ") + name), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

@@ -1,10 +1,42 @@
 // The input readers (line ends, NUL bytes, trailing blanks, ranges, long
 // lines) and the output channel.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <tuple>
 
 #include "engine_fixture.h"
 #include "foundation/translit.h"
+#include "lexicon/word.h"
+
+// Allocation that fails on request, for memory that runs out: while
+// allocationsLeft is not negative, the allocation that finds it 0 and
+// every later one throw.
+static long allocationsLeft = -1;
+
+// The two go together: what the new above gives, the deletes below take.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n) {
+  if (allocationsLeft == 0) throw std::bad_alloc();
+  if (allocationsLeft > 0) --allocationsLeft;
+  void* p = std::malloc(n != 0 ? n : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return std::malloc(n != 0 ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -279,6 +311,51 @@ TEST(LogFiles, CreatedEmptyLeftAloneAndWrittenByTheWriters) {
   EXPECT_EQ(e->logFile1, nullptr);
   EXPECT_NE(e->logFile2, nullptr);
   e->CloseLogFiles();
+}
+
+// Memory that runs out in the middle of a run ends it with -1 (255): the
+// failure is named on standard error, and what was written before is in
+// the output file, whole.
+TEST(RunLoop, MemoryRunningOutEndsTheRun) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "The old man walked slowly to the town, and he sat down.\n";
+  auto run = [&](long failAfter, std::string* err) {
+    OpenedEngine e({"in.txt", "out.txt", "-WI+", "-F"});
+    e.home().Write("in.txt", text);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* capture = std::tmpfile();
+    dup2(fileno(capture), STDERR_FILENO);
+    allocationsLeft = failAfter;
+    const short status = e->Run(0, "in.txt", "out.txt");
+    const long left = allocationsLeft;
+    allocationsLeft = -1;
+    // The records of the sentence the run was analysing are left as they
+    // stood (the process ends); released here for the leak check.
+    clrtrans(&e->queues[0]);
+    clrque(&e->queues[1]);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    *err = testing_app::ReadAll(capture);
+    std::fclose(capture);
+    return std::make_tuple(status, testing_app::Masked(e.home().Read("out.txt")), LONG_MAX - left);
+  };
+  std::string err;
+  run(LONG_MAX, &err);  // tables loaded at their first use are there from now on
+  const auto [status, whole, allocations] = run(LONG_MAX, &err);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err, "");
+  ASSERT_GT(allocations, 100);
+  for (long at : {allocations / 4, allocations / 2}) {
+    SCOPED_TRACE(at);
+    const auto [failed, part, unused] = run(at, &err);
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(err, "No memory");
+    EXPECT_FALSE(part.empty());
+    EXPECT_LT(part.size(), whole.size());
+    EXPECT_EQ(whole.compare(0, part.size(), part), 0);
+  }
 }
 
 }  // namespace

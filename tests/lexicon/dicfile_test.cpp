@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -549,7 +551,8 @@ TEST(DicOpen, IndexCellsOutsideTheTextAreRefused) {
     std::int32_t value;
     bool valid;
   } cases[] = {
-      {end - 1, true},    {-1, true}, {end, false}, {0x7FFFFFFF, false}, {kDicHeaderSize - 1, false},
+      {-1, true},         {end, false}, {0x7FFFFFFF, false}, {kDicHeaderSize - 1, false},
+      {end - 1, false},  // the last line feed of the text: no line after it
       {0, false},         {-2, false},
       {kDicHeaderSize, false},  // inside the text, but where the block of "abc" begins: out of order
   };
@@ -565,6 +568,62 @@ TEST(DicOpen, IndexCellsOutsideTheTextAreRefused) {
     } else {
       EXPECT_EQ(h, nullptr) << t.value;
       EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT) << t.value;
+    }
+  }
+}
+
+// A text damaged where the index promises a line: each cell names the line
+// feed before the first line of its block, and that line has a key and its
+// '*'.  Refused in both load types, as other damage is.
+TEST(DicOpen, TextWithoutTheLinesTheIndexNamesIsRefused) {
+  TempDir dir;
+  const std::string good = ReadBytes(SmallEnglish(dir));
+  const DicHeader hd = HeaderOf(const_cast<std::string&>(good));
+  const std::size_t from = static_cast<std::size_t>(hd.textOffset);
+  const std::size_t to = static_cast<std::size_t>(hd.indexOffset);
+  auto text = [&](const std::function<void(std::string&)>& edit) {
+    std::string b = good;
+    std::string t = b.substr(from, to - from);
+    edit(t);
+    b.replace(from, to - from, t);
+    return b;
+  };
+  // Every index cell moved by delta bytes.
+  auto shifted = [&](std::int32_t delta) {
+    std::string b = good;
+    for (std::size_t at = to; at + 4 <= b.size() && at < to + 4 * 26 * 27 * 27; at += 4) {
+      std::int32_t v;
+      std::memcpy(&v, b.data() + at, 4);
+      if (v != -1) v += delta;
+      std::memcpy(b.data() + at, &v, 4);
+    }
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"no line feeds", text([](std::string& t) { std::replace(t.begin(), t.end(), '\n', ' '); })},
+      {"all NUL bytes", text([](std::string& t) { std::fill(t.begin(), t.end(), '\0'); })},
+      {"very short lines", text([](std::string& t) {
+         for (std::size_t i = 0; i < t.size(); ++i) t[i] = i % 2 == 0 ? '\n' : 'a';
+       })},
+      {"keys without their '*'", text([](std::string& t) { std::replace(t.begin(), t.end(), '*', ' '); })},
+      {"index one byte late", shifted(1)},
+      {"index one byte early", shifted(-1)},
+  };
+  WriteBytes(dir.File("good.dic"), good);
+  for (short load : {0, 1}) {
+    DicHandler* h = dicopen(dir.File("good.dic").c_str(), load);
+    ASSERT_NE(h, nullptr);
+    dicclose(h);
+  }
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.bytes.size(), good.size()) << c.name;
+    WriteBytes(dir.File("bad.dic"), c.bytes);
+    for (short load : {0, 1}) {
+      EXPECT_EQ(dicopen(dir.File("bad.dic").c_str(), load), nullptr) << c.name;
+      EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT) << c.name;
     }
   }
 }
