@@ -116,29 +116,57 @@ short ReadHeader(int fd, DicHeader* hd, std::int64_t* length, std::size_t sigLen
 
 }  // namespace
 
-// The bytes read where a filled index cell points: its line feed and the
-// start of the line after it, enough to hold any key and its '*'.
+namespace {
+
+// The bytes looked at where a filled index cell points: its line feed and
+// the start of the line after it, enough to hold any key and its '*'.
 constexpr std::int32_t kCellLook = 256;
 
-// Whether the text holds what a filled cell promises at file offset at: the
-// line feed before the first line of a block, and that line: a key (not
-// empty) and the '*' that ends it, before the next line feed and the end
-// of the text.  0, or 202 when it does not, 195 when it cannot be read.
-short CheckCellLine(int fd, std::int32_t at, std::int32_t textEnd) {
-  char look[kCellLook];
-  const std::int32_t want = std::min(kCellLook, textEnd - at);
-  const long got = ReadFull(fd, look, want, at);
-  if (got < 0) return DIC_ERR_IO;
-  if (got < want) return DIC_ERR_FORMAT;
-  if (want < 3 || look[0] != '\n' || look[1] == '\n' || look[1] == '*') return DIC_ERR_FORMAT;
+// Whether the want bytes at look (those at a filled cell, cut at the end of
+// the text) hold what the cell promises: the line feed before the first line
+// of a block, and that line: a key (not empty) and the '*' that ends it,
+// before the next line feed and the end of the text.
+bool CellLineIsWhole(const char* look, std::int32_t want) {
+  if (want < 3 || look[0] != '\n' || look[1] == '\n' || look[1] == '*') return false;
   for (std::int32_t i = 2; i < want; ++i) {
-    if (look[i] == '*') return DIC_OK;
-    if (look[i] == '\n') return DIC_ERR_FORMAT;
+    if (look[i] == '*') return true;
+    if (look[i] == '\n') return false;
   }
   // A key longer than the look is not judged; a text that ends first is
   // damaged.
-  return want == kCellLook ? DIC_OK : DIC_ERR_FORMAT;
+  return want == kCellLook;
 }
+
+// Checks every filled cell of the index against the text, which ends at file
+// offset textEnd: 0, or 202 when a cell's line is not there, 195 when the
+// text cannot be read.  The cells are visited in file order and the text is
+// read in large pieces, so an open costs a few reads, not one per cell.
+short CheckCellLines(int fd, const std::int32_t* index, std::int64_t cells, std::int32_t textEnd) {
+  std::vector<std::int32_t> at;
+  for (std::int64_t i = 0; i < cells; ++i) {
+    if (index[i] != -1) at.push_back(index[i]);
+  }
+  std::sort(at.begin(), at.end());
+  constexpr std::int32_t kPiece = 1 << 20;
+  std::vector<char> piece;
+  std::int32_t from = 0, have = 0;  // the piece holds the text at [from, from + have)
+  for (const std::int32_t a : at) {
+    const std::int32_t want = std::min(kCellLook, textEnd - a);
+    if (a < from || a + want > from + have) {
+      from = a;
+      const std::int32_t size = std::min<std::int64_t>(std::max(kPiece, want), textEnd - a);
+      piece.resize(static_cast<std::size_t>(size));
+      const long got = ReadFull(fd, piece.data(), size, a);
+      if (got < 0) return DIC_ERR_IO;
+      have = static_cast<std::int32_t>(got);
+      if (have < want) return DIC_ERR_FORMAT;
+    }
+    if (!CellLineIsWhole(piece.data() + (a - from), want)) return DIC_ERR_FORMAT;
+  }
+  return DIC_OK;
+}
+
+}  // namespace
 
 // The searches of a handle, by mode and key: where the line found begins
 // (-1: none) and, on disk, the end of the region searched.  The line a
@@ -689,11 +717,8 @@ DicHandler* dicopen(const char* path, short loadType) {
   if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3)) return OpenFailed(h, DIC_ERR_FORMAT);
   // Each block the index names begins with a line: a text damaged (cut,
   // without line feeds, overwritten) or an index shifted does not load.
-  for (std::int64_t i = 0; i < cells; ++i) {
-    if (h->index[i] == -1) continue;
-    err = CheckCellLine(h->fd, h->index[i], h->indexOffset);
-    if (err != DIC_OK) return OpenFailed(h, err);
-  }
+  err = CheckCellLines(h->fd, h->index, cells, h->indexOffset);
+  if (err != DIC_OK) return OpenFailed(h, err);
 
   if (h->version > kDicVersion) {
     std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);
