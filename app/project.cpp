@@ -128,10 +128,16 @@ void SanitizeBlock(SettingsBlock* b) {
   if (!std::isfinite(b->workTime) || b->workTime < 0 || b->workTime > INT32_MAX) b->workTime = 0;
   if (!std::isfinite(b->runTime) || b->runTime < 0 || b->runTime > INT32_MAX) b->runTime = 0;
   // Counters count: none below 0, and no more words unfound than words.
-  for (std::int32_t* c : {&b->statLines, &b->statWrites, &b->statChars, &b->statWords, &b->statSentences,
-                          &b->statNotFound, &b->statOutSentences}) {
-    if (*c < 0) *c = 0;
-  }
+  // (Field by field, by value: the block is packed, so its fields may not be
+  // aligned for a pointer or a reference.)
+  const auto notBelow0 = [](std::int32_t v) -> std::int32_t { return v < 0 ? 0 : v; };
+  b->statLines = notBelow0(b->statLines);
+  b->statWrites = notBelow0(b->statWrites);
+  b->statChars = notBelow0(b->statChars);
+  b->statWords = notBelow0(b->statWords);
+  b->statSentences = notBelow0(b->statSentences);
+  b->statNotFound = notBelow0(b->statNotFound);
+  b->statOutSentences = notBelow0(b->statOutSentences);
   if (b->statNotFound > b->statWords) b->statNotFound = b->statWords;
   if (!std::isfinite(b->runFactor)) b->runFactor = 0;
   if (!std::isfinite(b->chargePerWord)) b->chargePerWord = 0;
