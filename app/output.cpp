@@ -199,7 +199,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
           lastCaps = all ? 2 : 1;
           // A pretext (a word moved in front of this one) takes the
           // sentence's capital; the word itself keeps the source's case.
-          if (!all && r->pretext[0] == '\0') {
+          if (!all && r->pretext[0] == '\0' && *KeptWordsToWrite(r, tran) == '\0') {
             char* p = tran;
             if (*p == ',') ++p;
             if (*p == ' ') ++p;
@@ -224,6 +224,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
       if (translated) {
         if (tran[0] != '\0') {
           if (r->dlm == 0 && tran[0] != ',' && tran[0] != ':') text.Add(' ');
+          text.Add(KeptWordsToWrite(r, tran));
           if (r->pretext[0] != '\0') text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
           const char* t = tran;
           // ", ..." after the opening frame, '(' or ',' loses its comma
@@ -266,6 +267,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         // capital itself; the word after it keeps its own case.
         if (firstWord && c0 != 0 && src[0] != '\0') firstWord = false;
         if (r->dlm == 0) text.Add(' ');
+        text.Add(KeptWordsToWrite(r, src));
         if (r->pretext[0] != '\0') {
           if (r->type == '#' && std::strchr(r->pretext, '-') != nullptr) {
             text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
@@ -277,6 +279,10 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
       }
     }
 
+    if (r->kind == 'W' && r->keptafter[0] != '\0') {
+      text.Add(r->keptafter, FieldLength(r->keptafter, kWordKeptAfterSize));
+      r->keptafter[0] = '\0';
+    }
     if (r->punctafter[0] != '\0') {
       text.Add(r->punctafter, FieldLength(r->punctafter, kWordPunctSize));
       r->punctafter[0] = '\0';

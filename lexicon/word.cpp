@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 #include "foundation/codepage.h"
 #include "lexicon/labels.h"
@@ -286,15 +288,89 @@ void clrtrans(QueHead* queue) {
   initque(queue);
 }
 
+const char* KeptWordsToWrite(const in_word* w, const char* written) {
+  if (w == nullptr || w->keptwords[0] == '\0') return "";
+  const char* first = w->pretext[0] != '\0' ? w->pretext : written != nullptr ? written : "";
+  while (*first == ' ') ++first;
+  const std::size_t n = strnlen(w->keptwords, kWordKeptSize);
+  std::size_t i = 0;
+  for (; i < n && first[i] != '\0'; ++i) {
+    if (tooemlower(static_cast<unsigned char>(first[i])) != tooemlower(static_cast<unsigned char>(w->keptwords[i])))
+      break;
+  }
+  // All of them with their blank, or all but the last blank where the
+  // written text ends.
+  if (i == n || (i + 1 == n && first[i] == '\0')) return "";
+  return w->keptwords;
+}
+
+namespace {
+
+// A contracted negation stands for two words, and the contraction rules
+// write its "not" as a word of its own: a deleted "didn't" leaves "did".
+std::string WithoutNegation(const char* text) {
+  std::string t = text;
+  const std::size_t n = t.size();
+  if (n < 4 || tooemlower(static_cast<unsigned char>(t[n - 3])) != 'n' || t[n - 2] != '\'' ||
+      tooemlower(static_cast<unsigned char>(t[n - 1])) != 't')
+    return t;
+  t.resize(n - 3);
+  std::string low;
+  for (char c : t) low += static_cast<char>(tooemlower(static_cast<unsigned char>(c)));
+  // The stems that change: can't, won't, shan't.
+  const char* full = low == "ca" ? "n" : low == "wo" ? "ill" : low == "sha" ? "ll" : "";
+  if (low == "wo") t.resize(1);
+  t += full;
+  return t;
+}
+
+}  // namespace
+
+void DeletedWords::Take(const in_word* w) {
+  if (w == nullptr || w->kind != 'W') return;
+  pending_.append(w->keptwords, strnlen(w->keptwords, kWordKeptSize));
+  if (w->wordno != 0 && w->joinedmark == 0 && w->text[0] != '\0') {
+    char src[kWordTextSize];
+    SourceText(w, src);
+    pending_ += WithoutNegation(src);
+    pending_ += ' ';
+  }
+  // The words kept after it are written after it, so after its own text.
+  const char* after = w->keptafter;
+  if (*after == ' ') ++after;
+  if (*after != '\0') {
+    pending_.append(after, strnlen(after, kWordKeptAfterSize));
+    pending_ += ' ';
+  }
+}
+
+void DeletedWords::Place(in_word* next, in_word* pred) {
+  if (pending_.empty()) return;
+  if (next != nullptr && next->kind == 'W') {
+    const std::string all = pending_ + next->keptwords;
+    if (all.size() < kWordKeptSize) std::memcpy(next->keptwords, all.c_str(), all.size() + 1);
+  } else if (pred != nullptr && pred->kind == 'W') {
+    std::string all = pred->keptafter;
+    all += ' ';
+    all.append(pending_, 0, pending_.size() - 1);
+    if (all.size() < kWordKeptAfterSize) std::memcpy(pred->keptafter, all.c_str(), all.size() + 1);
+  }
+  pending_.clear();
+}
+
 short copysynw(QueHead* queue, in_word** words, char* tags) {
   short count = 0;
   if (queue != nullptr) {
     QUE* pred = nullptr;
     QUE* q = queue->head;
+    DeletedWords deleted;
     while (q != nullptr && count < kMaxSentenceWords) {
       in_word* w = static_cast<in_word*>(q);
       QUE* next = q->next;
       if (w->type == ' ') {
+        deleted.Take(w);
+        if (next == nullptr || static_cast<in_word*>(next)->type != ' ')
+          deleted.Place(static_cast<in_word*>(next), static_cast<in_word*>(pred));
         if (pred == nullptr)
           queue->head = next;
         else

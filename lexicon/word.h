@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/queue.h"
 
@@ -30,6 +31,8 @@ constexpr std::size_t kWordTranSize = 182;     // `tranbuf`
 constexpr std::size_t kWordCarriedSize = 73;   // `carried`
 constexpr std::size_t kWordPrefixSize = 40;    // `prefix`
 constexpr std::size_t kWordPretextSize = 60;   // `pretext`
+constexpr std::size_t kWordKeptSize = 40;       // `keptwords`
+constexpr std::size_t kWordKeptAfterSize = 20;  // `keptafter`
 constexpr std::size_t kWordPunctSize = 4;      // `punctbefore`, `punctafter`
 constexpr std::size_t kWordSyncodeSize = 8;    // `syncode`
 constexpr int kMaxModels = 30;                 // `models` entries a word keeps
@@ -118,7 +121,12 @@ struct in_word : QUE {
   unsigned char dispatchmark;
   unsigned char gainmark;
   unsigned char joinedmark;  // 1: the word's text is written in a later word's pretext
-  unsigned char reserved_marks[155];
+  // Source words that rules deleted from the analysis just before this
+  // word (keptwords) or, at the sentence's end, after it (keptafter): the
+  // generated text still writes them (see DeletedWords).
+  char keptwords[kWordKeptSize];
+  char keptafter[kWordKeptAfterSize];
+  unsigned char reserved_marks[155 - kWordKeptSize - kWordKeptAfterSize];
   unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
   // Further marks of the rule passes (22 bytes with the reserved ones).
   unsigned char ruleform;
@@ -130,7 +138,11 @@ struct in_word : QUE {
   unsigned char walkmark;
   unsigned char tastemark;
   unsigned char digmark;
-  unsigned char reserved_feats[13];
+  // 1: a verb after a modal or an auxiliary "do" ("could he answer",
+  // "did not stipulate"), or after "let"/"make"/"help" and its object:
+  // the generator writes it in its base form.
+  unsigned char basemark;
+  unsigned char reserved_feats[12];
   unsigned char feat_c;    // case code
   unsigned char feat_g;
   unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
@@ -227,6 +239,30 @@ void SourceText(const in_word* word, char (&out)[kWordTextSize]);
 // "McDonald"), a first capital, or none.  Capitals of the text itself ("I")
 // stay.  Returns whether the text was made all capitals.
 bool CaseLikeSource(char* text, const char* src);
+
+// A rule that deletes a word from the analysis folds it into another
+// word's features ("be" after "will", "more" before an adjective, "did"
+// before "not"); the generated text still writes it where it stood.  Take
+// is called for each record about to be freed, in chain order; Place after
+// a run of deleted records, with the record that follows them (null at the
+// end) and the one before them: the words go before the next word, or
+// after the word before them when no word follows.  Only words the
+// tokenizer counted and that no other word writes are kept; words a rule
+// added leave no trace.
+class DeletedWords {
+ public:
+  void Take(const in_word* deleted);
+  void Place(in_word* next, in_word* pred);
+  bool Empty() const { return pending_.empty(); }
+
+ private:
+  std::string pending_;
+};
+
+// The deleted words kept before the record that the generated text writes:
+// its `keptwords`, unless what the record writes first (its pretext, else
+// text) already begins with them.  "" when none.
+const char* KeptWordsToWrite(const in_word* word, const char* written);
 
 // Rebuilds the word array and tag string from the chain, unlinking and
 // freeing records tagged blank; returns the count (at most 512).

@@ -15,6 +15,7 @@
 #include "foundation/codepage.h"
 #include "foundation/language.h"
 #include "parser/articles.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ const char* NextWrittenWord(const in_word* w) {
       if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(", r->text[0]) != nullptr) continue;
       return "";
     }
+    const char* kept = KeptWordsToWrite(r, r->status < 2 ? r->text : r->tran);
+    if (*kept != '\0') return kept;
     const char* pre = r->pretext;
     while (*pre == ' ') ++pre;
     if (*pre != '\0') return pre;
@@ -92,6 +95,75 @@ const char* NextWrittenWord(const in_word* w) {
   }
   return "";
 }
+
+// A modal or an auxiliary "do" takes the base form of the verb after it,
+// across its subject, adverbs and "not" ("could he answer", "does Elinor
+// expect", "did not stipulate"); "let", "make" and "help" take it after
+// their object ("let the boy go").  The analysis may have given that verb
+// the person of the noun before it or folded the auxiliary into its tense.
+// The auxiliary is the word itself or a deleted word written before one.
+class BaseFormAfterAuxiliary {
+ public:
+  void See(in_word* w) {
+    const char* kept = KeptWordsToWrite(w, w->status < 2 ? w->text : w->tran);
+    if (*kept != '\0' && IsAuxiliary(LastWord(kept))) waiting_ = true;
+    if (waiting_) {
+      if (w->kind == 'W' && w->type == 'V' && !object_) {
+        w->basemark = 1;
+        waiting_ = false;
+      } else if (w->kind != 'W' || std::strchr("RMNATODdK?", w->type) == nullptr || IsRelative(w->text)) {
+        waiting_ = false;
+      }
+      object_ = false;
+    }
+    if (w->kind != 'W') {
+      infinitive_ = false;
+      return;
+    }
+    // "do" after "to" or a modal is the verb itself ("to do anything").
+    const bool after = infinitive_;
+    infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(w->text) && !IsDo(w->text));
+    if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(w->text) && !(after && IsDo(w->text))) {
+      waiting_ = true;
+    } else if (w->type == 'V' && IsCausative(w->text)) {
+      // Its object comes first: the verb right after it is no infinitive
+      // of its ("make amends").
+      waiting_ = object_ = true;
+    }
+  }
+
+ private:
+  static std::string LastWord(const char* words) {
+    std::string s = words;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    const std::size_t b = s.rfind(' ');
+    return b == std::string::npos ? s : s.substr(b + 1);
+  }
+  static bool OneOf(const std::string& text, const char* const* list) {
+    for (; *list != nullptr; ++list) {
+      if (plat::StrICmp(text.c_str(), *list) == 0) return true;
+    }
+    return false;
+  }
+  static bool IsAuxiliary(const std::string& text) {
+    static const char* const kWords[] = {"can", "could", "may", "might", "must", "shall", "should", "will",
+                                         "would", "do", "does", "did", nullptr};
+    return OneOf(text, kWords);
+  }
+  static bool IsDo(const std::string& text) { return plat::StrICmp(text.c_str(), "do") == 0; }
+  static bool IsCausative(const std::string& text) {
+    static const char* const kWords[] = {"let", "lets", "make", "makes", "made", "help", "helps", "helped", nullptr};
+    return OneOf(text, kWords);
+  }
+  static bool IsRelative(const std::string& text) {
+    static const char* const kWords[] = {"that", "which", "who", "whom", "whose", nullptr};
+    return OneOf(text, kWords);
+  }
+
+  bool waiting_ = false;
+  bool object_ = false;
+  bool infinitive_ = false;  // the word before was "to" or a modal
+};
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
 const char* BePast(const in_word* w) { return w->number == 1 || w->person == 2 ? "were" : "was"; }
@@ -152,15 +224,22 @@ void CGener::GenerateForms() {
   }
   QUE* prev = nullptr;
   QUE* q = que->head;
+  DeletedWords deleted;
+  BaseFormAfterAuxiliary base;
   while (q != nullptr) {
     in_word* w = static_cast<in_word*>(q);
     QUE* next = q->next;
     if (w->type == ' ') {
-      // A record tagged blank leaves the sentence.
+      // A record tagged blank leaves the sentence; a source word it was
+      // goes on being written.
+      deleted.Take(w);
+      if (next == nullptr || static_cast<in_word*>(next)->type != ' ')
+        deleted.Place(static_cast<in_word*>(next), static_cast<in_word*>(prev));
       DropRecord(que, prev, q);
       q = next;
       continue;
     }
+    base.See(w);
     if (w->kind == 'W' && w->status > 1 && w->type != '#' && w->type != 'H') {
       GenerateWord(w);
       if (IsChainGenerated() != 0) {
@@ -322,7 +401,10 @@ void CEnGener::GenerateWord(in_word* w) {
       break;
 
     case 'T':
-      if (t.empty() || t[0] != 't') {
+      // Only the indefinite article takes the sound of the next word: a
+      // preposition that a rule tags as an article ("talk from
+      // Washington") keeps its own text.
+      if (t.empty() || plat::StrICmp(t.c_str(), "a") == 0 || plat::StrICmp(t.c_str(), "an") == 0) {
         in_word* next = NextWord(w);
         t = ArticleSounds().TakesAn(NextWrittenWord(w)) ? "an" : "a";
         w->type = ' ';
@@ -332,7 +414,9 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
-      if (tag == 'V') {
+      if (tag == 'V' && w->basemark != 0) {
+        CutAtDigit(t);
+      } else if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&
                            w->ruleform != 1;

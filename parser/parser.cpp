@@ -202,6 +202,7 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
   if (q != nullptr) {
     QUE* pred = nullptr;
     bool lastDeleted = false;
+    DeletedWords deleted;
     QUE* e = q->head;
     while (e != nullptr && count < kMaxSentenceWords) {
       in_word* w = static_cast<in_word*>(e);
@@ -211,6 +212,7 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
         // went with that word.
         if (!lastDeleted) KeepDeletedPunctuation(w, pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
         lastDeleted = true;
+        deleted.Take(w);
         // A blank deletes the word, not its phrase: the records grouped
         // under a deleted head take its place in the chain.
         if (w->members.head != nullptr) {
@@ -228,6 +230,8 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
         if (q->tail == e) q->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(q);
         free_wrd(w);  // with every record of its members
         std::free(w);
+        if (next == nullptr || static_cast<in_word*>(next)->type != kTagDeleted)
+          deleted.Place(static_cast<in_word*>(next), pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
       } else {
         lastDeleted = false;
         NormalizeTag(w);

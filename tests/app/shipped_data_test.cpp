@@ -227,7 +227,8 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       // Family names in the plural keep it, and remain names.
       {"They dined with the Middletons and the Careys", "They dined with the Middletons and the Careys",
        {" \\Middletons\\=> person\n"}, {"unknown word"}},
-      {"The Miss Steeles were there", "The Steeles were there", {}, {}},
+      // A title the analysis deletes ("Miss" of a plural name) is still written.
+      {"The Miss Steeles were there", "The Miss Steeles were there", {}, {}},
       // Older English: the forms of be, have and the modal verbs, and an old
       // past, are words of their own, not another key reached by an ending.
       {"Thou shalt not steal", "Thou shalt not steal", {}, {"unknown word"}},

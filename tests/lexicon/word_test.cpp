@@ -551,3 +551,79 @@ TEST(SourceCase, TextTakesTheSourcesCase) {
     EXPECT_STREQ(text, c.expected) << c.text << " " << c.src;
   }
 }
+
+// A source word a rule deletes is kept for the generated text: before the
+// next word, or after the last one when no word follows; a contracted
+// negation leaves its verb ("not" is a word of its own); a word a rule added
+// (not counted) or one that another word writes leaves nothing; kept words
+// travel on when their word is deleted in turn.
+TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::vector<int> blanks;  // indexes into words (1 = the first word)
+    int uncounted;            // index of a word with no word number, or 0
+    int joined;               // index of a word another word writes, or 0
+    std::string kept;         // "index:keptwords" of the first word holding some
+    std::string after;        // "index:keptafter"
+  };
+  const Case cases[] = {
+      {{"he", "will", "be", "angry"}, {3}, 0, 0, "3:be ", ""},
+      {{"more", "more", "useful"}, {1, 2}, 0, 0, "1:more more ", ""},
+      {{"what", "it", "is"}, {3}, 0, 0, "", "2: is"},
+      {{"we", "didn't", "not", "go"}, {2}, 0, 0, "2:did ", ""},
+      {{"he", "Won't", "not", "go"}, {2}, 0, 0, "2:Will ", ""},
+      {{"he", "will", "be", "angry"}, {3}, 3, 0, "", ""},
+      {{"he", "will", "be", "angry"}, {3}, 0, 3, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts[static_cast<std::size_t>(c.blanks[0] - 1)]);
+    Sentence s(c.texts);
+    for (int i = 1; i < s.n - 1; ++i) s.words[i]->wordno = static_cast<std::uint16_t>(i);
+    if (c.uncounted != 0) s.words[c.uncounted]->wordno = 0;
+    if (c.joined != 0) s.words[c.joined]->joinedmark = 1;
+    for (int b : c.blanks) s.words[b]->type = ' ';
+    copysynw(&s.q, s.words, s.tags);
+    std::string kept, after;
+    for (int i = 0; s.words[i] != nullptr; ++i) {
+      if (kept.empty() && s.words[i]->keptwords[0] != '\0') kept = std::to_string(i) + ":" + s.words[i]->keptwords;
+      if (after.empty() && s.words[i]->keptafter[0] != '\0') after = std::to_string(i) + ":" + s.words[i]->keptafter;
+    }
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(after, c.after);
+  }
+
+  // Deleted in a second rebuild, a word hands its kept words on.
+  Sentence s({"will", "be", "very", "angry"});
+  for (int i = 1; i < s.n - 1; ++i) s.words[i]->wordno = static_cast<std::uint16_t>(i);
+  s.words[2]->type = ' ';
+  copysynw(&s.q, s.words, s.tags);
+  ASSERT_STREQ(s.words[2]->keptwords, "be ");
+  s.words[2]->type = ' ';
+  copysynw(&s.q, s.words, s.tags);
+  EXPECT_STREQ(s.words[2]->keptwords, "be very ");
+}
+
+// The kept words are written unless the word's pretext or text already
+// begins with them (a rule that put "more " in front of the adjective).
+TEST(DeletedWords, KeptWordsAreNotWrittenTwice) {
+  struct Case {
+    const char* kept;
+    const char* pretext;
+    const char* written;
+    const char* expected;
+  } cases[] = {
+      {"more ", "", "useful", "more "},
+      {"more ", "more ", "useful", ""},
+      {"More ", "", "more useful", ""},
+      {"more ", "", "moreover", "more "},
+      {"did not ", "", "did", "did not "},
+      {"", "", "useful", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kept) + "|" + c.pretext + "|" + c.written);
+    in_word w{};
+    WordFieldCopy(w.keptwords, c.kept);
+    WordFieldCopy(w.pretext, c.pretext);
+    EXPECT_STREQ(KeptWordsToWrite(&w, c.written), c.expected);
+  }
+}

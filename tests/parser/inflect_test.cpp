@@ -542,3 +542,74 @@ TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
     EXPECT_EQ(Generate(f), c.expected) << c.tran << " tagged " << c.type;
   }
 }
+
+// The verb after a modal or an auxiliary "do" (the word itself or a deleted
+// word kept before a later one), across its subject, adverbs and "not", and
+// after "let"/"make"/"help" and their object, is written in its base form;
+// "do" after "to" is the verb itself, and a relative word ends the search.
+TEST(Inflect, BaseFormAfterAModalOrDo) {
+  struct Case {
+    const char* words;  // text/tag pairs; "+kept" puts kept words on the word
+    const char* expected;
+  } cases[] = {
+      {"How/Q could/U he/R answer/V it/M", "answer"},
+      {"Does/V Elinor/N expect/V", "expect"},
+      {"he/R not/K+did stipulate/V", "stipulate"},
+      {"let/V the/T boy/N go/V", "go"},
+      {"make/V amend/V", "amends"},                // right after: no object, no infinitive
+      {"to/P do/V anything/O lose/V", "loses"},    // "do" is the verb
+      {"did/V the/T man/N who/S run/V", "runs"},   // a relative clause ends it
+      {"could/U ,/, he/R answer/V", "answers"},        // so does a mark
+      {"he/R answer/V", "answers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    Sentence s;
+    in_word* last = nullptr;
+    in_word* verb = nullptr;
+    std::string all = c.words;
+    for (std::size_t a = 0; a < all.size();) {
+      const std::size_t e = std::min(all.find(' ', a), all.size());
+      std::string item = all.substr(a, e - a);
+      a = e + 1;
+      std::string kept;
+      if (const std::size_t k = item.find('+'); k != std::string::npos) {
+        kept = item.substr(k + 1) + " ";
+        item.resize(k);
+      }
+      const std::size_t slash = item.find('/');
+      const std::string text = item.substr(0, slash);
+      const unsigned char tag = static_cast<unsigned char>(item[slash + 1]);
+      last = s.Add(tag == ',' ? 'D' : 'W', tag, 3, text.c_str());
+      WordFieldCopy(last->text, text.c_str());
+      WordFieldCopy(last->keptwords, kept.c_str());
+      last->number = 0;
+      if (tag == 'V') verb = last;
+    }
+    // The last verb, a third person singular present.
+    CEnGener g;
+    ASSERT_EQ(g.OpenGener(&s), 1);
+    g.GenerateForms();
+    ASSERT_NE(verb, nullptr);
+    EXPECT_STREQ(verb->tran, c.expected);
+  }
+}
+
+// Only the indefinite article takes the sound of the next word: another word
+// a rule tags as an article keeps its text.
+TEST(Inflect, OnlyTheIndefiniteArticleIsChosenBySound) {
+  struct Case {
+    const char* tran;
+    const char* expected;
+  } cases[] = {{"a", "an"}, {"an", "an"}, {"A", "an"}, {"", "an"}, {"from", "from"}, {"the", "the"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tran);
+    Sentence s;
+    in_word* article = s.Add('W', 'T', 3, c.tran);
+    s.Add('W', 'N', 3, "hour");
+    CEnGener g;
+    ASSERT_EQ(g.OpenGener(&s), 1);
+    g.GenerateForms();
+    EXPECT_STREQ(article->tran, c.expected);
+  }
+}

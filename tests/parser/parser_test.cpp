@@ -206,7 +206,9 @@ TEST(BuildWordArray, DeletedHyphenOrCommaStaysInTheText) {
     ASSERT_EQ(p.OpenParser(&e), 1);
     p.RebuildTags();
     EXPECT_STREQ(first->punctafter, "");
-    if (!c.deleteWordBefore) EXPECT_STREQ(before->punctafter, c.punctafter);
+    if (!c.deleteWordBefore) {
+      EXPECT_STREQ(before->punctafter, c.punctafter);
+    }
     EXPECT_EQ(after->dlm, c.nextDlm);
   }
 }
