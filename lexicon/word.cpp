@@ -329,11 +329,18 @@ std::string WithoutNegation(const char* text) {
 void DeletedWords::Take(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return;
   pending_.append(w->keptwords, strnlen(w->keptwords, kWordKeptSize));
-  if (w->wordno != 0 && w->joinedmark == 0 && w->text[0] != '\0') {
+  if (w->wordno != 0 && w->joinedmark == 0) {
     char src[kWordTextSize];
     SourceText(w, src);
-    pending_ += WithoutNegation(src);
-    pending_ += ' ';
+    if (src[0] != '\0') {
+      pending_ += WithoutNegation(src);
+      pending_ += ' ';
+    } else if (w->tran != nullptr && w->tran[0] != '\0') {
+      // A word split off a counted word ("had" of "we'd") has only its
+      // translation.
+      pending_ += w->tran;
+      pending_ += ' ';
+    }
   }
   // The words kept after it are written after it, so after its own text.
   const char* after = w->keptafter;

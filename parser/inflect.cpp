@@ -111,6 +111,14 @@ class BaseFormAfterAuxiliary {
       if (w->kind == 'W' && w->type == 'V' && !object_) {
         w->basemark = 1;
         waiting_ = false;
+      } else if (w->kind == 'W' && (w->type == 'X' || w->type == 'Y') && !object_) {
+        // "have" and "be" after a modal keep their base form ("might
+        // have", not the "has" that a singular subject asked for).
+        if (plat::StrICmp(w->text, "have") == 0 || plat::StrICmp(w->text, "be") == 0) {
+          WordFieldCopy(w->tranbuf, w->text);
+          w->tran = w->tranbuf;
+        }
+        waiting_ = false;
       } else if (w->kind != 'W' || std::strchr("RMNATODdK?", w->type) == nullptr || IsRelative(w->text)) {
         waiting_ = false;
       }

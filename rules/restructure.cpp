@@ -13,6 +13,7 @@
 #include "foundation/codepage.h"
 #include "lexicon/tranparts.h"
 #include "parser/pattern.h"
+#include "platform/strings.h"
 #include "rules/editkit.h"
 
 extern const unsigned char rules_tables_contractions_txt[];
@@ -365,6 +366,29 @@ SentenceActionEnd Pass1Restructure110(SentenceMatch& m) {
   return RebuildAfter(m);
 }
 
+namespace {
+
+// The first word after A, past adverbs and "not", is the base form of a
+// verb: tagged a verb or a noun-or-verb, or one of the words that take
+// "would" ("like", "rather", "sooner", "have", "be"); "better" takes "had".
+bool BaseVerbFollows(const SentenceMatch& m) {
+  const CEnglishParser* p = m.parser;
+  for (int k = m.i + 1; k < p->nwords && p->words[k] != nullptr; ++k) {
+    const in_word* w = p->words[k];
+    if (w->kind != 'W') return false;
+    if (plat::StrICmp(w->text, "better") == 0 || plat::StrICmp(w->text, "best") == 0) return false;
+    if (w->type == 'D' || w->type == 'd' || w->type == 'K') continue;
+    static const char* const kWould[] = {"like", "rather", "sooner", "have", "be"};
+    for (const char* t : kWould) {
+      if (plat::StrICmp(w->text, t) == 0) return true;
+    }
+    return w->type == 'V' || w->type == 'Z';
+  }
+  return false;
+}
+
+}  // namespace
+
 SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   in_word* A = m.A;
   // A number: the rest of its dictionary text becomes a word of its own.
@@ -398,8 +422,14 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
     }
   }
   if (const Contraction* c = Contractions().Find(A->text)) {
-    SplitA(m, static_cast<std::size_t>(c->cut), c->replace ? c->replacement.c_str() : nullptr, c->tag,
-           c->inserted.c_str());
+    // "'d" is "had" before a participle ("I'd seen") and "would" before
+    // the base form of a verb ("I'd go", "I'd like", "I'd rather").
+    const bool would = c->inserted == "had" && BaseVerbFollows(m);
+    // The inserted word is a part of the counted word A: a rule that
+    // deletes it leaves it in the generated text, as it does A.
+    if (in_word* w = SplitA(m, static_cast<std::size_t>(c->cut), c->replace ? c->replacement.c_str() : nullptr,
+                            would ? 'U' : c->tag, would ? "would" : c->inserted.c_str()))
+      w->wordno = A->wordno;
   }
   return RebuildAfter(m);
 }
