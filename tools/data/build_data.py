@@ -263,6 +263,18 @@ def read_list(path):
 
 # --- the builder ---------------------------------------------------------------------
 
+def regular_form_of(key, words):
+    """The key is the regular -s form of one of the words."""
+    stems = []
+    if key.endswith("ies"):
+        stems.append(key[:-3] + "y")
+    if key.endswith("es"):
+        stems.append(key[:-2])
+    if key.endswith("s") and not key.endswith("ss"):
+        stems.append(key[:-1])
+    return any(st in words for st in stems)
+
+
 class Builder:
     def __init__(self, wn, speller, pos, log):
         self.wn = wn
@@ -331,6 +343,9 @@ class Builder:
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
+        # The nouns and verbs of WordNet, before any name is added: the
+        # names are walked in no fixed order.
+        words = {k for k, rs in self.readings.items() if any(r.cls in ("N", "V") for r in rs)}
         for name in self.sp.proper_names():
             key = name.lower()
             if key in self.closed or len(key) < 3:
@@ -338,10 +353,17 @@ class Builder:
             if key in self.readings:
                 # A name that is also a rare common word ("john", "sally",
                 # "charlotte"): WordNet has hardly met the word in text and
-                # the part-of-speech lexicon never in lower case.
+                # the part-of-speech lexicon never in lower case.  The
+                # speller knows the name's possessive: a capitalised word
+                # without one names a thing ("Mosquito"), not a person or
+                # a place.
                 if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
-                        all(r.cls == "N" for r in self.readings[key]):
+                        all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words:
                     self.proper.add(key)
+                continue
+            if regular_form_of(key, words):
+                # "Pigs" (of the Bay of Pigs), "Burns", "Gates": the plural or
+                # the -s form of a common word stays that word's form.
                 continue
             self.add(key, "N", key)
             self.proper.add(key)

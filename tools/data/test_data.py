@@ -480,6 +480,11 @@ class ShippedDataTest(unittest.TestCase):
             # a family name in the plural is a name with its own text
             (b"middletons", b"n", b"[NH]Tmiddletons\\middleton\\"),
             (b"steeles", b"n", b"Tsteeles\\steele\\"),
+            # a capitalised word of the speller that is the plural of a
+            # common word, or that has no possessive (names a thing), is no
+            # name: "pigs" of "Bay of Pigs", "Mosquito"; a person stays one
+            (b"pigs", b"n", b"[]pigs\\pig\\"), (b"mosquito", b"N", b"]mosquito"),
+            (b"sally", b"N", b"[N]Tsally"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
