@@ -639,7 +639,11 @@ SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
   if (Has(Ap, 'N') && !Eq(B, "be") && Is(B, 'X')) Retag(Ap, 'N');
   if (Is(B, 'N') && Has(Bp, 'A') && !Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'A');
   if (Is(B, 'N') && Has(Bp, 'A') && Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'J');
-  if (Has(B, 'V') && IsIn(Ap, "MO") && VerbOrTensed(A)) Retag(B, 'V');
+  // A verb, its object and a verb ("let him go"); a possessive determiner
+  // is no object: the word after it is a noun ("read my notes").
+  if (Has(B, 'V') && IsIn(Ap, "MO") && VerbOrTensed(A) &&
+      !EqAny(Ap, {"my", "your", "his", "its", "our", "their", "thy"}))
+    Retag(B, 'V');
   if (Is(A, 'U') && Has(Ap, 'N') && Has(B, 'N')) Retag(Ap, 'V');
   if (question && Has(Ap, 'N') && Has(B, 'N') && Is(A, 'N') && Is(Bp, '*')) {
     Retag(Ap, 'V');
