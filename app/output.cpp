@@ -253,6 +253,11 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
             }
             text.Add(block.closeBracket, FieldLength(block.closeBracket, kMarkerWidth));
           }
+        } else if (const char* kept = KeptWordsToWrite(r, tran); *kept != '\0') {
+          // A word that writes nothing here (an adverb moved in front of
+          // the next word) still writes the words kept before it.
+          if (r->dlm == 0) text.Add(' ');
+          text.Add(kept, strnlen(kept, kWordKeptSize) - 1);
         }
       } else {
         if (r->type != 'H' && r->type != '#' && r->text[0] != '_') {

@@ -298,9 +298,10 @@ const char* KeptWordsToWrite(const in_word* w, const char* written) {
     if (tooemlower(static_cast<unsigned char>(first[i])) != tooemlower(static_cast<unsigned char>(w->keptwords[i])))
       break;
   }
-  // All of them with their blank, or all but the last blank where the
-  // written text ends.
-  if (i == n || (i + 1 == n && first[i] == '\0')) return "";
+  // All of them with their blank: the written text goes on after them.  A
+  // text that is the kept word alone is the word written twice ("had
+  // had").
+  if (i == n) return "";
   return w->keptwords;
 }
 

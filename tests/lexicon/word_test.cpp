@@ -617,6 +617,7 @@ TEST(DeletedWords, KeptWordsAreNotWrittenTwice) {
       {"More ", "", "more useful", ""},
       {"more ", "", "moreover", "more "},
       {"did not ", "", "did", "did not "},
+      {"had ", "", "had", "had "},  // "had had": the word written twice
       {"", "", "useful", ""},
   };
   for (const Case& c : cases) {
