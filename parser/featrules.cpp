@@ -215,7 +215,9 @@ bool FirstAction(Step& s) {
       L->feat_tf = 1;
       return true;
     case 16:
-      if (P->mark != 'w') EmptyTran(P);
+      // "one" after an adjective or a form of be ("a large one", "no one")
+      // keeps its text: English writes the word, and emptying it dropped
+      // it from the generated text.
       return true;
     case 17:
       L->feat_h = 1;
