@@ -269,17 +269,19 @@ SentenceActionEnd Pass1Restructure18(SentenceMatch& m) {
   return AfterMatch(m);
 }
 
+// "gentleman-like" and "half an hour": the words stay where the source has
+// them and are written there.  Putting "like " or "half" in front of the
+// other word as well wrote it twice ("a like gentleman-like", "half a
+// halfhour"), so only the marks are set.
 SentenceActionEnd Pass1Restructure22(SentenceMatch& m) {
   m.A->mark = 'f';
   m.A->feat_c = 2;
-  PutPretext(m.A, "like ");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Restructure23(SentenceMatch& m) {
   m.B->feat_h = 1;
   m.B->feat_c = 2;
-  PutPretext(m.B, "half");
   if (Is(m.P, 'T')) Rebuild(m);
   return AfterMatch(m);
 }

@@ -197,11 +197,11 @@ TEST(Split, TheLoopGoesOnInTheLongerArray) {
 
 TEST(Pretext, TextsPutInFrontOfAWord) {
   {
-    SCOPED_TRACE("22: like");
+    SCOPED_TRACE("22: like, written where it stands, not again in front");
     Sentence s({{'N', "child"}, {'-', "-"}, {'J', "like"}});
     WordFieldCopy(s[1]->pretext, "x");
     s.Run(1, kLike, 1);
-    EXPECT_STREQ(s[1]->pretext, "like x");
+    EXPECT_STREQ(s[1]->pretext, "x");
     EXPECT_EQ(s[1]->mark, 'f');
     EXPECT_EQ(s[1]->feat_c, 2);
   }
