@@ -114,6 +114,16 @@ void Tag(in_word* w, unsigned char c) {
 // The word's text, ignoring case.
 bool TextIs(const in_word* w, const char* s) { return w != nullptr && stroemicmp(w->text, s) == 0; }
 
+// The word's text ends in "'s" (a possessive; the "'s" may stand as a word
+// of its own after it).
+bool EndsWithPossessive(const in_word* w) {
+  if (w == nullptr) return false;
+  const std::size_t n = strnlen(w->text, kWordTextSize);
+  if (n >= 2 && w->text[n - 2] == '\'' && (w->text[n - 1] == 's' || w->text[n - 1] == 'S')) return true;
+  const in_word* next = NextWord(w);
+  return next != nullptr && std::strcmp(next->text, "'s") == 0;
+}
+
 // The word's translation text holds the character c.
 bool TranHolds(const in_word* w, char c) {
   return w != nullptr && w->tran != nullptr && std::strchr(w->tran, c) != nullptr;
@@ -184,7 +194,10 @@ bool Match::Table1Action(unsigned char action) {
       if (L->prevtag != 's') Apply();
       return true;
     case 6:
-      if (TextIs(F, "a") && L->number != 0) SetTranslationText(F, "the");
+      // "a" before a plural becomes "the"; a noun whose singular and plural
+      // are one word ("a series") or a possessive ("a moment's") is no
+      // plural after "a".
+      if (TextIs(F, "a") && L->number == 1 && !EndsWithPossessive(L)) SetTranslationText(F, "the");
       rebuild = true;
       return true;
     case 7:

@@ -411,6 +411,25 @@ TEST(Table1Actions, AgreementOfBeAndHave) {
   }
 }
 
+// "a" before a plural noun becomes "the"; before a noun of number 2 (one
+// word for both) or a possessive it stays.
+TEST(Table1Actions, IndefiniteArticleBeforeAPlural) {
+  const struct {
+    const char* noun;
+    unsigned char number;
+    const char* want;
+  } cases[] = {
+      {"dogs", 1, "the"}, {"dog", 0, "a"}, {"sheep", 2, "a"}, {"moment's", 1, "a"}, {"MOMENT'S", 1, "a"},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'T', "a"}, {'N', c.noun}});
+    s[2]->number = c.number;
+    SetTranText(s[1], "a");
+    s.Run(1, 109);
+    EXPECT_STREQ(s[1]->tran, c.want) << c.noun;
+  }
+}
+
 TEST(Table1Actions, TranslationTextsStayInsideTheirBuffer) {
   // `tran` pointing near the end of the record's own buffer: the text is cut.
   Sentence s({{'N', "dog"}, {'X', "are"}});
