@@ -78,6 +78,11 @@ class Appender {
   void Add(const char* s) { Add(s, std::strlen(s)); }
   void Add(const std::string& s) { Add(s.data(), s.size()); }
   void Add(char c) { Add(&c, 1); }
+  // The blank between two words: one, also after a word whose text ends
+  // in a blank (a verb whose phrase was cut off: "spoke ").
+  void AddWordBlank() {
+    if (len_ == 0 || out_[len_ - 1] != ' ') Add(' ');
+  }
   // Drops one blank at the end of what is written.
   void DropTrailingBlank() {
     if (len_ > 0 && out_[len_ - 1] == ' ') out_[--len_] = '\0';
@@ -223,7 +228,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
       const bool translated = r->status >= 2 && zr_codr_is_spec_char(U(tran[0]), block.direction) == 0;
       if (translated) {
         if (tran[0] != '\0') {
-          if (r->dlm == 0 && tran[0] != ',' && tran[0] != ':') text.Add(' ');
+          if (r->dlm == 0 && tran[0] != ',' && tran[0] != ':') text.AddWordBlank();
           text.Add(KeptWordsToWrite(r, tran));
           if (r->pretext[0] != '\0') text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
           const char* t = tran;
@@ -271,7 +276,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         // A first word written as the source has it takes the sentence's
         // capital itself; the word after it keeps its own case.
         if (firstWord && c0 != 0 && src[0] != '\0') firstWord = false;
-        if (r->dlm == 0) text.Add(' ');
+        if (r->dlm == 0) text.AddWordBlank();
         text.Add(KeptWordsToWrite(r, src));
         if (r->pretext[0] != '\0') {
           if (r->type == '#' && std::strchr(r->pretext, '-') != nullptr) {

@@ -197,9 +197,9 @@ TEST(BuildOutput, SourceCaseWins) {
   s.Word("McDonald", "mcdonald");
   s.Word("GO", "went", 'V');
   s.Word("i", "I", 'R');
-  s.Word("O'Brien", "o'brien ");  // a trailing blank is not part of the word
-  s.Word("went", "go", 'V');
-  EXPECT_EQ(Build(*e, s), " Zorg lived Mrs. burns SENSIBILITY McDonald WENT I O'Brien  go");
+  s.Word("O'Brien", "o'brien ");  // a trailing blank is not part of the word,
+  s.Word("went", "go", 'V');      // and no second blank follows it
+  EXPECT_EQ(Build(*e, s), " Zorg lived Mrs. burns SENSIBILITY McDonald WENT I O'Brien go");
 }
 
 // A word moved in front of the first word's translation takes the
