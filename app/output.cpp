@@ -39,16 +39,6 @@ void UpperAll(char* s) {
   for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(U(*s)));
 }
 
-// Two capitals or more and no small letter.
-bool AllCapitals(const char* s) {
-  int caps = 0;
-  for (; *s != '\0'; ++s) {
-    if (isoemlower(U(*s))) return false;
-    caps += IsCapital(*s) ? 1 : 0;
-  }
-  return caps >= 2;
-}
-
 // CaseLikeSource for a translation, whose trailing blanks (a noun joined
 // to the next word: "o'brien ", "united nations ") are not part of the word.
 bool TranLikeSource(char* tran, const char* src) {

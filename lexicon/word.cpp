@@ -158,6 +158,8 @@ void UpperAll(char* s) {
   for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(static_cast<unsigned char>(*s)));
 }
 
+}  // namespace
+
 bool AllCapitals(const char* s) {
   int caps = 0;
   for (; *s != '\0'; ++s) {
@@ -167,8 +169,6 @@ bool AllCapitals(const char* s) {
   }
   return caps >= 2;
 }
-
-}  // namespace
 
 bool CaseLikeSource(char* text, const char* src) {
   if (text == nullptr || src == nullptr) return false;

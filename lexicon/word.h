@@ -233,6 +233,9 @@ bool SourceFirstIsCapital(const in_word* word);
 // restored), into a buffer of kWordTextSize bytes.
 void SourceText(const in_word* word, char (&out)[kWordTextSize]);
 
+// Two capitals or more and no small letter ("SENSE", not "I" or "McDonald").
+bool AllCapitals(const char* text);
+
 // Gives a text the case of the source word it stands for.  A text that is
 // the source word itself (whatever its case) takes the source's case letter
 // by letter; another text takes its pattern: all capitals ("SENSE", not
