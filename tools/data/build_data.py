@@ -362,7 +362,7 @@ class Builder:
                     self.proper.add(key)
                 continue
             if regular_form_of(key, words):
-                # "Pigs" (of the Bay of Pigs), "Burns", "Gates": the plural or
+                # "Pigs" (of the Bay of Pigs): the plural or
                 # the -s form of a common word stays that word's form.
                 continue
             self.add(key, "N", key)
