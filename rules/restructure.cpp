@@ -269,10 +269,11 @@ SentenceActionEnd Pass1Restructure18(SentenceMatch& m) {
   return AfterMatch(m);
 }
 
-// "gentleman-like" and "half an hour": the words stay where the source has
-// them and are written there.  Putting "like " or "half" in front of the
-// other word as well wrote it twice ("a like gentleman-like", "half a
-// halfhour"), so only the marks are set.
+// "gentleman-like", "half an hour" and "error-free": the words stay where
+// the source has them and are written there.  Putting "like ", "half" or
+// "free" in front of the other word as well wrote it twice ("a like
+// gentleman-like", "half a halfhour", "a freeerror-free"), so only the
+// marks are set.
 SentenceActionEnd Pass1Restructure22(SentenceMatch& m) {
   m.A->mark = 'f';
   m.A->feat_c = 2;
@@ -291,7 +292,6 @@ SentenceActionEnd Pass1Restructure24(SentenceMatch& m) {
   m.A->feat_tf = 1;
   m.A->mark = 'f';
   m.A->feat_c = 2;
-  PutPretext(m.A, "free");
   return AfterMatch(m);
 }
 
