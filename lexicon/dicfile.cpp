@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -140,28 +141,30 @@ bool CellLineIsWhole(const char* look, std::int32_t want) {
 // Checks every filled cell of the index against the text, which ends at file
 // offset textEnd: 0, or 202 when a cell's line is not there, 195 when the
 // text cannot be read.  The cells are visited in file order and the text is
-// read in large pieces, so an open costs a few reads, not one per cell.
+// read in pieces of 64 KiB into one buffer, so an open costs a read per
+// piece, not one per cell, and little memory.
 short CheckCellLines(int fd, const std::int32_t* index, std::int64_t cells, std::int32_t textEnd) {
   std::vector<std::int32_t> at;
   for (std::int64_t i = 0; i < cells; ++i) {
     if (index[i] != -1) at.push_back(index[i]);
   }
   std::sort(at.begin(), at.end());
-  constexpr std::int32_t kPiece = 1 << 20;
-  std::vector<char> piece;
+  constexpr std::int32_t kPiece = 1 << 16;
+  static_assert(kPiece >= kCellLook);
+  const std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
+  if (piece == nullptr) return DIC_ERR_MEMORY;
   std::int32_t from = 0, have = 0;  // the piece holds the text at [from, from + have)
   for (const std::int32_t a : at) {
     const std::int32_t want = std::min(kCellLook, textEnd - a);
     if (a < from || a + want > from + have) {
       from = a;
-      const std::int32_t size = std::min<std::int64_t>(std::max(kPiece, want), textEnd - a);
-      piece.resize(static_cast<std::size_t>(size));
-      const long got = ReadFull(fd, piece.data(), size, a);
+      const std::int32_t size = std::min<std::int64_t>(kPiece, textEnd - a);
+      const long got = ReadFull(fd, piece.get(), size, a);
       if (got < 0) return DIC_ERR_IO;
       have = static_cast<std::int32_t>(got);
       if (have < want) return DIC_ERR_FORMAT;
     }
-    if (!CellLineIsWhole(piece.data() + (a - from), want)) return DIC_ERR_FORMAT;
+    if (!CellLineIsWhole(piece.get() + (a - from), want)) return DIC_ERR_FORMAT;
   }
   return DIC_OK;
 }
