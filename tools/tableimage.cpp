@@ -1,10 +1,14 @@
-// conceptimage TABLE OUT.cpp
+// tableimage concepts TABLE OUT.cpp
+// tableimage actions SYMBOL LISTS OUT.cpp
 //
-// Reads a concept table in its notation (rules/tables/concepts.txt) and
-// writes its loaded form (rules/conceptimage.h) as a C++ source that
-// defines kConceptTableImage: the arrays as constant data, which the
-// program searches in place.  The output depends on the table alone.
-// Exit status 1 (with the line number) when the table does not load.
+// Reads a concept table (rules/tables/concepts.txt) or action lists
+// (rules/tables/wordlists.txt, phrasal.txt) in their notation and writes
+// the loaded form (rules/conceptimage.h, rules/actionimage.h) as a C++
+// source that defines kConceptTableImage or SYMBOL: the arrays as
+// constant data, which the program searches in place.  The output depends
+// on the text alone.  Exit status 1 (with the line number) when the text
+// does not load or does not print back as it was read.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -12,10 +16,13 @@
 #include <sstream>
 #include <string>
 
+#include "rules/actionimage.h"
 #include "rules/conceptimage.h"
 #include "rules/concepts.h"
+#include "rules/wordlists.h"
 
 namespace ci = conceptimage;
+namespace ai = actionimage;
 
 namespace {
 
@@ -44,6 +51,34 @@ std::string Row(const ci::Outputs& o) {
          R(o.theme) + "," + R(o.stream) + "}";
 }
 std::string Row(const TextRef& r) { return R(r); }
+std::string R(ai::Range r) { return "{" + U(r.first) + "," + U(r.count) + "}"; }
+std::string Row(const ai::Range& r) { return R(r); }
+std::string Row(const ai::Lit& l) { return "{" + R(l.raw) + "," + R(l.text) + "," + R(l.fold) + "}"; }
+std::string Row(const TagSet& t) {
+  std::string s = "{{";
+  for (std::uint64_t b : t.bits) s += std::to_string(b) + "u,";
+  return s + "}}";
+}
+std::string Row(const ai::Cond& c) {
+  return "{" + U(c.kind) + "," + U(c.ref) + "," + U(c.charpos) + "," + U(c.capital) + "," + std::to_string(c.gw) +
+         "," + std::to_string(c.lo) + "," + std::to_string(c.hi) + "," + U(c.value) + "u," + R(c.raw) + "," +
+         R(c.bytes) + "," + Row(c.tags) + "," + std::to_string(c.field) + "," + R(c.fv_raw) + "," +
+         U(c.fv_value) + "u," + R(c.lits) + "," + R(c.kids) + "," + R(c.seps) + "}";
+}
+std::string Row(const ai::BitRef& b) { return "{" + std::to_string(b.gw) + "," + std::to_string(b.b) + "}"; }
+std::string Row(const ai::Effect& e) {
+  return "{" + U(e.kind) + "," + U(e.ref) + "," + U(e.tag) + "," + std::to_string(e.gw) + "," +
+         std::to_string(e.lo) + "," + std::to_string(e.hi) + "," + U(e.value) + "u," + R(e.bits) + "," +
+         R(e.raw) + "," + std::to_string(e.field) + "," + R(e.fv_raw) + "," + U(e.fv_value) + "u," + Row(e.lit) +
+         "," + R(e.before) + "," + R(e.after) + "}";
+}
+std::string Row(const ai::Entry& e) {
+  return "{" + U(e.closing) + "," + U(e.rebuild) + "," + U(e.resume) + "," + U(e.cond) + "u," + R(e.effects) + "}";
+}
+std::string Row(const ai::Needs& n) {
+  return "{" + std::to_string(n.tagRef) + "," + U(n.tag) + "," + std::to_string(n.bitRef) + "," + U(n.gw) + "," +
+         U(n.bit) + "," + std::to_string(n.endRef) + "," + U(n.endSet) + "}";
+}
 std::string Row(const ci::Range& r) { return R(r); }
 std::string Row(const ci::Section& s) {
   return "{" + U(s.line) + "," + std::to_string(s.first) + "," + std::to_string(s.last) + "}";
@@ -107,32 +142,26 @@ class Writer {
   std::ostringstream out_;
 };
 
-}  // namespace
+// The whole text of a file; false when it cannot be read.
+bool ReadFile(const char* path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: conceptimage TABLE OUT.cpp\n");
-    return 2;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "conceptimage: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ConceptTable table;
-  if (const int bad = table.Load(text.data(), text.size()); bad != 0) {
-    std::fprintf(stderr, "%s:%d: not a well-formed line of the concept table\n", argv[1], bad);
-    return 1;
-  }
-  if (table.Print() != text) {
-    std::fprintf(stderr, "conceptimage: %s does not print back as it was read\n", argv[1]);
-    return 1;
-  }
+bool WriteFile(const char* path, const std::string& source) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << source;
+  return static_cast<bool>(out.flush());
+}
+
+const char kHead[] = "#include <cstdint>\n\n#include \"rules/actionimage.h\"\n#include \"rules/conceptimage.h\"\n\n";
+
+std::string ConceptSource(const ConceptTable& table) {
   const ci::Table& t = table.Image();
   Writer w;
-  w.out() << "// Generated by tools/conceptimage.cpp from rules/tables/concepts.txt; do not edit.\n"
-          << "#include <cstdint>\n\n#include \"rules/conceptimage.h\"\n\n"
+  w.out() << "// Generated by tools/tableimage.cpp from rules/tables/concepts.txt; do not edit.\n" << kHead
           << "namespace {\n\nusing namespace conceptimage;\n\n";
   const std::string pool = w.Array("char", "kPool", t.pool, t.pool_size);
   const std::string atoms = w.Array("Atom", "kAtoms", t.atoms, t.natoms);
@@ -187,11 +216,99 @@ int main(int argc, char** argv) {
           << "    " << field_read << ", " << t.nfield_read << ",\n"
           << "    " << gram_read << ", " << t.ngram_read << ",\n"
           << "    " << (t.memo_usable ? "true" : "false") << "};\n";
-  const std::string source = w.out().str();
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << source;
-  if (!out.flush()) {
-    std::fprintf(stderr, "conceptimage: cannot write %s\n", argv[2]);
+  return w.out().str();
+}
+
+std::string ActionSource(const ActionLists& lists, const std::string& symbol, const std::string& from) {
+  const ai::Table& t = lists.Image();
+  Writer w;
+  w.out() << "// Generated by tools/tableimage.cpp from " << from << "; do not edit.\n" << kHead
+          << "namespace {\n\nusing namespace actionimage;\n\n";
+  const std::string pool = w.Array("char", "kPool", t.pool, t.pool_size);
+  const std::string conds = w.Array("Cond", "kConds", t.conds, t.nconds);
+  const std::string lits = w.Array("Lit", "kLits", t.lits, t.nlits);
+  const std::string texts = w.Array("TextRef", "kTexts", t.texts, t.ntexts);
+  const std::string bitrefs = w.Array("BitRef", "kBitRefs", t.bitrefs, t.nbitrefs);
+  const std::string effects = w.Array("Effect", "kEffects", t.effects, t.neffects);
+  const std::string entries = w.Array("Entry", "kEntries", t.entries, t.nentries);
+  const std::string lists_ = w.Array("Range", "kLists", t.lists, t.nlists);
+  const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
+  const std::string needs = w.Array("Needs", "kNeeds", t.needs, t.nneeds);
+  const std::string endsets = w.Array("TagSet", "kEndSets", t.endsets, t.nendsets);
+  std::string actions = "{\n";
+  for (std::size_t k = 0; k < t.nactions; ++k) {
+    const ai::Action& a = t.actions[k];
+    std::string keys = "{", keyed = "{";
+    for (int r = 0; r < ai::kRefCount; ++r) {
+      keys += w.Index("kKeys" + std::to_string(k) + "_" + std::to_string(r), a.keys[r]) + ",";
+      keyed += R(a.keyed[r]) + ",";
+    }
+    actions += "{" + std::to_string(a.number) + "," + std::to_string(a.rule) + "," + R(a.pattern) + "," +
+               R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + R(a.unkeyed) + "," +
+               R(a.needs) + "," + R(a.endsets) + "},\n";
+  }
+  actions += "}";
+  if (t.nactions > 0) w.out() << "const Action kActions[] = " << actions << ";\n\n";
+  w.out() << "}  // namespace\n\n"
+          << "extern const actionimage::Table " << symbol << ";\n"
+          << "const actionimage::Table " << symbol << " = {\n"
+          << "    " << pool << ", " << t.pool_size << ",\n"
+          << "    " << conds << ", " << t.nconds << ",\n"
+          << "    " << lits << ", " << t.nlits << ",\n"
+          << "    " << texts << ", " << t.ntexts << ",\n"
+          << "    " << bitrefs << ", " << t.nbitrefs << ",\n"
+          << "    " << effects << ", " << t.neffects << ",\n"
+          << "    " << entries << ", " << t.nentries << ",\n"
+          << "    " << lists_ << ", " << t.nlists << ",\n"
+          << "    " << ints << ", " << t.nints << ",\n"
+          << "    " << needs << ", " << t.nneeds << ",\n"
+          << "    " << endsets << ", " << t.nendsets << ",\n"
+          << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << "};\n";
+  return w.out().str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (!((mode == "concepts" && argc == 4) || (mode == "actions" && argc == 5))) {
+    std::fprintf(stderr, "usage: tableimage concepts TABLE OUT.cpp\n       tableimage actions SYMBOL LISTS OUT.cpp\n");
+    return 2;
+  }
+  const char* in = argv[argc - 2];
+  const char* out = argv[argc - 1];
+  std::string text;
+  if (!ReadFile(in, &text)) {
+    std::fprintf(stderr, "tableimage: cannot read %s\n", in);
+    return 1;
+  }
+  std::string source, printed;
+  if (mode == "concepts") {
+    ConceptTable table;
+    if (const int bad = table.Load(text.data(), text.size()); bad != 0) {
+      std::fprintf(stderr, "%s:%d: not a well-formed line of the concept table\n", in, bad);
+      return 1;
+    }
+    printed = table.Print();
+    source = ConceptSource(table);
+  } else {
+    ActionLists lists;
+    if (lists.Load(text.data(), text.size()) != 0) {
+      std::fprintf(stderr, "%s: %s\n", in, lists.error().c_str());
+      return 1;
+    }
+    printed = lists.Print();
+    std::string from = in;
+    const std::size_t at = from.find("rules/tables/");
+    if (at != std::string::npos) from.erase(0, at);
+    source = ActionSource(lists, argv[2], from);
+  }
+  if (printed != text) {
+    std::fprintf(stderr, "tableimage: %s does not print back as it was read\n", in);
+    return 1;
+  }
+  if (!WriteFile(out, source)) {
+    std::fprintf(stderr, "tableimage: cannot write %s\n", out);
     return 1;
   }
   return 0;
