@@ -379,21 +379,58 @@ int PatternTable::Load(const char* data, std::size_t size) {
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
-  programs_.clear();
   rules_.reserve(rows_.size() + 1);
-  programs_.reserve(rows_.size());
   for (const TableRow& row : rows_) {
     long action = 0;
     ParseTableNumber(row[3], 255, &action);
-    programs_.push_back(CompilePattern(row[1].text.c_str()));
     rules_.push_back(PatternRule{row[1].text.c_str(),
                                  row[2].kind == kCellText ? row[2].text.c_str() : nullptr,
-                                 static_cast<unsigned char>(action), programs_.back().get()});
+                                 static_cast<unsigned char>(action)});
+  }
+  Compile();
+  return 0;
+}
+
+int PatternTable::Load(const PatternTableImage& image) {
+  rows_.clear();
+  index_.reset();
+  programs_.clear();
+  rules_.clear();
+  rules_.reserve(image.count + 1);
+  for (std::size_t k = 0; k < image.count; ++k) {
+    const std::uint32_t r = image.result[k];
+    rules_.push_back(PatternRule{image.pool + image.pattern[k],
+                                 r == PatternTableImage::kNoPatternResult ? nullptr : image.pool + r,
+                                 image.action[k]});
+  }
+  Compile();
+  return 0;
+}
+
+void PatternTable::Compile() {
+  programs_.reserve(rules_.size());
+  for (PatternRule& rule : rules_) {
+    programs_.push_back(CompilePattern(rule.pattern));
+    rule.program = programs_.back().get();
   }
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
   index_.reset(new RuleIndex(rules_.data(), rules_.size() - 1));
   for (PatternRule& rule : rules_) rule.index = index_.get();
-  return 0;
+}
+
+const std::vector<TableRow>& PatternTable::Rows() const {
+  if (rows_.empty()) {
+    for (std::size_t k = 0; k + 1 < rules_.size(); ++k) {
+      const PatternRule& rule = rules_[k];
+      TableRow row(4);
+      row[0] = TableCell{kCellWord, std::to_string(k + 1)};
+      row[1] = TableCell{kCellText, rule.pattern};
+      row[2] = rule.result != nullptr ? TableCell{kCellText, rule.result} : TableCell{kCellNull, std::string()};
+      row[3] = TableCell{kCellWord, std::to_string(rule.action)};
+      rows_.push_back(std::move(row));
+    }
+  }
+  return rows_;
 }
 
 // ---------------------------------------------------------------------------
@@ -768,7 +805,15 @@ void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* progr
 
 PatternProgramPtr CompilePattern(const char* p) {
   PatternProgramPtr program(new PatternProgram);
-  if (p != nullptr) CompileSteps(p, &program->steps);
+  if (p != nullptr) {
+    // Read into working room kept between calls, then moved into a vector
+    // of the exact size: one allocation a program.
+    thread_local std::vector<PatternStep> steps;
+    steps.clear();
+    CompileSteps(p, &steps);
+    program->steps.reserve(steps.size());
+    for (PatternStep& step : steps) program->steps.push_back(std::move(step));
+  }
   program->start = StartFromSteps(program->steps);
   SlotsFromSteps(program->steps, program.get());
   return program;

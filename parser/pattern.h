@@ -392,10 +392,24 @@ bool ParseTableNumber(const TableCell& cell, long max, long* value);
 int ReadRuleRows(const char* data, std::size_t size,
                  bool (*valid)(const TableRow& row, long number), std::vector<TableRow>* rows);
 
+// A table of pattern rules in the form the build writes it (tools/
+// tableimage.cpp): the decoded texts one after the other in a pool, each
+// followed by a NUL, and for rule k (from 0) the place of its pattern and
+// of its result (kNoPatternResult: NULL) in the pool and its action.
+struct PatternTableImage {
+  static constexpr std::uint32_t kNoPatternResult = 0xFFFFFFFFu;
+  const char* pool;
+  const std::uint32_t* pattern;
+  const std::uint32_t* result;
+  const unsigned char* action;
+  std::size_t count;
+};
+
 // A table of pattern rules loaded from its text form: rows of four cells, the
 // rule number (1, 2, ... in order), the pattern (a text), the result (a text
 // or NULL) and the action value (0 to 255).  The table owns the texts its
-// rules point to, so it is neither copied nor moved.
+// rules point to (or points into the image it was loaded from), so it is
+// neither copied nor moved.
 class PatternTable {
  public:
   PatternTable() { rules_.push_back(PatternRule{nullptr, nullptr, 0}); }
@@ -405,16 +419,23 @@ class PatternTable {
   // Replaces the table by the rules of the text.  Returns 0, or the 1-based
   // line number of the first bad row; on failure the table is left empty.
   int Load(const char* data, std::size_t size);
+  // Replaces the table by the rules of the image, whose texts the rules
+  // point to (it must outlive the table).  Returns 0.
+  int Load(const PatternTableImage& image);
 
   // The rules, ended by a record with a null pattern.
   const PatternRule* Rules() const { return rules_.data(); }
   // The number of rules (without the end record).
   std::size_t Count() const { return rules_.size() - 1; }
-  // The rows as read (rule number, pattern, result, action).
-  const std::vector<TableRow>& Rows() const { return rows_; }
+  // The rows as read (rule number, pattern, result, action); for a table
+  // loaded from an image, made from its rules when first asked for.
+  const std::vector<TableRow>& Rows() const;
 
  private:
-  std::vector<TableRow> rows_;
+  // The programs and the index of the rules.
+  void Compile();
+
+  mutable std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
   std::vector<PatternProgramPtr> programs_;
   std::unique_ptr<RuleIndex> index_;
@@ -449,6 +470,10 @@ struct EmbeddedTableSet {
           status == 0)
         status = k + 1;
     }
+  }
+  // The tables of the images the build wrote (each loads).
+  explicit EmbeddedTableSet(const PatternTableImage* const (&images)[N]) {
+    for (int k = 0; k < N; ++k) table[k].Load(*images[k]);
   }
 
   // Table n, counted from 1, for n from 1 to last; an empty table for any
