@@ -1,9 +1,13 @@
 // Pattern rules: table loader, matcher and result applier.
 #include "parser/pattern.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -158,8 +162,8 @@ std::size_t TokenLength(const char* p, std::size_t pos) {
 
 in_word* TestedWord(in_word* w) { return w->mainword != nullptr ? w->mainword : w; }
 
-bool TranHas(const in_word* w, const std::string& text) {
-  return w->tran != nullptr && std::strstr(w->tran, text.c_str()) != nullptr;
+bool TranHas(const in_word* w, const char* text) {
+  return w->tran != nullptr && std::strstr(w->tran, text) != nullptr;
 }
 
 // False when the word text test of a text whose first bytes (ignoring case)
@@ -186,8 +190,9 @@ int TagLimit(const char* t, short n) {
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
+// The text is followed by a NUL.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
-               const std::string& text, const TagSet* first = nullptr,
+               std::string_view text, const TagSet* first = nullptr,
                unsigned char lemmaFirst = 0) {
   for (int k = i; k < limit; ++k) {
     if (open == '[') {
@@ -198,8 +203,8 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
     in_word* w = TestedWord(a[k]);
     if (open == '`') {
       if (first != nullptr && !MayBeWordText(w, *first, lemmaFirst)) continue;
-      if (hooks.IsWordText(w, text.c_str()) != 0) return k;
-    } else if (TranHas(w, text)) {
+      if (hooks.IsWordText(w, text.data()) != 0) return k;
+    } else if (TranHas(w, text.data())) {
       return k;
     }
   }
@@ -401,9 +406,10 @@ int PatternTable::Load(const PatternTableImage& image) {
     const std::uint32_t r = image.result[k];
     rules_.push_back(PatternRule{image.pool + image.pattern[k],
                                  r == PatternTableImage::kNoPatternResult ? nullptr : image.pool + r,
-                                 image.action[k]});
+                                 image.action[k],
+                                 reinterpret_cast<const PatternProgram*>(image.programs + image.program[k])});
   }
-  Compile();
+  Index();
   return 0;
 }
 
@@ -413,6 +419,10 @@ void PatternTable::Compile() {
     programs_.push_back(CompilePattern(rule.pattern));
     rule.program = programs_.back().get();
   }
+  Index();
+}
+
+void PatternTable::Index() {
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
   index_.reset(new RuleIndex(rules_.data(), rules_.size() - 1));
   for (PatternRule& rule : rules_) rule.index = index_.get();
@@ -550,8 +560,8 @@ enum class StepKind : unsigned char {
   kFail,      // a malformed element: no match
 };
 
-// What most tries read comes first: one cache line holds it.
-struct PatternStep {
+// A step as it is read from the pattern.
+struct StepBuild {
   StepKind kind = StepKind::kFail;
   unsigned char tag = 0;                 // kTag
   bool anyWord = false;                  // kSet: the set "$"
@@ -568,8 +578,55 @@ struct PatternStep {
   std::string gap;                       // kGap: the gap's bytes
 };
 
+// A text of a program's block: bytes [off, off + len) from the block's
+// start, a NUL after them.
+struct StepText {
+  std::uint32_t off;
+  std::uint32_t len;
+};
 
-void PatternProgramDeleter::operator()(PatternProgram* p) const { delete p; }
+// A step as the matcher reads it, in a program's block (StepBuild, its
+// texts and alternatives by their places in the block).  What most tries
+// read comes first: one cache line holds it.
+struct PatternStep {
+  StepKind kind;
+  unsigned char tag;
+  bool anyWord;
+  bool setEmpty;
+  bool checkGap;
+  char targetOpen;
+  short m;
+  TagSet set;
+  std::uint32_t alts;  // m of them
+  unsigned char lemmaFirst;
+  TagSet textFirst;
+  StepText token;
+  StepText text;
+  StepText gap;
+};
+
+namespace {
+
+// Where the steps begin in a program's block.
+constexpr std::size_t kStepsAt = (sizeof(PatternProgram) + alignof(PatternStep) - 1) / alignof(PatternStep) *
+                                 alignof(PatternStep);
+
+const PatternStep* StepsOf(const PatternProgram& program) {
+  return reinterpret_cast<const PatternStep*>(reinterpret_cast<const unsigned char*>(&program) + kStepsAt);
+}
+const char* TextOf(const PatternProgram& program, StepText t) {
+  return reinterpret_cast<const char*>(&program) + t.off;
+}
+std::string_view ViewOf(const PatternProgram& program, StepText t) {
+  return std::string_view(TextOf(program, t), t.len);
+}
+const PatternAlternative* AltsOf(const PatternProgram& program, const PatternStep& step) {
+  return reinterpret_cast<const PatternAlternative*>(reinterpret_cast<const char*>(&program) + step.alts);
+}
+
+}  // namespace
+
+void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p); }
 
 namespace {
 
@@ -601,7 +658,7 @@ void AddBytes(TagSet* set, const std::string& bytes) {
   for (char ch : bytes) set->Add(static_cast<unsigned char>(ch));
 }
 
-void SetAlternatives(PatternStep* step, const PatternAlternative* alts, short m) {
+void SetAlternatives(StepBuild* step, const PatternAlternative* alts, short m) {
   step->m = m;
   if (m == 0) return;
   step->alts.reset(new PatternAlternative[static_cast<std::size_t>(m)]);
@@ -609,11 +666,11 @@ void SetAlternatives(PatternStep* step, const PatternAlternative* alts, short m)
 }
 
 // The steps of pattern p, read the way the matcher walks it.
-void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
+void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
   std::size_t c = 0;
   while (p[c] != '\0') {
     const char e = p[c];
-    PatternStep step;
+    StepBuild step;
     if (e == '~') {
       step.kind = StepKind::kNegate;
       steps->push_back(std::move(step));
@@ -680,17 +737,17 @@ void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
     steps->push_back(std::move(step));
     if (p[c] != '\0') ++c;
   }
-  if (p[c] != '\0') steps->push_back(PatternStep{});  // stopped at a malformed element
+  if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
 }
 
 // The words that can begin a match: read from the first step.
-PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
+PatternStart StartFromSteps(const std::vector<StepBuild>& steps) {
   PatternStart start;
   if (steps.empty()) {
     start.kind = PatternStart::kNever;  // a match must take a word
     return start;
   }
-  const PatternStep& first = steps.front();
+  const StepBuild& first = steps.front();
   switch (first.kind) {
     case StepKind::kFail:
       start.kind = PatternStart::kNever;
@@ -726,7 +783,7 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
                        first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
                        first.kind == StepKind::kSet;
   if (oneWord && steps.size() >= 2) {
-    const PatternStep& second = steps[1];
+    const StepBuild& second = steps[1];
     if (second.kind == StepKind::kTag) {
       start.hasNext = true;
       start.next.Add(second.tag);
@@ -741,14 +798,14 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
 // The tests on the words of the fixed beginning, element by element up to
 // the first gap: each element there takes one word, and a negation applies
 // to the next element that tests the word ("[$]" lets it wait).
-void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* program) {
-  for (const PatternStep& step : steps) {
+void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  for (const StepBuild& step : steps) {
     if (step.kind == StepKind::kFail) program->never = true;  // reached on every match
   }
   if (steps.empty()) program->never = true;
   int offset = 0;
   bool negated = false;
-  for (const PatternStep& step : steps) {
+  for (const StepBuild& step : steps) {
     if (offset >= 64) break;
     PatternSlot slot;
     slot.offset = static_cast<unsigned char>(offset);
@@ -801,24 +858,93 @@ void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* progr
   }
 }
 
+// Writes a value at byte `at` of a block.  The block is written field by
+// field and starts zeroed, so that the bytes between fields are zero: the
+// same pattern always gives the same block.
+template <class T>
+void Put(unsigned char* block, std::size_t at, const T& v) {
+  std::memcpy(block + at, &v, sizeof v);
+}
+
+void PutStart(unsigned char* block, std::size_t at, const PatternStart& s) {
+  Put(block, at + offsetof(PatternStart, kind), s.kind);
+  Put(block, at + offsetof(PatternStart, set), s.set);
+  Put(block, at + offsetof(PatternStart, lemmaFirst), s.lemmaFirst);
+  Put(block, at + offsetof(PatternStart, hasNext), s.hasNext);
+  Put(block, at + offsetof(PatternStart, next), s.next);
+}
+
+void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
+  Put(block, at + offsetof(PatternSlot, kind), s.kind);
+  Put(block, at + offsetof(PatternSlot, offset), s.offset);
+  Put(block, at + offsetof(PatternSlot, lemmaFirst), s.lemmaFirst);
+  Put(block, at + offsetof(PatternSlot, set), s.set);
+}
+
+// The block of a program: the record (head), then its steps, their
+// alternatives and their texts.  Its size is a multiple of 8.
+PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild>& steps) {
+  std::size_t size = kStepsAt + steps.size() * sizeof(PatternStep);
+  for (const StepBuild& b : steps) {
+    size += static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
+    size += b.token.size() + b.text.size() + b.gap.size() + 3;
+  }
+  size = (size + 7) / 8 * 8;
+  unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+  std::memset(block, 0, size);
+  PutStart(block, offsetof(PatternProgram, start), head.start);
+  Put(block, offsetof(PatternProgram, span), head.span);
+  Put(block, offsetof(PatternProgram, never), head.never);
+  Put(block, offsetof(PatternProgram, nslots), head.nslots);
+  for (int k = 0; k < kMaxPatternSlots; ++k)
+    PutSlot(block, offsetof(PatternProgram, slots) + static_cast<std::size_t>(k) * sizeof(PatternSlot), head.slots[k]);
+  Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
+  Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
+  std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
+  auto text = [&](const std::string& t) {
+    const StepText r{static_cast<std::uint32_t>(room), static_cast<std::uint32_t>(t.size())};
+    std::memcpy(block + room, t.data(), t.size());
+    room += t.size() + 1;
+    return r;
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const StepBuild& b = steps[i];
+    const std::size_t at = kStepsAt + i * sizeof(PatternStep);
+    Put(block, at + offsetof(PatternStep, kind), b.kind);
+    Put(block, at + offsetof(PatternStep, tag), b.tag);
+    Put(block, at + offsetof(PatternStep, anyWord), b.anyWord);
+    Put(block, at + offsetof(PatternStep, setEmpty), b.setEmpty);
+    Put(block, at + offsetof(PatternStep, checkGap), b.checkGap);
+    Put(block, at + offsetof(PatternStep, targetOpen), b.targetOpen);
+    Put(block, at + offsetof(PatternStep, m), b.m);
+    Put(block, at + offsetof(PatternStep, set), b.set);
+    Put(block, at + offsetof(PatternStep, alts), static_cast<std::uint32_t>(room));
+    if (b.m > 0) {
+      const std::size_t n = static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
+      std::memcpy(block + room, b.alts.get(), n);
+      room += n;
+    }
+    Put(block, at + offsetof(PatternStep, lemmaFirst), b.lemmaFirst);
+    Put(block, at + offsetof(PatternStep, textFirst), b.textFirst);
+    Put(block, at + offsetof(PatternStep, token), text(b.token));
+    Put(block, at + offsetof(PatternStep, text), text(b.text));
+    Put(block, at + offsetof(PatternStep, gap), text(b.gap));
+  }
+  return PatternProgramPtr(reinterpret_cast<PatternProgram*>(block));
+}
+
 }  // namespace
 
 PatternProgramPtr CompilePattern(const char* p) {
-  PatternProgramPtr program(new PatternProgram);
-  if (p != nullptr) {
-    // Read into working room kept between calls, then moved into a vector
-    // of the exact size: one allocation a program.
-    thread_local std::vector<PatternStep> steps;
-    steps.clear();
-    CompileSteps(p, &steps);
-    program->steps.reserve(steps.size());
-    for (PatternStep& step : steps) program->steps.push_back(std::move(step));
-  }
-  program->start = StartFromSteps(program->steps);
-  SlotsFromSteps(program->steps, program.get());
-  return program;
+  // Read into working room kept between calls.
+  thread_local std::vector<StepBuild> steps;
+  steps.clear();
+  if (p != nullptr) CompileSteps(p, &steps);
+  PatternProgram head;
+  head.start = StartFromSteps(steps);
+  SlotsFromSteps(steps, &head);
+  return Freeze(head, steps);
 }
-
 
 PatternPresence PresentWords(in_word* const* a, short n) {
   PatternPresence present;
@@ -1111,7 +1237,9 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
   int limit = -1;  // gap searches read the tag string only this far; found when first needed
   int i = start;
   bool negated = false;
-  for (const PatternStep& step : program.steps) {
+  const PatternStep* const steps = StepsOf(program);
+  for (std::uint32_t s = 0; s < program.nsteps; ++s) {
+    const PatternStep& step = steps[s];
     if (i >= n || a[i] == nullptr) return 0;
     switch (step.kind) {
       case StepKind::kNegate:
@@ -1127,8 +1255,8 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         in_word* w = TestedWord(a[i]);
         const bool ok = step.kind == StepKind::kWordText
                             ? MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
-                                  hooks.IsWordText(w, step.text.c_str()) != 0
-                            : TranHas(w, step.text);
+                                  hooks.IsWordText(w, TextOf(program, step.text)) != 0
+                            : TranHas(w, TextOf(program, step.text));
         if (ok == negated) return 0;
         negated = false;
         ++i;
@@ -1142,7 +1270,7 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         }
         const short m = step.m;
         const bool inSet = step.set.Has(a[i]->type);
-        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), step.alts.get(), m) != 0;
+        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), AltsOf(program, step), m) != 0;
         bool ok;
         if (!negated)
           ok = (step.setEmpty || inSet) && (m == 0 || alt);
@@ -1167,15 +1295,15 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
               }
             }
           } else {
-            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, step.text, &step.textFirst,
+            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
                            step.lemmaFirst);
           }
           if (k < 0) return 0;
           targetLen = 1;
         } else {
-          k = FindRun(t, i, limit, step.token.data(), step.token.size());
+          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len);
           if (k < 0) return 0;
-          targetLen = static_cast<int>(step.token.size());
+          targetLen = static_cast<int>(step.token.len);
         }
         const int g = k - i;
         if (g == 0) {
@@ -1188,11 +1316,11 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
             const short gi = static_cast<short>(i);
             const short gg = static_cast<short>(g);
             if (!negated) {
-              if (!step.gap.empty() && hooks.AllInSet(step.gap.c_str(), tags.c_str()) == 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) == 0) return 0;
+              if (step.gap.len > 0 && hooks.AllInSet(TextOf(program, step.gap), tags.c_str()) == 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) == 0) return 0;
             } else {
-              if (!step.gap.empty() && hooks.AnyInSet(step.gap.c_str(), tags.c_str()) != 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) != 0) return 0;
+              if (step.gap.len > 0 && hooks.AnyInSet(TextOf(program, step.gap), tags.c_str()) != 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) != 0) return 0;
             }
           }
           negated = false;

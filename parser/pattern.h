@@ -99,15 +99,20 @@ struct PatternSlot {
 // that many words from its start.
 // The word tests sit in the record beside the start (at most
 // kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+// The record heads a block of `size` bytes that holds, after it, its
+// `nsteps` steps and their texts and alternatives, found by their places in
+// the block.  The block holds no pointer: the build writes the programs of
+// the program's own tables as data, used where they lie
+// (PatternTableImage).
 constexpr int kMaxPatternSlots = 6;
-struct PatternStep;
 struct PatternProgram {
   PatternStart start;
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)
   int nslots = 0;
   PatternSlot slots[kMaxPatternSlots];
-  std::vector<PatternStep> steps;
+  std::uint32_t nsteps = 0;
+  std::uint32_t size = 0;
 };
 
 struct PatternProgramDeleter {
@@ -396,6 +401,8 @@ int ReadRuleRows(const char* data, std::size_t size,
 // tableimage.cpp): the decoded texts one after the other in a pool, each
 // followed by a NUL, and for rule k (from 0) the place of its pattern and
 // of its result (kNoPatternResult: NULL) in the pool and its action.
+// The compiled programs of the rules are blocks (PatternProgram) one after
+// the other in `programs`, rule k's at programs + program[k].
 struct PatternTableImage {
   static constexpr std::uint32_t kNoPatternResult = 0xFFFFFFFFu;
   const char* pool;
@@ -403,6 +410,8 @@ struct PatternTableImage {
   const std::uint32_t* result;
   const unsigned char* action;
   std::size_t count;
+  const unsigned char* programs;
+  const std::uint32_t* program;
 };
 
 // A table of pattern rules loaded from its text form: rows of four cells, the
@@ -419,8 +428,8 @@ class PatternTable {
   // Replaces the table by the rules of the text.  Returns 0, or the 1-based
   // line number of the first bad row; on failure the table is left empty.
   int Load(const char* data, std::size_t size);
-  // Replaces the table by the rules of the image, whose texts the rules
-  // point to (it must outlive the table).  Returns 0.
+  // Replaces the table by the rules of the image, whose texts and programs
+  // the rules point to (it must outlive the table).  Returns 0.
   int Load(const PatternTableImage& image);
 
   // The rules, ended by a record with a null pattern.
@@ -432,8 +441,9 @@ class PatternTable {
   const std::vector<TableRow>& Rows() const;
 
  private:
-  // The programs and the index of the rules.
+  // The programs and the index of the rules; the index alone.
   void Compile();
+  void Index();
 
   mutable std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
