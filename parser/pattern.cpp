@@ -409,7 +409,9 @@ int PatternTable::Load(const PatternTableImage& image) {
                                  image.action[k],
                                  reinterpret_cast<const PatternProgram*>(image.programs + image.program[k])});
   }
-  Index();
+  rules_.push_back(PatternRule{nullptr, nullptr, 0});
+  index_.reset(new RuleIndex(rules_.data(), image.index));
+  for (PatternRule& rule : rules_) rule.index = index_.get();
   return 0;
 }
 
@@ -960,14 +962,30 @@ PatternPresence PresentWords(in_word* const* a, short n) {
 
 
 
+void RuleIndex::Place(const std::uint64_t* words) {
+  words_ = words;
+  for (int l = 0; l < kLayers; ++l) {
+    const std::uint64_t* at = words + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_;
+    layers_[l] = Layer{at, at + nw_, at + (1 + 256) * nw_, at + (1 + 2 * 256) * nw_};
+  }
+}
+
+RuleIndex::RuleIndex(const PatternRule* rules, const RuleIndexImage& image) : rules_(rules), nw_(image.nw) {
+  Place(image.words);
+  if (image.used == nullptr) return;
+  for (int l = 0; l < kLayers; ++l)
+    for (int u = 0; u < 3; ++u) used_[l][u] = image.used[l * 3 + u];
+}
+
 RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
     : rules_(rules), nw_((n + 63) / 64) {
-  for (Layer& layer : layers_) {
-    layer.always.assign(nw_, 0);
-    layer.type.assign(256 * nw_, 0);
-    layer.text.assign(256 * nw_, 0);
-    layer.lemma.assign(256 * nw_, 0);
-  }
+  own_.assign(static_cast<std::size_t>(kLayers) * (1 + 3 * 256) * nw_, 0);
+  Place(own_.data());
+  // The arrays of layer l as they are filled.
+  auto rowsOf = [&](int l, int space) {
+    return own_.data() + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_ +
+           (space < 0 ? 0 : (1 + static_cast<std::size_t>(space) * 256) * nw_);
+  };
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t word = k >> 6;
     const std::uint64_t bit = std::uint64_t{1} << (k & 63);
@@ -994,14 +1012,14 @@ RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
       for (int b = a; b > 0 && width(tests[b]) < width(tests[b - 1]); --b) std::swap(tests[b], tests[b - 1]);
     }
     for (int l = 0; l < kLayers; ++l) {
-      Layer& layer = layers_[l];
       if (l >= ntests) {
-        layer.always[word] |= bit;
+        rowsOf(l, -1)[word] |= bit;
         continue;
       }
       const PatternSlot& slot = *tests[l];
-      std::vector<std::uint64_t>& rows = slot.kind == PatternSlot::kText ? layer.text : layer.type;
-      TagSet& used = slot.kind == PatternSlot::kText ? layer.usedText : layer.usedType;
+      const int space = slot.kind == PatternSlot::kText ? 1 : 0;
+      std::uint64_t* rows = rowsOf(l, space);
+      TagSet& used = used_[l][space];
       for (int q = 0; q < 4; ++q) {
         for (std::uint64_t b = slot.set.bits[q]; b != 0; b &= b - 1) {
           const int c = q * 64 + __builtin_ctzll(b);
@@ -1010,8 +1028,8 @@ RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
         }
       }
       if (slot.kind == PatternSlot::kText) {
-        layer.lemma[slot.lemmaFirst * nw_ + word] |= bit;
-        layer.usedLemma.Add(slot.lemmaFirst);
+        rowsOf(l, 2)[slot.lemmaFirst * nw_ + word] |= bit;
+        used_[l][2].Add(slot.lemmaFirst);
       }
     }
   }
@@ -1021,12 +1039,12 @@ namespace {
 
 // Ors into out the rows (of nw words) of the bytes of both sets, from word
 // `first` of each row on.
-void OrRows(const std::vector<std::uint64_t>& rows, std::size_t nw, std::size_t first,
+void OrRows(const std::uint64_t* rows, std::size_t nw, std::size_t first,
             const TagSet& used, const TagSet& present, std::uint64_t* out) {
   for (int q = 0; q < 4; ++q) {
     for (std::uint64_t b = used.bits[q] & present.bits[q]; b != 0; b &= b - 1) {
       const std::uint64_t* row =
-          rows.data() + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
+          rows + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
       for (std::size_t k = 0; k < nw - first; ++k) out[k] |= row[k];
     }
   }
@@ -1048,11 +1066,12 @@ void RuleIndex::Candidates(const PatternPresence& present, int from, RuleSet* ou
   }
   std::uint64_t* w = out->w.data() + first;
   for (std::size_t k = 0; k < nw; ++k) w[k] = ~std::uint64_t{0};
-  for (const Layer& layer : layers_) {
+  for (int l = 0; l < kLayers; ++l) {
+    const Layer& layer = layers_[l];
     for (std::size_t k = 0; k < nw; ++k) m[k] = layer.always[first + k];
-    OrRows(layer.type, nw_, first, layer.usedType, present.types, m);
-    OrRows(layer.text, nw_, first, layer.usedText, present.textFirst, m);
-    OrRows(layer.lemma, nw_, first, layer.usedLemma, present.lemmaFirst, m);
+    OrRows(layer.type, nw_, first, used_[l][0], present.types, m);
+    OrRows(layer.text, nw_, first, used_[l][1], present.textFirst, m);
+    OrRows(layer.lemma, nw_, first, used_[l][2], present.lemmaFirst, m);
     for (std::size_t k = 0; k < nw; ++k) w[k] &= m[k];
   }
 }

@@ -242,6 +242,18 @@ struct RuleSet {
   }
 };
 
+// The arrays of a RuleIndex, as the build writes them (PatternTableImage):
+// rows of nw words; for each layer in turn its row of rules in no row, then
+// 256 rows by tag, 256 by the first byte of a text and 256 by the first
+// byte of a lemma; and for each layer the tags, text bytes and lemma bytes
+// whose row is not empty.
+constexpr int kRuleIndexLayers = 2;
+struct RuleIndexImage {
+  std::size_t nw;
+  const std::uint64_t* words;  // kRuleIndexLayers * (1 + 3 * 256) * nw
+  const TagSet* used;          // kRuleIndexLayers * 3
+};
+
 // Which rules of a loaded table can begin a match among the words of an
 // array, read from what the words offer: a rule left out would find no start
 // in WordPositions::Starts (a word test of its fixed beginning finds none of
@@ -252,6 +264,9 @@ class RuleIndex {
  public:
   // Over the n rules from rules (their compiled forms are read now).
   RuleIndex(const PatternRule* rules, std::size_t n);
+  // Over the rules whose index the build wrote (the arrays are used where
+  // they lie).
+  RuleIndex(const PatternRule* rules, const RuleIndexImage& image);
   RuleIndex(const RuleIndex&) = delete;
   RuleIndex& operator=(const RuleIndex&) = delete;
 
@@ -260,21 +275,27 @@ class RuleIndex {
   // The rules from index `from` on that may match among the present words
   // (the bits of the rules before it are not set).
   void Candidates(const PatternPresence& present, int from, RuleSet* out) const;
+  // The arrays (valid while the index lives).
+  RuleIndexImage Image() const { return RuleIndexImage{nw_, words_, used_[0]}; }
 
  private:
-  static constexpr int kLayers = 2;
+  static constexpr int kLayers = kRuleIndexLayers;
   struct Layer {
-    std::vector<std::uint64_t> always;  // rules with no test in this layer
+    const std::uint64_t* always;  // rules with no test in this layer
     // Row b (nw_ words) of a space: the rules filed under byte b.
-    std::vector<std::uint64_t> type;
-    std::vector<std::uint64_t> text;
-    std::vector<std::uint64_t> lemma;
-    TagSet usedType, usedText, usedLemma;  // the bytes with a row that is not empty
+    const std::uint64_t* type;
+    const std::uint64_t* text;
+    const std::uint64_t* lemma;
   };
+  // Points the layers at the arrays.
+  void Place(const std::uint64_t* words);
 
   const PatternRule* rules_;
   std::size_t nw_;
+  const std::uint64_t* words_ = nullptr;
+  std::vector<std::uint64_t> own_;  // the arrays of an index built here
   Layer layers_[kLayers];
+  TagSet used_[kLayers][3];  // by layer: the tags, text bytes and lemma bytes with a row that is not empty
 };
 
 // The index of a table (its first rule); null when the table was not loaded
@@ -402,7 +423,8 @@ int ReadRuleRows(const char* data, std::size_t size,
 // followed by a NUL, and for rule k (from 0) the place of its pattern and
 // of its result (kNoPatternResult: NULL) in the pool and its action.
 // The compiled programs of the rules are blocks (PatternProgram) one after
-// the other in `programs`, rule k's at programs + program[k].
+// the other in `programs`, rule k's at programs + program[k]; `index` is
+// the RuleIndex of the rules.
 struct PatternTableImage {
   static constexpr std::uint32_t kNoPatternResult = 0xFFFFFFFFu;
   const char* pool;
@@ -412,6 +434,7 @@ struct PatternTableImage {
   std::size_t count;
   const unsigned char* programs;
   const std::uint32_t* program;
+  RuleIndexImage index;
 };
 
 // A table of pattern rules loaded from its text form: rows of four cells, the

@@ -327,10 +327,16 @@ bool RuleSource(const std::string& text, const std::string& symbol, const std::s
   const std::string act = w.Array("unsigned char", "kAction", action.data(), action.size());
   const std::string blocks = w.Array("alignas(16) unsigned char", "kPrograms", programs.data(), programs.size());
   const std::string at = w.Array("std::uint32_t", "kProgram", program.data(), program.size());
+  const RuleIndex* index = IndexOf(table.Rules());
+  const RuleIndexImage ix = index != nullptr ? index->Image() : RuleIndexImage{0, nullptr, nullptr};
+  const std::string words =
+      w.Array("std::uint64_t", "kIndexWords", ix.words, kRuleIndexLayers * (1 + 3 * 256) * ix.nw);
+  const std::string used = w.Array("TagSet", "kIndexUsed", ix.used, ix.used != nullptr ? kRuleIndexLayers * 3 : 0);
   w.out() << "}  // namespace\n\n"
           << "extern const PatternTableImage " << symbol << ";\n"
           << "const PatternTableImage " << symbol << " = {" << p << ", " << pat << ", " << res << ", " << act
-          << ", " << action.size() << ", " << blocks << ", " << at << "};\n";
+          << ", " << action.size() << ", " << blocks << ", " << at << ", {" << ix.nw << ", " << words << ", "
+          << used << "}};\n";
   *source = w.out().str();
   return true;
 }
