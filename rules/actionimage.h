@@ -18,11 +18,7 @@ namespace actionimage {
 // The words an entry names.
 constexpr int kRefCount = 6;
 
-// Records [first, first + count) of an array.
-struct Range {
-  std::uint32_t first;
-  std::uint32_t count;
-};
+typedef RecordRange Range;
 
 // A literal as written and what it stands for, A-Z folded to a-z.
 struct Lit {

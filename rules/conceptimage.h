@@ -14,11 +14,7 @@
 
 namespace conceptimage {
 
-// Records [first, first + count) of an array.
-struct Range {
-  std::uint32_t first;
-  std::uint32_t count;
-};
+typedef RecordRange Range;
 
 // A condition atom (see rules/concepts.cpp for the kinds); alts are
 // records of `alts`, and a kind "or" keeps its condition in its one alt.

@@ -1013,7 +1013,7 @@ void ReadMasks(const ci::Table& t, Atoms atoms, unsigned char* fields, std::uint
 
 // The arrays of a table loaded from its text, and the views of them.
 struct Store {
-  std::string pool;
+  TextPool pool;
   std::vector<ci::Atom> atoms;
   std::vector<ci::Alt> alts;
   std::vector<ci::Part> parts;
@@ -1040,18 +1040,8 @@ struct Store {
   std::vector<std::uint32_t> gram_read = std::vector<std::uint32_t>(kGramWords, 0);
   bool memo_usable = true;
 
-  // The text in the pool, followed by a NUL.
-  TextRef Put(std::string_view s) {
-    const TextRef r{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(s.size())};
-    pool.append(s);
-    pool.push_back('\0');
-    return r;
-  }
-  ci::Range PutInts(const std::vector<int>& v) {
-    const ci::Range r{static_cast<std::uint32_t>(ints.size()), static_cast<std::uint32_t>(v.size())};
-    ints.insert(ints.end(), v.begin(), v.end());
-    return r;
-  }
+  TextRef Put(std::string_view s) { return pool.Put(s); }
+  ci::Range PutInts(const std::vector<int>& v) { return ::PutInts(&ints, v); }
 
   // The atoms side by side, their alternatives' atoms after them.
   ci::Range PutAtoms(const std::vector<Atom>& v) {
@@ -1214,7 +1204,7 @@ void Store::Build() {
         AddHit(&word_lists[static_cast<std::size_t>(w)], n);
       } else if (k == Kind::kStem) {
         // The pool's NUL stands for the first letter of an empty stem.
-        AddHit(&stem_lists[static_cast<unsigned char>(pool[a.stem.off])], n);
+        AddHit(&stem_lists[static_cast<unsigned char>(pool.bytes[a.stem.off])], n);
       } else if (k == Kind::kEnding) {
         const int e = endings.Add(Str(t, a.text));
         if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
@@ -1237,7 +1227,7 @@ void Store::Build() {
 }
 
 ci::Table Store::View() const {
-  return ci::Table{pool.data(),         pool.size(),         atoms.data(),        atoms.size(),
+  return ci::Table{pool.bytes.data(),         pool.bytes.size(),         atoms.data(),        atoms.size(),
                    alts.data(),         alts.size(),         parts.data(),        parts.size(),
                    marks.data(),        marks.size(),        lines.data(),        lines.size(),
                    outputs.data(),      outputs.size(),      streams.data(),      streams.size(),

@@ -81,3 +81,16 @@ void TextIndex::Rehash(std::size_t size) {
     slots_[i] = s;
   }
 }
+
+TextRef TextPool::Put(std::string_view s) {
+  const TextRef r{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(s.size())};
+  bytes.append(s);
+  bytes.push_back('\0');
+  return r;
+}
+
+RecordRange PutInts(std::vector<std::int32_t>* ints, const std::vector<int>& v) {
+  const RecordRange r{static_cast<std::uint32_t>(ints->size()), static_cast<std::uint32_t>(v.size())};
+  ints->insert(ints->end(), v.begin(), v.end());
+  return r;
+}

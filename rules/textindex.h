@@ -32,6 +32,24 @@ struct TextRef {
   std::uint32_t len;
 };
 
+// Records [first, first + count) of an array.
+struct RecordRange {
+  std::uint32_t first;
+  std::uint32_t count;
+};
+
+// Texts kept one after the other, each followed by a NUL, so that a text
+// may also be read as a C string.
+struct TextPool {
+  std::string bytes;
+
+  // Where the text is kept now.
+  TextRef Put(std::string_view s);
+};
+
+// Appends v to *ints; where it is there.
+RecordRange PutInts(std::vector<std::int32_t>* ints, const std::vector<int>& v);
+
 // The arrays a search reads.
 struct TextIndexView {
   const TextSlot* slots = nullptr;  // a power of two of them, or none

@@ -879,7 +879,7 @@ void IndexEntries(Action* a) {
 
 // The arrays of lists loaded from their text, and the view of them.
 struct Store {
-  std::string pool;
+  TextPool pool;
   std::vector<ai::Cond> conds;
   std::vector<ai::Lit> lits;
   std::vector<TextRef> texts;
@@ -894,24 +894,14 @@ struct Store {
   // The key indexes of the actions, in the order of the actions and words.
   std::vector<TextIndex> keys;
 
-  // The text in the pool, followed by a NUL.
-  TextRef Put(std::string_view s) {
-    const TextRef r{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(s.size())};
-    pool.append(s);
-    pool.push_back('\0');
-    return r;
-  }
+  TextRef Put(std::string_view s) { return pool.Put(s); }
   ai::Lit PutLit(const Lit& l) { return ai::Lit{Put(l.raw), Put(l.text), Put(l.fold)}; }
   ai::Range PutLits(const std::vector<Lit>& v) {
     const ai::Range r{static_cast<std::uint32_t>(lits.size()), static_cast<std::uint32_t>(v.size())};
     for (const Lit& l : v) lits.push_back(PutLit(l));
     return r;
   }
-  ai::Range PutInts(const std::vector<int>& v) {
-    const ai::Range r{static_cast<std::uint32_t>(ints.size()), static_cast<std::uint32_t>(v.size())};
-    ints.insert(ints.end(), v.begin(), v.end());
-    return r;
-  }
+  ai::Range PutInts(const std::vector<int>& v) { return ::PutInts(&ints, v); }
   static std::int32_t FieldNumber(const FieldDef* f) {
     return f != nullptr ? static_cast<std::int32_t>(f - kFields) : -1;
   }
@@ -968,7 +958,7 @@ struct Store {
   ai::Table View() {
     for (std::size_t a = 0; a < actions.size(); ++a)
       for (int r = 0; r < kRefCount; ++r) actions[a].keys[r] = keys[a * kRefCount + r].View();
-    return ai::Table{pool.data(),     pool.size(),     conds.data(),   conds.size(),   lits.data(),
+    return ai::Table{pool.bytes.data(),     pool.bytes.size(),     conds.data(),   conds.size(),   lits.data(),
                      lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
                      effects.data(),  effects.size(),  entries.data(), entries.size(), lists.data(),
                      lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),

@@ -55,8 +55,6 @@ std::string Row(const ci::Outputs& o) {
          R(o.theme) + "," + R(o.stream) + "}";
 }
 std::string Row(const TextRef& r) { return R(r); }
-std::string R(ai::Range r) { return "{" + U(r.first) + "," + U(r.count) + "}"; }
-std::string Row(const ai::Range& r) { return R(r); }
 std::string Row(const ai::Lit& l) { return "{" + R(l.raw) + "," + R(l.text) + "," + R(l.fold) + "}"; }
 std::string Row(const TagSet& t) {
   std::string s = "{{";
