@@ -37,3 +37,20 @@ function(concept_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# table_image(<target> <out.cpp> <mode> [<symbol>] <table file>)
+# Writes the loaded form of a table (tools/tableimage.cpp, run in <mode>)
+# as a C++ source compiled into <target>; the build stops when the table
+# does not load.
+function(table_image target out)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/generated/${out})
+  list(GET ARGN -1 table)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+    COMMAND tableimage ${ARGN} ${out}
+    DEPENDS tableimage ${table}
+    COMMENT "Writing the loaded form of ${table}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

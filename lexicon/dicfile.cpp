@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -137,31 +138,29 @@ bool CellLineIsWhole(const char* look, std::int32_t want) {
   return want == kCellLook;
 }
 
-// Checks every filled cell of the index against the text, which ends at file
-// offset textEnd: 0, or 202 when a cell's line is not there, 195 when the
-// text cannot be read.  The cells are visited in file order and the text is
-// read in large pieces, so an open costs a few reads, not one per cell.
-short CheckCellLines(int fd, const std::int32_t* index, std::int64_t cells, std::int32_t textEnd) {
-  std::vector<std::int32_t> at;
-  for (std::int64_t i = 0; i < cells; ++i) {
-    if (index[i] != -1) at.push_back(index[i]);
-  }
-  std::sort(at.begin(), at.end());
-  constexpr std::int32_t kPiece = 1 << 20;
-  std::vector<char> piece;
+// Checks the lines that the filled cells of an index name (at, their values
+// in ascending order) against the text, which ends at file offset textEnd:
+// 0, or 202 when a cell's line is not there, 195 when the text cannot be
+// read.  The cells are visited in file order and the text is read in pieces
+// of 64 KiB into one buffer, so an open costs a read per piece, not one per
+// cell, and little memory.
+short CheckCellLines(int fd, const std::vector<std::int32_t>& at, std::int32_t textEnd) {
+  constexpr std::int32_t kPiece = 1 << 16;
+  static_assert(kPiece >= kCellLook);
+  const std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
+  if (piece == nullptr) return DIC_ERR_MEMORY;
   std::int32_t from = 0, have = 0;  // the piece holds the text at [from, from + have)
   for (const std::int32_t a : at) {
     const std::int32_t want = std::min(kCellLook, textEnd - a);
     if (a < from || a + want > from + have) {
       from = a;
-      const std::int32_t size = std::min<std::int64_t>(std::max(kPiece, want), textEnd - a);
-      piece.resize(static_cast<std::size_t>(size));
-      const long got = ReadFull(fd, piece.data(), size, a);
+      const std::int32_t size = std::min<std::int64_t>(kPiece, textEnd - a);
+      const long got = ReadFull(fd, piece.get(), size, a);
       if (got < 0) return DIC_ERR_IO;
       have = static_cast<std::int32_t>(got);
       if (have < want) return DIC_ERR_FORMAT;
     }
-    if (!CellLineIsWhole(piece.data() + (a - from), want)) return DIC_ERR_FORMAT;
+    if (!CellLineIsWhole(piece.get() + (a - from), want)) return DIC_ERR_FORMAT;
   }
   return DIC_OK;
 }
@@ -322,14 +321,16 @@ std::int64_t Cell3(short n, short p1, short p2, short p3) {
 }
 
 // Whether the filled cells (not -1) of an index grow strictly in index order
-// (NextCell's order, walked here in loops).
-bool CellsGrowInOrder(const std::int32_t* index, short n, bool three) {
+// (NextCell's order, walked here in loops); their values are added to *at
+// in that order.
+bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vector<std::int32_t>* at) {
   std::int32_t last = -1;
   auto grows = [&](std::int64_t cell) {
     const std::int32_t v = index[cell];
     if (v == -1) return true;
     if (v <= last) return false;
     last = v;
+    at->push_back(v);
     return true;
   };
   for (short a = 0; a < n; ++a) {
@@ -714,10 +715,21 @@ DicHandler* dicopen(const char* path, short loadType) {
   // The blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
-  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3)) return OpenFailed(h, DIC_ERR_FORMAT);
+  std::vector<std::int32_t> at;  // the filled cells, in file order
+  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3, &at)) return OpenFailed(h, DIC_ERR_FORMAT);
+  if (h->depth == 3) {
+    // The walk passes over the cells of a letter followed by the end mark
+    // and another letter; one filled there is checked too.
+    const short n = h->abcSize;
+    const std::size_t walked = at.size();
+    for (short a = 0; a < n; ++a)
+      for (short c = 0; c < n; ++c)
+        if (h->index[Cell3(n, a, n, c)] != -1) at.push_back(h->index[Cell3(n, a, n, c)]);
+    if (at.size() > walked) std::sort(at.begin(), at.end());
+  }
   // Each block the index names begins with a line: a text damaged (cut,
   // without line feeds, overwritten) or an index shifted does not load.
-  err = CheckCellLines(h->fd, h->index, cells, h->indexOffset);
+  err = CheckCellLines(h->fd, at, h->indexOffset);
   if (err != DIC_OK) return OpenFailed(h, err);
 
   if (h->version > kDicVersion) {

@@ -15,10 +15,9 @@
 #include "lexicon/word.h"
 #include "parser/parser.h"
 
-extern const unsigned char parser_tables_feat1_rules[];
-extern const std::size_t parser_tables_feat1_rules_size;
-extern const unsigned char parser_tables_feat2_rules[];
-extern const std::size_t parser_tables_feat2_rules_size;
+// The loaded forms the build wrote of the tables (tools/tableimage.cpp).
+extern const PatternTableImage k_feat1_RulesImage;
+extern const PatternTableImage k_feat2_RulesImage;
 
 namespace {
 
@@ -28,8 +27,7 @@ namespace {
 typedef EmbeddedTableSet<PatternTable, 2> FeatureTables;
 
 const FeatureTables& Tables() {
-  static const FeatureTables tables({{parser_tables_feat1_rules, parser_tables_feat1_rules_size},
-                                     {parser_tables_feat2_rules, parser_tables_feat2_rules_size}});
+  static const FeatureTables tables({&k_feat1_RulesImage, &k_feat2_RulesImage});
   return tables;
 }
 

@@ -1,9 +1,13 @@
 // Pattern rules: table loader, matcher and result applier.
 #include "parser/pattern.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -158,8 +162,8 @@ std::size_t TokenLength(const char* p, std::size_t pos) {
 
 in_word* TestedWord(in_word* w) { return w->mainword != nullptr ? w->mainword : w; }
 
-bool TranHas(const in_word* w, const std::string& text) {
-  return w->tran != nullptr && std::strstr(w->tran, text.c_str()) != nullptr;
+bool TranHas(const in_word* w, const char* text) {
+  return w->tran != nullptr && std::strstr(w->tran, text) != nullptr;
 }
 
 // False when the word text test of a text whose first bytes (ignoring case)
@@ -186,8 +190,9 @@ int TagLimit(const char* t, short n) {
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
+// The text is followed by a NUL.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
-               const std::string& text, const TagSet* first = nullptr,
+               std::string_view text, const TagSet* first = nullptr,
                unsigned char lemmaFirst = 0) {
   for (int k = i; k < limit; ++k) {
     if (open == '[') {
@@ -198,8 +203,8 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
     in_word* w = TestedWord(a[k]);
     if (open == '`') {
       if (first != nullptr && !MayBeWordText(w, *first, lemmaFirst)) continue;
-      if (hooks.IsWordText(w, text.c_str()) != 0) return k;
-    } else if (TranHas(w, text)) {
+      if (hooks.IsWordText(w, text.data()) != 0) return k;
+    } else if (TranHas(w, text.data())) {
       return k;
     }
   }
@@ -379,21 +384,65 @@ int PatternTable::Load(const char* data, std::size_t size) {
   if (bad != 0) return bad;
   rows_ = std::move(rows);
   rules_.clear();
-  programs_.clear();
   rules_.reserve(rows_.size() + 1);
-  programs_.reserve(rows_.size());
   for (const TableRow& row : rows_) {
     long action = 0;
     ParseTableNumber(row[3], 255, &action);
-    programs_.push_back(CompilePattern(row[1].text.c_str()));
     rules_.push_back(PatternRule{row[1].text.c_str(),
                                  row[2].kind == kCellText ? row[2].text.c_str() : nullptr,
-                                 static_cast<unsigned char>(action), programs_.back().get()});
+                                 static_cast<unsigned char>(action)});
   }
+  Compile();
+  return 0;
+}
+
+int PatternTable::Load(const PatternTableImage& image) {
+  rows_.clear();
+  index_.reset();
+  programs_.clear();
+  rules_.clear();
+  rules_.reserve(image.count + 1);
+  for (std::size_t k = 0; k < image.count; ++k) {
+    const std::uint32_t r = image.result[k];
+    rules_.push_back(PatternRule{image.pool + image.pattern[k],
+                                 r == PatternTableImage::kNoPatternResult ? nullptr : image.pool + r,
+                                 image.action[k],
+                                 reinterpret_cast<const PatternProgram*>(image.programs + image.program[k])});
+  }
+  rules_.push_back(PatternRule{nullptr, nullptr, 0});
+  index_.reset(new RuleIndex(rules_.data(), image.index));
+  for (PatternRule& rule : rules_) rule.index = index_.get();
+  return 0;
+}
+
+void PatternTable::Compile() {
+  programs_.reserve(rules_.size());
+  for (PatternRule& rule : rules_) {
+    programs_.push_back(CompilePattern(rule.pattern));
+    rule.program = programs_.back().get();
+  }
+  Index();
+}
+
+void PatternTable::Index() {
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
   index_.reset(new RuleIndex(rules_.data(), rules_.size() - 1));
   for (PatternRule& rule : rules_) rule.index = index_.get();
-  return 0;
+}
+
+const std::vector<TableRow>& PatternTable::Rows() const {
+  if (rows_.empty()) {
+    for (std::size_t k = 0; k + 1 < rules_.size(); ++k) {
+      const PatternRule& rule = rules_[k];
+      TableRow row(4);
+      row[0] = TableCell{kCellWord, std::to_string(k + 1)};
+      row[1] = TableCell{kCellText, rule.pattern};
+      row[2] = rule.result != nullptr ? TableCell{kCellText, rule.result} : TableCell{kCellNull, std::string()};
+      row[3] = TableCell{kCellWord, std::to_string(rule.action)};
+      rows_.push_back(std::move(row));
+    }
+  }
+  return rows_;
 }
 
 // ---------------------------------------------------------------------------
@@ -513,8 +562,8 @@ enum class StepKind : unsigned char {
   kFail,      // a malformed element: no match
 };
 
-// What most tries read comes first: one cache line holds it.
-struct PatternStep {
+// A step as it is read from the pattern.
+struct StepBuild {
   StepKind kind = StepKind::kFail;
   unsigned char tag = 0;                 // kTag
   bool anyWord = false;                  // kSet: the set "$"
@@ -531,8 +580,55 @@ struct PatternStep {
   std::string gap;                       // kGap: the gap's bytes
 };
 
+// A text of a program's block: bytes [off, off + len) from the block's
+// start, a NUL after them.
+struct StepText {
+  std::uint32_t off;
+  std::uint32_t len;
+};
 
-void PatternProgramDeleter::operator()(PatternProgram* p) const { delete p; }
+// A step as the matcher reads it, in a program's block (StepBuild, its
+// texts and alternatives by their places in the block).  What most tries
+// read comes first: one cache line holds it.
+struct PatternStep {
+  StepKind kind;
+  unsigned char tag;
+  bool anyWord;
+  bool setEmpty;
+  bool checkGap;
+  char targetOpen;
+  short m;
+  TagSet set;
+  std::uint32_t alts;  // m of them
+  unsigned char lemmaFirst;
+  TagSet textFirst;
+  StepText token;
+  StepText text;
+  StepText gap;
+};
+
+namespace {
+
+// Where the steps begin in a program's block.
+constexpr std::size_t kStepsAt = (sizeof(PatternProgram) + alignof(PatternStep) - 1) / alignof(PatternStep) *
+                                 alignof(PatternStep);
+
+const PatternStep* StepsOf(const PatternProgram& program) {
+  return reinterpret_cast<const PatternStep*>(reinterpret_cast<const unsigned char*>(&program) + kStepsAt);
+}
+const char* TextOf(const PatternProgram& program, StepText t) {
+  return reinterpret_cast<const char*>(&program) + t.off;
+}
+std::string_view ViewOf(const PatternProgram& program, StepText t) {
+  return std::string_view(TextOf(program, t), t.len);
+}
+const PatternAlternative* AltsOf(const PatternProgram& program, const PatternStep& step) {
+  return reinterpret_cast<const PatternAlternative*>(reinterpret_cast<const char*>(&program) + step.alts);
+}
+
+}  // namespace
+
+void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p); }
 
 namespace {
 
@@ -564,7 +660,7 @@ void AddBytes(TagSet* set, const std::string& bytes) {
   for (char ch : bytes) set->Add(static_cast<unsigned char>(ch));
 }
 
-void SetAlternatives(PatternStep* step, const PatternAlternative* alts, short m) {
+void SetAlternatives(StepBuild* step, const PatternAlternative* alts, short m) {
   step->m = m;
   if (m == 0) return;
   step->alts.reset(new PatternAlternative[static_cast<std::size_t>(m)]);
@@ -572,11 +668,11 @@ void SetAlternatives(PatternStep* step, const PatternAlternative* alts, short m)
 }
 
 // The steps of pattern p, read the way the matcher walks it.
-void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
+void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
   std::size_t c = 0;
   while (p[c] != '\0') {
     const char e = p[c];
-    PatternStep step;
+    StepBuild step;
     if (e == '~') {
       step.kind = StepKind::kNegate;
       steps->push_back(std::move(step));
@@ -643,17 +739,17 @@ void CompileSteps(const char* p, std::vector<PatternStep>* steps) {
     steps->push_back(std::move(step));
     if (p[c] != '\0') ++c;
   }
-  if (p[c] != '\0') steps->push_back(PatternStep{});  // stopped at a malformed element
+  if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
 }
 
 // The words that can begin a match: read from the first step.
-PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
+PatternStart StartFromSteps(const std::vector<StepBuild>& steps) {
   PatternStart start;
   if (steps.empty()) {
     start.kind = PatternStart::kNever;  // a match must take a word
     return start;
   }
-  const PatternStep& first = steps.front();
+  const StepBuild& first = steps.front();
   switch (first.kind) {
     case StepKind::kFail:
       start.kind = PatternStart::kNever;
@@ -689,7 +785,7 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
                        first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
                        first.kind == StepKind::kSet;
   if (oneWord && steps.size() >= 2) {
-    const PatternStep& second = steps[1];
+    const StepBuild& second = steps[1];
     if (second.kind == StepKind::kTag) {
       start.hasNext = true;
       start.next.Add(second.tag);
@@ -704,14 +800,14 @@ PatternStart StartFromSteps(const std::vector<PatternStep>& steps) {
 // The tests on the words of the fixed beginning, element by element up to
 // the first gap: each element there takes one word, and a negation applies
 // to the next element that tests the word ("[$]" lets it wait).
-void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* program) {
-  for (const PatternStep& step : steps) {
+void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  for (const StepBuild& step : steps) {
     if (step.kind == StepKind::kFail) program->never = true;  // reached on every match
   }
   if (steps.empty()) program->never = true;
   int offset = 0;
   bool negated = false;
-  for (const PatternStep& step : steps) {
+  for (const StepBuild& step : steps) {
     if (offset >= 64) break;
     PatternSlot slot;
     slot.offset = static_cast<unsigned char>(offset);
@@ -764,16 +860,93 @@ void SlotsFromSteps(const std::vector<PatternStep>& steps, PatternProgram* progr
   }
 }
 
+// Writes a value at byte `at` of a block.  The block is written field by
+// field and starts zeroed, so that the bytes between fields are zero: the
+// same pattern always gives the same block.
+template <class T>
+void Put(unsigned char* block, std::size_t at, const T& v) {
+  std::memcpy(block + at, &v, sizeof v);
+}
+
+void PutStart(unsigned char* block, std::size_t at, const PatternStart& s) {
+  Put(block, at + offsetof(PatternStart, kind), s.kind);
+  Put(block, at + offsetof(PatternStart, set), s.set);
+  Put(block, at + offsetof(PatternStart, lemmaFirst), s.lemmaFirst);
+  Put(block, at + offsetof(PatternStart, hasNext), s.hasNext);
+  Put(block, at + offsetof(PatternStart, next), s.next);
+}
+
+void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
+  Put(block, at + offsetof(PatternSlot, kind), s.kind);
+  Put(block, at + offsetof(PatternSlot, offset), s.offset);
+  Put(block, at + offsetof(PatternSlot, lemmaFirst), s.lemmaFirst);
+  Put(block, at + offsetof(PatternSlot, set), s.set);
+}
+
+// The block of a program: the record (head), then its steps, their
+// alternatives and their texts.  Its size is a multiple of 8.
+PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild>& steps) {
+  std::size_t size = kStepsAt + steps.size() * sizeof(PatternStep);
+  for (const StepBuild& b : steps) {
+    size += static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
+    size += b.token.size() + b.text.size() + b.gap.size() + 3;
+  }
+  size = (size + 7) / 8 * 8;
+  unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+  std::memset(block, 0, size);
+  PutStart(block, offsetof(PatternProgram, start), head.start);
+  Put(block, offsetof(PatternProgram, span), head.span);
+  Put(block, offsetof(PatternProgram, never), head.never);
+  Put(block, offsetof(PatternProgram, nslots), head.nslots);
+  for (int k = 0; k < kMaxPatternSlots; ++k)
+    PutSlot(block, offsetof(PatternProgram, slots) + static_cast<std::size_t>(k) * sizeof(PatternSlot), head.slots[k]);
+  Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
+  Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
+  std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
+  auto text = [&](const std::string& t) {
+    const StepText r{static_cast<std::uint32_t>(room), static_cast<std::uint32_t>(t.size())};
+    std::memcpy(block + room, t.data(), t.size());
+    room += t.size() + 1;
+    return r;
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const StepBuild& b = steps[i];
+    const std::size_t at = kStepsAt + i * sizeof(PatternStep);
+    Put(block, at + offsetof(PatternStep, kind), b.kind);
+    Put(block, at + offsetof(PatternStep, tag), b.tag);
+    Put(block, at + offsetof(PatternStep, anyWord), b.anyWord);
+    Put(block, at + offsetof(PatternStep, setEmpty), b.setEmpty);
+    Put(block, at + offsetof(PatternStep, checkGap), b.checkGap);
+    Put(block, at + offsetof(PatternStep, targetOpen), b.targetOpen);
+    Put(block, at + offsetof(PatternStep, m), b.m);
+    Put(block, at + offsetof(PatternStep, set), b.set);
+    Put(block, at + offsetof(PatternStep, alts), static_cast<std::uint32_t>(room));
+    if (b.m > 0) {
+      const std::size_t n = static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
+      std::memcpy(block + room, b.alts.get(), n);
+      room += n;
+    }
+    Put(block, at + offsetof(PatternStep, lemmaFirst), b.lemmaFirst);
+    Put(block, at + offsetof(PatternStep, textFirst), b.textFirst);
+    Put(block, at + offsetof(PatternStep, token), text(b.token));
+    Put(block, at + offsetof(PatternStep, text), text(b.text));
+    Put(block, at + offsetof(PatternStep, gap), text(b.gap));
+  }
+  return PatternProgramPtr(reinterpret_cast<PatternProgram*>(block));
+}
+
 }  // namespace
 
 PatternProgramPtr CompilePattern(const char* p) {
-  PatternProgramPtr program(new PatternProgram);
-  if (p != nullptr) CompileSteps(p, &program->steps);
-  program->start = StartFromSteps(program->steps);
-  SlotsFromSteps(program->steps, program.get());
-  return program;
+  // Read into working room kept between calls.
+  thread_local std::vector<StepBuild> steps;
+  steps.clear();
+  if (p != nullptr) CompileSteps(p, &steps);
+  PatternProgram head;
+  head.start = StartFromSteps(steps);
+  SlotsFromSteps(steps, &head);
+  return Freeze(head, steps);
 }
-
 
 PatternPresence PresentWords(in_word* const* a, short n) {
   PatternPresence present;
@@ -789,14 +962,30 @@ PatternPresence PresentWords(in_word* const* a, short n) {
 
 
 
+void RuleIndex::Place(const std::uint64_t* words) {
+  words_ = words;
+  for (int l = 0; l < kLayers; ++l) {
+    const std::uint64_t* at = words + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_;
+    layers_[l] = Layer{at, at + nw_, at + (1 + 256) * nw_, at + (1 + 2 * 256) * nw_};
+  }
+}
+
+RuleIndex::RuleIndex(const PatternRule* rules, const RuleIndexImage& image) : rules_(rules), nw_(image.nw) {
+  Place(image.words);
+  if (image.used == nullptr) return;
+  for (int l = 0; l < kLayers; ++l)
+    for (int u = 0; u < 3; ++u) used_[l][u] = image.used[l * 3 + u];
+}
+
 RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
     : rules_(rules), nw_((n + 63) / 64) {
-  for (Layer& layer : layers_) {
-    layer.always.assign(nw_, 0);
-    layer.type.assign(256 * nw_, 0);
-    layer.text.assign(256 * nw_, 0);
-    layer.lemma.assign(256 * nw_, 0);
-  }
+  own_.assign(static_cast<std::size_t>(kLayers) * (1 + 3 * 256) * nw_, 0);
+  Place(own_.data());
+  // The arrays of layer l as they are filled.
+  auto rowsOf = [&](int l, int space) {
+    return own_.data() + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_ +
+           (space < 0 ? 0 : (1 + static_cast<std::size_t>(space) * 256) * nw_);
+  };
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t word = k >> 6;
     const std::uint64_t bit = std::uint64_t{1} << (k & 63);
@@ -823,14 +1012,14 @@ RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
       for (int b = a; b > 0 && width(tests[b]) < width(tests[b - 1]); --b) std::swap(tests[b], tests[b - 1]);
     }
     for (int l = 0; l < kLayers; ++l) {
-      Layer& layer = layers_[l];
       if (l >= ntests) {
-        layer.always[word] |= bit;
+        rowsOf(l, -1)[word] |= bit;
         continue;
       }
       const PatternSlot& slot = *tests[l];
-      std::vector<std::uint64_t>& rows = slot.kind == PatternSlot::kText ? layer.text : layer.type;
-      TagSet& used = slot.kind == PatternSlot::kText ? layer.usedText : layer.usedType;
+      const int space = slot.kind == PatternSlot::kText ? 1 : 0;
+      std::uint64_t* rows = rowsOf(l, space);
+      TagSet& used = used_[l][space];
       for (int q = 0; q < 4; ++q) {
         for (std::uint64_t b = slot.set.bits[q]; b != 0; b &= b - 1) {
           const int c = q * 64 + __builtin_ctzll(b);
@@ -839,8 +1028,8 @@ RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
         }
       }
       if (slot.kind == PatternSlot::kText) {
-        layer.lemma[slot.lemmaFirst * nw_ + word] |= bit;
-        layer.usedLemma.Add(slot.lemmaFirst);
+        rowsOf(l, 2)[slot.lemmaFirst * nw_ + word] |= bit;
+        used_[l][2].Add(slot.lemmaFirst);
       }
     }
   }
@@ -850,12 +1039,12 @@ namespace {
 
 // Ors into out the rows (of nw words) of the bytes of both sets, from word
 // `first` of each row on.
-void OrRows(const std::vector<std::uint64_t>& rows, std::size_t nw, std::size_t first,
+void OrRows(const std::uint64_t* rows, std::size_t nw, std::size_t first,
             const TagSet& used, const TagSet& present, std::uint64_t* out) {
   for (int q = 0; q < 4; ++q) {
     for (std::uint64_t b = used.bits[q] & present.bits[q]; b != 0; b &= b - 1) {
       const std::uint64_t* row =
-          rows.data() + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
+          rows + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
       for (std::size_t k = 0; k < nw - first; ++k) out[k] |= row[k];
     }
   }
@@ -877,11 +1066,12 @@ void RuleIndex::Candidates(const PatternPresence& present, int from, RuleSet* ou
   }
   std::uint64_t* w = out->w.data() + first;
   for (std::size_t k = 0; k < nw; ++k) w[k] = ~std::uint64_t{0};
-  for (const Layer& layer : layers_) {
+  for (int l = 0; l < kLayers; ++l) {
+    const Layer& layer = layers_[l];
     for (std::size_t k = 0; k < nw; ++k) m[k] = layer.always[first + k];
-    OrRows(layer.type, nw_, first, layer.usedType, present.types, m);
-    OrRows(layer.text, nw_, first, layer.usedText, present.textFirst, m);
-    OrRows(layer.lemma, nw_, first, layer.usedLemma, present.lemmaFirst, m);
+    OrRows(layer.type, nw_, first, used_[l][0], present.types, m);
+    OrRows(layer.text, nw_, first, used_[l][1], present.textFirst, m);
+    OrRows(layer.lemma, nw_, first, used_[l][2], present.lemmaFirst, m);
     for (std::size_t k = 0; k < nw; ++k) w[k] &= m[k];
   }
 }
@@ -1066,7 +1256,9 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
   int limit = -1;  // gap searches read the tag string only this far; found when first needed
   int i = start;
   bool negated = false;
-  for (const PatternStep& step : program.steps) {
+  const PatternStep* const steps = StepsOf(program);
+  for (std::uint32_t s = 0; s < program.nsteps; ++s) {
+    const PatternStep& step = steps[s];
     if (i >= n || a[i] == nullptr) return 0;
     switch (step.kind) {
       case StepKind::kNegate:
@@ -1082,8 +1274,8 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         in_word* w = TestedWord(a[i]);
         const bool ok = step.kind == StepKind::kWordText
                             ? MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
-                                  hooks.IsWordText(w, step.text.c_str()) != 0
-                            : TranHas(w, step.text);
+                                  hooks.IsWordText(w, TextOf(program, step.text)) != 0
+                            : TranHas(w, TextOf(program, step.text));
         if (ok == negated) return 0;
         negated = false;
         ++i;
@@ -1097,7 +1289,7 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         }
         const short m = step.m;
         const bool inSet = step.set.Has(a[i]->type);
-        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), step.alts.get(), m) != 0;
+        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), AltsOf(program, step), m) != 0;
         bool ok;
         if (!negated)
           ok = (step.setEmpty || inSet) && (m == 0 || alt);
@@ -1122,15 +1314,15 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
               }
             }
           } else {
-            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, step.text, &step.textFirst,
+            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
                            step.lemmaFirst);
           }
           if (k < 0) return 0;
           targetLen = 1;
         } else {
-          k = FindRun(t, i, limit, step.token.data(), step.token.size());
+          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len);
           if (k < 0) return 0;
-          targetLen = static_cast<int>(step.token.size());
+          targetLen = static_cast<int>(step.token.len);
         }
         const int g = k - i;
         if (g == 0) {
@@ -1143,11 +1335,11 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
             const short gi = static_cast<short>(i);
             const short gg = static_cast<short>(g);
             if (!negated) {
-              if (!step.gap.empty() && hooks.AllInSet(step.gap.c_str(), tags.c_str()) == 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) == 0) return 0;
+              if (step.gap.len > 0 && hooks.AllInSet(TextOf(program, step.gap), tags.c_str()) == 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) == 0) return 0;
             } else {
-              if (!step.gap.empty() && hooks.AnyInSet(step.gap.c_str(), tags.c_str()) != 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, step.alts.get(), m) != 0) return 0;
+              if (step.gap.len > 0 && hooks.AnyInSet(TextOf(program, step.gap), tags.c_str()) != 0) return 0;
+              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) != 0) return 0;
             }
           }
           negated = false;

@@ -99,15 +99,20 @@ struct PatternSlot {
 // that many words from its start.
 // The word tests sit in the record beside the start (at most
 // kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+// The record heads a block of `size` bytes that holds, after it, its
+// `nsteps` steps and their texts and alternatives, found by their places in
+// the block.  The block holds no pointer: the build writes the programs of
+// the program's own tables as data, used where they lie
+// (PatternTableImage).
 constexpr int kMaxPatternSlots = 6;
-struct PatternStep;
 struct PatternProgram {
   PatternStart start;
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)
   int nslots = 0;
   PatternSlot slots[kMaxPatternSlots];
-  std::vector<PatternStep> steps;
+  std::uint32_t nsteps = 0;
+  std::uint32_t size = 0;
 };
 
 struct PatternProgramDeleter {
@@ -237,6 +242,18 @@ struct RuleSet {
   }
 };
 
+// The arrays of a RuleIndex, as the build writes them (PatternTableImage):
+// rows of nw words; for each layer in turn its row of rules in no row, then
+// 256 rows by tag, 256 by the first byte of a text and 256 by the first
+// byte of a lemma; and for each layer the tags, text bytes and lemma bytes
+// whose row is not empty.
+constexpr int kRuleIndexLayers = 2;
+struct RuleIndexImage {
+  std::size_t nw;
+  const std::uint64_t* words;  // kRuleIndexLayers * (1 + 3 * 256) * nw
+  const TagSet* used;          // kRuleIndexLayers * 3
+};
+
 // Which rules of a loaded table can begin a match among the words of an
 // array, read from what the words offer: a rule left out would find no start
 // in WordPositions::Starts (a word test of its fixed beginning finds none of
@@ -247,6 +264,9 @@ class RuleIndex {
  public:
   // Over the n rules from rules (their compiled forms are read now).
   RuleIndex(const PatternRule* rules, std::size_t n);
+  // Over the rules whose index the build wrote (the arrays are used where
+  // they lie).
+  RuleIndex(const PatternRule* rules, const RuleIndexImage& image);
   RuleIndex(const RuleIndex&) = delete;
   RuleIndex& operator=(const RuleIndex&) = delete;
 
@@ -255,21 +275,27 @@ class RuleIndex {
   // The rules from index `from` on that may match among the present words
   // (the bits of the rules before it are not set).
   void Candidates(const PatternPresence& present, int from, RuleSet* out) const;
+  // The arrays (valid while the index lives).
+  RuleIndexImage Image() const { return RuleIndexImage{nw_, words_, used_[0]}; }
 
  private:
-  static constexpr int kLayers = 2;
+  static constexpr int kLayers = kRuleIndexLayers;
   struct Layer {
-    std::vector<std::uint64_t> always;  // rules with no test in this layer
+    const std::uint64_t* always;  // rules with no test in this layer
     // Row b (nw_ words) of a space: the rules filed under byte b.
-    std::vector<std::uint64_t> type;
-    std::vector<std::uint64_t> text;
-    std::vector<std::uint64_t> lemma;
-    TagSet usedType, usedText, usedLemma;  // the bytes with a row that is not empty
+    const std::uint64_t* type;
+    const std::uint64_t* text;
+    const std::uint64_t* lemma;
   };
+  // Points the layers at the arrays.
+  void Place(const std::uint64_t* words);
 
   const PatternRule* rules_;
   std::size_t nw_;
+  const std::uint64_t* words_ = nullptr;
+  std::vector<std::uint64_t> own_;  // the arrays of an index built here
   Layer layers_[kLayers];
+  TagSet used_[kLayers][3];  // by layer: the tags, text bytes and lemma bytes with a row that is not empty
 };
 
 // The index of a table (its first rule); null when the table was not loaded
@@ -392,10 +418,30 @@ bool ParseTableNumber(const TableCell& cell, long max, long* value);
 int ReadRuleRows(const char* data, std::size_t size,
                  bool (*valid)(const TableRow& row, long number), std::vector<TableRow>* rows);
 
+// A table of pattern rules in the form the build writes it (tools/
+// tableimage.cpp): the decoded texts one after the other in a pool, each
+// followed by a NUL, and for rule k (from 0) the place of its pattern and
+// of its result (kNoPatternResult: NULL) in the pool and its action.
+// The compiled programs of the rules are blocks (PatternProgram) one after
+// the other in `programs`, rule k's at programs + program[k]; `index` is
+// the RuleIndex of the rules.
+struct PatternTableImage {
+  static constexpr std::uint32_t kNoPatternResult = 0xFFFFFFFFu;
+  const char* pool;
+  const std::uint32_t* pattern;
+  const std::uint32_t* result;
+  const unsigned char* action;
+  std::size_t count;
+  const unsigned char* programs;
+  const std::uint32_t* program;
+  RuleIndexImage index;
+};
+
 // A table of pattern rules loaded from its text form: rows of four cells, the
 // rule number (1, 2, ... in order), the pattern (a text), the result (a text
 // or NULL) and the action value (0 to 255).  The table owns the texts its
-// rules point to, so it is neither copied nor moved.
+// rules point to (or points into the image it was loaded from), so it is
+// neither copied nor moved.
 class PatternTable {
  public:
   PatternTable() { rules_.push_back(PatternRule{nullptr, nullptr, 0}); }
@@ -405,16 +451,24 @@ class PatternTable {
   // Replaces the table by the rules of the text.  Returns 0, or the 1-based
   // line number of the first bad row; on failure the table is left empty.
   int Load(const char* data, std::size_t size);
+  // Replaces the table by the rules of the image, whose texts and programs
+  // the rules point to (it must outlive the table).  Returns 0.
+  int Load(const PatternTableImage& image);
 
   // The rules, ended by a record with a null pattern.
   const PatternRule* Rules() const { return rules_.data(); }
   // The number of rules (without the end record).
   std::size_t Count() const { return rules_.size() - 1; }
-  // The rows as read (rule number, pattern, result, action).
-  const std::vector<TableRow>& Rows() const { return rows_; }
+  // The rows as read (rule number, pattern, result, action); for a table
+  // loaded from an image, made from its rules when first asked for.
+  const std::vector<TableRow>& Rows() const;
 
  private:
-  std::vector<TableRow> rows_;
+  // The programs and the index of the rules; the index alone.
+  void Compile();
+  void Index();
+
+  mutable std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
   std::vector<PatternProgramPtr> programs_;
   std::unique_ptr<RuleIndex> index_;
@@ -449,6 +503,10 @@ struct EmbeddedTableSet {
           status == 0)
         status = k + 1;
     }
+  }
+  // The tables of the images the build wrote (each loads).
+  explicit EmbeddedTableSet(const PatternTableImage* const (&images)[N]) {
+    for (int k = 0; k < N; ++k) table[k].Load(*images[k]);
   }
 
   // Table n, counted from 1, for n from 1 to last; an empty table for any

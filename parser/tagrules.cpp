@@ -15,14 +15,11 @@
 #include "foundation/language.h"
 #include "lexicon/word.h"
 
-extern const unsigned char parser_tables_tag1_rules[];
-extern const std::size_t parser_tables_tag1_rules_size;
-extern const unsigned char parser_tables_tag2_rules[];
-extern const std::size_t parser_tables_tag2_rules_size;
-extern const unsigned char parser_tables_tag3_rules[];
-extern const std::size_t parser_tables_tag3_rules_size;
-extern const unsigned char parser_tables_question_rules[];
-extern const std::size_t parser_tables_question_rules_size;
+// The loaded forms the build wrote of the tables (tools/tableimage.cpp).
+extern const PatternTableImage k_tag1_RulesImage;
+extern const PatternTableImage k_tag2_RulesImage;
+extern const PatternTableImage k_tag3_RulesImage;
+extern const PatternTableImage k_question_RulesImage;
 
 namespace {
 
@@ -34,10 +31,7 @@ typedef EmbeddedTableSet<PatternTable, 4> TagTables;
 
 const TagTables& Tables() {
   static const TagTables tables(
-      {{parser_tables_tag1_rules, parser_tables_tag1_rules_size},
-       {parser_tables_tag2_rules, parser_tables_tag2_rules_size},
-       {parser_tables_tag3_rules, parser_tables_tag3_rules_size},
-       {parser_tables_question_rules, parser_tables_question_rules_size}});
+      {&k_tag1_RulesImage, &k_tag2_RulesImage, &k_tag3_RulesImage, &k_question_RulesImage});
   return tables;
 }
 

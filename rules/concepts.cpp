@@ -9,17 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "foundation/counters.h"
 #include "lexicon/word.h"
-#include "parser/pattern.h"
 #include "platform/fileio.h"
+#include "rules/conceptimage.h"
 #include "rules/textindex.h"
 #include "rules/themes.h"
-
-extern const unsigned char concepts_concepts_txt[];
-extern const std::size_t concepts_concepts_txt_size;
 
 namespace {
 
@@ -82,7 +80,7 @@ unsigned FieldValue(const in_word* w, int f) {
 constexpr int kGramWords = static_cast<int>(sizeof(GramBlock) / sizeof(std::uint32_t));
 
 // ---------------------------------------------------------------------------
-// Compiled conditions.
+// Conditions as they are read.
 
 enum class Kind : unsigned char {
   kWord,        // the text equals the word, ignoring the case of A-Z
@@ -124,8 +122,9 @@ struct Alt {
   std::vector<Atom> all;  // joined by "and"
 };
 
-// The word A as the conditions see it.
+// The word A as the conditions see it, and the table that tests it.
 struct Subject {
+  const conceptimage::Table* t = nullptr;
   const in_word* w = nullptr;
   std::string_view text;   // in_word.text
   int len = 0;             // in_word.len
@@ -134,6 +133,20 @@ struct Subject {
   short endch = 0;
   std::size_t stem = 0;    // where the stem tests begin in info
 };
+
+
+namespace ci = conceptimage;
+
+typedef std::span<const ci::Atom> Atoms;
+
+std::string_view Str(const ci::Table& t, TextRef r) { return std::string_view(t.pool + r.off, r.len); }
+Atoms AtomsOf(const ci::Table& t, ci::Range r) { return Atoms(t.atoms + r.first, r.count); }
+std::span<const ci::Alt> AltsOf(const ci::Table& t, ci::Range r) {
+  return std::span<const ci::Alt>(t.alts + r.first, r.count);
+}
+std::span<const ci::Part> PartsOf(const ci::Table& t, ci::Range r) {
+  return std::span<const ci::Part>(t.parts + r.first, r.count);
+}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
@@ -172,14 +185,17 @@ std::size_t StemIndex(std::string_view info) {
 
 // A stem test never reads outside the information text: a stem that runs
 // past its end is a mismatch, and so is an empty text.
-bool StemHolds(const Atom& a, const Subject& x) {
+// A stem test never reads outside the information text: a stem that runs
+// past its end is a mismatch, and so is an empty text.
+bool StemHolds(const ci::Atom& a, const Subject& x) {
+  const std::string_view stem = Str(*x.t, a.stem);
   const std::size_t k = x.stem;
   if (k >= x.info.size()) return false;
-  if (a.stem.size() > x.info.size() - k) return false;
-  if (x.info.compare(k, a.stem.size(), a.stem) != 0) return false;
-  const std::size_t after = k + a.stem.size();
+  if (stem.size() > x.info.size() - k) return false;
+  if (x.info.compare(k, stem.size(), stem) != 0) return false;
+  const std::size_t after = k + stem.size();
   const char c = after < x.info.size() ? x.info[after] : '\0';
-  return a.excl.find(c) == std::string::npos;
+  return Str(*x.t, a.excl).find(c) == std::string_view::npos;
 }
 
 std::string_view TextOf(const in_word* w) {
@@ -195,25 +211,25 @@ std::string_view InfoOf(const in_word* w) {
   return std::string_view(t);
 }
 
-bool ConjHolds(const std::vector<Atom>& all, const Subject& x);
+bool ConjHolds(Atoms all, const Subject& x);
 
 bool Compare(bool ne, unsigned have, unsigned want) { return ne ? have != want : have == want; }
 
-bool AtomHolds(const Atom& a, const Subject& x) {
-  switch (a.kind) {
-    case Kind::kWord: return EqualsIgnoringCase(x.text, a.text);
-    case Kind::kEnding: return HasEnding(x.text, x.len, a.text);
+bool AtomHolds(const ci::Atom& a, const Subject& x) {
+  switch (static_cast<Kind>(a.kind)) {
+    case Kind::kWord: return EqualsIgnoringCase(x.text, Str(*x.t, a.text));
+    case Kind::kEnding: return HasEnding(x.text, x.len, Str(*x.t, a.text));
     case Kind::kStem: return StemHolds(a, x);
-    case Kind::kNotWord: return !EqualsIgnoringCase(x.text, a.text);
-    case Kind::kNotEnding: return !HasEnding(x.text, x.len, a.text);
-    case Kind::kOr: return ConjHolds(a.alts[0].all, x);
+    case Kind::kNotWord: return !EqualsIgnoringCase(x.text, Str(*x.t, a.text));
+    case Kind::kNotEnding: return !HasEnding(x.text, x.len, Str(*x.t, a.text));
+    case Kind::kOr: return ConjHolds(AtomsOf(*x.t, x.t->alts[a.alts.first].all), x);
     case Kind::kField: return Compare(a.ne, FieldValue(x.w, a.field), a.value);
     case Kind::kEgram: return Compare(a.ne, GramField(x.w->egram, a.gw, a.lo, a.hi), a.value);
     case Kind::kNextText: {
       // A word without a next record compares as an empty text, tag 0 and
       // clear grammar bits.
       const std::string_view t = x.next != nullptr ? TextOf(x.next) : std::string_view();
-      return EqualsIgnoringCase(t, a.text) != a.ne;
+      return EqualsIgnoringCase(t, Str(*x.t, a.text)) != static_cast<bool>(a.ne);
     }
     case Kind::kNextType: return Compare(a.ne, x.next != nullptr ? x.next->type : 0u, a.value);
     case Kind::kNextEgram:
@@ -223,21 +239,21 @@ bool AtomHolds(const Atom& a, const Subject& x) {
     case Kind::kContains:
       return x.info.find(static_cast<char>(a.value)) != std::string_view::npos;
     case Kind::kAny:
-      for (const Alt& alt : a.alts)
-        if (ConjHolds(alt.all, x)) return true;
+      for (const ci::Alt& alt : AltsOf(*x.t, a.alts))
+        if (ConjHolds(AtomsOf(*x.t, alt.all), x)) return true;
       return false;
   }
   return false;
 }
 
-bool ConjHolds(const std::vector<Atom>& all, const Subject& x) {
-  for (const Atom& a : all)
+bool ConjHolds(Atoms all, const Subject& x) {
+  for (const ci::Atom& a : all)
     if (!AtomHolds(a, x)) return false;
   return true;
 }
 
-bool AnyHolds(const std::vector<Atom>& items, const Subject& x) {
-  for (const Atom& a : items)
+bool AnyHolds(Atoms items, const Subject& x) {
+  for (const ci::Atom& a : items)
     if (AtomHolds(a, x)) return true;
   return false;
 }
@@ -507,38 +523,49 @@ bool ReadList(std::string_view s, std::vector<Atom>* items) {
 }
 
 // ---------------------------------------------------------------------------
-// Writing the notation.
+// Writing the notation (from the loaded form).
 
-void WriteConj(const std::vector<Atom>& all, std::string* out);
+void WriteConj(const ci::Table& t, Atoms all, std::string* out);
 
-void WriteGramBit(const Atom& a, std::string* out) {
+void WriteGramBit(const ci::Atom& a, std::string* out) {
   *out += std::to_string(a.gw) + "." + std::to_string(a.lo);
   if (a.range) *out += "-" + std::to_string(a.hi);
 }
 
-void WriteOp(const Atom& a, std::string* out) {
+void WriteOp(const ci::Atom& a, std::string* out) {
   if (a.ne)
     *out += kNeText;
   else
     *out += '=';
 }
 
-void WriteAtom(const Atom& a, std::string* out) {
-  switch (a.kind) {
-    case Kind::kWord: *out += a.text; break;
-    case Kind::kEnding: *out += "-" + a.text; break;
+void WriteAtom(const ci::Table& t, const ci::Atom& a, std::string* out) {
+  const std::string_view text = Str(t, a.text);
+  switch (static_cast<Kind>(a.kind)) {
+    case Kind::kWord: *out += text; break;
+    case Kind::kEnding:
+      *out += '-';
+      *out += text;
+      break;
     case Kind::kStem:
-      *out += "^" + a.text;
-      for (char c : a.excl) {
+      *out += '^';
+      *out += text;
+      for (char c : Str(t, a.excl)) {
         *out += '!';
         *out += c;
       }
       break;
-    case Kind::kNotWord: *out += "!" + a.text; break;
-    case Kind::kNotEnding: *out += "!-" + a.text; break;
+    case Kind::kNotWord:
+      *out += '!';
+      *out += text;
+      break;
+    case Kind::kNotEnding:
+      *out += "!-";
+      *out += text;
+      break;
     case Kind::kOr:
       *out += "or ";
-      WriteConj(a.alts[0].all, out);
+      WriteConj(t, AtomsOf(t, t.alts[a.alts.first].all), out);
       break;
     case Kind::kField:
       *out += kFieldNames[a.field];
@@ -557,7 +584,7 @@ void WriteAtom(const Atom& a, std::string* out) {
     case Kind::kNextText:
       *out += "next";
       WriteOp(a, out);
-      *out += a.text;
+      *out += text;
       break;
     case Kind::kNextType:
       *out += "next.type";
@@ -580,32 +607,33 @@ void WriteAtom(const Atom& a, std::string* out) {
       *out += static_cast<char>(a.value);
       *out += ')';
       break;
-    case Kind::kAny:
+    case Kind::kAny: {
       *out += '{';
-      for (std::size_t i = 0; i < a.alts.size(); ++i) {
-        if (i > 0) *out += ", ";
-        if (a.alts[i].paren) *out += '(';
-        WriteConj(a.alts[i].all, out);
-        if (a.alts[i].paren) *out += ')';
+      bool first = true;
+      for (const ci::Alt& alt : AltsOf(t, a.alts)) {
+        if (!first) *out += ", ";
+        first = false;
+        if (alt.paren) *out += '(';
+        WriteConj(t, AtomsOf(t, alt.all), out);
+        if (alt.paren) *out += ')';
       }
       *out += '}';
       break;
+    }
   }
 }
 
-void WriteConj(const std::vector<Atom>& all, std::string* out) {
+// Atoms joined by sep.
+void WriteJoined(const ci::Table& t, Atoms all, std::string_view sep, std::string* out) {
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i > 0) *out += " and ";
-    WriteAtom(all[i], out);
+    if (i > 0) *out += sep;
+    WriteAtom(t, all[i], out);
   }
 }
 
-void WriteList(const std::vector<Atom>& items, std::string* out) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) *out += ", ";
-    WriteAtom(items[i], out);
-  }
-}
+void WriteConj(const ci::Table& t, Atoms all, std::string* out) { WriteJoined(t, all, " and ", out); }
+
+void WriteList(const ci::Table& t, Atoms items, std::string* out) { WriteJoined(t, items, ", ", out); }
 
 // ---------------------------------------------------------------------------
 // Lines of the table.
@@ -802,92 +830,67 @@ bool ReadSection(std::string_view s, Line* line) {
   return ReadCondition(s.substr(when + 7), &line->guard);
 }
 
-void WritePart(const Part& p, std::string* out) {
+void WritePart(const ci::Table& t, const ci::Part& p, std::string* out) {
   if (p.ing == kIngBoth) *out += "ING: ";
   if (p.ing == kIng1) *out += "ING1: ";
   if (p.ing == kIng2) *out += "ING2: ";
-  if (p.has_list) WriteList(p.list, out);
+  if (p.has_list) WriteList(t, AtomsOf(t, p.list), out);
   if (p.has_except) {
     *out += p.has_list ? " except " : "except ";
-    WriteList(p.except, out);
+    WriteList(t, AtomsOf(t, p.except), out);
   }
   if (p.has_when) {
     *out += (p.has_list || p.has_except) ? "; when " : "when ";
-    WriteConj(p.when, out);
+    WriteConj(t, AtomsOf(t, p.when), out);
   }
 }
 
-void WriteLine(const Line& l, std::string* out) {
+void WriteLine(const ci::Table& t, const ci::Line& l, std::string* out) {
   if (l.section) {
-    *out += "# " + l.name;
+    *out += "# ";
+    *out += Str(t, l.name);
     if (l.guarded) {
       *out += "; when ";
-      WriteConj(l.guard, out);
+      WriteConj(t, AtomsOf(t, l.guard), out);
     }
     *out += '\n';
     return;
   }
   *out += "- ";
-  *out += l.has_concept ? "\"" + l.concept_text + "\"" : std::string("(no console line)");
-  if (!l.marks.empty()) {
+  if (l.has_concept) {
+    *out += '"';
+    *out += Str(t, l.concept_text);
+    *out += '"';
+  } else {
+    *out += "(no console line)";
+  }
+  if (l.marks.count > 0) {
     *out += " [";
-    for (std::size_t i = 0; i < l.marks.size(); ++i) {
-      const Mark& m = l.marks[i];
+    for (std::uint32_t i = 0; i < l.marks.count; ++i) {
+      const ci::Mark& m = t.marks[l.marks.first + i];
       if (i > 0) *out += "; ";
       switch (m.kind) {
         case 'n': *out += "no leading blank"; break;
         case 'w': *out += "two blanks before the concept"; break;
         case 'd': *out += "digmark"; break;
         default:
-          *out += m.kind;
-          if (m.quoted) *out += ": \"" + m.text + "\"";
+          *out += static_cast<char>(m.kind);
+          if (m.quoted) {
+            *out += ": \"";
+            *out += Str(t, m.text);
+            *out += '"';
+          }
       }
     }
     *out += ']';
   }
   *out += ": ";
-  for (std::size_t i = 0; i < l.parts.size(); ++i) {
+  for (std::uint32_t i = 0; i < l.parts.count; ++i) {
     if (i > 0) *out += " | ";
-    WritePart(l.parts[i], out);
+    WritePart(t, t.parts[l.parts.first + i], out);
   }
   *out += '\n';
 }
-
-// The bits of one grammar word that a rule's conditions fix: the word
-// masked must equal want.
-struct GramTest {
-  int g;
-  std::uint32_t mask;
-  std::uint32_t want;
-};
-
-// What the index search reads of a rule before its conditions, kept small
-// and together by rule number: its section, and the first few of its
-// grammar tests (all of which the word must pass; the conditions test the
-// rest).
-constexpr int kQuickGramTests = 3;
-struct RuleQuick {
-  int section = 0;
-  int gram_count = 0;
-  GramTest gram[kQuickGramTests] = {};
-};
-
-// One rule of the table.
-struct Rule {
-  const Part* part;
-  Ing ing;  // kIngNone, kIng1 or kIng2
-  int section;
-  int outputs;
-  // A list of words, endings, stems and "or" items only, with a word,
-  // ending or stem among them (filed in the index) and no empty word: its
-  // stems and "or" items.  A word or ending of such a list that holds is
-  // found through the index, so when the index found neither, the list
-  // holds exactly when one of these does.
-  bool byStems = false;
-  std::vector<const Atom*> stems = {};
-  // Its conditions read the next word or the sentence's end character.
-  bool context = false;
-};
 
 // How much of a rule's word list is still to be read.
 enum class ListTest { kAll, kStemsOnly, kHolds };
@@ -895,16 +898,17 @@ enum class ListTest { kAll, kStemsOnly, kHolds };
 // Collects the grammar fields "eW.B=v" and "eW.B-C=v" of the conjunction.
 // A field that overlaps one taken already, or whose value does not fit its
 // bits, is left to the full test.
-std::vector<GramTest> GramTests(const std::vector<Atom>& when) {
-  std::vector<GramTest> out;
-  for (const Atom& a : when) {
-    if (a.kind != Kind::kEgram || a.ne || a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) continue;
+std::vector<ci::GramTest> GramTests(Atoms when) {
+  std::vector<ci::GramTest> out;
+  for (const ci::Atom& a : when) {
+    if (static_cast<Kind>(a.kind) != Kind::kEgram || a.ne || a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32)
+      continue;
     const int width = a.hi - a.lo + 1;
     const std::uint32_t bits = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
     if ((a.value & ~bits) != 0) continue;
     const std::uint32_t mask = bits << a.lo;
-    auto t = std::find_if(out.begin(), out.end(), [&](const GramTest& e) { return e.g == a.gw; });
-    if (t == out.end()) t = out.insert(out.end(), GramTest{a.gw, 0, 0});
+    auto t = std::find_if(out.begin(), out.end(), [&](const ci::GramTest& e) { return e.g == a.gw; });
+    if (t == out.end()) t = out.insert(out.end(), ci::GramTest{a.gw, 0, 0});
     if ((t->mask & mask) != 0) continue;
     t->mask |= mask;
     t->want |= a.value << a.lo;
@@ -912,15 +916,15 @@ std::vector<GramTest> GramTests(const std::vector<Atom>& when) {
   return out;
 }
 
-bool GramTestsPass(const RuleQuick& q, const in_word* w) {
+bool GramTestsPass(const ci::Quick& q, const in_word* w) {
   for (int i = 0; i < q.gram_count; ++i) {
-    const GramTest& t = q.gram[i];
+    const ci::GramTest& t = q.gram[i];
     if ((w->egram.w[t.g] & t.mask) != t.want) return false;
   }
   return true;
 }
 
-bool IngHolds(Ing ing, const in_word* w) {
+bool IngHolds(int ing, const in_word* w) {
   if (ing == kIng1) return w->ingmark != 1 && (w->number == 1 || w->person == 1);
   if (ing == kIng2) return w->ingmark == 1 && w->number == 0 && w->person == 3;
   return true;
@@ -928,38 +932,39 @@ bool IngHolds(Ing ing, const in_word* w) {
 
 // Whether a condition reads more than the word itself: the next word or
 // the character that ended the sentence.
-bool ReadsContext(const std::vector<Atom>& atoms) {
-  for (const Atom& a : atoms) {
-    switch (a.kind) {
+bool ReadsContext(const ci::Table& t, Atoms atoms) {
+  for (const ci::Atom& a : atoms) {
+    switch (static_cast<Kind>(a.kind)) {
       case Kind::kNextText:
       case Kind::kNextType:
       case Kind::kNextEgram:
       case Kind::kEnd: return true;
       default: break;
     }
-    for (const Alt& alt : a.alts)
-      if (ReadsContext(alt.all)) return true;
+    for (const ci::Alt& alt : AltsOf(t, a.alts))
+      if (ReadsContext(t, AtomsOf(t, alt.all))) return true;
   }
   return false;
 }
 
-bool AnyUnindexedHolds(const std::vector<const Atom*>& stems, const Subject& x) {
-  for (const Atom* a : stems)
-    if (AtomHolds(*a, x)) return true;
+// The stem and "or" items of a rule's list (atom numbers).
+bool AnyUnindexedHolds(ci::Range stems, const Subject& x) {
+  for (std::uint32_t i = 0; i < stems.count; ++i)
+    if (AtomHolds(x.t->atoms[x.t->refs[stems.first + i]], x)) return true;
   return false;
 }
 
 // list: how much of the word list is read (kHolds: none, it is known to hold).
-bool RuleHolds(const Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
+bool RuleHolds(const ci::Rule& r, const Subject& x, ListTest list = ListTest::kAll) {
   CONCEPT_COUNT(kCountConceptTests);
   if (!IngHolds(r.ing, x.w)) return false;
-  const Part& p = *r.part;
-  if (p.has_when && !ConjHolds(p.when, x)) return false;
+  const ci::Part& p = x.t->parts[r.part];
+  if (p.has_when && !ConjHolds(AtomsOf(*x.t, p.when), x)) return false;
   if (p.has_list) {
-    if (list == ListTest::kAll && !AnyHolds(p.list, x)) return false;
+    if (list == ListTest::kAll && !AnyHolds(AtomsOf(*x.t, p.list), x)) return false;
     if (list == ListTest::kStemsOnly && !AnyUnindexedHolds(r.stems, x)) return false;
   }
-  if (p.has_except && AnyHolds(p.except, x)) return false;
+  if (p.has_except && AnyHolds(AtomsOf(*x.t, p.except), x)) return false;
   return true;
 }
 
@@ -974,12 +979,13 @@ void AddHit(std::vector<int>* v, int n) {
 }
 
 // Hits (2n) of the rules of an index entry.
-void AddHits(std::vector<int>* hits, const std::vector<int>& rules) {
-  for (int n : rules) hits->push_back(2 * n);
+void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range rules) {
+  for (std::uint32_t i = 0; i < rules.count; ++i) hits->push_back(2 * t.ints[rules.first + i]);
 }
 
-Subject MakeSubject(const in_word* A, short endch) {
+Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
   Subject x;
+  x.t = &t;
   x.w = A;
   x.text = TextOf(A);
   x.len = A->len;
@@ -990,53 +996,261 @@ Subject MakeSubject(const in_word* A, short endch) {
   return x;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
 // Adds the fields and grammar bits of the word that the atoms read (the
 // next word's aside) to the masks.
-void ReadMasks(const std::vector<Atom>& atoms, bool* fields, GramBlock* gram) {
-  for (const Atom& a : atoms) {
-    if (a.kind == Kind::kField && a.field < kFieldCount) fields[a.field] = true;
-    if (a.kind == Kind::kEgram && a.gw < kGramWords) {
-      for (int b = a.lo; b <= a.hi && b < 32; ++b) gram->w[a.gw] |= 1u << b;
+void ReadMasks(const ci::Table& t, Atoms atoms, unsigned char* fields, std::uint32_t* gram) {
+  for (const ci::Atom& a : atoms) {
+    if (static_cast<Kind>(a.kind) == Kind::kField && a.field < kFieldCount) fields[a.field] = 1;
+    if (static_cast<Kind>(a.kind) == Kind::kEgram && a.gw < kGramWords) {
+      for (int b = a.lo; b <= a.hi && b < 32; ++b) gram[a.gw] |= 1u << b;
     }
-    for (const Alt& alt : a.alts) ReadMasks(alt.all, fields, gram);
+    for (const ci::Alt& alt : AltsOf(t, a.alts)) ReadMasks(t, AtomsOf(t, alt.all), fields, gram);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The loaded form built from the parsed lines.
+
+// The arrays of a table loaded from its text, and the views of them.
+struct Store {
+  TextPool pool;
+  std::vector<ci::Atom> atoms;
+  std::vector<ci::Alt> alts;
+  std::vector<ci::Part> parts;
+  std::vector<ci::Mark> marks;
+  std::vector<ci::Line> lines;
+  std::vector<ci::Outputs> outputs;
+  std::vector<TextRef> streams;
+  std::vector<ci::Section> sections;
+  std::vector<ci::Rule> rules;
+  std::vector<ci::Quick> quick;
+  std::vector<std::uint32_t> refs;
+  std::vector<std::int32_t> ints;
+  TextIndex words;
+  std::vector<ci::Range> word_rules;
+  TextIndex endings;
+  std::vector<ci::Range> ending_rules;
+  std::vector<std::uint32_t> ending_sizes;
+  std::vector<ci::Range> stems = std::vector<ci::Range>(256, ci::Range{0, 0});
+  std::vector<ci::Range> bits;
+  std::vector<ci::FieldRows> fields;
+  std::vector<ci::Range> field_rows;
+  ci::Range always = {0, 0};
+  std::vector<unsigned char> field_read = std::vector<unsigned char>(kFieldCount, 0);
+  std::vector<std::uint32_t> gram_read = std::vector<std::uint32_t>(kGramWords, 0);
+  bool memo_usable = true;
+
+  TextRef Put(std::string_view s) { return pool.Put(s); }
+  ci::Range PutInts(const std::vector<int>& v) { return ::PutInts(&ints, v); }
+
+  // The atoms side by side, their alternatives' atoms after them.
+  ci::Range PutAtoms(const std::vector<Atom>& v) {
+    const ci::Range r{static_cast<std::uint32_t>(atoms.size()), static_cast<std::uint32_t>(v.size())};
+    atoms.resize(atoms.size() + v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const Atom& a = v[i];
+      ci::Atom f{static_cast<unsigned char>(a.kind), a.ne, a.range, a.paren, a.field, a.gw, a.lo, a.hi,
+                 a.value, Put(a.text), Put(a.stem), Put(a.excl), {0, 0}};
+      f.alts = {static_cast<std::uint32_t>(alts.size()), static_cast<std::uint32_t>(a.alts.size())};
+      alts.resize(alts.size() + a.alts.size());
+      for (std::size_t k = 0; k < a.alts.size(); ++k) {
+        const ci::Range all = PutAtoms(a.alts[k].all);
+        alts[f.alts.first + k] = ci::Alt{a.alts[k].paren, all};
+      }
+      atoms[r.first + i] = f;
+    }
+    return r;
+  }
+
+  void PutLine(const Line& l, const ConceptOutputs* o) {
+    ci::Line f{l.section, l.guarded, l.has_concept, Put(l.name), PutAtoms(l.guard), Put(l.concept_text),
+               {static_cast<std::uint32_t>(marks.size()), static_cast<std::uint32_t>(l.marks.size())},
+               {0, 0}, l.outputs};
+    for (const Mark& m : l.marks) marks.push_back(ci::Mark{static_cast<unsigned char>(m.kind), m.quoted, Put(m.text)});
+    std::vector<ci::Part> ps;
+    for (const Part& p : l.parts)
+      ps.push_back(ci::Part{p.ing, p.has_list, p.has_except, p.has_when, PutAtoms(p.list), PutAtoms(p.except),
+                            PutAtoms(p.when)});
+    f.parts = {static_cast<std::uint32_t>(parts.size()), static_cast<std::uint32_t>(ps.size())};
+    parts.insert(parts.end(), ps.begin(), ps.end());
+    lines.push_back(f);
+    if (o == nullptr) return;
+    ci::Outputs g{o->form, o->digmark, Put(o->concept_text), Put(o->meaning), Put(o->theme),
+                  {static_cast<std::uint32_t>(streams.size()), static_cast<std::uint32_t>(o->stream.size())}};
+    for (const std::string& s : o->stream) streams.push_back(Put(s));
+    outputs.push_back(g);
+  }
+
+  void Build();
+  ci::Table View() const;
+};
+
+// The rules, sections and index of the lines put.
+void Store::Build() {
+  const ci::Table t = View();
+  int section = -1;
+  for (std::uint32_t li = 0; li < lines.size(); ++li) {
+    const ci::Line& l = lines[li];
+    if (l.section) {
+      ++section;
+      const int next = static_cast<int>(rules.size()) + 1;
+      sections.push_back(ci::Section{li, next, next - 1});
+      continue;
+    }
+    for (std::uint32_t pi = l.parts.first; pi < l.parts.first + l.parts.count; ++pi) {
+      const ci::Part& p = parts[pi];
+      if (p.ing == kIngBoth) {
+        rules.push_back(ci::Rule{pi, kIng1, 0, 0, section, l.outputs, {0, 0}});
+        rules.push_back(ci::Rule{pi, kIng2, 0, 0, section, l.outputs, {0, 0}});
+      } else {
+        rules.push_back(ci::Rule{pi, p.ing, 0, 0, section, l.outputs, {0, 0}});
+      }
+      sections[section].last = static_cast<int>(rules.size());
+    }
+  }
+  for (const ci::Section& s : sections) {
+    const ci::Line& l = lines[s.line];
+    if (l.guarded && ReadsContext(t, AtomsOf(t, l.guard))) memo_usable = false;
+  }
+  // The ING rules read these three fields.
+  field_read[kIngmark] = field_read[kNumber] = field_read[kPerson] = 1;
+  for (const ci::Line& l : lines) {
+    ReadMasks(t, AtomsOf(t, l.guard), field_read.data(), gram_read.data());
+    for (const ci::Part& p : PartsOf(t, l.parts)) {
+      ReadMasks(t, AtomsOf(t, p.list), field_read.data(), gram_read.data());
+      ReadMasks(t, AtomsOf(t, p.except), field_read.data(), gram_read.data());
+      ReadMasks(t, AtomsOf(t, p.when), field_read.data(), gram_read.data());
+    }
+  }
+  std::vector<std::vector<int>> bit_rules(kGramWords * 32);
+  std::vector<std::vector<int>> word_lists, ending_lists;
+  std::vector<int> stem_lists[256];
+  std::vector<std::pair<int, std::vector<std::vector<int>>>> field_lists;
+  std::vector<int> always_list;
+  std::size_t word_items = 0, ending_items = 0;
+  for (const ci::Rule& r : rules) {
+    for (const ci::Atom& a : AtomsOf(t, parts[r.part].list)) {
+      word_items += static_cast<Kind>(a.kind) == Kind::kWord;
+      ending_items += static_cast<Kind>(a.kind) == Kind::kEnding;
+    }
+  }
+  words.Reserve(word_items);
+  word_lists.reserve(word_items);
+  endings.Reserve(ending_items);
+  ending_lists.reserve(ending_items);
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const ci::Part& p = parts[rules[i].part];
+    const Atoms list = AtomsOf(t, p.list);
+    ci::Quick q{rules[i].section, 0, {}};
+    if (p.has_when) {
+      for (const ci::GramTest& g : GramTests(AtomsOf(t, p.when))) {
+        if (q.gram_count < ci::kQuickGramTests) q.gram[q.gram_count++] = g;
+      }
+    }
+    quick.push_back(q);
+    rules[i].context = ReadsContext(t, AtomsOf(t, p.when)) || ReadsContext(t, list) ||
+                       ReadsContext(t, AtomsOf(t, p.except));
+    // A list with "or" items is filed in the index for its words, endings
+    // and stems, and like a rule without a list for its "or" items.
+    bool indexed = false, ors = false, others = false;
+    for (const ci::Atom& a : list) {
+      const Kind k = static_cast<Kind>(a.kind);
+      if (k == Kind::kWord || k == Kind::kEnding || (k == Kind::kStem && a.stem.len > 0))
+        indexed = true;
+      else if (k == Kind::kOr)
+        ors = true;
+      else
+        others = true;
+    }
+    if (others) indexed = false;
+    if (!indexed || ors) {
+      const ci::Atom* bit = nullptr;
+      const ci::Atom* field = nullptr;
+      for (const ci::Atom& a : AtomsOf(t, p.when)) {
+        const Kind k = static_cast<Kind>(a.kind);
+        if (k == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
+          bit = &a;
+          break;
+        }
+        if (field == nullptr && k == Kind::kField && !a.ne) field = &a;
+      }
+      if (bit != nullptr) {
+        bit_rules[bit->gw * 32 + bit->lo].push_back(n);
+      } else if (field != nullptr) {
+        auto f = std::find_if(field_lists.begin(), field_lists.end(),
+                              [&](const auto& e) { return e.first == field->field; });
+        if (f == field_lists.end())
+          f = field_lists.insert(field_lists.end(), {field->field, std::vector<std::vector<int>>(256)});
+        f->second[field->value & 0xFF].push_back(n);
+      } else {
+        always_list.push_back(n);
+      }
+      if (!indexed) continue;
+    }
+    rules[i].by_stems = 1;
+    rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
+    for (const ci::Atom& a : list) {
+      const Kind k = static_cast<Kind>(a.kind);
+      if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
+      if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
+    }
+    rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
+    for (const ci::Atom& a : list) {
+      const Kind k = static_cast<Kind>(a.kind);
+      if (k == Kind::kWord) {
+        const int w = words.Add(LowerKey(Str(t, a.text)));
+        if (static_cast<std::size_t>(w) == word_lists.size()) word_lists.emplace_back();
+        AddHit(&word_lists[static_cast<std::size_t>(w)], n);
+      } else if (k == Kind::kStem) {
+        // The pool's NUL stands for the first letter of an empty stem.
+        AddHit(&stem_lists[static_cast<unsigned char>(pool.bytes[a.stem.off])], n);
+      } else if (k == Kind::kEnding) {
+        const int e = endings.Add(Str(t, a.text));
+        if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
+        AddHit(&ending_lists[static_cast<std::size_t>(e)], n);
+        if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.len) == ending_sizes.end())
+          ending_sizes.push_back(a.text.len);
+      }
+    }
+  }
+  std::sort(ending_sizes.begin(), ending_sizes.end());
+  for (const std::vector<int>& v : word_lists) word_rules.push_back(PutInts(v));
+  for (const std::vector<int>& v : ending_lists) ending_rules.push_back(PutInts(v));
+  for (int c = 0; c < 256; ++c) stems[c] = PutInts(stem_lists[c]);
+  for (const std::vector<int>& v : bit_rules) bits.push_back(PutInts(v));
+  for (const auto& f : field_lists) {
+    fields.push_back(ci::FieldRows{f.first, static_cast<std::uint32_t>(field_rows.size())});
+    for (const std::vector<int>& v : f.second) field_rows.push_back(PutInts(v));
+  }
+  always = PutInts(always_list);
+}
+
+ci::Table Store::View() const {
+  return ci::Table{pool.bytes.data(),         pool.bytes.size(),         atoms.data(),        atoms.size(),
+                   alts.data(),         alts.size(),         parts.data(),        parts.size(),
+                   marks.data(),        marks.size(),        lines.data(),        lines.size(),
+                   outputs.data(),      outputs.size(),      streams.data(),      streams.size(),
+                   sections.data(),     sections.size(),     rules.data(),        rules.size(),
+                   quick.data(),        refs.data(),         refs.size(),         ints.data(),
+                   ints.size(),         words.View(),        word_rules.data(),   endings.View(),
+                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.data(),
+                   bits.data(),         bits.size(),         fields.data(),       fields.size(),
+                   field_rows.data(),   field_rows.size(),   always,              field_read.data(),
+                   field_read.size(),   gram_read.data(),    gram_read.size(),    memo_usable};
 }
 
 }  // namespace
 
 struct ConceptTable::Impl {
-  std::vector<Line> lines;
-  std::vector<ConceptSection> sections;
-  std::vector<const Line*> section_lines;
-  std::vector<ConceptOutputs> outputs;
-  std::vector<Rule> rules;  // rule n at [n - 1]
-  std::vector<int> output_of;  // rules[n - 1].outputs, at [n - 1], kept small and together
-  std::vector<RuleQuick> quick;  // rule n at [n - 1]
+  // The arrays of a table loaded from its text; null for a table compiled
+  // into the program, whose arrays t points at.
+  std::unique_ptr<Store> store;
+  ci::Table t;
 
-  // The index: rules whose word list holds only words, endings and stems,
-  // under each of them (a stem under its first letter, which the
-  // information text must hold at the stem index); the rules that must
-  // always be tested (no list, or a list with "or", and no grammar bit or
-  // field value to file them under).
-  TextIndex words;
-  std::vector<std::vector<int>> word_rules;    // by the number of the word
-  TextIndex endings;
-  std::vector<std::vector<int>> ending_rules;  // by the number of the ending
-  std::vector<std::size_t> ending_sizes;  // ascending
-  std::vector<int> stems[256];
-  // Rules without an indexed list whose conditions need a grammar bit set:
-  // under that bit (word * 32 + bit).
-  std::vector<std::vector<int>> bits;
-  // Rules without an indexed list or a grammar bit whose conditions need a
-  // field to have a value: by field, then by value (a byte).
-  std::vector<std::pair<int, std::vector<std::vector<int>>>> fields;
-  std::vector<int> always;
+  // The public records, made when first asked for.
+  mutable std::vector<ConceptOutputs> outputs;
+  mutable std::vector<ConceptSection> sections;
 
   // What the index and the word's own fields decide for a word: rule n,
   // and how much of it is still to be tested.  kFired: it fires whatever
@@ -1058,11 +1272,6 @@ struct ConceptTable::Impl {
     std::uint32_t key_size;    // 0: the slot is free
     std::uint32_t steps_size;
   };
-  bool memo_usable = true;
-  // The fields and grammar bits of the word that some condition reads: the
-  // key holds only these (ReadMasks).
-  bool field_read[kFieldCount] = {};
-  GramBlock gram_read = {};
   mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
   mutable std::size_t memo_count = 0;
   // A record per word: its steps, then its key in as many steps' room as
@@ -1074,166 +1283,58 @@ struct ConceptTable::Impl {
   mutable std::vector<int> hits;
   mutable std::vector<char> open;
 
+  // An empty table.
+  Impl() : store(std::make_unique<Store>()) {
+    store->Build();
+    t = store->View();
+  }
+  explicit Impl(const ci::Table& image) : t(image) {}
+
   const MemoSlot* Remembered(const Subject& x) const;
   int Load(const char* data, std::size_t size);
-  void Build();
   void Steps(const Subject& x, std::vector<Step>* steps) const;
   void Match(const Subject& x, std::vector<int>* fired) const;
 };
 
 int ConceptTable::Impl::Load(const char* data, std::size_t size) {
   std::string_view text(data != nullptr ? data : "", data != nullptr ? size : 0);
+  auto s = std::make_unique<Store>();
   int number = 0;
+  bool in_section = false;
   while (!text.empty()) {
     ++number;
     std::size_t end = text.find('\n');
-    std::string_view s = text.substr(0, end);
+    std::string_view line_text = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    if (!line_text.empty() && line_text.back() == '\r') line_text.remove_suffix(1);
     Line line;
-    bool ok = false;
-    if (s.substr(0, 2) == "# ") {
-      ok = ReadSection(s, &line);
-    } else if (s.substr(0, 2) == "- " && !sections.empty()) {
-      ConceptOutputs o;
-      ok = ReadEntry(s, &line) && MakeOutputs(line, &o);
-      line.outputs = static_cast<int>(outputs.size());
-      outputs.push_back(std::move(o));
+    ConceptOutputs o;
+    bool ok = false, entry = false;
+    if (line_text.substr(0, 2) == "# ") {
+      ok = ReadSection(line_text, &line);
+    } else if (line_text.substr(0, 2) == "- " && in_section) {
+      entry = true;
+      ok = ReadEntry(line_text, &line) && MakeOutputs(line, &o);
+      line.outputs = static_cast<int>(s->outputs.size());
     }
     if (!ok) return number;
-    lines.push_back(std::move(line));
-    if (lines.back().section) {
-      ConceptSection sec;
-      sec.name = lines.back().name;
-      sec.guarded = lines.back().guarded;
-      sections.push_back(sec);
-    }
+    in_section = true;
+    s->PutLine(line, entry ? &o : nullptr);
   }
-  Build();
+  s->Build();
+  store = std::move(s);
+  t = store->View();
   return 0;
-}
-
-void ConceptTable::Impl::Build() {
-  int section = -1;
-  for (const Line& l : lines) {
-    if (l.section) {
-      ++section;
-      section_lines.push_back(&l);
-      sections[section].first = static_cast<int>(rules.size()) + 1;
-      sections[section].last = static_cast<int>(rules.size());
-      continue;
-    }
-    for (const Part& p : l.parts) {
-      if (p.ing == kIngBoth) {
-        rules.push_back(Rule{&p, kIng1, section, l.outputs});
-        rules.push_back(Rule{&p, kIng2, section, l.outputs});
-      } else {
-        rules.push_back(Rule{&p, p.ing, section, l.outputs});
-      }
-      sections[section].last = static_cast<int>(rules.size());
-    }
-  }
-  for (const Rule& r : rules) output_of.push_back(r.outputs);
-  for (const Line* l : section_lines)
-    if (l->guarded && ReadsContext(l->guard)) memo_usable = false;
-  // The ING rules read these three fields.
-  field_read[kIngmark] = field_read[kNumber] = field_read[kPerson] = true;
-  for (const Line& l : lines) {
-    ReadMasks(l.guard, field_read, &gram_read);
-    for (const Part& p : l.parts) {
-      ReadMasks(p.list, field_read, &gram_read);
-      ReadMasks(p.except, field_read, &gram_read);
-      ReadMasks(p.when, field_read, &gram_read);
-    }
-  }
-  bits.assign(kGramWords * 32, std::vector<int>());
-  std::size_t word_items = 0, ending_items = 0;
-  for (const Rule& r : rules) {
-    for (const Atom& a : r.part->list) {
-      word_items += a.kind == Kind::kWord;
-      ending_items += a.kind == Kind::kEnding;
-    }
-  }
-  words.Reserve(word_items);
-  word_rules.reserve(word_items);
-  endings.Reserve(ending_items);
-  ending_rules.reserve(ending_items);
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const Part& p = *rules[i].part;
-    RuleQuick q;
-    q.section = rules[i].section;
-    if (p.has_when) {
-      for (const GramTest& t : GramTests(p.when)) {
-        if (q.gram_count < kQuickGramTests) q.gram[q.gram_count++] = t;
-      }
-    }
-    quick.push_back(q);
-    rules[i].context = ReadsContext(p.when) || ReadsContext(p.list) || ReadsContext(p.except);
-    // A list with "or" items is filed in the index for its words, endings
-    // and stems, and like a rule without a list for its "or" items.
-    bool indexed = false, ors = false, others = false;
-    for (const Atom& a : p.list) {
-      if (a.kind == Kind::kWord || a.kind == Kind::kEnding || (a.kind == Kind::kStem && !a.stem.empty()))
-        indexed = true;
-      else if (a.kind == Kind::kOr)
-        ors = true;
-      else
-        others = true;
-    }
-    if (others) indexed = false;
-    if (!indexed || ors) {
-      const Atom* bit = nullptr;
-      const Atom* field = nullptr;
-      for (const Atom& a : p.when) {
-        if (a.kind == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
-          bit = &a;
-          break;
-        }
-        if (field == nullptr && a.kind == Kind::kField && !a.ne) field = &a;
-      }
-      if (bit != nullptr) {
-        bits[bit->gw * 32 + bit->lo].push_back(n);
-      } else if (field != nullptr) {
-        auto f = std::find_if(fields.begin(), fields.end(),
-                              [&](const auto& e) { return e.first == field->field; });
-        if (f == fields.end()) f = fields.insert(fields.end(), {field->field, std::vector<std::vector<int>>(256)});
-        f->second[field->value & 0xFF].push_back(n);
-      } else {
-        always.push_back(n);
-      }
-      if (!indexed) continue;
-    }
-    rules[i].byStems = true;
-    for (const Atom& a : p.list) {
-      if (a.kind == Kind::kStem || a.kind == Kind::kOr) rules[i].stems.push_back(&a);
-      if (a.kind == Kind::kWord && a.text.empty()) rules[i].byStems = false;
-    }
-    for (const Atom& a : p.list) {
-      if (a.kind == Kind::kWord) {
-        const int w = words.Add(LowerKey(a.text));
-        if (static_cast<std::size_t>(w) == word_rules.size()) word_rules.emplace_back();
-        AddHit(&word_rules[static_cast<std::size_t>(w)], n);
-      } else if (a.kind == Kind::kStem) {
-        AddHit(&stems[static_cast<unsigned char>(a.stem[0])], n);
-      } else if (a.kind == Kind::kEnding) {
-        const int e = endings.Add(a.text);
-        if (static_cast<std::size_t>(e) == ending_rules.size()) ending_rules.emplace_back();
-        AddHit(&ending_rules[static_cast<std::size_t>(e)], n);
-        if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.size()) == ending_sizes.end())
-          ending_sizes.push_back(a.text.size());
-      }
-    }
-  }
-  std::sort(ending_sizes.begin(), ending_sizes.end());
 }
 
 void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
   steps->clear();
   // Each guard is tested once; no rule changes a field a guard reads.
-  open.resize(sections.size());
-  for (std::size_t s = 0; s < sections.size(); ++s)
-    open[s] = !section_lines[s]->guarded || ConjHolds(section_lines[s]->guard, x);
+  open.resize(t.nsections);
+  for (std::size_t s = 0; s < t.nsections; ++s) {
+    const ci::Line& l = t.lines[t.sections[s].line];
+    open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
+  }
 
   // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
   // the word then equals or ends with an item of the rule's list, so the
@@ -1243,53 +1344,56 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
-    const int w = words.Find(std::string_view(lower, tl));
+    const int w = t.words.Find(std::string_view(lower, tl));
     if (w >= 0) {
-      for (int n : word_rules[static_cast<std::size_t>(w)]) hits.push_back(2 * n + 1);
+      const ci::Range r = t.word_rules[w];
+      for (std::uint32_t i = 0; i < r.count; ++i) hits.push_back(2 * t.ints[r.first + i] + 1);
     }
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
-    for (std::size_t size : ending_sizes) {
+    for (std::size_t k = 0; k < t.nending_sizes; ++k) {
+      const std::size_t size = t.ending_sizes[k];
       if (size > n) break;
-      const int e = endings.Find(x.text.substr(n - size, size));
+      const int e = t.endings.Find(x.text.substr(n - size, size));
       if (e < 0) continue;
       // A text that ends with a non-empty ending of the list passes it.
-      for (int r : ending_rules[static_cast<std::size_t>(e)]) hits.push_back(size > 0 ? 2 * r + 1 : 2 * r);
+      const ci::Range r = t.ending_rules[e];
+      for (std::uint32_t i = 0; i < r.count; ++i) {
+        const int rule = t.ints[r.first + i];
+        hits.push_back(size > 0 ? 2 * rule + 1 : 2 * rule);
+      }
     }
   }
-  if (x.stem < x.info.size()) {
-    const std::vector<int>& v = stems[static_cast<unsigned char>(x.info[x.stem])];
-    AddHits(&hits, v);
-  }
-  for (const auto& f : fields) {
-    const unsigned v = FieldValue(x.w, f.first);
-    if (v < f.second.size()) AddHits(&hits, f.second[v]);
+  if (x.stem < x.info.size()) AddHits(&hits, t, t.stems[static_cast<unsigned char>(x.info[x.stem])]);
+  for (std::size_t f = 0; f < t.nfields; ++f) {
+    const unsigned v = FieldValue(x.w, t.fields[f].field);
+    if (v < 256) AddHits(&hits, t, t.field_rows[t.fields[f].rows + v]);
   }
   for (int g = 0; g < kGramWords; ++g) {
-    for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1) {
-      const std::vector<int>& v = bits[g * 32 + std::countr_zero(word)];
-      AddHits(&hits, v);
-    }
+    for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1)
+      AddHits(&hits, t, t.bits[g * 32 + std::countr_zero(word)]);
   }
   std::sort(hits.begin(), hits.end());
 
   // Both lists are in table order; walk them together.
+  const std::int32_t* always = t.ints + t.always.first;
+  const std::size_t nalways = t.always.count;
   std::size_t h = 0, a = 0;
-  while (h < hits.size() || a < always.size()) {
+  while (h < hits.size() || a < nalways) {
     int n;
     bool listHolds = false;
-    if (h < hits.size() && (a >= always.size() || hits[h] / 2 <= always[a])) {
+    if (h < hits.size() && (a >= nalways || hits[h] / 2 <= always[a])) {
       n = hits[h] / 2;
       for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
-      if (a < always.size() && always[a] == n) ++a;
+      if (a < nalways && always[a] == n) ++a;
     } else {
       n = always[a++];
     }
-    const RuleQuick& q = quick[static_cast<std::size_t>(n) - 1];
+    const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
     if (!open[q.section] || !GramTestsPass(q, x.w)) continue;
-    const Rule& r = rules[n - 1];
-    const ListTest list = listHolds ? ListTest::kHolds : r.byStems ? ListTest::kStemsOnly : ListTest::kAll;
+    const ci::Rule& r = t.rules[n - 1];
+    const ListTest list = listHolds ? ListTest::kHolds : r.by_stems ? ListTest::kStemsOnly : ListTest::kAll;
     if (r.context)
       steps->push_back(Step{n, static_cast<int>(list)});
     else if (RuleHolds(r, x, list))
@@ -1302,14 +1406,15 @@ namespace {
 // Everything of the word that the conditions read, the context aside: the
 // fields and grammar bits that some condition reads, its text and stored
 // length, its information text.
-void MemoKey(const Subject& x, const bool* fields, const GramBlock& gram, std::string* key) {
+void MemoKey(const Subject& x, std::string* key) {
+  const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
   const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = fields[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
+  for (int f = 0; f < kFieldCount; ++f) *p++ = t.field_read[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
   GramBlock g;
-  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & gram.w[i];
+  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & t.gram_read[i];
   std::memcpy(p, &g, sizeof g);
   p += sizeof g;
   std::memcpy(p, &x.len, sizeof x.len);
@@ -1330,7 +1435,7 @@ constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 // The slot of the word in the memory, filled now when the word is new.
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
-  MemoKey(x, field_read, gram_read, &memo_key);
+  MemoKey(x, &memo_key);
   const std::uint64_t hash = TextHash64(memo_key);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
@@ -1380,7 +1485,7 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   fired->clear();
   const Step* steps;
   std::size_t count;
-  if (memo_usable) {
+  if (t.memo_usable) {
     const MemoSlot* m = Remembered(x);
     steps = memo_data.data() + m->record;
     count = m->steps_size;
@@ -1391,11 +1496,12 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   }
   for (std::size_t k = 0; k < count; ++k) {
     const Step& s = steps[k];
-    if (s.list == kFired || RuleHolds(rules[s.n - 1], x, static_cast<ListTest>(s.list))) fired->push_back(s.n);
+    if (s.list == kFired || RuleHolds(t.rules[s.n - 1], x, static_cast<ListTest>(s.list))) fired->push_back(s.n);
   }
 }
 
 ConceptTable::ConceptTable() : impl_(std::make_unique<Impl>()) {}
+ConceptTable::ConceptTable(const conceptimage::Table& image) : impl_(std::make_unique<Impl>(image)) {}
 ConceptTable::~ConceptTable() = default;
 
 int ConceptTable::Load(const char* data, std::size_t size) {
@@ -1405,45 +1511,72 @@ int ConceptTable::Load(const char* data, std::size_t size) {
   return status;
 }
 
+const conceptimage::Table& ConceptTable::Image() const { return impl_->t; }
+
 std::string ConceptTable::Print() const {
   std::string out;
-  for (const Line& l : impl_->lines) WriteLine(l, &out);
+  const ci::Table& t = impl_->t;
+  for (std::size_t i = 0; i < t.nlines; ++i) WriteLine(t, t.lines[i], &out);
   return out;
 }
 
-int ConceptTable::RuleCount() const { return static_cast<int>(impl_->rules.size()); }
+int ConceptTable::RuleCount() const { return static_cast<int>(impl_->t.nrules); }
 
 const ConceptOutputs& ConceptTable::Outputs(int n) const {
   static const ConceptOutputs none{std::string(), kConceptLineNone, {}, {}, {}, false};
   if (n < 1 || n > RuleCount()) return none;
-  return impl_->outputs[static_cast<std::size_t>(impl_->output_of[static_cast<std::size_t>(n) - 1])];
+  const ci::Table& t = impl_->t;
+  std::vector<ConceptOutputs>& all = impl_->outputs;
+  if (all.empty()) {
+    for (std::size_t i = 0; i < t.noutputs; ++i) {
+      const ci::Outputs& o = t.outputs[i];
+      ConceptOutputs& c = all.emplace_back();
+      c.concept_text = Str(t, o.concept_text);
+      c.form = static_cast<ConceptLineForm>(o.form);
+      c.meaning = Str(t, o.meaning);
+      c.theme = Str(t, o.theme);
+      for (std::uint32_t k = 0; k < o.stream.count; ++k) c.stream.emplace_back(Str(t, t.streams[o.stream.first + k]));
+      c.digmark = o.digmark != 0;
+    }
+  }
+  return all[static_cast<std::size_t>(t.rules[n - 1].outputs)];
 }
 
 int ConceptTable::SectionOf(int n) const {
   if (n < 1 || n > RuleCount()) return -1;
-  return impl_->rules[n - 1].section;
+  return impl_->t.rules[n - 1].section;
 }
 
-int ConceptTable::SectionCount() const { return static_cast<int>(impl_->sections.size()); }
+int ConceptTable::SectionCount() const { return static_cast<int>(impl_->t.nsections); }
 
 const ConceptSection& ConceptTable::Section(int s) const {
   static const ConceptSection none;
   if (s < 0 || s >= SectionCount()) return none;
-  return impl_->sections[s];
+  const ci::Table& t = impl_->t;
+  std::vector<ConceptSection>& all = impl_->sections;
+  if (all.empty()) {
+    for (std::size_t i = 0; i < t.nsections; ++i) {
+      const ci::Line& l = t.lines[t.sections[i].line];
+      all.push_back(ConceptSection{std::string(Str(t, l.name)), l.guarded != 0, t.sections[i].first,
+                                   t.sections[i].last});
+    }
+  }
+  return all[static_cast<std::size_t>(s)];
 }
 
 void ConceptTable::Match(const in_word* A, short endch, std::vector<int>* fired) const {
   fired->clear();
   if (A == nullptr) return;
-  impl_->Match(MakeSubject(A, endch), fired);
+  impl_->Match(MakeSubject(impl_->t, A, endch), fired);
 }
 
 bool ConceptTable::Holds(int n, const in_word* A, short endch) const {
   if (A == nullptr || n < 1 || n > RuleCount()) return false;
-  const Subject x = MakeSubject(A, endch);
-  const Rule& r = impl_->rules[n - 1];
-  const Line* sec = impl_->section_lines[r.section];
-  if (sec->guarded && !ConjHolds(sec->guard, x)) return false;
+  const ci::Table& t = impl_->t;
+  const Subject x = MakeSubject(t, A, endch);
+  const ci::Rule& r = t.rules[n - 1];
+  const ci::Line& sec = t.lines[t.sections[r.section].line];
+  if (sec.guarded && !ConjHolds(AtomsOf(t, sec.guard), x)) return false;
   return RuleHolds(r, x);
 }
 
@@ -1457,49 +1590,30 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
   CONCEPT_COUNT_N(kCountConceptFired, fired.size());
+  const ci::Table& t = impl_->t;
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {
-    const ConceptOutputs& o = Outputs(n);
+    const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
+    // Every text of the pool is followed by a NUL.
+    const char* concept_text = t.pool + o.concept_text.off;
     if (o.digmark) A->digmark = 1;
-    for (const std::string& s : o.stream) WriteResultLine(s.c_str());
+    for (std::uint32_t k = 0; k < o.stream.count; ++k) WriteResultLine(t.pool + t.streams[o.stream.first + k].off);
     switch (o.form) {
       case kConceptLineNone: break;
       case kConceptLineNormal:
-        std::printf(" \\%.*s\\=> %s\n", tl, A->text, o.concept_text.c_str());
+        std::printf(" \\%.*s\\=> %s\n", tl, A->text, concept_text);
         break;
       case kConceptLineNoBlank:
-        std::printf("\\%.*s\\=> %s\n", tl, A->text, o.concept_text.c_str());
+        std::printf("\\%.*s\\=> %s\n", tl, A->text, concept_text);
         break;
       case kConceptLineTwoBlanks:
-        std::printf(" \\%.*s\\=>  %s\n", tl, A->text, o.concept_text.c_str());
+        std::printf(" \\%.*s\\=>  %s\n", tl, A->text, concept_text);
         break;
     }
-    if (!o.meaning.empty() && meaning != nullptr) std::fprintf(meaning, "%s\n", o.meaning.c_str());
-    if (!o.theme.empty() && theme != nullptr) std::fprintf(theme, "%s\n", o.theme.c_str());
+    if (o.meaning.len > 0 && meaning != nullptr) std::fprintf(meaning, "%s\n", t.pool + o.meaning.off);
+    if (o.theme.len > 0 && theme != nullptr) std::fprintf(theme, "%s\n", t.pool + o.theme.off);
   }
   EndFileUse(meaning, "meaning.txt");
   EndFileUse(theme, "theme.txt");
   return static_cast<int>(fired.size());
-}
-
-namespace {
-
-const EmbeddedTableOne<ConceptTable>& Embedded() {
-  static const EmbeddedTableOne<ConceptTable> tables(
-      {concepts_concepts_txt, concepts_concepts_txt_size});
-  return tables;
-}
-
-}  // namespace
-
-const ConceptTable& ConceptRules() { return Embedded().table; }
-
-int ConceptTableStatus() { return Embedded().status; }
-
-void AttributeConcepts(in_word* A, short endch) {
-  // Punctuation is no word: a delimiter record whose tag is in the set of
-  // the rule ('#' for a full stop, '?', '-', an apostrophe) gets no concept
-  // and no "unknown word".
-  if (A == nullptr || A->kind == 'D') return;
-  ConceptRules().Attribute(A, endch);
 }

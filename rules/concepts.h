@@ -38,6 +38,9 @@
 #include <vector>
 
 struct in_word;
+namespace conceptimage {
+struct Table;
+}
 
 // How a rule shows its concept on the console.
 enum ConceptLineForm : unsigned char {
@@ -70,6 +73,9 @@ struct ConceptSection {
 class ConceptTable {
  public:
   ConceptTable();
+  // The table whose loaded form is image (rules/conceptimage.h): it is
+  // searched in place and must outlive the table.
+  explicit ConceptTable(const conceptimage::Table& image);
   ~ConceptTable();
   ConceptTable(const ConceptTable&) = delete;
   ConceptTable& operator=(const ConceptTable&) = delete;
@@ -81,6 +87,8 @@ class ConceptTable {
 
   // The table in its notation, every line ended by "\n".
   std::string Print() const;
+  // The loaded form (valid while the table lives and is not loaded again).
+  const conceptimage::Table& Image() const;
 
   int RuleCount() const;
   // Outputs and section of rule n (1 to RuleCount()).
@@ -111,9 +119,10 @@ class ConceptTable {
   std::unique_ptr<Impl> impl_;
 };
 
-// The program's concept table, loaded from the embedded data on first use.
+// The program's concept table, compiled into the program in its loaded form
+// (the build reads rules/tables/concepts.txt and stops on a bad line).
 const ConceptTable& ConceptRules();
-// 0 when the embedded table loaded, else the number of its first bad line.
+// 0: the program's table loaded (always so, since the build checks it).
 int ConceptTableStatus();
 
 // Built-in action 243 of pass 1: concept attribution of A (the word of the

@@ -1,23 +1,19 @@
 // Phrasal verbs.
 #include "rules/phrasal.h"
 
-#include "parser/pattern.h"
+#include "rules/actionimage.h"
 
-extern const unsigned char rules_tables_phrasal_txt[];
-extern const std::size_t rules_tables_phrasal_txt_size;
+// The loaded form the build made of rules/tables/phrasal.txt
+// (tools/tableimage.cpp).
+extern const actionimage::Table kPhrasalImage;
 
-namespace {
-
-const EmbeddedTableOne<ActionLists>& Loaded() {
-  static const EmbeddedTableOne<ActionLists> loaded(
-      {rules_tables_phrasal_txt, rules_tables_phrasal_txt_size});
-  return loaded;
+const ActionLists& PhrasalTable() {
+  // Held until the process ends and never taken apart.
+  static const ActionLists& lists = *new ActionLists(kPhrasalImage);
+  return lists;
 }
 
-}  // namespace
-
-const ActionLists& PhrasalTable() { return Loaded().table; }
-int PhrasalStatus() { return Loaded().status; }
+int PhrasalStatus() { return 0; }
 
 SentenceActionEnd Pass1Phrasal6(SentenceMatch& m) { return PhrasalTable().Run(6, m); }
 SentenceActionEnd Pass1Phrasal209(SentenceMatch& m) { return PhrasalTable().Run(209, m); }

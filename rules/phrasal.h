@@ -15,9 +15,10 @@
 #include "rules/actions.h"
 #include "rules/wordlists.h"
 
-// The phrasal-verb lists, loaded on first use.
+// The phrasal-verb lists, compiled into the program in their loaded form
+// (the build stops on a line that does not parse).
 const ActionLists& PhrasalTable();
-// 0 when that table loaded, else the line that did not parse.
+// 0: that table loaded (always so, since the build checks it).
 int PhrasalStatus();
 
 // Pass-1 action <value>.  Action 6 and 215 resume after the match, 209 at

@@ -1,14 +1,11 @@
-// Loads the sentence-rule tables from the data embedded at build time.
+// The sentence-rule tables, from the loaded form the build wrote of them.
 #include "rules/ruletables.h"
 
 #include <cstddef>
 
-extern const unsigned char rules_tables_sentence1_rules[];
-extern const std::size_t rules_tables_sentence1_rules_size;
-extern const unsigned char rules_tables_sentence2_rules[];
-extern const std::size_t rules_tables_sentence2_rules_size;
-extern const unsigned char rules_tables_sentence3_rules[];
-extern const std::size_t rules_tables_sentence3_rules_size;
+extern const PatternTableImage kSentence1RulesImage;
+extern const PatternTableImage kSentence2RulesImage;
+extern const PatternTableImage kSentence3RulesImage;
 
 namespace {
 
@@ -16,10 +13,7 @@ namespace {
 typedef EmbeddedTableSet<PatternTable, 3> SentenceTables;
 
 const SentenceTables& Tables() {
-  static const SentenceTables tables(
-      {{rules_tables_sentence1_rules, rules_tables_sentence1_rules_size},
-       {rules_tables_sentence2_rules, rules_tables_sentence2_rules_size},
-       {rules_tables_sentence3_rules, rules_tables_sentence3_rules_size}});
+  static const SentenceTables tables({&kSentence1RulesImage, &kSentence2RulesImage, &kSentence3RulesImage});
   return tables;
 }
 

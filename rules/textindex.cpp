@@ -22,15 +22,22 @@ std::uint64_t TextHash64(std::string_view text) {
   return h ^ (h >> 32);
 }
 
-int TextIndex::Find(std::string_view text, std::uint64_t hash) const {
-  if (slots_.empty()) return -1;
-  const std::size_t b = FilterBit(hash, filter_.size() * 64);
-  if (((filter_[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
-  const std::size_t mask = slots_.size() - 1;
+namespace {
+
+// The bit of the filter (bits in all) that a hash sets.
+std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
+
+}  // namespace
+
+int TextIndexView::Find(std::string_view text, std::uint64_t hash) const {
+  if (nslots == 0) return -1;
+  const std::size_t b = FilterBit(hash, nslots * 4);
+  if (((filter[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
+  const std::size_t mask = nslots - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
+    const TextSlot& s = slots[i];
     if (s.id < 0) return -1;
-    if (s.hash == hash && texts_[static_cast<std::size_t>(s.id)] == text) return s.id;
+    if (s.hash == hash && Text(s.id) == text) return s.id;
   }
 }
 
@@ -43,10 +50,11 @@ int TextIndex::Add(std::string_view text) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i].id >= 0) i = (i + 1) & mask;
-  slots_[i] = Slot{hash, static_cast<int>(texts_.size())};
+  slots_[i] = TextSlot{hash, static_cast<std::int32_t>(texts_.size())};
   const std::size_t b = FilterBit(hash, filter_.size() * 64);
   filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
-  texts_.emplace_back(text);
+  texts_.push_back(TextRef{static_cast<std::uint32_t>(pool_.size()), static_cast<std::uint32_t>(text.size())});
+  pool_.append(text);
   return slots_[i].id;
 }
 
@@ -60,11 +68,11 @@ void TextIndex::Reserve(std::size_t n) {
 void TextIndex::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
 
 void TextIndex::Rehash(std::size_t size) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(size, Slot{0, -1});
+  std::vector<TextSlot> old = std::move(slots_);
+  slots_.assign(size, TextSlot{0, -1});
   filter_.assign(slots_.size() * 4 / 64, 0);
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
+  for (const TextSlot& s : old) {
     if (s.id < 0) continue;
     const std::size_t b = FilterBit(s.hash, filter_.size() * 64);
     filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
@@ -72,4 +80,17 @@ void TextIndex::Rehash(std::size_t size) {
     while (slots_[i].id >= 0) i = (i + 1) & mask;
     slots_[i] = s;
   }
+}
+
+TextRef TextPool::Put(std::string_view s) {
+  const TextRef r{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(s.size())};
+  bytes.append(s);
+  bytes.push_back('\0');
+  return r;
+}
+
+RecordRange PutInts(std::vector<std::int32_t>* ints, const std::vector<int>& v) {
+  const RecordRange r{static_cast<std::uint32_t>(ints->size()), static_cast<std::uint32_t>(v.size())};
+  ints->insert(ints->end(), v.begin(), v.end());
+  return r;
 }

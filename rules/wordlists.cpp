@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "parser/pattern.h"
+#include "rules/actionimage.h"
 #include "rules/editkit.h"
 #include "rules/textindex.h"
-
-extern const unsigned char rules_tables_wordlists_txt[];
-extern const std::size_t rules_tables_wordlists_txt_size;
 
 using namespace editkit;
 
@@ -585,58 +584,64 @@ class Reader {
   Cursor c_;
 };
 
-// ---- Printing ----------------------------------------------------------------
+// ---- Printing (from the loaded form) -----------------------------------------
 
-void PrintLits(const std::vector<Lit>& lits, std::string* out) {
-  for (std::size_t i = 0; i < lits.size(); ++i) {
+namespace ai = actionimage;
+
+std::string_view Str(const ai::Table& t, TextRef r) { return std::string_view(t.pool + r.off, r.len); }
+
+void PrintLits(const ai::Table& t, ai::Range lits, std::string* out) {
+  for (std::uint32_t i = 0; i < lits.count; ++i) {
     if (i > 0) *out += ", ";
-    *out += '"' + lits[i].raw + '"';
+    *out += '"';
+    *out += Str(t, t.lits[lits.first + i].raw);
+    *out += '"';
   }
 }
 
-void PrintCond(const Cond& c, std::string* out) {
+void PrintCond(const ai::Table& t, const ai::Cond& c, std::string* out) {
   const std::string x = kRefNames[c.ref];
-  switch (c.kind) {
+  switch (static_cast<CK>(c.kind)) {
     case CK::kAny:
     case CK::kAll:
-      for (std::size_t i = 0; i < c.kids.size(); ++i) {
-        if (i > 0) *out += c.seps[i - 1];
-        PrintCond(c.kids[i], out);
+      for (std::uint32_t i = 0; i < c.kids.count; ++i) {
+        if (i > 0) *out += Str(t, t.texts[c.seps.first + i - 1]);
+        PrintCond(t, t.conds[c.kids.first + i], out);
       }
       return;
     case CK::kGroup:
       *out += '(';
-      PrintCond(c.kids[0], out);
+      PrintCond(t, t.conds[c.kids.first], out);
       *out += ')';
       return;
     case CK::kNot:
       *out += "not ";
-      PrintCond(c.kids[0], out);
+      PrintCond(t, t.conds[c.kids.first], out);
       return;
     case CK::kEq:
       *out += x + " = ";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       return;
     case CK::kNe:
       *out += x + " != ";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       return;
     case CK::kIn:
       *out += x + " in {";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       *out += '}';
       return;
     case CK::kEnds:
       *out += x + " ends ";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       return;
     case CK::kNotEnds:
       *out += x + " not ends ";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       return;
     case CK::kEndsOneOf:
       *out += x + " ends one of ";
-      PrintLits(c.lits, out);
+      PrintLits(t, c.lits, out);
       return;
     case CK::kBit:
       *out += x + ' ' + std::to_string(c.gw) + '.' + std::to_string(c.lo);
@@ -646,69 +651,83 @@ void PrintCond(const Cond& c, std::string* out) {
               std::to_string(c.hi) + " = " + std::to_string(c.value);
       return;
     case CK::kTag:
-      *out += x + ':' + c.raw;
+      *out += x + ':';
+      *out += Str(t, c.raw);
       return;
     case CK::kNotTag:
-      *out += x + ":~" + c.raw;
+      *out += x + ":~";
+      *out += Str(t, c.raw);
       return;
     case CK::kTagSet:
-      *out += x + ":[" + c.raw + ']';
+      *out += x + ":[";
+      *out += Str(t, c.raw);
+      *out += ']';
       return;
     case CK::kNotTagSet:
-      *out += x + ":~[" + c.raw + ']';
+      *out += x + ":~[";
+      *out += Str(t, c.raw);
+      *out += ']';
       return;
     case CK::kHas:
-      *out += "tran(" + x + ") has " + c.raw;
+      *out += "tran(" + x + ") has ";
+      *out += Str(t, c.raw);
       return;
     case CK::kChar:
       *out += x + "'s " + (c.charpos == 0 ? "first" : "second") + " text character is a " +
               (c.capital ? "capital" : "small letter");
       return;
     case CK::kFieldEq:
-      *out += x + '.' + c.field->name + " = " + c.fv.raw;
-      return;
     case CK::kFieldNe:
-      *out += x + '.' + c.field->name + " != " + c.fv.raw;
+      *out += x + '.' + kFields[c.field].name + (static_cast<CK>(c.kind) == CK::kFieldEq ? " = " : " != ");
+      *out += Str(t, c.fv_raw);
       return;
   }
 }
 
-void PrintEffect(const Effect& e, std::string* out) {
+void PrintEffect(const ai::Table& t, const ai::Effect& e, std::string* out) {
   const std::string x = kRefNames[e.ref];
-  switch (e.kind) {
+  switch (static_cast<EK>(e.kind)) {
     case EK::kSet:
     case EK::kClear:
-      *out += (e.kind == EK::kSet ? "set " : "clear ") + x + ' ';
-      for (std::size_t i = 0; i < e.bits.size(); ++i) {
+      *out += (static_cast<EK>(e.kind) == EK::kSet ? "set " : "clear ") + x + ' ';
+      for (std::uint32_t i = 0; i < e.bits.count; ++i) {
+        const ai::BitRef& b = t.bitrefs[e.bits.first + i];
         if (i > 0) *out += ',';
-        *out += std::to_string(e.bits[i].gw) + '.' + std::to_string(e.bits[i].b);
+        *out += std::to_string(b.gw) + '.' + std::to_string(b.b);
       }
       return;
     case EK::kBlank:
       *out += x + " -> blank";
       return;
     case EK::kRetag:
-      *out += x + " -> `" + e.raw + '`';
+      *out += x + " -> `";
+      *out += Str(t, e.raw);
+      *out += '`';
       return;
     case EK::kBits:
       *out += x + ' ' + std::to_string(e.gw) + '.' + std::to_string(e.lo) + '-' + std::to_string(e.hi) +
               " := " + std::to_string(e.value);
       return;
     case EK::kField:
-      *out += x + '.' + e.field->name + " := " + e.fv.raw;
+      *out += x + '.' + kFields[e.field].name + " := ";
+      *out += Str(t, e.fv_raw);
       return;
     case EK::kTran:
-      *out += "tran(" + x + ") := \"" + e.lit.raw + '"';
+      *out += "tran(" + x + ") := \"";
+      *out += Str(t, e.lit.raw);
+      *out += '"';
       return;
     case EK::kPrint:
-      *out += "print \"" + e.lit.raw + "\" with the text of " + x;
+      *out += "print \"";
+      *out += Str(t, e.lit.raw);
+      *out += "\" with the text of " + x;
       return;
   }
 }
 
 const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfterMatchText; }
 
-// ---- Running -----------------------------------------------------------------
+// ---- Indexing ----------------------------------------------------------------
 
 const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
 
@@ -856,6 +875,97 @@ void IndexEntries(Action* a) {
 // The words of a match, and their texts with A-Z folded to a-z as far as
 // they have been read.  No effect changes a word's text, so a text folded
 // once serves every entry of the action.
+// ---- The loaded form ---------------------------------------------------------
+
+// The arrays of lists loaded from their text, and the view of them.
+struct Store {
+  TextPool pool;
+  std::vector<ai::Cond> conds;
+  std::vector<ai::Lit> lits;
+  std::vector<TextRef> texts;
+  std::vector<ai::BitRef> bitrefs;
+  std::vector<ai::Effect> effects;
+  std::vector<ai::Entry> entries;
+  std::vector<ai::Range> lists;
+  std::vector<std::int32_t> ints;
+  std::vector<ai::Needs> needs;
+  std::vector<TagSet> endsets;
+  std::vector<ai::Action> actions;
+  // The key indexes of the actions, in the order of the actions and words.
+  std::vector<TextIndex> keys;
+
+  TextRef Put(std::string_view s) { return pool.Put(s); }
+  ai::Lit PutLit(const Lit& l) { return ai::Lit{Put(l.raw), Put(l.text), Put(l.fold)}; }
+  ai::Range PutLits(const std::vector<Lit>& v) {
+    const ai::Range r{static_cast<std::uint32_t>(lits.size()), static_cast<std::uint32_t>(v.size())};
+    for (const Lit& l : v) lits.push_back(PutLit(l));
+    return r;
+  }
+  ai::Range PutInts(const std::vector<int>& v) { return ::PutInts(&ints, v); }
+  static std::int32_t FieldNumber(const FieldDef* f) {
+    return f != nullptr ? static_cast<std::int32_t>(f - kFields) : -1;
+  }
+
+  // The conditions side by side, their kids after them.
+  ai::Range PutConds(const std::vector<Cond>& v) {
+    const ai::Range r{static_cast<std::uint32_t>(conds.size()), static_cast<std::uint32_t>(v.size())};
+    conds.resize(conds.size() + v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const Cond& c = v[i];
+      ai::Cond f{static_cast<unsigned char>(c.kind), c.ref, static_cast<unsigned char>(c.charpos), c.capital,
+                 c.gw, c.lo, c.hi, c.value, Put(c.raw), Put(c.bytes), c.tags, FieldNumber(c.field),
+                 Put(c.fv.raw), c.fv.value, PutLits(c.lits), {0, 0}, {0, 0}};
+      f.seps = {static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(c.seps.size())};
+      for (const std::string& s : c.seps) texts.push_back(Put(s));
+      f.kids = PutConds(c.kids);
+      conds[r.first + i] = f;
+    }
+    return r;
+  }
+
+  void PutAction(const Action& a) {
+    ai::Action f{a.number, a.rule, Put(a.pattern), {static_cast<std::uint32_t>(entries.size()), 0},
+                 static_cast<unsigned char>(a.resume), {}, {}, {0, 0}, {0, 0}, {0, 0}};
+    for (const Entry& e : a.entries) {
+      ai::Entry g{e.closing, e.rebuild, static_cast<unsigned char>(e.resume), 0, {0, 0}};
+      g.cond = PutConds({e.cond}).first;
+      g.effects = {static_cast<std::uint32_t>(effects.size()), static_cast<std::uint32_t>(e.effects.size())};
+      for (const Effect& x : e.effects) {
+        const ai::Range bits{static_cast<std::uint32_t>(bitrefs.size()), static_cast<std::uint32_t>(x.bits.size())};
+        for (const BitRef& b : x.bits) bitrefs.push_back(ai::BitRef{b.gw, b.b});
+        effects.push_back(ai::Effect{static_cast<unsigned char>(x.kind), x.ref, x.tag, x.gw, x.lo, x.hi, x.value,
+                                     bits, Put(x.raw), FieldNumber(x.field), Put(x.fv.raw), x.fv.value,
+                                     PutLit(x.lit), Put(x.before), Put(x.after)});
+      }
+      entries.push_back(g);
+    }
+    f.entries.count = static_cast<std::uint32_t>(a.entries.size());
+    for (int r = 0; r < kRefCount; ++r) {
+      keys.push_back(a.keys[r]);
+      f.keyed[r] = {static_cast<std::uint32_t>(lists.size()), static_cast<std::uint32_t>(a.keyed[r].size())};
+      for (const std::vector<int>& v : a.keyed[r]) lists.push_back(PutInts(v));
+    }
+    f.unkeyed = PutInts(a.unkeyed);
+    f.needs = {static_cast<std::uint32_t>(needs.size()), static_cast<std::uint32_t>(a.needs.size())};
+    for (const Needs& n : a.needs)
+      needs.push_back(ai::Needs{n.tagRef, n.tag, n.bitRef, n.gw, n.bit, n.endRef, n.endSet});
+    f.endsets = {static_cast<std::uint32_t>(endsets.size()), static_cast<std::uint32_t>(a.endSets.size())};
+    endsets.insert(endsets.end(), a.endSets.begin(), a.endSets.end());
+    actions.push_back(f);
+  }
+
+  // The view; the key indexes are pointed at now (they no longer change).
+  ai::Table View() {
+    for (std::size_t a = 0; a < actions.size(); ++a)
+      for (int r = 0; r < kRefCount; ++r) actions[a].keys[r] = keys[a * kRefCount + r].View();
+    return ai::Table{pool.bytes.data(),     pool.bytes.size(),     conds.data(),   conds.size(),   lits.data(),
+                     lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
+                     effects.data(),  effects.size(),  entries.data(), entries.size(), lists.data(),
+                     lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),
+                     endsets.data(),  endsets.size(),  actions.data(), actions.size()};
+  }
+};
+
 struct Words {
   in_word* w[kRefCount];
   mutable int fold_size[kRefCount];  // -1: not folded yet
@@ -887,7 +997,7 @@ void Resolve(const SentenceMatch& m, Words* r) {
 }
 
 // Whether the words meet what an entry needs.
-bool NeedsMet(const Needs& n, const std::vector<TagSet>& endSets, const Words& ws) {
+bool NeedsMet(const ai::Needs& n, const TagSet* endSets, const Words& ws) {
   if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
   if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
   if (n.endRef >= 0) {
@@ -904,83 +1014,87 @@ bool NeedsMet(const Needs& n, const std::vector<TagSet>& endSets, const Words& w
 
 // The text of word r equals one of the literals, ignoring the case of A-Z:
 // their folded texts are equal.
-bool AnyEq(const Words& ws, int r, const std::vector<Lit>& lits) {
+bool AnyEq(const ai::Table& t, const Words& ws, int r, ai::Range lits) {
   if (ws.w[r] == nullptr) return false;
-  const std::string_view t = ws.Folded(r);
-  for (const Lit& l : lits)
-    if (l.fold.size() == t.size() && std::memcmp(l.fold.data(), t.data(), t.size()) == 0) return true;
+  const std::string_view x = ws.Folded(r);
+  for (std::uint32_t i = 0; i < lits.count; ++i) {
+    const TextRef& f = t.lits[lits.first + i].fold;
+    if (f.len == x.size() && std::memcmp(t.pool + f.off, x.data(), x.size()) == 0) return true;
+  }
   return false;
 }
 
-bool AnyEnds(const in_word* w, const std::vector<Lit>& lits) {
-  for (const Lit& l : lits)
-    if (Ends(w, l.text.c_str())) return true;
+bool AnyEnds(const ai::Table& t, const in_word* w, ai::Range lits) {
+  // Every text of the pool is followed by a NUL.
+  for (std::uint32_t i = 0; i < lits.count; ++i)
+    if (Ends(w, t.pool + t.lits[lits.first + i].text.off)) return true;
   return false;
 }
 
 // The word's tag is one of the set (which never holds the byte 0).
 bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.Has(w->type); }
 
-bool FieldIs(const in_word* w, const FieldDef* f, unsigned v) { return w != nullptr && w->*(f->member) == v; }
+bool FieldIs(const in_word* w, std::int32_t f, unsigned v) { return w != nullptr && w->*(kFields[f].member) == v; }
 
-bool Holds(const Cond& c, const Words& ws) {
+bool Holds(const ai::Table& t, const ai::Cond& c, const Words& ws) {
   const in_word* w = ws.w[c.ref];
-  switch (c.kind) {
+  switch (static_cast<CK>(c.kind)) {
     case CK::kAny:
-      for (const Cond& k : c.kids)
-        if (Holds(k, ws)) return true;
+      for (std::uint32_t i = 0; i < c.kids.count; ++i)
+        if (Holds(t, t.conds[c.kids.first + i], ws)) return true;
       return false;
     case CK::kAll:
-      for (const Cond& k : c.kids)
-        if (!Holds(k, ws)) return false;
+      for (std::uint32_t i = 0; i < c.kids.count; ++i)
+        if (!Holds(t, t.conds[c.kids.first + i], ws)) return false;
       return true;
     case CK::kGroup:
-      return Holds(c.kids[0], ws);
+      return Holds(t, t.conds[c.kids.first], ws);
     case CK::kNot:
-      return !Holds(c.kids[0], ws);
+      return !Holds(t, t.conds[c.kids.first], ws);
     case CK::kEq:
     case CK::kIn:
-      return AnyEq(ws, c.ref, c.lits);
+      return AnyEq(t, ws, c.ref, c.lits);
     case CK::kNe:
-      return !AnyEq(ws, c.ref, c.lits);
+      return !AnyEq(t, ws, c.ref, c.lits);
     case CK::kEnds:
     case CK::kEndsOneOf:
-      return AnyEnds(w, c.lits);
+      return AnyEnds(t, w, c.lits);
     case CK::kNotEnds:
-      return !AnyEnds(w, c.lits);
+      return !AnyEnds(t, w, c.lits);
     case CK::kBit:
       return Bit(w, c.gw, c.lo);
     case CK::kBits:
       return w != nullptr && Bits(w, c.gw, c.lo, c.hi) == c.value;
     case CK::kTag:
-      return Is(w, static_cast<unsigned char>(c.bytes[0]));
+      return Is(w, static_cast<unsigned char>(t.pool[c.bytes.off]));
     case CK::kNotTag:
-      return IsNot(w, static_cast<unsigned char>(c.bytes[0]));
+      return IsNot(w, static_cast<unsigned char>(t.pool[c.bytes.off]));
     case CK::kTagSet:
       return InTags(w, c.tags);
     case CK::kNotTagSet:
       return !InTags(w, c.tags);
     case CK::kHas:
-      return Has(w, c.bytes[0]);
+      return Has(w, t.pool[c.bytes.off]);
     case CK::kChar:
       return c.capital ? Capital(w, c.charpos) : Small(w, c.charpos);
     case CK::kFieldEq:
-      return FieldIs(w, c.field, c.fv.value);
+      return FieldIs(w, c.field, c.fv_value);
     case CK::kFieldNe:
-      return !FieldIs(w, c.field, c.fv.value);
+      return !FieldIs(w, c.field, c.fv_value);
   }
   return false;
 }
 
-void Apply(const Effect& e, const Words& ws) {
+void Apply(const ai::Table& t, const ai::Effect& e, const Words& ws) {
   in_word* w = ws.w[e.ref];
   if (w == nullptr) return;
-  switch (e.kind) {
+  switch (static_cast<EK>(e.kind)) {
     case EK::kSet:
-      for (const BitRef& b : e.bits) SetBit(w, b.gw, b.b);
+      for (std::uint32_t i = 0; i < e.bits.count; ++i) SetBit(w, t.bitrefs[e.bits.first + i].gw, t.bitrefs[e.bits.first + i].b);
       return;
     case EK::kClear:
-      for (const BitRef& b : e.bits) ClearBit(w, b.gw, b.b);
+      for (std::uint32_t i = 0; i < e.bits.count; ++i)
+        ClearBit(w, t.bitrefs[e.bits.first + i].gw, t.bitrefs[e.bits.first + i].b);
       return;
     case EK::kBlank:
       Retag(w, ' ');
@@ -992,45 +1106,46 @@ void Apply(const Effect& e, const Words& ws) {
       SetBits(w, e.gw, e.lo, e.hi, e.value);
       return;
     case EK::kField:
-      w->*(e.field->member) = static_cast<unsigned char>(e.fv.value);
+      w->*(kFields[e.field].member) = static_cast<unsigned char>(e.fv_value);
       return;
     case EK::kTran:
-      SetTran(w, e.lit.text.c_str());
+      SetTran(w, t.pool + e.lit.text.off);
       return;
     case EK::kPrint:
-      std::fwrite(e.before.data(), 1, e.before.size(), stdout);
+      std::fwrite(t.pool + e.before.off, 1, e.before.len, stdout);
       std::fwrite(w->text, 1, strnlen(w->text, kWordTextSize), stdout);
-      std::fwrite(e.after.data(), 1, e.after.size(), stdout);
+      std::fwrite(t.pool + e.after.off, 1, e.after.len, stdout);
       return;
   }
-}
-
-const EmbeddedTableOne<ActionLists>& Loaded() {
-  static const EmbeddedTableOne<ActionLists> loaded(
-      {rules_tables_wordlists_txt, rules_tables_wordlists_txt_size});
-  return loaded;
 }
 
 }  // namespace
 
 struct ActionLists::Impl {
-  std::vector<Action> actions;
+  // The arrays of lists loaded from their text; null for lists compiled
+  // into the program, whose arrays t points at.
+  std::unique_ptr<Store> store;
+  ai::Table t{};
   std::string error;
 
-  const Action* Find(int number) const {
-    for (const Action& a : actions)
-      if (a.number == number) return &a;
+  const ai::Action* Find(int number) const {
+    for (std::size_t i = 0; i < t.nactions; ++i)
+      if (t.actions[i].number == number) return &t.actions[i];
     return nullptr;
   }
 };
 
 ActionLists::ActionLists() : impl_(new Impl) {}
+ActionLists::ActionLists(const actionimage::Table& image) : impl_(new Impl) { impl_->t = image; }
 ActionLists::~ActionLists() = default;
 
 const std::string& ActionLists::error() const { return impl_->error; }
 
+const actionimage::Table& ActionLists::Image() const { return impl_->t; }
+
 int ActionLists::Load(const char* text, std::size_t size) {
-  impl_->actions.clear();
+  impl_->store.reset();
+  impl_->t = ai::Table{};
   impl_->error.clear();
   std::vector<Action> actions;
   const std::string_view all(text != nullptr ? text : "", text != nullptr ? size : 0);
@@ -1076,34 +1191,42 @@ int ActionLists::Load(const char* text, std::size_t size) {
     return fail("the last action does not say where matching resumes");
   }
   for (Action& a : actions) IndexEntries(&a);
-  impl_->actions = std::move(actions);
+  auto s = std::make_unique<Store>();
+  for (const Action& a : actions) s->PutAction(a);
+  impl_->t = s->View();
+  impl_->store = std::move(s);
   return 0;
 }
 
 std::string ActionLists::Print() const {
+  const ai::Table& t = impl_->t;
   std::string out;
-  for (const Action& a : impl_->actions) {
-    out += "- **Action " + std::to_string(a.number) + "** (rule " + std::to_string(a.rule) + " \"" +
-           a.pattern + "\"):\n";
-    for (const Entry& e : a.entries) {
+  for (std::size_t k = 0; k < t.nactions; ++k) {
+    const ai::Action& a = t.actions[k];
+    out += "- **Action " + std::to_string(a.number) + "** (rule " + std::to_string(a.rule) + " \"";
+    out += Str(t, a.pattern);
+    out += "\"):\n";
+    for (std::uint32_t n = 0; n < a.entries.count; ++n) {
+      const ai::Entry& e = t.entries[a.entries.first + n];
+      const Resume resume = static_cast<Resume>(e.resume);
       out += "  - ";
       if (e.closing) {
         if (e.rebuild) out += "rebuild. ";
-        out += ResumeText(e.resume);
+        out += ResumeText(resume);
         out += '\n';
         continue;
       }
       out += "If ";
-      PrintCond(e.cond, &out);
+      PrintCond(t, t.conds[e.cond], &out);
       out += ": ";
-      for (std::size_t i = 0; i < e.effects.size(); ++i) {
+      for (std::uint32_t i = 0; i < e.effects.count; ++i) {
         if (i > 0) out += ", ";
-        PrintEffect(e.effects[i], &out);
+        PrintEffect(t, t.effects[e.effects.first + i], &out);
       }
       out += '.';
-      if (e.resume != Resume::kNone) {
+      if (resume != Resume::kNone) {
         out += ' ';
-        out += ResumeText(e.resume);
+        out += ResumeText(resume);
       }
       out += '\n';
     }
@@ -1111,25 +1234,26 @@ std::string ActionLists::Print() const {
   return out;
 }
 
-int ActionLists::Count() const { return static_cast<int>(impl_->actions.size()); }
+int ActionLists::Count() const { return static_cast<int>(impl_->t.nactions); }
 
 int ActionLists::Entries(int action) const {
-  const Action* a = impl_->Find(action);
-  return a != nullptr ? static_cast<int>(a->entries.size()) : -1;
+  const ai::Action* a = impl_->Find(action);
+  return a != nullptr ? static_cast<int>(a->entries.count) : -1;
 }
 
 int ActionLists::Rule(int action) const {
-  const Action* a = impl_->Find(action);
+  const ai::Action* a = impl_->Find(action);
   return a != nullptr ? a->rule : 0;
 }
 
 std::string ActionLists::Pattern(int action) const {
-  const Action* a = impl_->Find(action);
-  return a != nullptr ? a->pattern : std::string();
+  const ai::Action* a = impl_->Find(action);
+  return a != nullptr ? std::string(Str(impl_->t, a->pattern)) : std::string();
 }
 
 SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
-  const Action* a = impl_->Find(action);
+  const ai::Table& t = impl_->t;
+  const ai::Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
   Words ws;
   Resolve(m, &ws);
@@ -1138,37 +1262,34 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   // are the unkeyed ones and those filed under the texts of the words.  They
   // are marked in a bit set by entry number and taken in table order.
   static thread_local std::vector<std::uint64_t> take;
-  take.assign(a->entries.size() / 64 + 1, 0);
-  auto mark = [](const std::vector<int>& list) {
-    for (int n : list) take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
+  take.assign(a->entries.count / 64 + 1, 0);
+  auto mark = [&t](ai::Range list) {
+    for (std::uint32_t i = 0; i < list.count; ++i) {
+      const int n = t.ints[list.first + i];
+      take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
+    }
   };
   mark(a->unkeyed);
   for (int r = 0; r < kRefCount; ++r) {
-    if (a->keys[r].empty() || ws.w[r] == nullptr) continue;
+    if (a->keys[r].ntexts == 0 || ws.w[r] == nullptr) continue;
     const int k = a->keys[r].Find(ws.Folded(r));
-    if (k >= 0) mark(a->keyed[r][static_cast<std::size_t>(k)]);
+    if (k >= 0) mark(t.lists[a->keyed[r].first + static_cast<std::uint32_t>(k)]);
   }
+  const ai::Entry* entries = t.entries + a->entries.first;
+  const ai::Needs* needs = t.needs + a->needs.first;
+  const TagSet* endSets = t.endsets + a->endsets.first;
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (!NeedsMet(a->needs[n], a->endSets, ws)) continue;
-      const Entry& e = a->entries[n];
+      if (!NeedsMet(needs[n], endSets, ws)) continue;
+      const ai::Entry& e = entries[n];
       if (e.closing) {
         if (e.rebuild) Rebuild(m);
         continue;
       }
-      if (!Holds(e.cond, ws)) continue;
-      for (const Effect& f : e.effects) Apply(f, ws);
+      if (!Holds(t, t.conds[e.cond], ws)) continue;
+      for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);
     }
   }
-  return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
+  return static_cast<Resume>(a->resume) == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }
-
-const ActionLists& WordListTable() { return Loaded().table; }
-int WordListStatus() { return Loaded().status; }
-
-SentenceActionEnd Pass1WordList76(SentenceMatch& m) { return WordListTable().Run(76, m); }
-SentenceActionEnd Pass1WordList175(SentenceMatch& m) { return WordListTable().Run(175, m); }
-SentenceActionEnd Pass1WordList193(SentenceMatch& m) { return WordListTable().Run(193, m); }
-SentenceActionEnd Pass1WordList206(SentenceMatch& m) { return WordListTable().Run(206, m); }
-SentenceActionEnd Pass1WordList207(SentenceMatch& m) { return WordListTable().Run(207, m); }

@@ -29,9 +29,16 @@
 
 #include "rules/actions.h"
 
+namespace actionimage {
+struct Table;
+}
+
 class ActionLists {
  public:
   ActionLists();
+  // The lists whose loaded form is image (rules/actionimage.h): searched in
+  // place, it must outlive the lists.
+  explicit ActionLists(const actionimage::Table& image);
   ~ActionLists();
   ActionLists(const ActionLists&) = delete;
   ActionLists& operator=(const ActionLists&) = delete;
@@ -43,6 +50,8 @@ class ActionLists {
   // The lists in their notation, one line per header and entry, LF ends.
   std::string Print() const;
   const std::string& error() const;
+  // The loaded form (valid while the lists live and are not loaded again).
+  const actionimage::Table& Image() const;
 
   // Actions held, and for one action (0 or -1 when it is not held): its
   // entries (the closing line counted), its rule number, its pattern as
@@ -62,9 +71,11 @@ class ActionLists {
   std::unique_ptr<Impl> impl_;
 };
 
-// The word lists of pass 1 (rules/tables/wordlists.txt), loaded on first use.
+// The word lists of pass 1 (rules/tables/wordlists.txt), compiled into the
+// program in their loaded form (the build stops on a line that does not
+// parse).
 const ActionLists& WordListTable();
-// 0 when that table loaded, else the line that did not parse.
+// 0: that table loaded (always so, since the build checks it).
 int WordListStatus();
 
 // Pass-1 action <value>: a word's semantic bits by its tag and text (76);

@@ -599,6 +599,18 @@ TEST(DicOpen, TextWithoutTheLinesTheIndexNamesIsRefused) {
     }
     return b;
   };
+  // The cell of "a", the end mark, "a" (one the lookups never read) set to
+  // a place inside the text that is no line feed.
+  auto one_cell = [&]() {
+    std::string b = good;
+    const std::size_t n = 26;
+    const std::size_t cell = (0 * (n + 1) + n) * (n + 1) + 0;
+    std::size_t at = from + 1;
+    while (b[at] == '\n') ++at;
+    const std::int32_t v = static_cast<std::int32_t>(at);
+    std::memcpy(b.data() + to + 4 * cell, &v, 4);
+    return b;
+  };
   const struct {
     const char* name;
     std::string bytes;
@@ -611,6 +623,7 @@ TEST(DicOpen, TextWithoutTheLinesTheIndexNamesIsRefused) {
       {"keys without their '*'", text([](std::string& t) { std::replace(t.begin(), t.end(), '*', ' '); })},
       {"index one byte late", shifted(1)},
       {"index one byte early", shifted(-1)},
+      {"a cell after a letter and the end mark names no line", one_cell()},
   };
   WriteBytes(dir.File("good.dic"), good);
   for (short load : {0, 1}) {

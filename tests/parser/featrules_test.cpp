@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "loaded_form.h"
 #include "lexicon/word.h"
 #include "parser/parser.h"
 #include "sentence_fixture.h"
@@ -88,6 +89,7 @@ TEST(FeatureRuleTables, PrintBackByteForByte) {
                  " | " + std::to_string(r[k].action) + " |\n";
     }
     EXPECT_EQ(file, printed) << t.file;
+    ExpectSameLoadedForm(FeatureRuleTable(t.table), file, t.file);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "loaded_form.h"
 #include "lexicon/engine_core.h"
 #include "lexicon/word.h"
 #include "parser/grouping.h"
@@ -93,6 +94,7 @@ TEST(TagRuleTables, LoadAndPrintBackByteForByte) {
     std::string rows;
     for (const TableRow& row : table.Rows()) rows += WriteTableRow(row) + "\n";
     EXPECT_EQ(rows, canonical) << t.file;
+    ExpectSameLoadedForm(table, file, t.file);
   }
   EXPECT_EQ(TagRuleTable(0).Count(), 0u);
   EXPECT_EQ(TagRuleTable(4).Count(), 0u);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "loaded_form.h"
 #include "lexicon/word.h"
 #include "parser/featrules.h"
 #include "parser/tagrules.h"
@@ -67,6 +68,7 @@ TEST(SentenceRuleTables, LoadAndPrintBackByteForByte) {
     std::string rows;
     for (const TableRow& row : SentenceRuleTable(pass).Rows()) rows += WriteTableRow(row) + "\n";
     EXPECT_EQ(file, rows) << "table " << pass;
+    ExpectSameLoadedForm(SentenceRuleTable(pass), file, "sentence table");
   }
 }
 

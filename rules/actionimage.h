@@ -1,0 +1,125 @@
+// The loaded form of action lists (rules/wordlists.h): flat arrays of plain
+// records that refer to each other by index, with every text in one pool
+// (each text followed by a NUL).  ActionLists::Load builds it from the
+// lists' text; the build writes the program's own lists in this form as C++
+// sources (tools/tableimage.cpp), searched in place, so that no list is
+// read when the program starts.
+#ifndef CONCEPT_RULES_ACTIONIMAGE_H_
+#define CONCEPT_RULES_ACTIONIMAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "parser/pattern.h"
+#include "rules/textindex.h"
+
+namespace actionimage {
+
+// The words an entry names.
+constexpr int kRefCount = 6;
+
+typedef RecordRange Range;
+
+// A literal as written and what it stands for, A-Z folded to a-z.
+struct Lit {
+  TextRef raw, text, fold;
+};
+
+// A condition (see rules/wordlists.cpp for the kinds): lits are records of
+// `lits`, kids of `conds`, seps (the words between the kids) of `texts`;
+// field is a number of the field table, or -1.
+struct Cond {
+  unsigned char kind, ref, charpos, capital;
+  std::int32_t gw, lo, hi;
+  std::uint32_t value;
+  TextRef raw, bytes;
+  TagSet tags;
+  std::int32_t field;
+  TextRef fv_raw;
+  std::uint32_t fv_value;
+  Range lits, kids, seps;
+};
+
+struct BitRef {
+  std::int32_t gw, b;
+};
+
+// An effect: bits are records of `bitrefs`.
+struct Effect {
+  unsigned char kind, ref, tag;
+  std::int32_t gw, lo, hi;
+  std::uint32_t value;
+  Range bits;
+  TextRef raw;
+  std::int32_t field;
+  TextRef fv_raw;
+  std::uint32_t fv_value;
+  Lit lit;
+  TextRef before, after;
+};
+
+// An entry: its condition (a record of `conds`), its effects.
+struct Entry {
+  unsigned char closing, rebuild, resume;
+  std::uint32_t cond;
+  Range effects;
+};
+
+// What an entry's condition needs whatever else holds (a reference of -1:
+// nothing): word tagRef the tag, word bitRef the grammar bit, word endRef
+// to end with a byte of end set endSet.
+struct Needs {
+  signed char tagRef;
+  unsigned char tag;
+  signed char bitRef;
+  unsigned char gw;
+  unsigned char bit;
+  signed char endRef;
+  unsigned short endSet;
+};
+
+// An action: its entries, and their index: for each word the folded texts
+// that keyed entries need of it (keys) with, by the number of the key, a
+// range of `ints` (keyed: a range of `lists`); the other entries (unkeyed,
+// a range of `ints`); the needs of every entry (a range of `needs`) and
+// the action's end sets (a range of `endsets`).
+struct Action {
+  std::int32_t number, rule;
+  TextRef pattern;
+  Range entries;
+  unsigned char resume;
+  TextIndexView keys[kRefCount];
+  Range keyed[kRefCount];
+  Range unkeyed, needs, endsets;
+};
+
+struct Table {
+  const char* pool;
+  std::size_t pool_size;
+  const Cond* conds;
+  std::size_t nconds;
+  const Lit* lits;
+  std::size_t nlits;
+  const TextRef* texts;
+  std::size_t ntexts;
+  const BitRef* bitrefs;
+  std::size_t nbitrefs;
+  const Effect* effects;
+  std::size_t neffects;
+  const Entry* entries;
+  std::size_t nentries;
+  const Range* lists;
+  std::size_t nlists;
+  const std::int32_t* ints;
+  std::size_t nints;
+  const Needs* needs;
+  std::size_t nneeds;
+  const TagSet* endsets;
+  std::size_t nendsets;
+  const Action* actions;
+  std::size_t nactions;
+};
+
+}  // namespace actionimage
+
+#endif  // CONCEPT_RULES_ACTIONIMAGE_H_
