@@ -29,7 +29,9 @@ inline void ExpectSameLoadedForm(const PatternTable& built, const std::string& t
   const RuleIndexImage x = ai->Image(), y = bi->Image();
   ASSERT_EQ(x.nw, y.nw) << name;
   const std::size_t words = kRuleIndexLayers * (1 + 3 * 256) * x.nw;
-  if (words > 0) EXPECT_EQ(std::memcmp(x.words, y.words, words * sizeof *x.words), 0) << name;
+  if (words > 0) {
+    EXPECT_EQ(std::memcmp(x.words, y.words, words * sizeof *x.words), 0) << name;
+  }
   EXPECT_EQ(std::memcmp(x.used, y.used, kRuleIndexLayers * 3 * sizeof *x.used), 0) << name;
 }
 
