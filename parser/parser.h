@@ -168,7 +168,9 @@ class CChunkParser : public CParser {
   void BeforeSetTag(short i, const char* c) override;
   // Clears noun features of former 'Z'/'z' words, settles `prevtag` of 'G',
   // 'E' and 'V' words, keeps a 'V' or 'S' tag in `savedtag`.
-  void NormalizeTag(in_word* w) override;
+  void NormalizeTag(in_word* w) final;
+  // CParser::BuildWordArray with the hook above called directly.
+  short BuildWordArray(QueHead* q, in_word** a, char* t) override;
 };
 
 class CEnglishParser : public CChunkParser {
