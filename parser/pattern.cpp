@@ -992,6 +992,20 @@ void WordPositions::ReadTexts() const {
   }
 }
 
+namespace {
+
+// WordPositions::Of for an array of one word of positions.
+inline std::uint64_t Of1(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
+                         const TagSet& set) {
+  std::uint64_t v = 0;
+  for (int q = 0; q < 4; ++q) {
+    for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) v |= at[q * 64 + __builtin_ctzll(b)][0];
+  }
+  return v;
+}
+
+}  // namespace
+
 void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
                        const TagSet& set, std::uint64_t* out) const {
   if (nw_ == 1) {
@@ -1023,6 +1037,30 @@ bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) cons
       return false;
   }
   out->nw = nw_;
+  if (nw_ == 1) {
+    // One word of positions (most sentences): the set is worked out in a
+    // register.
+    std::uint64_t acc = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
+    for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+      std::uint64_t m;
+      switch (slot->kind) {
+        case PatternSlot::kTypeIn:
+          m = Of1(typeAt_, present_.types, slot->set);
+          break;
+        case PatternSlot::kTypeNotIn:
+          m = ~Of1(typeAt_, present_.types, slot->set);
+          break;
+        default:  // kText
+          if (!textsRead_) ReadTexts();
+          m = Of1(textAt_, present_.textFirst, slot->set);
+          if (present_.lemmaFirst.Has(slot->lemmaFirst)) m |= lemmaAt_[slot->lemmaFirst][0];
+          break;
+      }
+      if ((acc &= m >> slot->offset) == 0) return false;
+    }
+    out->w[0] = acc;
+    return true;
+  }
   for (int k = 0; k < nw_; ++k) out->w[k] = k < (last >> 6) ? ~std::uint64_t{0} : 0;
   out->w[last >> 6] = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
   std::uint64_t m[PositionSet::kWords];
