@@ -161,9 +161,10 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
   return ::MatchPattern(*this, a, t, start, n, p);
 }
 
-short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule) {
+short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                         int* tagLimit) {
   CONCEPT_COUNT(kCountRulesTried);
-  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program)
+  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
                                           : MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
   return r;

@@ -1099,9 +1099,10 @@ bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) cons
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program) {
+                   const PatternProgram& program, int* tagLimit) {
   if (a == nullptr || t == nullptr || start < 0) return 0;
-  int limit = -1;  // gap searches read the tag string only this far; found when first needed
+  // Gap searches read the tag string only this far; found when first needed.
+  int limit = tagLimit != nullptr ? *tagLimit : -1;
   int i = start;
   bool negated = false;
   for (const PatternStep& step : program.steps) {
@@ -1147,7 +1148,10 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         break;
       }
       case StepKind::kGap: {
-        if (limit < 0) limit = TagLimit(t, n);
+        if (limit < 0) {
+          limit = TagLimit(t, n);
+          if (tagLimit != nullptr) *tagLimit = limit;
+        }
         int k;
         int targetLen;
         if (step.targetOpen != 0) {

@@ -27,6 +27,9 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   const WordPositions& positions = scan.Positions();
   scan.Read(p->words, p->nwords, table);
   PositionSet starts;
+  // The length of the tag string, kept while tries fail: a failed try
+  // changes nothing.
+  int tagLimit = -1;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     bool changed = false;
@@ -49,11 +52,12 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           ++i;
           continue;
         }
-        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule);
+        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, &tagLimit);
         if (r == 0) {
           ++i;
           continue;
         }
+        tagLimit = -1;
         if (!looked) {
           action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
           looked = true;
@@ -97,7 +101,10 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       changed = true;
     }
-    if (changed) scan.Read(p->words, p->nwords, rule + 1);
+    if (changed) {
+      tagLimit = -1;
+      scan.Read(p->words, p->nwords, rule + 1);
+    }
   }
   return true;
 }
