@@ -30,6 +30,9 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
+  // Nothing has changed the sentence since its last rebuild: tries change
+  // nothing, and an action tells whether it left the sentence so.
+  bool fresh = false;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     bool changed = false;
@@ -67,6 +70,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           // A result that changes no tag leaves the positions as they are.
           const ResultWatch watch(p->words, i, r, rule->result);
           p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+          fresh = false;
           if (!watch.Unchanged() || p->modified != 0) {
             changed = true;
             jump = false;
@@ -78,8 +82,10 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         jump = false;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+          m.freshIn = fresh;
           const SentenceActionEnd end = action(m);
           if (end == kActionEndRules) return false;
+          fresh = m.freshOut;
           i = m.i;
           r = m.r;
           apply = end == kActionApplyResult;
@@ -92,6 +98,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
             p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
                            rule->result);
           }
+          fresh = false;
           i = r;
         }
         ++i;
@@ -99,6 +106,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     }
     if (p->modified != 0) {
       p->RebuildTags();
+      fresh = true;
       changed = true;
     }
     if (changed) {

@@ -137,7 +137,8 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit8(SentenceMatch& m) {
-  if (!AnyAction8Bit(m.A)) Rebuild(m);
+  if (!AnyAction8Bit(m.A)) return RebuildAfterUnchanged(m);
+  m.freshOut = m.freshIn;  // nothing changed
   return AfterMatch(m);
 }
 

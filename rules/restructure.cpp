@@ -367,8 +367,10 @@ SentenceActionEnd Pass1Restructure110(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   in_word* A = m.A;
+  bool touched = false;  // a split was tried
   // A number: the rest of its dictionary text becomes a word of its own.
   if (IsIn(A, "I$#") && EndsLikeNumber(A)) {
+    touched = true;
     const std::size_t n = InfoLength(A);
     const std::string rest = n > 1 ? std::string(A->tran + 1, n - 1) : std::string();
     if (in_word* w = SplitA(m, 1, nullptr, 'H', rest.c_str())) {
@@ -384,6 +386,7 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   // a form of be that the generator never inflects, whatever its tag
   // becomes.
   if (Is(A, 'N') && A->sensemark == 0 && Ends(A, "'s")) {
+    touched = true;
     if (in_word* w = SplitA(m, InfoLength(A), nullptr, 'X', "'s")) {
       Retag(A, 'N');
       // A word the dictionary lacks, and a name, which the rules may still
@@ -398,10 +401,11 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
     }
   }
   if (const Contraction* c = Contractions().Find(A->text)) {
+    touched = true;
     SplitA(m, static_cast<std::size_t>(c->cut), c->replace ? c->replacement.c_str() : nullptr, c->tag,
            c->inserted.c_str());
   }
-  return RebuildAfter(m);
+  return touched ? RebuildAfter(m) : RebuildAfterUnchanged(m);
 }
 
 // ---------------------------------------------------------------------------

@@ -1130,7 +1130,13 @@ std::string ActionLists::Pattern(int action) const {
 
 SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
-  if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
+  if (a == nullptr || m.A == nullptr || m.B == nullptr) {
+    m.freshOut = m.freshIn;  // nothing changed
+    return AfterMatch(m);
+  }
+  // Whether the sentence is as its last rebuild left it: a closing rebuild
+  // is then left out, it would change nothing.
+  bool fresh = m.freshIn;
   Words ws;
   Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless its word's text is one of
@@ -1154,13 +1160,18 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       if (!NeedsMet(a->needs[n], a->endSets, ws)) continue;
       const Entry& e = a->entries[n];
       if (e.closing) {
-        if (e.rebuild) Rebuild(m);
+        if (e.rebuild && !fresh) {
+          Rebuild(m);
+          fresh = true;
+        }
         continue;
       }
       if (!Holds(e.cond, ws)) continue;
+      fresh = false;
       for (const Effect& f : e.effects) Apply(f, ws);
     }
   }
+  m.freshOut = fresh;
   return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }
 

@@ -365,6 +365,25 @@ TEST(WordList76, RetagsAndRebuilds) {
   EXPECT_TRUE(HasBit(s[1], 4, 25));
 }
 
+TEST(WordList76, TheClosingRebuildIsLeftOutOnlyForAFreshSentenceLeftAsItWas) {
+  // An entry that holds (the tag of "May" changes): the closing rebuild
+  // runs although the sentence was fresh, and the tag string follows.
+  Sentence s({{'V', "May"}, {'N', "pen"}});
+  s.Run(1, 534, 1, true);
+  EXPECT_STREQ(s.parser.tags, "*NN*");
+  EXPECT_TRUE(s.last.freshOut);
+  // No entry holds: a sentence that was fresh is left fresh without one...
+  s.Run(1, 534, 2, true);
+  EXPECT_TRUE(s.last.freshOut);
+  EXPECT_STREQ(s.parser.tags, "*NN*");
+  // ...and one that was not gets its rebuild: the word marked deleted goes.
+  s[1]->type = ' ';
+  s.Run(1, 534, 2, false);
+  EXPECT_TRUE(s.last.freshOut);
+  EXPECT_EQ(s.Chain(), "*N*");
+  EXPECT_EQ(s.parser.nwords, 3);
+}
+
 TEST(WordList76, PrintsItsConceptLines) {
   Sentence s({{'V', "arm"}, {'N', "Autumn"}, {'N', "Monaco"}, {'N', "comforts"}});
   SetBits(s[1], {{3, 8}});
