@@ -24,6 +24,10 @@ struct SentenceMatch {
   // Set by an action that knows it: on return nothing has changed the
   // sentence since its last rebuild.
   bool freshOut = false;
+  // Set by an action that knows it: it changed nothing that the pattern
+  // matcher, the word positions or a rebuild read (the chain, the arrays,
+  // the words' tags, texts, lemmas and dictionary texts).
+  bool unchanged = false;
 };
 
 // How an action ends.  With kActionResume the loop goes on at i + 1 with i

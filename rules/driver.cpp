@@ -78,8 +78,9 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           i = r + 1;
           continue;
         }
-        changed = true;
-        jump = false;
+        // An action that tells it changed nothing the matcher and the
+        // positions read leaves the positions as they are.
+        bool unchanged = false;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
           m.freshIn = fresh;
@@ -89,6 +90,11 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           i = m.i;
           r = m.r;
           apply = end == kActionApplyResult;
+          unchanged = m.unchanged && !apply;
+        }
+        if (!unchanged) {
+          changed = true;
+          jump = false;
         }
         if (apply) {
           // An action may have rebuilt a shorter array: apply only to entries

@@ -225,6 +225,7 @@ inline SentenceActionEnd RebuildAfter(SentenceMatch& m) {
 // when the sentence is as its last rebuild left it.
 inline SentenceActionEnd RebuildAfterUnchanged(SentenceMatch& m) {
   if (!m.freshIn) Rebuild(m);
+  m.unchanged = m.freshIn;  // no rebuild: nothing changed at all
   m.freshOut = true;
   return AfterMatch(m);
 }

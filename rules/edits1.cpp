@@ -138,7 +138,8 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
 
 SentenceActionEnd Pass1Edit8(SentenceMatch& m) {
   if (!AnyAction8Bit(m.A)) return RebuildAfterUnchanged(m);
-  m.freshOut = m.freshIn;  // nothing changed
+  m.unchanged = true;
+  m.freshOut = m.freshIn;
   return AfterMatch(m);
 }
 

@@ -1131,12 +1131,14 @@ std::string ActionLists::Pattern(int action) const {
 SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const Action* a = impl_->Find(action);
   if (a == nullptr || m.A == nullptr || m.B == nullptr) {
-    m.freshOut = m.freshIn;  // nothing changed
+    m.unchanged = true;
+    m.freshOut = m.freshIn;
     return AfterMatch(m);
   }
   // Whether the sentence is as its last rebuild left it: a closing rebuild
   // is then left out, it would change nothing.
   bool fresh = m.freshIn;
+  bool unchanged = true;  // no effect applied and no rebuild made
   Words ws;
   Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless its word's text is one of
@@ -1163,15 +1165,18 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
         if (e.rebuild && !fresh) {
           Rebuild(m);
           fresh = true;
+          unchanged = false;
         }
         continue;
       }
       if (!Holds(e.cond, ws)) continue;
       fresh = false;
+      unchanged = false;
       for (const Effect& f : e.effects) Apply(f, ws);
     }
   }
   m.freshOut = fresh;
+  m.unchanged = unchanged;
   return a->resume == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }
 

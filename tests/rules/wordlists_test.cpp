@@ -368,19 +368,23 @@ TEST(WordList76, RetagsAndRebuilds) {
 TEST(WordList76, TheClosingRebuildIsLeftOutOnlyForAFreshSentenceLeftAsItWas) {
   // An entry that holds (the tag of "May" changes): the closing rebuild
   // runs although the sentence was fresh, and the tag string follows.
-  Sentence s({{'V', "May"}, {'N', "pen"}});
+  Sentence s({{'V', "May"}, {'D', "qqq"}});
   s.Run(1, 534, 1, true);
-  EXPECT_STREQ(s.parser.tags, "*NN*");
+  EXPECT_STREQ(s.parser.tags, "*ND*");
   EXPECT_TRUE(s.last.freshOut);
-  // No entry holds: a sentence that was fresh is left fresh without one...
+  EXPECT_FALSE(s.last.unchanged);
+  // No entry holds: a sentence that was fresh is left fresh without one,
+  // unchanged...
   s.Run(1, 534, 2, true);
   EXPECT_TRUE(s.last.freshOut);
-  EXPECT_STREQ(s.parser.tags, "*NN*");
+  EXPECT_TRUE(s.last.unchanged);
+  EXPECT_STREQ(s.parser.tags, "*ND*");
   // ...and one that was not gets its rebuild: the word marked deleted goes.
   s[1]->type = ' ';
   s.Run(1, 534, 2, false);
   EXPECT_TRUE(s.last.freshOut);
-  EXPECT_EQ(s.Chain(), "*N*");
+  EXPECT_FALSE(s.last.unchanged);
+  EXPECT_EQ(s.Chain(), "*D*");
   EXPECT_EQ(s.parser.nwords, 3);
 }
 
