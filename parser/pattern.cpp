@@ -209,15 +209,14 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
 // The first occurrence of token in t[from..limit), or -1.
 int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
   if (len == 0) return from <= limit ? from : -1;
-  const char first = token[0];
-  if (len == 1) {
-    for (int k = from; k < limit; ++k) {
-      if (t[k] == first) return k;
-    }
-    return -1;
-  }
-  for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
-    if (t[k] == first && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+  // The last place a run can begin, plus one.
+  const int end = limit - static_cast<int>(len) + 1;
+  for (int k = from; k < end;) {
+    const void* hit = std::memchr(t + k, token[0], static_cast<std::size_t>(end - k));
+    if (hit == nullptr) return -1;
+    k = static_cast<int>(static_cast<const char*>(hit) - t);
+    if (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+    ++k;
   }
   return -1;
 }
