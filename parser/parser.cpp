@@ -275,6 +275,8 @@ short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
 
 short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
   const short count = BuildArray(q, a, t, [this](in_word* w) { NormalizeTag(w); });
+  CONCEPT_COUNT(kCountRebuilds);
+  CONCEPT_COUNT_N(kCountRebuildWords, count);
   nwords = count;
   modified = 0;
   return count;
@@ -379,6 +381,8 @@ void CChunkParser::NormalizeTag(in_word* w) {
 
 short CChunkParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
   const short count = BuildArray(q, a, t, ChunkNormalize);
+  CONCEPT_COUNT(kCountRebuilds);
+  CONCEPT_COUNT_N(kCountRebuildWords, count);
   nwords = count;
   modified = 0;
   return count;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/codepage.h"
+#include "foundation/counters.h"
 #include "foundation/language.h"
 #include "lexicon/word.h"
 
@@ -911,6 +912,7 @@ std::uint32_t Key(in_word* word) {
 }  // namespace
 
 void WordPositions::Read(in_word* const* a, short n) {
+  CONCEPT_COUNT(kCountPositionReads);
   if (kept_ && a != nullptr && n == keptN_) {
     int j = 0;
     while (j < n && a[j] != nullptr && Key(a[j]) == keys_[j]) ++j;
@@ -1049,6 +1051,7 @@ void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const Tag
 }
 
 bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) const {
+  CONCEPT_COUNT(kCountStartSearches);
   // A match needs its fixed beginning's words (and at least one) from its start.
   const int last = count_ - (program.span > 1 ? program.span : 1);
   if (program.never || last < 0) return false;
