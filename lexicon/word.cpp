@@ -230,17 +230,13 @@ void free_mm(in_word* word) {
 namespace {
 
 // Released model nodes by size class: class c holds nodes of c * kModelGrain
-// bytes; larger nodes come from calloc and go back to free.  At most
-// kModelKept bytes are kept (a sentence uses far fewer); the rest go back
-// to free, for the other records of a long text.
+// bytes; larger nodes come from calloc and go back to free.
 constexpr std::size_t kModelGrain = 64;
 constexpr std::size_t kModelClasses = 16;
-constexpr std::size_t kModelKept = 256 * 1024;
 struct FreeModel {
   FreeModel* next;
 };
 FreeModel* g_freeModels[kModelClasses + 1] = {};
-std::size_t g_keptModelBytes = 0;
 
 }  // namespace
 
@@ -251,7 +247,6 @@ ModelNode* NewModelNode(std::size_t entrySize) {
   void* p = g_freeModels[c];
   if (p != nullptr) {
     g_freeModels[c] = g_freeModels[c]->next;
-    g_keptModelBytes -= c * kModelGrain;
   } else {
     p = std::malloc(c * kModelGrain);
     if (p == nullptr) return nullptr;
@@ -265,11 +260,10 @@ ModelNode* NewModelNode(std::size_t entrySize) {
 void FreeModelNode(ModelNode* node) {
   if (node == nullptr) return;
   const std::size_t c = node->pool;
-  if (c == 0 || c > kModelClasses || g_keptModelBytes + c * kModelGrain > kModelKept) {
+  if (c == 0 || c > kModelClasses) {
     std::free(node);
     return;
   }
-  g_keptModelBytes += c * kModelGrain;
   g_freeModels[c] = new (static_cast<void*>(node)) FreeModel{g_freeModels[c]};
 }
 
