@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "foundation/codepage.h"
 #include "lexicon/labels.h"
@@ -227,52 +226,12 @@ void free_mm(in_word* word) {
   word->alttext = nullptr;
 }
 
-namespace {
-
-// Released model nodes by size class: class c holds nodes of c * kModelGrain
-// bytes; larger nodes come from calloc and go back to free.
-constexpr std::size_t kModelGrain = 64;
-constexpr std::size_t kModelClasses = 16;
-struct FreeModel {
-  FreeModel* next;
-};
-FreeModel* g_freeModels[kModelClasses + 1] = {};
-
-}  // namespace
-
-ModelNode* NewModelNode(std::size_t entrySize) {
-  const std::size_t size = sizeof(ModelNode) + entrySize;
-  const std::size_t c = (size + kModelGrain - 1) / kModelGrain;
-  if (c > kModelClasses) return static_cast<ModelNode*>(std::calloc(1, size));
-  void* p = g_freeModels[c];
-  if (p != nullptr) {
-    g_freeModels[c] = g_freeModels[c]->next;
-  } else {
-    p = std::malloc(c * kModelGrain);
-    if (p == nullptr) return nullptr;
-  }
-  std::memset(p, 0, size);
-  ModelNode* node = static_cast<ModelNode*>(p);
-  node->pool = static_cast<unsigned char>(c);
-  return node;
-}
-
-void FreeModelNode(ModelNode* node) {
-  if (node == nullptr) return;
-  const std::size_t c = node->pool;
-  if (c == 0 || c > kModelClasses) {
-    std::free(node);
-    return;
-  }
-  g_freeModels[c] = new (static_cast<void*>(node)) FreeModel{g_freeModels[c]};
-}
-
 void clrwque(in_word* word) {
   if (word == nullptr) return;
   std::free(word->models);
   word->models = nullptr;
   word->nmodels = 0;
-  while (QUE* node = deque(&word->modelque)) FreeModelNode(static_cast<ModelNode*>(node));
+  while (QUE* node = deque(&word->modelque)) std::free(static_cast<ModelNode*>(node));
   initque(&word->modelque);
   std::free(word->lemma);
   word->lemma = nullptr;

@@ -78,22 +78,12 @@ struct ModelEntry {
 static_assert(sizeof(ModelEntry) == 335, "ModelEntry is 335 bytes");
 
 // A word-combination entry that begins with the word but did not match, kept
-// for the second lookup pass.  Made by NewModelNode (or allocated with
-// calloc, sizeof(ModelNode) plus the entry's length plus 1 or more, `pool`
-// left 0) and released with FreeModelNode.
+// for the second lookup pass.  Allocate sizeof(ModelNode) plus the entry's
+// length plus 1 (or more), zero-filled; release with free().
 struct ModelNode : QUE {
   unsigned char mark;  // the character after the entry's '*'
-  unsigned char pool;  // 0: from calloc; else the size class it came from
   char entry[];        // key words, '*' and information, NUL-ended
 };
-
-// A zero-filled model node with room for an entry of `entrySize` bytes (its
-// NUL included); null when no memory is left.  The nodes of a sentence's
-// words are made and released by the thousand: released nodes are kept by
-// size for the next ones instead of going back to the general allocator.
-ModelNode* NewModelNode(std::size_t entrySize);
-// Releases a node of NewModelNode or calloc (null: nothing).
-void FreeModelNode(ModelNode* node);
 
 // The word record.  The queue header comes first (`next` links the
 // sentence); the other fields keep their order.

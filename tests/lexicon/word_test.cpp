@@ -421,29 +421,6 @@ TEST(FreeWrd, PartialReleases) {
   clrtrans(&q);
 }
 
-TEST(ModelNodes, ReusedNodesComeBackZeroFilledInEverySize) {
-  // Small nodes come back from the kept ones, a large one from calloc; each
-  // is zero-filled over its whole entry, whatever the node before held.
-  for (std::size_t size : {std::size_t{1}, std::size_t{30}, std::size_t{200}, std::size_t{5000}}) {
-    std::vector<ModelNode*> made;
-    for (int round = 0; round < 2; ++round) {
-      for (int k = 0; k < 3; ++k) {
-        ModelNode* node = NewModelNode(size);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->mark, 0);
-        EXPECT_EQ(node->next, nullptr);
-        for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(node->entry[i], '\0') << size << " " << i;
-        node->mark = 'x';
-        std::memset(node->entry, 'a', size);
-        made.push_back(node);
-      }
-      for (ModelNode* node : made) FreeModelNode(node);
-      made.clear();
-    }
-  }
-  FreeModelNode(nullptr);
-}
-
 TEST(EnqueWord2, AlternativeCopyReadsItsLabels) {
   SettingsBlock settings{};
   settings.useLabels = 1;
