@@ -975,25 +975,19 @@ void WordPositions::ReadTexts() const {
   TagSet lemmas;
   if (nw_ == 1) {
     // One word of positions: a row is set where first met.
+    auto mark = [](TagSet& seen, std::uint64_t (*at)[PositionSet::kWords], unsigned char c, std::uint64_t bit) {
+      if (!seen.Has(c)) {
+        seen.Add(c);
+        at[c][0] = bit;
+      } else {
+        at[c][0] |= bit;
+      }
+    };
     for (int j = 0; j < count_; ++j) {
       const in_word* w = TestedWord(words_[j]);
       const std::uint64_t bit = std::uint64_t{1} << j;
-      const unsigned char c = static_cast<unsigned char>(w->text[0]);
-      if (!texts.Has(c)) {
-        texts.Add(c);
-        textAt_[c][0] = bit;
-      } else {
-        textAt_[c][0] |= bit;
-      }
-      if (w->lemma != nullptr) {
-        const unsigned char l = static_cast<unsigned char>(w->lemma[0]);
-        if (!lemmas.Has(l)) {
-          lemmas.Add(l);
-          lemmaAt_[l][0] = bit;
-        } else {
-          lemmaAt_[l][0] |= bit;
-        }
-      }
+      mark(texts, textAt_, static_cast<unsigned char>(w->text[0]), bit);
+      if (w->lemma != nullptr) mark(lemmas, lemmaAt_, static_cast<unsigned char>(w->lemma[0]), bit);
     }
     return;
   }
