@@ -34,7 +34,8 @@ void* realloc(void* p, std::size_t n) {
 namespace {
 
 constexpr const char* kNames[kCountedWorkKinds] = {
-    "rules_tried", "rule_matches", "concept_tests", "concept_fired", "dic_searches", "allocations"};
+    "rules_tried", "rule_matches", "concept_tests", "concept_fired", "dic_searches", "allocations",
+    "rebuilds", "rebuild_words", "start_searches", "position_reads"};
 
 // Writes the counts when the process ends normally.
 struct CountsAtExit {

@@ -16,6 +16,10 @@ enum CountedWork {
   kCountConceptFired,   // concept rules that fired
   kCountDicSearches,    // searches in a dictionary file
   kCountAllocations,    // malloc, calloc and realloc calls
+  kCountRebuilds,       // rebuilds of a word array from its chain
+  kCountRebuildWords,   // records the rebuilds walked
+  kCountStartSearches,  // searches for the start positions of a rule
+  kCountPositionReads,  // reads of where the words of an array stand
   kCountedWorkKinds
 };
 

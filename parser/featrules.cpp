@@ -968,6 +968,9 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   const WordPositions& positions = scan.Positions();
   scan.Read(p.words, p.nwords, rules);
   PositionSet starts;
+  // The length of the tag string, kept while tries fail: a failed try
+  // changes nothing.
+  int tagLimit = -1;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
     if ((table != 1 || p.modified == 0) && (r = scan.Next(r)) == nullptr) break;
     short j = 0;
@@ -984,11 +987,14 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         if (next < 0 || next >= p.nwords - 1) break;
         j = static_cast<short>(next);
       }
-      const short e = jump || RuleMayStartAt(*r, p.words, j, p.nwords) ? p.MatchRule(p.words, p.tags, j, p.nwords, *r) : 0;
+      const short e = jump || RuleMayStartAt(*r, p.words, j, p.nwords)
+                          ? p.MatchRule(p.words, p.tags, j, p.nwords, *r, &tagLimit)
+                          : 0;
       if (e == 0) {
         ++j;
         continue;
       }
+      tagLimit = -1;
       Step s(p, *r, j, e);
       if (r->action == 0) {
         // No action: the result alone, and one that changes no tag (nor
@@ -1020,7 +1026,10 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       p.RebuildTags();
       changed = true;
     }
-    if (changed) scan.Read(p.words, p.nwords, r + 1);
+    if (changed) {
+      tagLimit = -1;
+      scan.Read(p.words, p.nwords, r + 1);
+    }
   }
 }
 

@@ -161,9 +161,10 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
   return ::MatchPattern(*this, a, t, start, n, p);
 }
 
-short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule) {
+short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                         int* tagLimit) {
   CONCEPT_COUNT(kCountRulesTried);
-  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program)
+  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
                                           : MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
   return r;
@@ -197,8 +198,34 @@ void KeepDeletedPunctuation(const in_word* w, in_word* pred) {
 
 }  // namespace
 
-short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
+namespace {
+
+// BuildWordArray with the per-record hook `normalize`: a template, so that a
+// parser whose hook is known calls it without a virtual call per record.
+template <class Normalize>
+short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
   short count = 0;
+  if (q != nullptr && a != nullptr && t != nullptr) {
+    // The common case, no record to drop: only the kept records are walked
+    // here; the first blank record hands over to the general loop below.
+    QUE* e = q->head;
+    while (e != nullptr && count < kMaxSentenceWords) {
+      in_word* w = static_cast<in_word*>(e);
+      const unsigned char type = w->type;
+      if (type == kTagDeleted) break;
+      normalize(w);
+      a[count] = w;
+      t[count] = static_cast<char>(type);
+      ++count;
+      e = e->next;
+    }
+    if (e == nullptr || count >= kMaxSentenceWords) {
+      a[count] = nullptr;
+      t[count] = '\0';
+      return count;
+    }
+    count = 0;
+  }
   if (q != nullptr) {
     QUE* pred = nullptr;
     bool lastDeleted = false;
@@ -234,7 +261,7 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
           deleted.Place(static_cast<in_word*>(next), pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
       } else {
         lastDeleted = false;
-        NormalizeTag(w);
+        normalize(w);
         if (a != nullptr) a[count] = w;
         if (t != nullptr) t[count] = static_cast<char>(w->type);
         ++count;
@@ -245,6 +272,15 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
   }
   if (a != nullptr) a[count] = nullptr;
   if (t != nullptr) t[count] = '\0';
+  return count;
+}
+
+}  // namespace
+
+short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
+  const short count = BuildArray(q, a, t, [this](in_word* w) { NormalizeTag(w); });
+  CONCEPT_COUNT(kCountRebuilds);
+  CONCEPT_COUNT_N(kCountRebuildWords, count);
   nwords = count;
   modified = 0;
   return count;
@@ -307,19 +343,51 @@ void CChunkParser::BeforeSetTag(short i, const char* c) {
   if (w->prevtag == 'z') w->number = 0;
 }
 
+namespace {
+
+// CChunkParser::NormalizeTag, inline for the array builder: only 'N', 'G',
+// 'E', 'V' and 'S' words can change.
+inline void ChunkNormalize(in_word* w) {
+  const unsigned char type = w->type;
+  switch (type) {
+    case 'N':
+      if (w->prevtag == 'Z' || w->prevtag == 'z') {
+        // A former noun-or-verb that became a noun sheds its verbal features.
+        GramClear(w->egram, 6, 6);
+        GramClear(w->egram, 6, 27);
+        GramClear(w->egram, 8, 5);
+        GramClear(w->egram, 8, 12);
+        GramClear(w->egram, 8, 18);
+      }
+      break;
+    case 'G':
+    case 'E':
+      if (w->prevtag == 'Z' || w->prevtag == 'V') w->prevtag = type;
+      break;
+    case 'V':
+      if (w->prevtag == 'u') w->prevtag = 'V';
+      w->savedtag = type;
+      break;
+    case 'S':
+      w->savedtag = type;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void CChunkParser::NormalizeTag(in_word* w) {
   if (w == nullptr) return;
-  if (w->type == 'N' && (w->prevtag == 'Z' || w->prevtag == 'z')) {
-    // A former noun-or-verb that became a noun sheds its verbal features.
-    GramClear(w->egram, 6, 6);
-    GramClear(w->egram, 6, 27);
-    GramClear(w->egram, 8, 5);
-    GramClear(w->egram, 8, 12);
-    GramClear(w->egram, 8, 18);
-  }
-  if ((w->type == 'G' || w->type == 'E') && (w->prevtag == 'Z' || w->prevtag == 'V')) {
-    w->prevtag = w->type;
-  }
-  if (w->type == 'V' && w->prevtag == 'u') w->prevtag = 'V';
-  if (w->type != w->savedtag && (w->type == 'V' || w->type == 'S')) w->savedtag = w->type;
+  ChunkNormalize(w);
+}
+
+short CChunkParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
+  const short count = BuildArray(q, a, t, ChunkNormalize);
+  CONCEPT_COUNT(kCountRebuilds);
+  CONCEPT_COUNT_N(kCountRebuildWords, count);
+  nwords = count;
+  modified = 0;
+  return count;
 }

@@ -108,8 +108,10 @@ class CParser : public PatternHooks {
   virtual short MatchSegmentPattern(short start, const char* p);
   virtual short MatchPattern(in_word** a, const char* t, short start, short n, const char* p);
   virtual short MatchWordPattern(short start, const char* p);
-  // MatchPattern of a table's rule: over its compiled form when it has one.
-  short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule);
+  // MatchPattern of a table's rule: over its compiled form when it has one
+  // (tagLimit as for ::MatchProgram).
+  short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                  int* tagLimit = nullptr);
 
   // Per-record hook of BuildWordArray; here it does nothing.
   virtual void NormalizeTag(in_word* w);
@@ -168,7 +170,9 @@ class CChunkParser : public CParser {
   void BeforeSetTag(short i, const char* c) override;
   // Clears noun features of former 'Z'/'z' words, settles `prevtag` of 'G',
   // 'E' and 'V' words, keeps a 'V' or 'S' tag in `savedtag`.
-  void NormalizeTag(in_word* w) override;
+  void NormalizeTag(in_word* w) final;
+  // CParser::BuildWordArray with the hook above called directly.
+  short BuildWordArray(QueHead* q, in_word** a, char* t) override;
 };
 
 class CEnglishParser : public CChunkParser {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/codepage.h"
+#include "foundation/counters.h"
 #include "foundation/language.h"
 #include "lexicon/word.h"
 
@@ -214,15 +215,14 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
 // The first occurrence of token in t[from..limit), or -1.
 int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
   if (len == 0) return from <= limit ? from : -1;
-  const char first = token[0];
-  if (len == 1) {
-    for (int k = from; k < limit; ++k) {
-      if (t[k] == first) return k;
-    }
-    return -1;
-  }
-  for (int k = from; k + static_cast<int>(len) <= limit; ++k) {
-    if (t[k] == first && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+  // The last place a run can begin, plus one.
+  const int end = limit - static_cast<int>(len) + 1;
+  for (int k = from; k < end;) {
+    const void* hit = std::memchr(t + k, token[0], static_cast<std::size_t>(end - k));
+    if (hit == nullptr) return -1;
+    k = static_cast<int>(static_cast<const char*>(hit) - t);
+    if (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
+    ++k;
   }
   return -1;
 }
@@ -1102,6 +1102,7 @@ std::uint32_t Key(in_word* word) {
 }  // namespace
 
 void WordPositions::Read(in_word* const* a, short n) {
+  CONCEPT_COUNT(kCountPositionReads);
   if (kept_ && a != nullptr && n == keptN_) {
     int j = 0;
     while (j < n && a[j] != nullptr && Key(a[j]) == keys_[j]) ++j;
@@ -1162,6 +1163,24 @@ void WordPositions::ReadTexts() const {
   // A row is cleared where its byte is first met.
   TagSet texts;
   TagSet lemmas;
+  if (nw_ == 1) {
+    // One word of positions: a row is set where first met.
+    auto mark = [](TagSet& seen, std::uint64_t (*at)[PositionSet::kWords], unsigned char c, std::uint64_t bit) {
+      if (!seen.Has(c)) {
+        seen.Add(c);
+        at[c][0] = bit;
+      } else {
+        at[c][0] |= bit;
+      }
+    };
+    for (int j = 0; j < count_; ++j) {
+      const in_word* w = TestedWord(words_[j]);
+      const std::uint64_t bit = std::uint64_t{1} << j;
+      mark(texts, textAt_, static_cast<unsigned char>(w->text[0]), bit);
+      if (w->lemma != nullptr) mark(lemmas, lemmaAt_, static_cast<unsigned char>(w->lemma[0]), bit);
+    }
+    return;
+  }
   for (int j = 0; j < count_; ++j) {
     const in_word* w = TestedWord(words_[j]);
     const std::uint64_t bit = std::uint64_t{1} << (j & 63);
@@ -1181,6 +1200,20 @@ void WordPositions::ReadTexts() const {
     }
   }
 }
+
+namespace {
+
+// WordPositions::Of for an array of one word of positions.
+inline std::uint64_t Of1(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
+                         const TagSet& set) {
+  std::uint64_t v = 0;
+  for (int q = 0; q < 4; ++q) {
+    for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) v |= at[q * 64 + __builtin_ctzll(b)][0];
+  }
+  return v;
+}
+
+}  // namespace
 
 void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
                        const TagSet& set, std::uint64_t* out) const {
@@ -1202,6 +1235,7 @@ void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const Tag
 }
 
 bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) const {
+  CONCEPT_COUNT(kCountStartSearches);
   // A match needs its fixed beginning's words (and at least one) from its start.
   const int last = count_ - (program.span > 1 ? program.span : 1);
   if (program.never || last < 0) return false;
@@ -1213,6 +1247,30 @@ bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) cons
       return false;
   }
   out->nw = nw_;
+  if (nw_ == 1) {
+    // One word of positions (most sentences): the set is worked out in a
+    // register.
+    std::uint64_t acc = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
+    for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
+      std::uint64_t m;
+      switch (slot->kind) {
+        case PatternSlot::kTypeIn:
+          m = Of1(typeAt_, present_.types, slot->set);
+          break;
+        case PatternSlot::kTypeNotIn:
+          m = ~Of1(typeAt_, present_.types, slot->set);
+          break;
+        default:  // kText
+          if (!textsRead_) ReadTexts();
+          m = Of1(textAt_, present_.textFirst, slot->set);
+          if (present_.lemmaFirst.Has(slot->lemmaFirst)) m |= lemmaAt_[slot->lemmaFirst][0];
+          break;
+      }
+      if ((acc &= m >> slot->offset) == 0) return false;
+    }
+    out->w[0] = acc;
+    return true;
+  }
   for (int k = 0; k < nw_; ++k) out->w[k] = k < (last >> 6) ? ~std::uint64_t{0} : 0;
   out->w[last >> 6] = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
   std::uint64_t m[PositionSet::kWords];
@@ -1251,9 +1309,10 @@ bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) cons
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program) {
+                   const PatternProgram& program, int* tagLimit) {
   if (a == nullptr || t == nullptr || start < 0) return 0;
-  int limit = -1;  // gap searches read the tag string only this far; found when first needed
+  // Gap searches read the tag string only this far; found when first needed.
+  int limit = tagLimit != nullptr ? *tagLimit : -1;
   int i = start;
   bool negated = false;
   const PatternStep* const steps = StepsOf(program);
@@ -1301,7 +1360,10 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
         break;
       }
       case StepKind::kGap: {
-        if (limit < 0) limit = TagLimit(t, n);
+        if (limit < 0) {
+          limit = TagLimit(t, n);
+          if (tagLimit != nullptr) *tagLimit = limit;
+        }
         int k;
         int targetLen;
         if (step.targetOpen != 0) {

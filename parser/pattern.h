@@ -596,8 +596,11 @@ class PatternHooks {
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
 // MatchPattern over a compiled pattern: the same result as on its text.
+// tagLimit, when given, keeps the length of the tag string (at most n) for
+// the caller's next tries over the same array: -1 until it is worked out;
+// the caller sets it back to -1 whenever the array or its tags may change.
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program);
+                   const PatternProgram& program, int* tagLimit = nullptr);
 // MatchPattern of a rule: over its compiled form when it has one.
 short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                 const PatternRule& rule);

@@ -1299,11 +1299,15 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   const WordPositions& positions = scan.Positions();
   scan.Read(parser->words, parser->nwords, table);
   PositionSet starts;
+  // The length of the tag string, kept while tries fail: a failed try
+  // changes nothing.
+  int tagLimit = -1;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     if (parser->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     if (!MayMatchAmong(*rule, positions.Present())) {
       if (parser->modified != 0) {
         parser->RebuildTags();
+        tagLimit = -1;
         scan.Read(parser->words, parser->nwords, rule + 1);
       }
       continue;
@@ -1322,12 +1326,14 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       }
       const short e =
           jump || RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
-              ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule)
+              ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule,
+                                  &tagLimit)
               : 0;
       if (e == 0) {
         ++j;
         continue;
       }
+      tagLimit = -1;
       if (rule->action == 0) {
         // No action: the result alone, and one that changes no tag leaves
         // the positions as they are.
@@ -1357,7 +1363,10 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       parser->RebuildTags();
       changed = true;
     }
-    if (changed) scan.Read(parser->words, parser->nwords, rule + 1);
+    if (changed) {
+      tagLimit = -1;
+      scan.Read(parser->words, parser->nwords, rule + 1);
+    }
   }
 }
 

@@ -43,8 +43,10 @@ bool InGap(const ActionValues& v, int value) {
 
 // Concept attribution of the word of a one-word match.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
-  AttributeConcepts(m.A, m.parser->endch);
+  AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   m.i = m.r;
+  m.unchanged = true;
+  m.freshOut = m.freshIn;
   return kActionResume;
 }
 
@@ -188,6 +190,8 @@ const DispatchTable& Table() {
 
 SentenceActionEnd SentenceActionWithoutEffect(SentenceMatch& m) {
   m.i = m.r;
+  m.unchanged = true;
+  m.freshOut = m.freshIn;
   return kActionResume;
 }
 

@@ -18,6 +18,16 @@ struct SentenceMatch {
   int i;                    // start position; the loop goes on at i + 1
   short r;                  // position of the last matched word
   short* k;                 // the shared index of the sentence (starts at 0)
+  // On the way in: nothing has changed the sentence since its last rebuild,
+  // so a rebuild now would change nothing.
+  bool freshIn = false;
+  // Set by an action that knows it: on return nothing has changed the
+  // sentence since its last rebuild.
+  bool freshOut = false;
+  // Set by an action that knows it: it changed nothing that the pattern
+  // matcher, the word positions or a rebuild read (the chain, the arrays,
+  // the words' tags, texts, lemmas and dictionary texts).
+  bool unchanged = false;
 };
 
 // How an action ends.  With kActionResume the loop goes on at i + 1 with i

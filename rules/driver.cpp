@@ -27,6 +27,12 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   const WordPositions& positions = scan.Positions();
   scan.Read(p->words, p->nwords, table);
   PositionSet starts;
+  // The length of the tag string, kept while tries fail: a failed try
+  // changes nothing.
+  int tagLimit = -1;
+  // Nothing has changed the sentence since its last rebuild: tries change
+  // nothing, and an action tells whether it left the sentence so.
+  bool fresh = false;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
     bool changed = false;
@@ -49,11 +55,12 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           ++i;
           continue;
         }
-        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule);
+        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, &tagLimit);
         if (r == 0) {
           ++i;
           continue;
         }
+        tagLimit = -1;
         if (!looked) {
           action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
           looked = true;
@@ -63,6 +70,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           // A result that changes no tag leaves the positions as they are.
           const ResultWatch watch(p->words, i, r, rule->result);
           p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+          fresh = false;
           if (!watch.Unchanged() || p->modified != 0) {
             changed = true;
             jump = false;
@@ -70,15 +78,23 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           i = r + 1;
           continue;
         }
-        changed = true;
-        jump = false;
+        // An action that tells it changed nothing the matcher and the
+        // positions read leaves the positions as they are.
+        bool unchanged = false;
         if (!apply) {
           SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+          m.freshIn = fresh;
           const SentenceActionEnd end = action(m);
           if (end == kActionEndRules) return false;
+          fresh = m.freshOut;
           i = m.i;
           r = m.r;
           apply = end == kActionApplyResult;
+          unchanged = m.unchanged && !apply;
+        }
+        if (!unchanged) {
+          changed = true;
+          jump = false;
         }
         if (apply) {
           // An action may have rebuilt a shorter array: apply only to entries
@@ -88,6 +104,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
             p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
                            rule->result);
           }
+          fresh = false;
           i = r;
         }
         ++i;
@@ -95,9 +112,13 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     }
     if (p->modified != 0) {
       p->RebuildTags();
+      fresh = true;
       changed = true;
     }
-    if (changed) scan.Read(p->words, p->nwords, rule + 1);
+    if (changed) {
+      tagLimit = -1;
+      scan.Read(p->words, p->nwords, rule + 1);
+    }
   }
   return true;
 }

@@ -218,6 +218,15 @@ inline SentenceActionEnd AfterMatch(SentenceMatch& m) {
 // Rebuild, then matching resumes after the match.
 inline SentenceActionEnd RebuildAfter(SentenceMatch& m) {
   Rebuild(m);
+  m.freshOut = true;
+  return AfterMatch(m);
+}
+// RebuildAfter for an action that changed nothing: the rebuild is left out
+// when the sentence is as its last rebuild left it.
+inline SentenceActionEnd RebuildAfterUnchanged(SentenceMatch& m) {
+  if (!m.freshIn) Rebuild(m);
+  m.unchanged = m.freshIn;  // no rebuild: nothing changed at all
+  m.freshOut = true;
   return AfterMatch(m);
 }
 // Matching resumes at i + 1.

@@ -137,7 +137,9 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit8(SentenceMatch& m) {
-  if (!AnyAction8Bit(m.A)) Rebuild(m);
+  if (!AnyAction8Bit(m.A)) return RebuildAfterUnchanged(m);
+  m.unchanged = true;
+  m.freshOut = m.freshIn;
   return AfterMatch(m);
 }
 

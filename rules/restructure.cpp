@@ -393,8 +393,10 @@ bool BaseVerbFollows(const SentenceMatch& m) {
 
 SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   in_word* A = m.A;
+  bool touched = false;  // a split was tried
   // A number: the rest of its dictionary text becomes a word of its own.
   if (IsIn(A, "I$#") && EndsLikeNumber(A)) {
+    touched = true;
     const std::size_t n = InfoLength(A);
     const std::string rest = n > 1 ? std::string(A->tran + 1, n - 1) : std::string();
     if (in_word* w = SplitA(m, 1, nullptr, 'H', rest.c_str())) {
@@ -410,6 +412,7 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
   // a form of be that the generator never inflects, whatever its tag
   // becomes.
   if (Is(A, 'N') && A->sensemark == 0 && Ends(A, "'s")) {
+    touched = true;
     if (in_word* w = SplitA(m, InfoLength(A), nullptr, 'X', "'s")) {
       Retag(A, 'N');
       // A word the dictionary lacks, and a name, which the rules may still
@@ -424,6 +427,7 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
     }
   }
   if (const Contraction* c = Contractions().Find(A->text)) {
+    touched = true;
     // "'d" is "had" before a participle ("I'd seen") and "would" before
     // the base form of a verb ("I'd go", "I'd like", "I'd rather").
     const bool would = c->inserted == "had" && BaseVerbFollows(m);
@@ -433,7 +437,7 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
                             would ? 'U' : c->tag, would ? "would" : c->inserted.c_str()))
       w->wordno = A->wordno;
   }
-  return RebuildAfter(m);
+  return touched ? RebuildAfter(m) : RebuildAfterUnchanged(m);
 }
 
 // ---------------------------------------------------------------------------

@@ -1254,7 +1254,15 @@ std::string ActionLists::Pattern(int action) const {
 SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   const ai::Table& t = impl_->t;
   const ai::Action* a = impl_->Find(action);
-  if (a == nullptr || m.A == nullptr || m.B == nullptr) return AfterMatch(m);
+  if (a == nullptr || m.A == nullptr || m.B == nullptr) {
+    m.unchanged = true;
+    m.freshOut = m.freshIn;
+    return AfterMatch(m);
+  }
+  // Whether the sentence is as its last rebuild left it: a closing rebuild
+  // is then left out, it would change nothing.
+  bool fresh = m.freshIn;
+  bool unchanged = true;  // no effect applied and no rebuild made
   Words ws;
   Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless its word's text is one of
@@ -1284,12 +1292,20 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       if (!NeedsMet(needs[n], endSets, ws)) continue;
       const ai::Entry& e = entries[n];
       if (e.closing) {
-        if (e.rebuild) Rebuild(m);
+        if (e.rebuild && !fresh) {
+          Rebuild(m);
+          fresh = true;
+          unchanged = false;
+        }
         continue;
       }
       if (!Holds(t, t.conds[e.cond], ws)) continue;
+      fresh = false;
+      unchanged = false;
       for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);
     }
   }
+  m.freshOut = fresh;
+  m.unchanged = unchanged;
   return static_cast<Resume>(a->resume) == Resume::kNext ? AtNext(m) : AfterMatch(m);
 }

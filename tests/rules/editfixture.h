@@ -102,8 +102,9 @@ class Sentence : public CEngineCore {
 
   // Runs rule n of the pass's real table at start position i: the match
   // must succeed there; its built-in action runs on it and is returned
-  // with the match as the action left it (in `last`).
-  SentenceActionEnd Run(int pass, int n, int i) {
+  // with the match as the action left it (in `last`).  freshIn tells the
+  // action that nothing changed the sentence since its last rebuild.
+  SentenceActionEnd Run(int pass, int n, int i, bool freshIn = false) {
     const PatternRule& rule = SentenceRules(pass)[n - 1];
     const short r = parser.MatchPattern(parser.words, parser.tags, static_cast<short>(i), parser.nwords,
                                         rule.pattern);
@@ -116,6 +117,7 @@ class Sentence : public CEngineCore {
     if (action == nullptr) return kActionResume;
     last = SentenceMatch{&parser, &rule, pass, parser.words[i], parser.words[r], parser.words[r - 1],
                          i, r, &k};
+    last.freshIn = freshIn;
     return action(last);
   }
 

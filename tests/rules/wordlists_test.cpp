@@ -365,6 +365,29 @@ TEST(WordList76, RetagsAndRebuilds) {
   EXPECT_TRUE(HasBit(s[1], 4, 25));
 }
 
+TEST(WordList76, TheClosingRebuildIsLeftOutOnlyForAFreshSentenceLeftAsItWas) {
+  // An entry that holds (the tag of "May" changes): the closing rebuild
+  // runs although the sentence was fresh, and the tag string follows.
+  Sentence s({{'V', "May"}, {'D', "qqq"}});
+  s.Run(1, 534, 1, true);
+  EXPECT_STREQ(s.parser.tags, "*ND*");
+  EXPECT_TRUE(s.last.freshOut);
+  EXPECT_FALSE(s.last.unchanged);
+  // No entry holds: a sentence that was fresh is left fresh without one,
+  // unchanged...
+  s.Run(1, 534, 2, true);
+  EXPECT_TRUE(s.last.freshOut);
+  EXPECT_TRUE(s.last.unchanged);
+  EXPECT_STREQ(s.parser.tags, "*ND*");
+  // ...and one that was not gets its rebuild: the word marked deleted goes.
+  s[1]->type = ' ';
+  s.Run(1, 534, 2, false);
+  EXPECT_TRUE(s.last.freshOut);
+  EXPECT_FALSE(s.last.unchanged);
+  EXPECT_EQ(s.Chain(), "*D*");
+  EXPECT_EQ(s.parser.nwords, 3);
+}
+
 TEST(WordList76, PrintsItsConceptLines) {
   Sentence s({{'V', "arm"}, {'N', "Autumn"}, {'N', "Monaco"}, {'N', "comforts"}});
   SetBits(s[1], {{3, 8}});
