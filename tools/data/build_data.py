@@ -343,9 +343,12 @@ class Builder:
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
-        # The nouns and verbs of WordNet, before any name is added: the
-        # names are walked in no fixed order.
-        words = {k for k, rs in self.readings.items() if any(r.cls in ("N", "V") for r in rs)}
+        # The common nouns and verbs of WordNet, before any name is added:
+        # the names are walked in no fixed order.
+        # Only a word WordNet met in text more than twice counts: "Las" and
+        # "Sears" stay names, though "la" and "sear" are words.
+        words = {k for k, rs in self.readings.items() if any(r.cls in ("N", "V") for r in rs)
+                 and self.wn_count(k) > 2}
         for name in self.sp.proper_names():
             key = name.lower()
             if key in self.closed or len(key) < 3:

@@ -484,7 +484,7 @@ class ShippedDataTest(unittest.TestCase):
             # common word, or that has no possessive (names a thing), is no
             # name: "pigs" of "Bay of Pigs", "Mosquito"; a person stays one
             (b"pigs", b"n", b"[]pigs\\pig\\"), (b"mosquito", b"N", b"]mosquito"),
-            (b"sally", b"N", b"[N]Tsally"),
+            (b"sally", b"N", b"[N]Tsally"), (b"sears", b"N", b"[N]Tsears"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
