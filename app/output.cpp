@@ -251,7 +251,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         } else if (const char* kept = KeptWordsToWrite(r, tran); *kept != '\0') {
           // A word that writes nothing here (an adverb moved in front of
           // the next word) still writes the words kept before it.
-          if (r->dlm == 0) text.Add(' ');
+          if (r->dlm == 0) text.AddWordBlank();
           text.Add(kept, strnlen(kept, kWordKeptSize) - 1);
         }
       } else {

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 #include "foundation/codepage.h"
 #include "lexicon/labels.h"
@@ -307,22 +305,19 @@ const char* KeptWordsToWrite(const in_word* w, const char* written) {
 
 namespace {
 
-// A contracted negation stands for two words, and the contraction rules
-// write its "not" as a word of its own: a deleted "didn't" leaves "did".
-std::string WithoutNegation(const char* text) {
-  std::string t = text;
-  const std::size_t n = t.size();
-  if (n < 4 || tooemlower(static_cast<unsigned char>(t[n - 3])) != 'n' || t[n - 2] != '\'' ||
-      tooemlower(static_cast<unsigned char>(t[n - 1])) != 't')
-    return t;
-  t.resize(n - 3);
-  std::string low;
-  for (char c : t) low += static_cast<char>(tooemlower(static_cast<unsigned char>(c)));
-  // The stems that change: can't, won't, shan't.
-  const char* full = low == "ca" ? "n" : low == "wo" ? "ill" : low == "sha" ? "ll" : "";
-  if (low == "wo") t.resize(1);
-  t += full;
-  return t;
+// A contracted negation stands for two words; the contraction rules cut
+// its translation to the verb ("did" of "didn't", "will" of "won't") and
+// write its "not" as a word of its own.  A deleted one leaves that verb, in
+// the source's case.
+std::string WithoutNegation(const in_word* w, const char* src) {
+  const std::size_t n = std::strlen(src);
+  const bool negation = n >= 4 && tooemlower(static_cast<unsigned char>(src[n - 3])) == 'n' &&
+                        src[n - 2] == '\'' && tooemlower(static_cast<unsigned char>(src[n - 1])) == 't';
+  if (!negation || w->tran == nullptr || w->tran[0] == '\0') return src;
+  char verb[kWordTextSize];
+  WordFieldCopy(verb, w->tran);
+  CaseLikeSource(verb, src);
+  return verb;
 }
 
 }  // namespace
@@ -334,7 +329,7 @@ void DeletedWords::Take(const in_word* w) {
     char src[kWordTextSize];
     SourceText(w, src);
     if (src[0] != '\0') {
-      pending_ += WithoutNegation(src);
+      pending_ += WithoutNegation(w, src);
       pending_ += ' ';
     } else if (w->tran != nullptr && w->tran[0] != '\0') {
       // A word split off a counted word ("had" of "we'd") has only its
@@ -350,6 +345,11 @@ void DeletedWords::Take(const in_word* w) {
     pending_.append(after, strnlen(after, kWordKeptAfterSize));
     pending_ += ' ';
   }
+}
+
+void DeletedWords::Drop(const in_word* deleted, in_word* next, in_word* pred) {
+  Take(deleted);
+  if (next == nullptr || next->type != ' ') Place(next, pred);
 }
 
 void DeletedWords::Place(in_word* next, in_word* pred) {
@@ -376,9 +376,7 @@ short copysynw(QueHead* queue, in_word** words, char* tags) {
       in_word* w = static_cast<in_word*>(q);
       QUE* next = q->next;
       if (w->type == ' ') {
-        deleted.Take(w);
-        if (next == nullptr || static_cast<in_word*>(next)->type != ' ')
-          deleted.Place(static_cast<in_word*>(next), static_cast<in_word*>(pred));
+        deleted.Drop(w, static_cast<in_word*>(next), static_cast<in_word*>(pred));
         if (pred == nullptr)
           queue->head = next;
         else

@@ -256,7 +256,8 @@ class DeletedWords {
  public:
   void Take(const in_word* deleted);
   void Place(in_word* next, in_word* pred);
-  bool Empty() const { return pending_.empty(); }
+  // Take, then Place unless the next record is deleted too (tagged blank).
+  void Drop(const in_word* deleted, in_word* next, in_word* pred);
 
  private:
   std::string pending_;

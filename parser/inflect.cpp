@@ -106,7 +106,7 @@ class BaseFormAfterAuxiliary {
  public:
   void See(in_word* w) {
     const char* kept = KeptWordsToWrite(w, w->status < 2 ? w->text : w->tran);
-    if (*kept != '\0' && IsAuxiliary(LastWord(kept))) waiting_ = true;
+    if (*kept != '\0' && IsAuxiliary(LastWord(kept).c_str())) waiting_ = true;
     if (waiting_) {
       if (w->kind == 'W' && w->type == 'V' && !object_) {
         w->basemark = 1;
@@ -147,23 +147,23 @@ class BaseFormAfterAuxiliary {
     const std::size_t b = s.rfind(' ');
     return b == std::string::npos ? s : s.substr(b + 1);
   }
-  static bool OneOf(const std::string& text, const char* const* list) {
+  static bool OneOf(const char* text, const char* const* list) {
     for (; *list != nullptr; ++list) {
-      if (plat::StrICmp(text.c_str(), *list) == 0) return true;
+      if (plat::StrICmp(text, *list) == 0) return true;
     }
     return false;
   }
-  static bool IsAuxiliary(const std::string& text) {
+  static bool IsAuxiliary(const char* text) {
     static const char* const kWords[] = {"can", "could", "may", "might", "must", "shall", "should", "will",
                                          "would", "do", "does", "did", nullptr};
     return OneOf(text, kWords);
   }
-  static bool IsDo(const std::string& text) { return plat::StrICmp(text.c_str(), "do") == 0; }
-  static bool IsCausative(const std::string& text) {
+  static bool IsDo(const char* text) { return plat::StrICmp(text, "do") == 0; }
+  static bool IsCausative(const char* text) {
     static const char* const kWords[] = {"let", "lets", "make", "makes", "made", "help", "helps", "helped", nullptr};
     return OneOf(text, kWords);
   }
-  static bool IsRelative(const std::string& text) {
+  static bool IsRelative(const char* text) {
     static const char* const kWords[] = {"that", "which", "who", "whom", "whose", nullptr};
     return OneOf(text, kWords);
   }
@@ -240,9 +240,7 @@ void CGener::GenerateForms() {
     if (w->type == ' ') {
       // A record tagged blank leaves the sentence; a source word it was
       // goes on being written.
-      deleted.Take(w);
-      if (next == nullptr || static_cast<in_word*>(next)->type != ' ')
-        deleted.Place(static_cast<in_word*>(next), static_cast<in_word*>(prev));
+      deleted.Drop(w, static_cast<in_word*>(next), static_cast<in_word*>(prev));
       DropRecord(que, prev, q);
       q = next;
       continue;

@@ -239,7 +239,6 @@ short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
         // went with that word.
         if (!lastDeleted) KeepDeletedPunctuation(w, pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
         lastDeleted = true;
-        deleted.Take(w);
         // A blank deletes the word, not its phrase: the records grouped
         // under a deleted head take its place in the chain.
         if (w->members.head != nullptr) {
@@ -255,10 +254,9 @@ short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
           pred->next = next;
         }
         if (q->tail == e) q->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(q);
+        deleted.Drop(w, static_cast<in_word*>(next), static_cast<in_word*>(pred));
         free_wrd(w);  // with every record of its members
         std::free(w);
-        if (next == nullptr || static_cast<in_word*>(next)->type != kTagDeleted)
-          deleted.Place(static_cast<in_word*>(next), pred != nullptr ? static_cast<in_word*>(pred) : nullptr);
       } else {
         lastDeleted = false;
         normalize(w);
@@ -275,15 +273,19 @@ short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
   return count;
 }
 
+// The parser after a rebuild of its word array of `count` words.
+short Rebuilt(CParser& p, short count) {
+  CONCEPT_COUNT(kCountRebuilds);
+  CONCEPT_COUNT_N(kCountRebuildWords, count);
+  p.nwords = count;
+  p.modified = 0;
+  return count;
+}
+
 }  // namespace
 
 short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
-  const short count = BuildArray(q, a, t, [this](in_word* w) { NormalizeTag(w); });
-  CONCEPT_COUNT(kCountRebuilds);
-  CONCEPT_COUNT_N(kCountRebuildWords, count);
-  nwords = count;
-  modified = 0;
-  return count;
+  return Rebuilt(*this, BuildArray(q, a, t, [this](in_word* w) { NormalizeTag(w); }));
 }
 
 short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
@@ -384,10 +386,5 @@ void CChunkParser::NormalizeTag(in_word* w) {
 }
 
 short CChunkParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
-  const short count = BuildArray(q, a, t, ChunkNormalize);
-  CONCEPT_COUNT(kCountRebuilds);
-  CONCEPT_COUNT_N(kCountRebuildWords, count);
-  nwords = count;
-  modified = 0;
-  return count;
+  return Rebuilt(*this, BuildArray(q, a, t, ChunkNormalize));
 }

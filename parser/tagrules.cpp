@@ -108,14 +108,15 @@ void Tag(in_word* w, unsigned char c) {
 // The word's text, ignoring case.
 bool TextIs(const in_word* w, const char* s) { return w != nullptr && stroemicmp(w->text, s) == 0; }
 
-// The word's text ends in "'s" (a possessive; the "'s" may stand as a word
-// of its own after it).
+// The word's text ends in "'s" (a possessive), or the "'s" split off it
+// stands as a word of its own after it (its translation: the split leaves
+// that word no text).
 bool EndsWithPossessive(const in_word* w) {
   if (w == nullptr) return false;
   const std::size_t n = strnlen(w->text, kWordTextSize);
   if (n >= 2 && w->text[n - 2] == '\'' && (w->text[n - 1] == 's' || w->text[n - 1] == 'S')) return true;
   const in_word* next = NextWord(w);
-  return next != nullptr && std::strcmp(next->text, "'s") == 0;
+  return next != nullptr && next->tran != nullptr && std::strcmp(next->tran, "'s") == 0;
 }
 
 // The word's translation text holds the character c.

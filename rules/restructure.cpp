@@ -377,14 +377,9 @@ bool BaseVerbFollows(const SentenceMatch& m) {
   const CEnglishParser* p = m.parser;
   for (int k = m.i + 1; k < p->nwords && p->words[k] != nullptr; ++k) {
     const in_word* w = p->words[k];
-    if (w->kind != 'W') return false;
-    if (plat::StrICmp(w->text, "better") == 0 || plat::StrICmp(w->text, "best") == 0) return false;
-    if (w->type == 'D' || w->type == 'd' || w->type == 'K') continue;
-    static const char* const kWould[] = {"like", "rather", "sooner", "have", "be"};
-    for (const char* t : kWould) {
-      if (plat::StrICmp(w->text, t) == 0) return true;
-    }
-    return w->type == 'V' || w->type == 'Z';
+    if (w->kind != 'W' || EqAny(w, {"better", "best"})) return false;
+    if (IsIn(w, "DdK")) continue;
+    return EqAny(w, {"like", "rather", "sooner", "have", "be"}) || IsIn(w, "VZ");
   }
   return false;
 }

@@ -565,13 +565,15 @@ TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
     int joined;               // index of a word another word writes, or 0
     std::string kept;         // "index:keptwords" of the first word holding some
     std::string after;        // "index:keptafter"
+    const char* tran = "";    // the first deleted word's translation
   };
   const Case cases[] = {
       {{"he", "will", "be", "angry"}, {3}, 0, 0, "3:be ", ""},
       {{"more", "more", "useful"}, {1, 2}, 0, 0, "1:more more ", ""},
       {{"what", "it", "is"}, {3}, 0, 0, "", "2: is"},
-      {{"we", "didn't", "not", "go"}, {2}, 0, 0, "2:did ", ""},
-      {{"he", "Won't", "not", "go"}, {2}, 0, 0, "2:Will ", ""},
+      // the translation the contraction rules cut a negation's to
+      {{"we", "didn't", "not", "go"}, {2}, 0, 0, "2:did ", "", "did"},
+      {{"he", "Won't", "not", "go"}, {2}, 0, 0, "2:Will ", "", "will"},
       {{"he", "will", "be", "angry"}, {3}, 3, 0, "", ""},
       {{"he", "will", "be", "angry"}, {3}, 0, 3, "", ""},
   };
@@ -581,6 +583,8 @@ TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
     for (int i = 1; i < s.n - 1; ++i) s.words[i]->wordno = static_cast<std::uint16_t>(i);
     if (c.uncounted != 0) s.words[c.uncounted]->wordno = 0;
     if (c.joined != 0) s.words[c.joined]->joinedmark = 1;
+    WordFieldCopy(s.words[c.blanks[0]]->tranbuf, c.tran);
+    s.words[c.blanks[0]]->tran = s.words[c.blanks[0]]->tranbuf;
     for (int b : c.blanks) s.words[b]->type = ' ';
     copysynw(&s.q, s.words, s.tags);
     std::string kept, after;

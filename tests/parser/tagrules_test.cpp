@@ -430,6 +430,14 @@ TEST(Table1Actions, IndefiniteArticleBeforeAPlural) {
     s.Run(1, 109);
     EXPECT_STREQ(s[1]->tran, c.want) << c.noun;
   }
+  // A name whose "'s" the sentence rules split off: the "'s" is a word of
+  // its own with no text, its translation "'s".
+  Sentence s({{'T', "a"}, {'N', "Zorg"}, {'X', ""}});
+  s[2]->number = 1;
+  SetTranText(s[1], "a");
+  SetTranText(s[3], "'s");
+  s.Run(1, 109);
+  EXPECT_STREQ(s[1]->tran, "a");
 }
 
 TEST(Table1Actions, TranslationTextsStayInsideTheirBuffer) {
