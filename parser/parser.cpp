@@ -8,6 +8,7 @@
 #include "foundation/counters.h"
 #include "lexicon/engine_core.h"
 #include "parser/grouping.h"
+#include "parser/ruletrace.h"
 
 const unsigned char kTagAlphabet[kTagAlphabetSize] = {
     // upper-case tags
@@ -166,7 +167,10 @@ short CParser::MatchRule(in_word** a, const char* t, short start, short n, const
   CONCEPT_COUNT(kCountRulesTried);
   const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
                                           : MatchPattern(a, t, start, n, rule.pattern);
-  if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
+  if (r != 0) {
+    CONCEPT_COUNT(kCountRuleMatches);
+    if (g_ruleObserver != nullptr) g_ruleObserver->PatternRuleFired(rule, a, start, r);
+  }
   return r;
 }
 
