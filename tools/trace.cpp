@@ -1,8 +1,10 @@
 // concept-trace: how the program reached the concept lines of a sentence.
 //
-//   concept-trace [sentence ...]
+//   concept-trace [--concepts] [sentence ...]
 //
-// With no sentence it reads one sentence a line from standard input.  Each
+// With no sentence it reads one sentence a line from standard input.
+// --concepts prints only the concept rules that fired, each with the word
+// as the table saw it on one line, and the concept lines.  Each
 // sentence is analysed alone with the compiled dictionaries beside the tool
 // (the build places it beside the program), in a scratch working directory,
 // and the tool prints: every word after the lookup (text, tag, lemma,
@@ -138,7 +140,10 @@ class Tracer : public RuleObserver {
     }
   }
 
+  bool conceptsOnly = false;
+
   void PatternRuleFired(const PatternRule& rule, in_word* const* a, short start, short end) override {
+    if (conceptsOnly) return;
     const RulePlace* place = nullptr;
     if (auto it = byRule_.find(&rule); it != byRule_.end()) {
       place = &it->second;
@@ -163,6 +168,7 @@ class Tracer : public RuleObserver {
   }
 
   void LexicalRuleFired(const in_word* w, int m) override {
+    if (conceptsOnly) return;
     const ModelEntry& model = w->models[m];
     std::printf("   lexical rule of %s (model %d)  \"%s\" own result \"%s\"\n",
                 Visible(Field(w->text, kWordTextSize).c_str()).c_str(), m + 1,
@@ -185,6 +191,19 @@ class Tracer : public RuleObserver {
       }
     }
     const ConceptSection& section = table.Section(table.SectionOf(n));
+    if (conceptsOnly) {
+      char letters[512] = "";
+      if (w->etype != 0) set_crgram(w->etype, &w->egram, &w->sem, letters, sizeof letters);
+      std::printf("   rule %d line %d  %s/%s lemma %s number %d tense %d info %s [%s] %s\n", n, line + 1,
+                  Visible(Field(w->text, kWordTextSize).c_str()).c_str(), Byte(w->type).c_str(),
+                  Visible(w->lemma).c_str(), w->number, w->tense, Visible(w->tran).c_str(),
+                  Visible(letters).c_str(), GramBits(w->egram).c_str());
+      if (line >= 0 && static_cast<std::size_t>(line) < lines_.size()) {
+        std::printf("      %s\n", lines_[static_cast<std::size_t>(line)].c_str());
+      }
+      std::fflush(stdout);
+      return;
+    }
     std::printf("   concept rule %d, concepts.txt line %d, part %u%s, section \"%s\", for \\%s\\:\n", n,
                 line + 1, part + 1, r.ing == 1 ? " (ING1)" : r.ing == 2 ? " (ING2)" : "",
                 section.name.c_str(), Visible(Field(w->text, kWordTextSize).c_str()).c_str());
@@ -238,15 +257,17 @@ void Trace(CEngine& engine, Tracer& tracer, std::string sentence) {
     engine.AllocLabelTable(1);
     f->FindWords(0, nullptr);
     f->FindWordsw(0, nullptr);
-    PrintQueue(*q, "words after the lookup");
-    std::printf("-- rules as they fire\n");
+    if (!tracer.conceptsOnly) {
+      PrintQueue(*q, "words after the lookup");
+      std::printf("-- rules as they fire\n");
+    }
     g_ruleObserver = &tracer;
     f->Parse(end, 0);
     f->ChooseTranslations(0);
     f->RunSegmentRules();
     g_ruleObserver = nullptr;
     f->GenerateForms();
-    PrintQueue(*q, "words after the analysis");
+    if (!tracer.conceptsOnly) PrintQueue(*q, "words after the analysis");
   }
   engine.output[0] = '\0';
   engine.BuildOutput(q, engine.output, kOutputSize, 0);
@@ -283,8 +304,13 @@ int main(int argc, char** argv) {
       status = 1;
     } else {
       Tracer tracer;
-      if (argc > 1) {
-        for (int i = 1; i < argc; ++i) Trace(engine, tracer, argv[i]);
+      int first = 1;
+      if (argc > 1 && std::strcmp(argv[1], "--concepts") == 0) {
+        tracer.conceptsOnly = true;
+        first = 2;
+      }
+      if (argc > first) {
+        for (int i = first; i < argc; ++i) Trace(engine, tracer, argv[i]);
       } else {
         for (std::string line; std::getline(std::cin, line);) {
           if (!line.empty()) Trace(engine, tracer, line);
