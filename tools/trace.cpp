@@ -1,8 +1,12 @@
 // concept-trace: how the program reached the concept lines of a sentence.
 //
 //   concept-trace [--concepts] [sentence ...]
+//   concept-trace [--concepts] --text FILE
 //
-// With no sentence it reads one sentence a line from standard input.
+// With no sentence it reads one sentence a line from standard input.  With
+// --text the program's own run goes over the file (its cutter makes the
+// sentences, each named as its analysis begins), with the rules traced as
+// they fire (no word lists before and after).
 // --concepts prints only the concept rules that fired, each with the word
 // as the table saw it on one line, and the concept lines.  Each
 // sentence is analysed alone with the compiled dictionaries beside the tool
@@ -278,11 +282,42 @@ void Trace(CEngine& engine, Tracer& tracer, std::string sentence) {
 
 }  // namespace
 
+// The sentence as the tokenizer left it in the queue, for --text.
+std::string QueueText(const QueHead& q) {
+  std::string out;
+  for (const QUE* p = q.head; p != nullptr; p = p->next) {
+    const auto* w = static_cast<const in_word*>(p);
+    if (w->kind == 'D' && w->type == '*') continue;
+    if (!out.empty() && (w->kind == 'W' || w->dlm == ' ')) out += ' ';
+    out += Field(w->text, kWordTextSize);
+  }
+  return out;
+}
+
 int main(int argc, char** argv) {
+  bool conceptsOnly = false;
+  std::string text;  // --text: a file run through as the program runs it
+  int first = 1;
+  for (; first < argc; ++first) {
+    if (std::strcmp(argv[first], "--concepts") == 0) {
+      conceptsOnly = true;
+    } else if (std::strcmp(argv[first], "--text") == 0 && first + 1 < argc) {
+      char* full = realpath(argv[++first], nullptr);
+      if (full == nullptr) {
+        std::perror(argv[first]);
+        return 1;
+      }
+      text = full;
+      std::free(full);
+    } else {
+      break;
+    }
+  }
   // The data beside the tool, whatever the environment says; the result
-  // files go to a scratch directory.
+  // files go to a scratch directory; a text is analysed in this process.
   unsetenv("ZRBIN");
   unsetenv("ZRLIB");
+  setenv("CONCEPT_WORKERS", "0", 1);
   char scratch[] = "/tmp/concept-trace-XXXXXX";
   if (mkdtemp(scratch) == nullptr) {
     std::perror("concept-trace: scratch directory");
@@ -295,21 +330,30 @@ int main(int argc, char** argv) {
   if (chdir(scratch) != 0) return 1;
 
   zr_data_init(2);
-  char* args[2] = {self, nullptr};
+  char out[] = "out.txt";
+  char* args[4] = {self, text.data(), out, nullptr};
   int status = 0;
   {
-    CEngine engine(1, args);
+    CEngine engine(text.empty() ? 1 : 3, args);
     if (engine.Open(0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) < 0 || CurrentEngine == nullptr) {
       std::fprintf(stderr, "concept-trace: the engine did not start (are the dictionaries beside %s?)\n", self);
       status = 1;
     } else {
       Tracer tracer;
-      int first = 1;
-      if (argc > 1 && std::strcmp(argv[1], "--concepts") == 0) {
-        tracer.conceptsOnly = true;
-        first = 2;
-      }
-      if (argc > first) {
+      tracer.conceptsOnly = conceptsOnly;
+      if (!text.empty()) {
+        // The program's own run over the file: its cutter makes the
+        // sentences; each is named when its analysis begins.
+        CurrentEngine->translateHook = [&](short end) {
+          std::printf("== %s%c\n", QueueText(engine.queues[0]).c_str(), static_cast<char>(end));
+          tracer.NewSentence();
+        };
+        g_ruleObserver = &tracer;
+        SettingsBlock* settings = engine.GetSettings();
+        status = engine.Run(0, settings->inputName, settings->outputName) == 0 ? 0 : 1;
+        g_ruleObserver = nullptr;
+        CurrentEngine->translateHook = nullptr;
+      } else if (argc > first) {
         for (int i = first; i < argc; ++i) Trace(engine, tracer, argv[i]);
       } else {
         for (std::string line; std::getline(std::cin, line);) {
