@@ -3,13 +3,8 @@
 //   concept-trace [--concepts] [sentence ...]
 //   concept-trace [--concepts] --text FILE
 //
-// With no sentence it reads one sentence a line from standard input.  With
-// --text the program's own run goes over the file (its cutter makes the
-// sentences, each named as its analysis begins), with the rules traced as
-// they fire (no word lists before and after).
-// --concepts prints only the concept rules that fired, each with the word
-// as the table saw it on one line, and the concept lines.  Each
-// sentence is analysed alone with the compiled dictionaries beside the tool
+// Each sentence (an argument, or a line of standard input when there is
+// none) is analysed alone with the compiled dictionaries beside the tool
 // (the build places it beside the program), in a scratch working directory,
 // and the tool prints: every word after the lookup (text, tag, lemma,
 // number, tense, person, information text, grammar and semantic codes as
@@ -17,9 +12,15 @@
 // in the order it fired (sentence passes 1-3, tag tables, question rules,
 // lexical rules, feature tables, segment rules: table, row, action, pattern,
 // result and the words it matched), every concept rule that fired (its
-// number, its line of rules/tables/concepts.txt, its section, the word
-// as the table saw it) followed by the concept line the program prints,
-// the words after the analysis, and the generated text.
+// number, its line of rules/tables/concepts.txt, its section, the word as
+// the table saw it) followed by the concept line the program prints, the
+// words after the analysis, and the generated text.
+//
+// --text runs the program's own run over the file (its cutter makes the
+// sentences, each named as its analysis begins) with the rules traced as
+// they fire, without the word lists.  --concepts prints only the concept
+// rules, each with the word as the table saw it on one line, and the
+// concept lines.
 #include <stdlib.h>
 #include <unistd.h>
 
