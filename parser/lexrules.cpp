@@ -12,6 +12,7 @@
 #include "lexicon/word.h"
 #include "parser/featrules.h"
 #include "parser/parser.h"
+#include "parser/ruletrace.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void RunModels(CChunkParser& p, short k) {
 
   in_word* T = p.words[b];
   if (!ConditionHolds(condition, W, T, p.words[b + 1])) return;
+  if (g_ruleObserver != nullptr) g_ruleObserver->LexicalRuleFired(W, best);
 
   // The own result: the owner's tag, then its translation text.
   const char* text = own;

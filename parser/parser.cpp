@@ -8,6 +8,7 @@
 #include "foundation/counters.h"
 #include "lexicon/engine_core.h"
 #include "parser/grouping.h"
+#include "parser/ruletrace.h"
 
 const unsigned char kTagAlphabet[kTagAlphabetSize] = {
     // upper-case tags
@@ -161,9 +162,27 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
   return ::MatchPattern(*this, a, t, start, n, p);
 }
 
+namespace {
+
+// A match reported to the trace tool's observer; out of the way of the plain
+// match, which stays a tail call.
+[[gnu::noinline, gnu::cold]] short ObservedMatch(CParser& p, in_word** a, const char* t, short start, short n,
+                                                 const PatternRule& rule, int* tagLimit) {
+  const short r = rule.program != nullptr ? ::MatchProgram(p, a, t, start, n, *rule.program, tagLimit)
+                                          : p.MatchPattern(a, t, start, n, rule.pattern);
+  if (r != 0) {
+    CONCEPT_COUNT(kCountRuleMatches);
+    g_ruleObserver->PatternRuleFired(rule, a, start, r);
+  }
+  return r;
+}
+
+}  // namespace
+
 short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
                          int* tagLimit) {
   CONCEPT_COUNT(kCountRulesTried);
+  if (g_ruleObserver != nullptr) [[unlikely]] return ObservedMatch(*this, a, t, start, n, rule, tagLimit);
   const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
                                           : MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) CONCEPT_COUNT(kCountRuleMatches);

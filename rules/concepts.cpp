@@ -14,6 +14,7 @@
 
 #include "foundation/counters.h"
 #include "lexicon/word.h"
+#include "parser/ruletrace.h"
 #include "platform/fileio.h"
 #include "rules/conceptimage.h"
 #include "rules/textindex.h"
@@ -1593,6 +1594,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   const ci::Table& t = impl_->t;
   const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
   for (int n : fired) {
+    if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
     // Every text of the pool is followed by a NUL.
     const char* concept_text = t.pool + o.concept_text.off;
