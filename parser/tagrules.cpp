@@ -331,12 +331,10 @@ bool Match::Table1Action(unsigned char action) {
       }
       return true;
     case 42:
-      // A person or a name is a noun.  Only a name (E8.24, which the rules
-      // set on a capitalised word that the dictionary lacks) is written with
-      // a capital: E1.10 marks every person, and an English reader writes
-      // "the man" in lower case.
+      // A person or a name is a noun with a capital (the text keeps the
+      // case the source wrote for the output).
       if (Has(F, 8, 24) || Has(F, 1, 10)) {
-        if (Has(F, 8, 24)) SetTextFirstCase(F, true);
+        SetTextFirstCase(F, true);
         Tag(F, 'N');
       }
       rebuild = true;

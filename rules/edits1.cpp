@@ -21,9 +21,6 @@ constexpr unsigned char kUnfound = 0x89;  // a word the dictionaries lack (a pro
 // endch of the sentence.
 short End(const SentenceMatch& m) { return m.parser->endch; }
 
-// The text of a word for a console line, bounded by its field.
-int TextLength(const in_word* w) { return static_cast<int>(strnlen(w->text, kWordTextSize)); }
-
 // Action 8: the grammar bits of which none may be set for the rebuild.
 struct BitRange {
   int word;
@@ -960,7 +957,9 @@ SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
   if (Has(B, 'N') && !Capital(A, 0) && Eq(B, "no")) Retag(B, 'K');
   if (Is(A, 'X') && Eq(B, "over")) {
     SetBit(B, 2, 5);
-    std::printf(" \\%.*s\\=> ended\n", TextLength(B), B->text);
+    char text[kWordTextSize];  // as the source wrote it
+    SourceText(B, text);
+    std::printf(" \\%s\\=> ended\n", text);
   }
   return RebuildAfter(m);
 }
