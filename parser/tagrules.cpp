@@ -189,9 +189,10 @@ bool Match::Table1Action(unsigned char action) {
       if (L->prevtag != 's') Apply();
       return true;
     case 6:
-      // "a" before a plural becomes "the"; a noun whose singular and plural
-      // are one word ("a series") or a possessive ("a moment's") is no
-      // plural after "a".
+      // "a" before a plural becomes "the".  Only a plural (number 1) that
+      // is no possessive counts: this mends "the sheep" for "a sheep" (a
+      // noun whose singular and plural are one word) and "the moment's
+      // pause" for "a moment's pause".
       if (TextIs(F, "a") && L->number == 1 && !EndsWithPossessive(L)) SetTranslationText(F, "the");
       rebuild = true;
       return true;
