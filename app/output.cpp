@@ -35,10 +35,6 @@ void UpperFirst(char* s) {
   if (*s != '\0') *s = static_cast<char>(tooemupper(U(*s)));
 }
 
-void UpperAll(char* s) {
-  for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(U(*s)));
-}
-
 // CaseLikeSource for a translation, whose trailing blanks (a noun joined
 // to the next word: "o'brien ", "united nations ") are not part of the word.
 bool TranLikeSource(char* tran, const char* src) {

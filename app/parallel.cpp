@@ -617,13 +617,12 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
     }
     ::fcntl(results[2 * w], F_SETPIPE_SZ, 1 << 20);
   }
-  // The rule tables load when first used: loaded here, before the fork,
-  // they are there for every helper instead of loaded by each.
-  ConceptTableStatus();
+  // The contraction table is parsed from its text and the pattern-rule
+  // tables are built from their images when first used: built here, before
+  // the fork, they are there for every helper instead of built by each.
+  // (The concept table and the word lists are searched in their images.)
   ContractionTableStatus();
-  PhrasalStatus();
   SentenceRuleStatus();
-  WordListStatus();
   FeatureRuleStatus();
   SegmentRuleStatus();
   TagRuleStatus();

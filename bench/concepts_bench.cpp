@@ -102,10 +102,6 @@ int main(int argc, char** argv) {
   }
 
   const ConceptTable& table = ConceptRules();
-  if (ConceptTableStatus() != 0) {
-    std::fprintf(stderr, "concept table: bad line %d\n", ConceptTableStatus());
-    return 1;
-  }
   in_word* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
   std::vector<int> fired;
 

@@ -547,6 +547,19 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
   return nullptr;
 }
 
+namespace {
+
+// Whether a word after this record begins with a capital for the sentence's
+// sake: first in the sentence, or after a full stop, a colon, a quote, a
+// bracket or a dash.  After a word or a comma, a capital marks a name.
+bool CapitalIsDue(const in_word* before) {
+  if (before == nullptr || before->dlm == '*') return true;
+  if (before->kind == 'W') return false;
+  return std::strchr(".!?:;\"'([-", before->text[0]) != nullptr && before->text[0] != '\0';
+}
+
+}  // namespace
+
 in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
   in_word* local = nullptr;
   if (prev == nullptr) prev = &local;
@@ -558,6 +571,13 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     return NextWord(w);
   }
   int redirects = 0;
+  // A name whose prefix was stripped, as it was written (step 7).
+  struct Unstripped {
+    std::string text, prefix, pretext;
+    short len = 0;
+    unsigned char status = 0;
+    bool kept = false;
+  } unstripped;
   for (int round = 0; round < kMaxRounds; ++round) {
     // 1. Preparation.
     char k[kFinderKeySize];
@@ -699,13 +719,40 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
       if (returned) return r;
     }
 
-    // 7. A prefix.
+    // 7. A prefix.  A word written as a name (a capital, then a small
+    // letter) that the dictionary lacks is a name where the capital is not
+    // the sentence's ("said Overton", "Mr. Unterberg"): it keeps its
+    // prefix.  Where a capital is due, the prefix is stripped, and put back
+    // when what remains is unknown too.
     char* prefix = nullptr;
-    if (std::strchr(k, '/') == nullptr) prefix = PrefAnalys(k, w);
+    if (std::strchr(k, '/') == nullptr) {
+      const bool name = round == 0 && isoemupper(U(w->text[0])) && isoemlower(U(w->text[1]));
+      const bool due = name && CapitalIsDue(*prev);
+      // A prefix before a hyphen ("Over-Exposed") and a word that is a
+      // prefix and nothing else are read as ever.
+      const tagLIST_ITEM* item =
+          engine != nullptr && engine->prefixList != nullptr ? engine->prefixList->Find(k, 0) : nullptr;
+      const bool keep = name && !due && item != nullptr && item->len < w->len && k[item->len] != '-';
+      const Unstripped before{w->text, w->prefix, w->pretext, w->len, w->status, true};
+      if (!keep) prefix = PrefAnalys(k, w);
+      if (due && prefix != nullptr) unstripped = before;
+    }
 
     // 8. Unknown, or split at '-' or '/'.
     bool split = false;
+    if (prefix == nullptr && unstripped.kept && std::strpbrk(k, "-/") == nullptr) {
+      // The name is unknown as it was written.
+      WordFieldCopy(w->text, unstripped.text.c_str());
+      WordFieldCopy(w->prefix, unstripped.prefix.c_str());
+      WordFieldCopy(w->pretext, unstripped.pretext.c_str());
+      w->len = unstripped.len;
+      w->status = unstripped.status;
+      WordFieldCopy(k, sizeof k, w->text);
+      StrLwr(k);
+      FinderSetLemma(w, k);
+    }
     if (prefix == nullptr) split = SplitWord(w, k);
+    if (split) unstripped.kept = false;  // the word is no longer the name as written
 
     // 9. A shortened word is looked up anew.
     if (!split && prefix == nullptr) {

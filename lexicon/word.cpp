@@ -150,13 +150,9 @@ void SourceText(const in_word* w, char (&out)[kWordTextSize]) {
   }
 }
 
-namespace {
-
 void UpperAll(char* s) {
   for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(static_cast<unsigned char>(*s)));
 }
-
-}  // namespace
 
 bool AllCapitals(const char* s) {
   int caps = 0;

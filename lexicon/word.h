@@ -235,6 +235,8 @@ void SourceText(const in_word* word, char (&out)[kWordTextSize]);
 
 // Two capitals or more and no small letter ("SENSE", not "I" or "McDonald").
 bool AllCapitals(const char* text);
+// Every letter of a text in upper case.
+void UpperAll(char* text);
 
 // Gives a text the case of the source word it stands for.  A text that is
 // the source word itself (whatever its case) takes the source's case letter

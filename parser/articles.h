@@ -1,5 +1,7 @@
 // The sound that begins a written word, as the indefinite article hears it:
 // "an hour", "a union", "an FBI"-like letter names ("an f-stop"), "an 8".
+// It mends the article chosen by the first letter of the translation alone,
+// which writes "a hour", "an union", "a 8".
 // The letter decides unless the table of exceptions (tables/articles.txt)
 // holds a row for the word: a row matches the beginning of the word
 // ("start") or the word's letters and digits up to the first other

@@ -189,9 +189,10 @@ bool Match::Table1Action(unsigned char action) {
       if (L->prevtag != 's') Apply();
       return true;
     case 6:
-      // "a" before a plural becomes "the"; a noun whose singular and plural
-      // are one word ("a series") or a possessive ("a moment's") is no
-      // plural after "a".
+      // "a" before a plural becomes "the".  Only a plural (number 1) that
+      // is no possessive counts: this mends "the sheep" for "a sheep" (a
+      // noun whose singular and plural are one word) and "the moment's
+      // pause" for "a moment's pause".
       if (TextIs(F, "a") && L->number == 1 && !EndsWithPossessive(L)) SetTranslationText(F, "the");
       rebuild = true;
       return true;
@@ -331,12 +332,10 @@ bool Match::Table1Action(unsigned char action) {
       }
       return true;
     case 42:
-      // A person or a name is a noun.  Only a name (E8.24, which the rules
-      // set on a capitalised word that the dictionary lacks) is written with
-      // a capital: E1.10 marks every person, and an English reader writes
-      // "the man" in lower case.
+      // A person or a name is a noun with a capital (the text keeps the
+      // case the source wrote for the output).
       if (Has(F, 8, 24) || Has(F, 1, 10)) {
-        if (Has(F, 8, 24)) SetTextFirstCase(F, true);
+        SetTextFirstCase(F, true);
         Tag(F, 'N');
       }
       rebuild = true;

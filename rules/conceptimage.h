@@ -2,7 +2,7 @@
 // refer to each other by index, with every text in one pool (each text
 // followed by a NUL).  ConceptTable::Load builds it from the table's text;
 // the build writes the program's own table in this form as a C++ source
-// (tools/conceptimage.cpp), so that the program searches it in place and
+// (tools/tableimage.cpp), so that the program searches it in place and
 // reads no table when it starts.
 #ifndef CONCEPT_RULES_CONCEPTIMAGE_H_
 #define CONCEPT_RULES_CONCEPTIMAGE_H_

@@ -1,5 +1,5 @@
 // The program's concept table: the loaded form the build made of
-// rules/tables/concepts.txt (tools/conceptimage.cpp), searched in place.
+// rules/tables/concepts.txt (tools/tableimage.cpp), searched in place.
 #include "rules/conceptimage.h"
 #include "rules/concepts.h"
 #include "lexicon/word.h"
@@ -11,8 +11,6 @@ const ConceptTable& ConceptRules() {
   static const ConceptTable& table = *new ConceptTable(kConceptTableImage);
   return table;
 }
-
-int ConceptTableStatus() { return 0; }
 
 void AttributeConcepts(in_word* A, short endch) {
   // Punctuation is no word: a delimiter record whose tag is in the set of

@@ -1592,7 +1592,12 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   Match(A, endch, &fired);
   CONCEPT_COUNT_N(kCountConceptFired, fired.size());
   const ci::Table& t = impl_->t;
-  const int tl = static_cast<int>(strnlen(A->text, kWordTextSize));
+  // The line names the word as the source wrote it: the analysis may have
+  // changed the case of its first letter (a common noun that is also a
+  // name, a word written all in capitals).
+  char text[kWordTextSize];
+  SourceText(A, text);
+  const int tl = static_cast<int>(strnlen(text, kWordTextSize));
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
@@ -1603,13 +1608,13 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     switch (o.form) {
       case kConceptLineNone: break;
       case kConceptLineNormal:
-        std::printf(" \\%.*s\\=> %s\n", tl, A->text, concept_text);
+        std::printf(" \\%.*s\\=> %s\n", tl, text, concept_text);
         break;
       case kConceptLineNoBlank:
-        std::printf("\\%.*s\\=> %s\n", tl, A->text, concept_text);
+        std::printf("\\%.*s\\=> %s\n", tl, text, concept_text);
         break;
       case kConceptLineTwoBlanks:
-        std::printf(" \\%.*s\\=>  %s\n", tl, A->text, concept_text);
+        std::printf(" \\%.*s\\=>  %s\n", tl, text, concept_text);
         break;
     }
     if (o.meaning.len > 0 && meaning != nullptr) std::fprintf(meaning, "%s\n", t.pool + o.meaning.off);

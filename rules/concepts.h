@@ -122,8 +122,6 @@ class ConceptTable {
 // The program's concept table, compiled into the program in its loaded form
 // (the build reads rules/tables/concepts.txt and stops on a bad line).
 const ConceptTable& ConceptRules();
-// 0: the program's table loaded (always so, since the build checks it).
-int ConceptTableStatus();
 
 // Built-in action 243 of pass 1: concept attribution of A (the word of the
 // one-word match), with CParser.endch.  The shared index of the actions

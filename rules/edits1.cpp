@@ -21,9 +21,6 @@ constexpr unsigned char kUnfound = 0x89;  // a word the dictionaries lack (a pro
 // endch of the sentence.
 short End(const SentenceMatch& m) { return m.parser->endch; }
 
-// The text of a word for a console line, bounded by its field.
-int TextLength(const in_word* w) { return static_cast<int>(strnlen(w->text, kWordTextSize)); }
-
 // Action 8: the grammar bits of which none may be set for the rebuild.
 struct BitRange {
   int word;
@@ -469,7 +466,9 @@ SentenceActionEnd Pass1Edit61(SentenceMatch& m) {
 SentenceActionEnd Pass1Edit62(SentenceMatch& m) {
   // A preposition or particle after an article that the dictionary also
   // gives as an adjective or a noun is one ("a past event", "the opposite
-  // corner", "the past"): an adjective before a noun, else a noun.
+  // corner", "the past"): an adjective before a noun, else a noun.  This
+  // mends the rule's result, which marks such a word unknown ('#') and so
+  // gives a word the dictionary holds the concept line "unknown word".
   in_word* B = m.B;
   if (IsIn(B, "PB") && (Has(B, 'A') || Has(B, 'N'))) {
     const in_word* next = Next(B);
@@ -641,11 +640,7 @@ SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
   if (Has(Ap, 'N') && !Eq(B, "be") && Is(B, 'X')) Retag(Ap, 'N');
   if (Is(B, 'N') && Has(Bp, 'A') && !Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'A');
   if (Is(B, 'N') && Has(Bp, 'A') && Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'J');
-  // A verb, its object and a verb ("let him go"); a possessive determiner
-  // is no object: the word after it is a noun ("read my notes").
-  if (Has(B, 'V') && IsIn(Ap, "MO") && VerbOrTensed(A) &&
-      !EqAny(Ap, {"my", "your", "his", "its", "our", "their", "thy"}))
-    Retag(B, 'V');
+  if (Has(B, 'V') && IsIn(Ap, "MO") && VerbOrTensed(A)) Retag(B, 'V');
   if (Is(A, 'U') && Has(Ap, 'N') && Has(B, 'N')) Retag(Ap, 'V');
   if (question && Has(Ap, 'N') && Has(B, 'N') && Is(A, 'N') && Is(Bp, '*')) {
     Retag(Ap, 'V');
@@ -960,7 +955,9 @@ SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
   if (Has(B, 'N') && !Capital(A, 0) && Eq(B, "no")) Retag(B, 'K');
   if (Is(A, 'X') && Eq(B, "over")) {
     SetBit(B, 2, 5);
-    std::printf(" \\%.*s\\=> ended\n", TextLength(B), B->text);
+    char text[kWordTextSize];  // as the source wrote it
+    SourceText(B, text);
+    std::printf(" \\%s\\=> ended\n", text);
   }
   return RebuildAfter(m);
 }

@@ -13,8 +13,6 @@ const ActionLists& PhrasalTable() {
   return lists;
 }
 
-int PhrasalStatus() { return 0; }
-
 SentenceActionEnd Pass1Phrasal6(SentenceMatch& m) { return PhrasalTable().Run(6, m); }
 SentenceActionEnd Pass1Phrasal209(SentenceMatch& m) { return PhrasalTable().Run(209, m); }
 SentenceActionEnd Pass1Phrasal215(SentenceMatch& m) { return PhrasalTable().Run(215, m); }

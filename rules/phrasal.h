@@ -18,8 +18,6 @@
 // The phrasal-verb lists, compiled into the program in their loaded form
 // (the build stops on a line that does not parse).
 const ActionLists& PhrasalTable();
-// 0: that table loaded (always so, since the build checks it).
-int PhrasalStatus();
 
 // Pass-1 action <value>.  Action 6 and 215 resume after the match, 209 at
 // i + 1; all three end with a rebuild.

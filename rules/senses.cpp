@@ -57,8 +57,12 @@ bool Field1(const in_word* w, int lo, int hi, unsigned v) {
 // B 1.10 or B 3.5 or B 5.7 or B 3.3: a person or an animal.
 bool Living(const in_word* w) { return Bit(w, 1, 10) || Bit(w, 3, 5) || Bit(w, 5, 7) || Bit(w, 3, 3); }
 
-// A word's text on standard output (the record's text, bounded by its field).
-void PutText(const in_word* w) { std::fwrite(w->text, 1, strnlen(w->text, kWordTextSize), stdout); }
+// A word's text on standard output, as the source wrote it.
+void PutText(const in_word* w) {
+  char text[kWordTextSize];
+  SourceText(w, text);
+  std::fwrite(text, 1, strnlen(text, kWordTextSize), stdout);
+}
 
 // The person and number that a form of "be" (the word after A) gives a
 // word in -ing; false when its number and person settle nothing.

@@ -1111,11 +1111,14 @@ void Apply(const ai::Table& t, const ai::Effect& e, const Words& ws) {
     case EK::kTran:
       SetTran(w, t.pool + e.lit.text.off);
       return;
-    case EK::kPrint:
+    case EK::kPrint: {
+      char text[kWordTextSize];  // as the source wrote it
+      SourceText(w, text);
       std::fwrite(t.pool + e.before.off, 1, e.before.len, stdout);
-      std::fwrite(w->text, 1, strnlen(w->text, kWordTextSize), stdout);
+      std::fwrite(text, 1, strnlen(text, kWordTextSize), stdout);
       std::fwrite(t.pool + e.after.off, 1, e.after.len, stdout);
       return;
+    }
   }
 }
 

@@ -75,8 +75,6 @@ class ActionLists {
 // program in their loaded form (the build stops on a line that does not
 // parse).
 const ActionLists& WordListTable();
-// 0: that table loaded (always so, since the build checks it).
-int WordListStatus();
 
 // Pass-1 action <value>: a word's semantic bits by its tag and text (76);
 // verbs of cooking, gain, dating and celebration (175); adjectives after

@@ -11,8 +11,6 @@ const ActionLists& WordListTable() {
   return lists;
 }
 
-int WordListStatus() { return 0; }
-
 SentenceActionEnd Pass1WordList76(SentenceMatch& m) { return WordListTable().Run(76, m); }
 SentenceActionEnd Pass1WordList175(SentenceMatch& m) { return WordListTable().Run(175, m); }
 SentenceActionEnd Pass1WordList193(SentenceMatch& m) { return WordListTable().Run(193, m); }

@@ -323,6 +323,38 @@ TEST(FinderPrefix, StrippedAndLookedUpAgain) {
   EXPECT_EQ(w->status, 3);
 }
 
+TEST(FinderPrefix, AWordWrittenAsANameKeepsItsPrefix) {
+  // Where the capital is not the sentence's (after a word or a comma) the
+  // word is a name; where it is, the prefix goes unless the rest is unknown.
+  // A prefix before a hyphen goes as ever.
+  struct Case {
+    std::vector<std::string> sentence;
+    const char* text;
+    const char* prefix;
+  } cases[] = {
+      {{"the", "Uncat"}, "Uncat", ""},
+      {{"the", ",", "Overcat"}, "Overcat", ""},
+      {{"Uncat"}, "cat", "Un"},
+      {{"Unzork"}, "Unzork", ""},
+      {{"the", ".", "Unzork"}, "Unzork", ""},
+      {{"the", "uncat"}, "cat", "un"},
+      {{"the", "UNCAT"}, "CAT", "UN"},
+      {{"the", "Un-cat"}, "cat", "Un-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence.back());
+    Harness<> h;
+    h.Find(c.sentence);
+    in_word* w = h.Words().back();
+    EXPECT_STREQ(w->text, c.text);
+    EXPECT_EQ(w->len, static_cast<short>(std::strlen(c.text)));
+    EXPECT_STREQ(w->prefix, c.prefix);
+    if (c.prefix[0] == '\0') {
+      EXPECT_STREQ(w->pretext, "");
+    }
+  }
+}
+
 TEST(FinderPrefix, BarePrefix) {
   Harness<> h;
   h.Find({"over"});

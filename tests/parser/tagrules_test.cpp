@@ -538,11 +538,14 @@ TEST(Table1Actions, ProperNamesGetACapital) {
   EXPECT_STREQ(s[1]->text, "Paris");
   EXPECT_STREQ(s[3]->text, "big");
 
-  // A person (E1.10) is made a noun but keeps the case it was written in.
+  // A person (E1.10) likewise; the text the source wrote is kept beside.
   Sentence p({{'N', "man"}, {'V', "is"}, {'A', "here"}});
   GramSet(p[1]->egram, 1, 10);
   p.Run(1, 37);
-  EXPECT_STREQ(p[1]->text, "man");
+  EXPECT_STREQ(p[1]->text, "Man");
+  char source[kWordTextSize];
+  SourceText(p[1], source);
+  EXPECT_STREQ(source, "man");
 }
 
 TEST(Table1Actions, DelimiterMarks) {

@@ -59,7 +59,6 @@ using editfixture::ReadFile;
 // The embedded table.
 
 TEST(ConceptTableData, LoadsAndPrintsBackByteForByte) {
-  ASSERT_EQ(ConceptTableStatus(), 0);
   const std::string file(reinterpret_cast<const char*>(concepts_concepts_txt),
                          concepts_concepts_txt_size);
   EXPECT_TRUE(ConceptRules().Print() == file);

@@ -50,20 +50,18 @@ TEST(ActionListTables, PrintBackByteForByteWithTheirCountsAndAnchors) {
   struct Case {
     const char* file;
     const ActionLists* lists;
-    int status;
     int count;
     struct {
       int action, rule, entries;
     } anchors[5];
   } cases[] = {
-      {"wordlists.txt", &WordListTable(), WordListStatus(), 5,
+      {"wordlists.txt", &WordListTable(), 5,
        {{76, 534, 488}, {175, 580, 5}, {193, 597, 3}, {206, 612, 73}, {207, 613, 34}}},
-      {"phrasal.txt", &PhrasalTable(), PhrasalStatus(), 3,
+      {"phrasal.txt", &PhrasalTable(), 3,
        {{6, 406, 212}, {209, 614, 193}, {215, 617, 6}, {0, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(c.status, 0) << c.lists->error();
     const std::string file = SourceFile(c.file);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(c.lists->Print(), file);
