@@ -384,7 +384,7 @@ class SourcesTest(unittest.TestCase):
         for key, code, gram, tran in rows:
             with self.subTest(key=key):
                 self.assertTrue(build_data.valid_key(key))
-                self.assertIn(code, "ToORMSQPJCKXYxUIDAN")
+                self.assertIn(code, "TORMSQPJCKXYxUIDAN")
                 self.assertNotIn("*", tran)
                 self.assertNotIn("\\", tran)
 
