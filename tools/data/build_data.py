@@ -290,6 +290,7 @@ class Builder:
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
+        self.regular_verbs = set()  # verbs whose -s, past and -ing form the speller knows
 
     # readings ---------------------------------------------------------------------
 
@@ -391,7 +392,7 @@ class Builder:
         # irregular forms of the exception lists
         for form, lemmas in wn.exceptions["n"].items():
             for lemma in lemmas:
-                if lemma in self.readings and form != lemma:
+                if lemma in self.readings and form != lemma and not self.own_noun(form, lemma):
                     self.add(form, "n", lemma)
                     if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                         self.add(form + "'s", "n", lemma)   # children's, men's
@@ -425,7 +426,10 @@ class Builder:
             # where the speller lacks it ("shudderings").
             if lemma.endswith("ing") and lemma not in plurals:
                 plurals[lemma] = lemma + "s"
-        for lemma, form in plurals.items():
+        for lemma, form in list(plurals.items()):
+            if self.own_noun(form, lemma):
+                del plurals[lemma]
+                continue
             self.add(form, "n", lemma)
             if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                 self.add(form + "'s", "n", lemma)
@@ -461,7 +465,8 @@ class Builder:
             words = lemma.split(" ")
             if len(words) == 2 and words[1] == "of" and words[0] in last and lemma in self.readings:
                 self.add(last[words[0]] + " of", "n", words[0])
-        for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
+        thirds = assign({l: third_candidates(l) for l in verbs}, ok)
+        for lemma, form in thirds.items():
             self.add(form, "v", lemma)
         pasts = assign({l: past_candidates(l) for l in verbs}, ok)
         for lemma, form in pasts.items():
@@ -474,10 +479,12 @@ class Builder:
                         (t or any(form in wn.index[p] for p in "nvar")):
                     continue
             self.add(form, "E", lemma)
-        for lemma, form in assign({l: ing_candidates(l) for l in verbs}, ok).items():
+        ings = assign({l: ing_candidates(l) for l in verbs}, ok)
+        for lemma, form in ings.items():
             self.add(form, "g", lemma)
             if generator.ing_form(lemma) != form:
                 self.ing[lemma] = form
+        self.regular_verbs = set(thirds) & set(pasts) & set(ings)
         comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
         sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
         for table in (comps, sups):
@@ -511,6 +518,15 @@ class Builder:
             else:
                 continue
             self.forms[lemma] = (past, part)
+
+    def own_noun(self, form, lemma):
+        """A plural-looking noun that is a word of its own ("species",
+        "physics", "politics"), met in text more often than the rare noun it
+        would be the plural of ("specie", "physic"): it is not that noun's
+        plural, which would give it the rare noun's meaning."""
+        count = self.wn.total_count(form, "n")
+        base = self.wn.total_count(lemma, "n")
+        return form in self.wn.index["n"] and count > base and base < 3
 
     def verb_form_class(self, form, lemma):
         """Past ('h'), participle ('F'), both ('E'), or the -ing or -s form of an
@@ -563,7 +579,7 @@ class Builder:
                     penn = ("nn", "nns")   # a noun that is plural itself ("thanks", "clothes")
                 w[c] = sum(tags.get(t, 0.0) for t in penn)
             measured = any(w.values())
-            if measured and "n" in classes and "v" in classes and w["v"] and not w["n"]:
+            if measured and "n" in classes and "v" in classes and bool(w["v"]) != bool(w["n"]):
                 self.share_plural_and_verb(key, w)
         counts = {c: self.wn.total_count(key, WN_POS[c]) for c in classes if c in WN_POS}
         total = sum(counts.values())
@@ -606,7 +622,9 @@ class Builder:
         if own != ["N", "V"]:
             return
         base, _ = self.weights(lemma, own)
-        if base["N"] >= 0.1 * (base["N"] + base["V"]):
+        # the reading the lexicon missed is in use in the base form
+        missed = "N" if not w["n"] else "V"
+        if base[missed] >= 0.1 * (base["N"] + base["V"]):
             # a noun in use beside the verb ("a hook", not "a come")
             w["n"] = w["v"] = (w["n"] + w["v"]) / 2
 
@@ -655,6 +673,15 @@ class Builder:
             codes = gram.encode("latin-1") + self.sem_codes(bits, code)
             return self.join(code, codes, variants, None)
 
+        if "V" in classes and "V" not in shown and "N" in shown and key in self.regular_verbs \
+                and key not in self.proper \
+                and w["V"] == 0.0 and self.wn.total_count(key, "v") == 0:
+            # A verb that neither count has met beside a noun in use ("to
+            # diet"), whose regular forms the speller knows: it stays a
+            # reading after the noun, so that "we diet" may be a verb.  (A
+            # verb met only rarely, "to mouth", stays out: the noun is read
+            # as it is nearly always used.)
+            shown.append("V")
         primary = shown[0]
         code = self.code_letter(primary, sig_set)
         # The base form of the main reading; where that reading is a form of
@@ -686,12 +713,23 @@ class Builder:
             variants.append("N" + key)
         bits = set()
         if not source:
-            # the meaning of the main readings
+            # the meaning of the main readings, one that names a class
+            # itself and the most common first: a reading whose classes would
+            # add up with those before it to a third class is left out (see
+            # SemClasses.unite)
             groups = CODE_GROUPS.get(code, "")
-            for r in readings:
+            parts = []
+            for r in sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
+                                                     -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
-                    bits |= self.sem.word_bits(r.lemma, pos)
+                    parts.append(self.sem.word_bits(r.lemma, pos))
+            bits = set(self.sem.unite(parts))
+        elif " " in source:
+            # A form of a word combination ("graduate students") carries the
+            # codes of the combination itself: the finder would take those of
+            # its first word.
+            bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
         gram = b""
         if key in self.proper and code in "Nn":
             gram += b"N"

@@ -247,6 +247,12 @@ class EntryChoiceTest(unittest.TestCase):
         def word_bits(self, lemma, pos):
             return set()
 
+        def closeness(self, lemma, pos):
+            return 1
+
+        def unite(self, parts):
+            return frozenset().union(*parts)
+
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
@@ -321,7 +327,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
-        b.forms, b.own_forms = self.FORMS, set()
+        b.forms, b.own_forms, b.regular_verbs = self.FORMS, set(), set()
         return b
 
     def test_table(self):
