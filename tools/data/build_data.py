@@ -290,7 +290,6 @@ class Builder:
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
-        self.regular_verbs = set()  # verbs whose -s, past and -ing form the speller knows
 
     # readings ---------------------------------------------------------------------
 
@@ -465,8 +464,7 @@ class Builder:
             words = lemma.split(" ")
             if len(words) == 2 and words[1] == "of" and words[0] in last and lemma in self.readings:
                 self.add(last[words[0]] + " of", "n", words[0])
-        thirds = assign({l: third_candidates(l) for l in verbs}, ok)
-        for lemma, form in thirds.items():
+        for lemma, form in assign({l: third_candidates(l) for l in verbs}, ok).items():
             self.add(form, "v", lemma)
         pasts = assign({l: past_candidates(l) for l in verbs}, ok)
         for lemma, form in pasts.items():
@@ -479,12 +477,10 @@ class Builder:
                         (t or any(form in wn.index[p] for p in "nvar")):
                     continue
             self.add(form, "E", lemma)
-        ings = assign({l: ing_candidates(l) for l in verbs}, ok)
-        for lemma, form in ings.items():
+        for lemma, form in assign({l: ing_candidates(l) for l in verbs}, ok).items():
             self.add(form, "g", lemma)
             if generator.ing_form(lemma) != form:
                 self.ing[lemma] = form
-        self.regular_verbs = set(thirds) & set(pasts) & set(ings)
         comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
         sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
         for table in (comps, sups):
@@ -673,15 +669,6 @@ class Builder:
             codes = gram.encode("latin-1") + self.sem_codes(bits, code)
             return self.join(code, codes, variants, None)
 
-        if "V" in classes and "V" not in shown and "N" in shown and key in self.regular_verbs \
-                and key not in self.proper \
-                and w["V"] == 0.0 and self.wn.total_count(key, "v") == 0:
-            # A verb that neither count has met beside a noun in use ("to
-            # diet"), whose regular forms the speller knows: it stays a
-            # reading after the noun, so that "we diet" may be a verb.  (A
-            # verb met only rarely, "to mouth", stays out: the noun is read
-            # as it is nearly always used.)
-            shown.append("V")
         primary = shown[0]
         code = self.code_letter(primary, sig_set)
         # The base form of the main reading; where that reading is a form of

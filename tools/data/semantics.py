@@ -121,6 +121,10 @@ class SemClasses:
             for a, depth in cls[4]:
                 self._anchor_classes.setdefault(a, []).append((cls, depth))
         self._similar = self._adjective_heads()
+        # an adjective of a country names a nationality
+        by_name = {c[0]: c for c in self.classes}
+        self._nationality = by_name.get("nationality")
+        self._country = {a for a, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
         self._ancestors = {}
@@ -149,6 +153,7 @@ class SemClasses:
         if pos in ("n", "v"):
             dist = self.wn.ancestors(key)
         else:
+            # an adjective and its head adjective
             dist = {key: 0}
             for h in self._similar.get(key, ()):
                 dist.setdefault(h, 1)
@@ -157,7 +162,18 @@ class SemClasses:
             for cls, depth in self._anchor_classes.get(k, ()):
                 if d <= depth:
                     found.append((d, cls, k))
+        if pos not in ("n", "v") and self._nationality and self._of_country(key):
+            found.append((0, self._nationality, key))
         return found
+
+    def _of_country(self, key):
+        """An adjective of a country ("German", "French"): it pertains to a
+        noun of the class of countries."""
+        for t in self.wn.pointer_targets(key, ("\\",)):
+            if self.wn.synsets[t].pos == "n" and \
+                    any(a in self._country for a in self.wn.ancestors(t)):
+                return True
+        return False
 
     def inherited_bits(self, key):
         """The bits a synset inherits from all its classes, from the most
