@@ -129,13 +129,19 @@ class SemClasses:
         self._cache = {}
         self._ancestors = {}
         self._inherited = {}
-        # the bit sets of the classes with more than one bit, which a word
-        # must not get by adding up the bits of classes of its own
-        sigs = {c[2] for c in self.classes}
+        # the bit sets of the classes with more than one bit, by part of
+        # speech, which a word must not get by adding up the bits of classes
+        # of its own (a noun's classes are read against the noun classes:
+        # football is a sport and a game, not "to play")
+        sigs = {}
         for cls in self.classes:
+            own = sigs.setdefault(cls[1], set())
+            own.add(cls[2])
             for a, _ in cls[4]:
-                sigs.add(self.inherited_bits(a))
-        self._signatures = sorted((s for s in sigs if len(s) > 1), key=sorted)
+                own.add(self.inherited_bits(a))
+        self._signatures = {p: sorted((s for s in ss if len(s) > 1), key=sorted)
+                            for p, ss in sigs.items()}
+        self._signatures[None] = sorted({s for ss in self._signatures.values() for s in ss}, key=sorted)
 
     def _adjective_heads(self):
         """Satellite adjective -> its head adjective synsets."""
@@ -214,7 +220,7 @@ class SemClasses:
             if any(anchor == a or anchor in self._anchor_ancestors(a) for a in anchors):
                 continue
             add = frozenset(self.inherited_bits(anchor) - cleared)
-            if add and self.combines(parts + [add]):
+            if add and self.combines(parts + [add], self.wn.synsets[key].pos):
                 continue
             anchors.append(anchor)
             if add:
@@ -238,18 +244,20 @@ class SemClasses:
             self._ancestors[anchor] = set(self.wn.ancestors(anchor)) - {anchor} if pos in ("n", "v") else set()
         return self._ancestors[anchor]
 
-    def combines(self, parts):
+    def combines(self, parts, pos=None):
         """Whether the bits of several parts (the classes of one synset, the
         senses of a word, its readings) together carry the bits of a class
         that no part carries alone: the concept rules would read a third
-        meaning into them (find and get make keep)."""
+        meaning into them (find and get make keep).  The classes are those
+        of the part of speech (n, v, a), or of all where the parts are
+        readings of several."""
         union = frozenset().union(*parts)
-        for sig in self._signatures:
+        for sig in self._signatures[{"s": "a", "r": "a"}.get(pos, pos)]:
             if sig <= union and not any(sig <= p for p in parts):
                 return True
         return False
 
-    def unite(self, parts):
+    def unite(self, parts, pos=None):
         """The bits of several parts in order of importance: a part that
         would combine with those before it into another class's bits is
         left out."""
@@ -258,7 +266,7 @@ class SemClasses:
             p = frozenset(p)
             if not p:
                 continue
-            if self.combines(kept + [p]):
+            if self.combines(kept + [p], pos):
                 continue
             kept.append(p)
         return frozenset().union(*kept)
@@ -296,4 +304,4 @@ class SemClasses:
         # a sense that is itself an anchor of a class before the others
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
-        return self.unite([self.synset_bits(k) for k in senses])
+        return self.unite([self.synset_bits(k) for k in senses], pos)
