@@ -517,12 +517,12 @@ class Builder:
 
     def own_noun(self, form, lemma):
         """A plural-looking noun that is a word of its own ("species",
-        "physics", "politics"), met in text more often than the rare noun it
-        would be the plural of ("specie", "physic"): it is not that noun's
-        plural, which would give it the rare noun's meaning."""
-        count = self.wn.total_count(form, "n")
-        base = self.wn.total_count(lemma, "n")
-        return form in self.wn.index["n"] and count > base and base < 3
+        "physics", "politics"), met in text a few times where the noun it
+        would be the plural of never was ("specie", "physic"): it is not
+        that noun's plural, which would give it the rare noun's meaning.
+        ("stairs" and "oxen" stay plurals: WordNet met "stair" and "ox".)"""
+        return form in self.wn.index["n"] and self.wn.total_count(form, "n") >= 3 \
+            and self.wn.total_count(lemma, "n") == 0
 
     def verb_form_class(self, form, lemma):
         """Past ('h'), participle ('F'), both ('E'), or the -ing or -s form of an
