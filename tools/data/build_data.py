@@ -391,7 +391,7 @@ class Builder:
         # irregular forms of the exception lists
         for form, lemmas in wn.exceptions["n"].items():
             for lemma in lemmas:
-                if lemma in self.readings and form != lemma:
+                if lemma in self.readings and form != lemma and not self.own_noun(form, lemma):
                     self.add(form, "n", lemma)
                     if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                         self.add(form + "'s", "n", lemma)   # children's, men's
@@ -425,7 +425,10 @@ class Builder:
             # where the speller lacks it ("shudderings").
             if lemma.endswith("ing") and lemma not in plurals:
                 plurals[lemma] = lemma + "s"
-        for lemma, form in plurals.items():
+        for lemma, form in list(plurals.items()):
+            if self.own_noun(form, lemma):
+                del plurals[lemma]
+                continue
             self.add(form, "n", lemma)
             if not form.endswith("s") and sp.accepts_lower(form + "'s"):
                 self.add(form + "'s", "n", lemma)
@@ -512,6 +515,15 @@ class Builder:
                 continue
             self.forms[lemma] = (past, part)
 
+    def own_noun(self, form, lemma):
+        """A plural-looking noun that is a word of its own ("species",
+        "physics", "politics"), met in text a few times where the noun it
+        would be the plural of never was ("specie", "physic"): it is not
+        that noun's plural, which would give it the rare noun's meaning.
+        ("stairs" and "oxen" stay plurals: WordNet met "stair" and "ox".)"""
+        return form in self.wn.index["n"] and self.wn.total_count(form, "n") >= 3 \
+            and self.wn.total_count(lemma, "n") == 0
+
     def verb_form_class(self, form, lemma):
         """Past ('h'), participle ('F'), both ('E'), or the -ing or -s form of an
         irregular verb form."""
@@ -563,7 +575,7 @@ class Builder:
                     penn = ("nn", "nns")   # a noun that is plural itself ("thanks", "clothes")
                 w[c] = sum(tags.get(t, 0.0) for t in penn)
             measured = any(w.values())
-            if measured and "n" in classes and "v" in classes and w["v"] and not w["n"]:
+            if measured and "n" in classes and "v" in classes and bool(w["v"]) != bool(w["n"]):
                 self.share_plural_and_verb(key, w)
         counts = {c: self.wn.total_count(key, WN_POS[c]) for c in classes if c in WN_POS}
         total = sum(counts.values())
@@ -606,7 +618,9 @@ class Builder:
         if own != ["N", "V"]:
             return
         base, _ = self.weights(lemma, own)
-        if base["N"] >= 0.1 * (base["N"] + base["V"]):
+        # the reading the lexicon missed is in use in the base form
+        missed = "N" if not w["n"] else "V"
+        if base[missed] >= 0.1 * (base["N"] + base["V"]):
             # a noun in use beside the verb ("a hook", not "a come")
             w["n"] = w["v"] = (w["n"] + w["v"]) / 2
 
@@ -686,12 +700,23 @@ class Builder:
             variants.append("N" + key)
         bits = set()
         if not source:
-            # the meaning of the main readings
+            # the meaning of the main readings, one that names a class
+            # itself and the most common first: a reading whose classes would
+            # add up with those before it to a third class is left out (see
+            # SemClasses.unite)
             groups = CODE_GROUPS.get(code, "")
-            for r in readings:
+            parts = []
+            for r in sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
+                                                     -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
-                    bits |= self.sem.word_bits(r.lemma, pos)
+                    parts.append(self.sem.word_bits(r.lemma, pos))
+            bits = set(self.sem.unite(parts))
+        elif " " in source:
+            # A form of a word combination ("graduate students") carries the
+            # codes of the combination itself: the finder would take those of
+            # its first word.
+            bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
         gram = b""
         if key in self.proper and code in "Nn":
             gram += b"N"

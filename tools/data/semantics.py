@@ -5,6 +5,8 @@ semclasses.txt, and the code characters that set them."""
 
 import os
 
+import wordnet
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Groups of type letters whose code columns differ.
@@ -119,8 +121,27 @@ class SemClasses:
             for a, depth in cls[4]:
                 self._anchor_classes.setdefault(a, []).append((cls, depth))
         self._similar = self._adjective_heads()
+        # an adjective of a country names a nationality
+        by_name = {c[0]: c for c in self.classes}
+        self._nationality = by_name.get("nationality")
+        self._country = {a for a, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
+        self._ancestors = {}
+        self._inherited = {}
+        # the bit sets of the classes with more than one bit, by part of
+        # speech, which a word must not get by adding up the bits of classes
+        # of its own (a noun's classes are read against the noun classes:
+        # football is a sport and a game, not "to play")
+        sigs = {}
+        for cls in self.classes:
+            own = sigs.setdefault(cls[1], set())
+            own.add(cls[2])
+            for a, _ in cls[4]:
+                own.add(self.inherited_bits(a))
+        self._signatures = {p: sorted((s for s in ss if len(s) > 1), key=sorted)
+                            for p, ss in sigs.items()}
+        self._signatures[None] = sorted({s for ss in self._signatures.values() for s in ss}, key=sorted)
 
     def _adjective_heads(self):
         """Satellite adjective -> its head adjective synsets."""
@@ -132,20 +153,13 @@ class SemClasses:
                         heads.setdefault(key, []).append(t)
         return heads
 
-    def synset_bits(self, key):
-        """The bits of one synset: its classes from the most general to the
-        nearest, each setting and clearing its bits."""
-        if key in self._cache:
-            return self._cache[key]
+    def _hits(self, key):
+        """The classes that reach a synset: (distance, class, anchor)."""
         pos = self.wn.synsets[key].pos
         if pos in ("n", "v"):
             dist = self.wn.ancestors(key)
-            if pos == "n" and self.wn.is_instance(key) and self._person in dist:
-                # a named person is a person; the roles of the famous bearer
-                # of a name (a queen, a writer) do not pass to the name
-                self._cache[key] = frozenset([(1, 10)])
-                return self._cache[key]
         else:
+            # an adjective and its head adjective
             dist = {key: 0}
             for h in self._similar.get(key, ()):
                 dist.setdefault(h, 1)
@@ -153,20 +167,121 @@ class SemClasses:
         for k, d in dist.items():
             for cls, depth in self._anchor_classes.get(k, ()):
                 if d <= depth:
-                    found.append((d, cls))
+                    found.append((d, cls, k))
+        if pos not in ("n", "v") and self._nationality and self._of_country(key):
+            found.append((0, self._nationality, key))
+        return found
+
+    def _of_country(self, key):
+        """An adjective of a country ("German", "French"): it pertains to a
+        noun of the class of countries."""
+        for t in self.wn.pointer_targets(key, ("\\",)):
+            if self.wn.synsets[t].pos == "n" and \
+                    any(a in self._country for a in self.wn.ancestors(t)):
+                return True
+        return False
+
+    def inherited_bits(self, key):
+        """The bits a synset inherits from all its classes, from the most
+        general to the nearest, each setting and clearing its bits: what an
+        anchor of a noun class stands for (a flower is a plant)."""
+        if key in self._inherited:
+            return self._inherited[key]
         bits = set()
-        for d, cls in sorted(found, key=lambda x: -x[0]):
+        hits = self._hits(key)
+        if self.wn.synsets[key].pos != "n":
+            # the verb and adjective classes name all their bits: an anchor
+            # stands for its own classes only (to find is not to get, though
+            # WordNet puts one sense of find below get)
+            hits = [h for h in hits if h[0] == 0]
+        for d, cls, _ in sorted(hits, key=lambda x: -x[0]):
             bits |= cls[2]
             bits -= cls[3]
-        self._cache[key] = frozenset(bits)
-        return self._cache[key]
+        self._inherited[key] = frozenset(bits)
+        return self._inherited[key]
+
+    def synset_bits(self, key):
+        """The bits of one synset.  The nearest class comes first with what
+        its anchor inherits; a class farther up adds its bits unless its
+        anchor is above that of a nearer class (then it is inherited
+        already, or cleared), and unless its bits would add up with those before into the bits of a
+        class that neither has (see combines)."""
+        if key in self._cache:
+            return self._cache[key]
+        if self.wn.synsets[key].pos == "n" and self.wn.is_instance(key) and \
+                self._person in self.wn.ancestors(key):
+            # a named person is a person; the roles of the famous bearer
+            # of a name (a queen, a writer) do not pass to the name
+            self._cache[key] = frozenset([(1, 10)])
+            return self._cache[key]
+        found = sorted(self._hits(key), key=lambda x: x[0])
+        anchors, cleared, parts = [], set(), []
+        for d, cls, anchor in found:
+            if any(anchor == a or anchor in self._anchor_ancestors(a) for a in anchors):
+                continue
+            add = frozenset(self.inherited_bits(anchor) - cleared)
+            if add and self.combines(parts + [add], self.wn.synsets[key].pos):
+                continue
+            anchors.append(anchor)
+            if add:
+                parts.append(add)
+            cleared |= cls[3]
+        bits = frozenset().union(*parts) if parts else frozenset()
+        self._cache[key] = bits
+        return bits
+
+    def closeness(self, lemma, pos):
+        """0 where one of a word's main senses is itself an anchor of a class
+        (the word names the class: "break", "force"), else 1."""
+        for k in self.main_senses(lemma, pos):
+            if any(d == 0 for d, _, _ in self._hits(k)):
+                return 0
+        return 1
+
+    def _anchor_ancestors(self, anchor):
+        if anchor not in self._ancestors:
+            pos = self.wn.synsets[anchor].pos
+            self._ancestors[anchor] = set(self.wn.ancestors(anchor)) - {anchor} if pos in ("n", "v") else set()
+        return self._ancestors[anchor]
+
+    def combines(self, parts, pos=None):
+        """Whether the bits of several parts (the classes of one synset, the
+        senses of a word, its readings) together carry the bits of a class
+        that no part carries alone: the concept rules would read a third
+        meaning into them (find and get make keep).  The classes are those
+        of the part of speech (n, v, a), or of all where the parts are
+        readings of several."""
+        union = frozenset().union(*parts)
+        for sig in self._signatures[{"s": "a", "r": "a"}.get(pos, pos)]:
+            if sig <= union and not any(sig <= p for p in parts):
+                return True
+        return False
+
+    def unite(self, parts, pos=None):
+        """The bits of several parts in order of importance: a part that
+        would combine with those before it into another class's bits is
+        left out."""
+        kept = []
+        for p in parts:
+            p = frozenset(p)
+            if not p:
+                continue
+            if self.combines(kept + [p], pos):
+                continue
+            kept.append(p)
+        return frozenset().union(*kept)
 
     def main_senses(self, lemma, pos):
         """The senses that decide a word's classes: its first sense, and any
-        other sense used at least half as often as the first."""
+        other sense used at least half as often as the first.  A sense
+        written with a capital (a name: "Pole", a native of Poland) counts
+        only where the first sense is one too: a common noun does not take
+        the codes of a name spelled like it."""
         senses = self.wn.senses(lemma, pos)
         if not senses:
             return []
+        if not self.capitalised(lemma, senses[0]):
+            senses = [k for k in senses if not self.capitalised(lemma, k)]
         first = self.wn.count(lemma, senses[0])
         out = [senses[0]]
         if first > 0:
@@ -176,8 +291,17 @@ class SemClasses:
                     out.append(k)
         return out
 
+    def capitalised(self, lemma, key):
+        for w, _ in self.wn.synsets[key].words:
+            if wordnet.normalize(w) == lemma:
+                return w[:1].isupper()
+        return False
+
     def word_bits(self, lemma, pos):
-        bits = set()
-        for k in self.main_senses(lemma, pos):
-            bits |= self.synset_bits(k)
-        return frozenset(bits)
+        """The bits of a word's main senses, the most frequent first (see
+        unite)."""
+        senses = self.main_senses(lemma, pos)
+        # a sense that is itself an anchor of a class before the others
+        senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
+                                               senses.index(k)))
+        return self.unite([self.synset_bits(k) for k in senses], pos)

@@ -247,6 +247,12 @@ class EntryChoiceTest(unittest.TestCase):
         def word_bits(self, lemma, pos):
             return set()
 
+        def closeness(self, lemma, pos):
+            return 1
+
+        def unite(self, parts):
+            return frozenset().union(*parts)
+
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
@@ -352,6 +358,65 @@ class EntryChoiceTest(unittest.TestCase):
                 b.pl.table[base] = base_tags
                 b.readings[base] = {build_data.Reading("N", base), build_data.Reading("V", base)}
                 self.assertEqual(b.entry(key), want)
+
+
+@unittest.skipUnless(PACKAGES, "the lexical data packages are not installed")
+class SemClassesTest(unittest.TestCase):
+    """The classes WordNet gives a word, through semclasses.txt."""
+
+    @classmethod
+    def setUpClass(cls):
+        import wordnet
+        cls.sem = semantics.SemClasses(wordnet.WordNet("/usr/share/wordnet"))
+
+    CASES = [
+        # lemma, part of speech, bits it has, bits it must not have
+        # two senses or a sense and its hypernym's class do not add up to
+        # a third class: find + get is keep, raise + move is climb, cry +
+        # talk is answer, move + increase is climb
+        ("find", "v", {(2, 11), (2, 19)}, {(3, 2)}),
+        ("raise", "v", {(2, 27), (3, 0)}, {(5, 6)}),
+        ("shout", "v", {(2, 28), (3, 1)}, {(1, 11)}),
+        ("advance", "v", {(5, 6)}, {(3, 0)}),
+        # the sense that names a class itself comes first: to break is to
+        # break, not to end and so to stop
+        ("break", "v", {(2, 8), (2, 11)}, {(2, 5)}),
+        # a noun class inherits what its anchor is (a flower is a plant),
+        # and a noun's classes are read against the noun classes (football
+        # is a sport and a game)
+        ("flower", "n", {(1, 4), (2, 11)}, set()),
+        ("football", "n", {(3, 26), (4, 12)}, set()),
+        # a class reached far up does not name the word
+        ("king", "n", {(1, 10)}, {(1, 11)}),
+        ("software", "n", set(), {(3, 30)}),
+        # a common noun does not take the classes of a name ("Pole")
+        ("pole", "n", set(), {(1, 10), (2, 6)}),
+        # size is no change
+        ("small", "a", set(), {(5, 21)}),
+        ("big", "a", set(), {(3, 0)}),
+        # common words the classes reach
+        ("bus", "n", {(5, 25)}, set()),
+        ("village", "n", {(5, 29)}, set()),
+        ("dollar", "n", {(4, 0)}, set()),
+        ("meeting", "n", {(2, 19), (2, 28)}, set()),
+        ("vaccine", "n", {(4, 24)}, set()),
+        ("german", "a", {(2, 6)}, set()),
+        ("french", "a", {(2, 6)}, set()),
+    ]
+
+    def test_table(self):
+        for lemma, pos, has, lacks in self.CASES:
+            with self.subTest(lemma=lemma):
+                bits = self.sem.word_bits(lemma, pos)
+                self.assertLessEqual(has, bits)
+                self.assertFalse(lacks & bits, sorted(bits))
+
+    def test_a_part_that_makes_a_third_class_is_left_out(self):
+        find, get = {(2, 11), (2, 19)}, {(3, 2)}
+        self.assertTrue(self.sem.combines([find, get], "v"))
+        self.assertEqual(self.sem.unite([find, get], "v"), frozenset(find))
+        # a class that one part carries alone is no combination
+        self.assertFalse(self.sem.combines([{(2, 11), (3, 2)}, {(3, 2)}], "v"))
 
 
 class CodeTableTest(unittest.TestCase):
@@ -485,6 +550,12 @@ class ShippedDataTest(unittest.TestCase):
             # name: "pigs" of "Bay of Pigs", "Mosquito"; a person stays one
             (b"pigs", b"n", b"[]pigs\\pig\\"), (b"mosquito", b"N", b"]mosquito"),
             (b"sally", b"N", b"[N]Tsally"), (b"sears", b"N", b"[N]Tsears"),
+            # a plural-looking word that is a word of its own is no plural
+            # of a rare noun ("specie", "physic")
+            (b"species", b"N", b"]species"), (b"physics", b"N", b"]physics"),
+            # the -s form of a noun and verb keeps both readings where the
+            # lexicon met only the plural
+            (b"whispers", b"z", b"NwhispersVwhisper"), (b"fixes", b"z", b"NfixesVfix"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
@@ -492,6 +563,10 @@ class ShippedDataTest(unittest.TestCase):
                 self.assertEqual(info[key][:1], code)
                 self.assertIn(text, info[key])
         self.assertIn(b"\x9a", info[b"dog"].split(b"]")[0])    # an animal
+        # the plural of a word combination carries the combination's codes,
+        # which the finder would otherwise take from its first word
+        self.assertEqual(info[b"graduate students"].split(b"]")[0],
+                         info[b"graduate student"].split(b"]")[0].replace(b"N[", b"n["))
         self.assertNotIn(b"i", info[b"walk"].split(b"]")[0])   # a regular verb
 
     def test_form_dictionary(self):
