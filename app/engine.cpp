@@ -200,13 +200,15 @@ short CEngine::SetupPaths(const char* path) {
   SetTempDir(block.startDir);
 
   // The program directory: ZRBIN, else the directory of the program path
-  // when it names one, else the directory of the running executable.
+  // when it names one, else the directory of the running executable.  A
+  // program path that is a symbolic link counts as the file it leads to.
   if (const char* bin = EnvValue("ZRBIN")) {
     SetProgramDir(bin);
   } else {
     std::string dir;
-    const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
-    if (slash != nullptr) dir.assign(path, static_cast<std::size_t>(slash - path + 1));
+    const std::string program = plat::LinkTarget(path);
+    const std::size_t slash = program.rfind('/');
+    if (slash != std::string::npos) dir = program.substr(0, slash + 1);
     if (dir.empty()) dir = plat::ExecutableDir();
     if (dir.empty()) dir = block.startDir;
     SetProgramDir(dir.c_str());

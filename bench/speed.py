@@ -3,7 +3,7 @@
 start-up over one sentence, and (from a counting build) the work per word.
 
     python3 bench/speed.py [concept] [text] [--counts COUNTING_CONCEPT]
-                           [--startup N] [--sentence TEXT]
+                           [--startup N]
 
 concept is a built program with its data beside it (default build/concept of
 the repository); the text defaults to ../shared/corpus/austen.txt beside the

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 namespace plat {
 
@@ -160,6 +161,15 @@ std::string ExecutableDir() {
   std::string s(buf, static_cast<size_t>(n));
   auto slash = s.rfind('/');
   return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+std::string LinkTarget(const char* path) {
+  if (path == nullptr) return std::string();
+  struct stat s;
+  if (::lstat(path, &s) != 0 || !S_ISLNK(s.st_mode)) return path;
+  char buf[PATH_MAX];
+  if (::realpath(path, buf) == nullptr) return path;
+  return buf;
 }
 
 }  // namespace plat

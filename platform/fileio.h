@@ -63,6 +63,12 @@ int ChDir(const char* dir);
 // Directory of the running executable, with a trailing '/', or "" when unknown.
 std::string ExecutableDir();
 
+// The program file that a path names: when the path is a symbolic link,
+// the file it finally leads to (an absolute path), so that the program's
+// data is found beside the real file and not beside a link to it;
+// otherwise, or when the link cannot be followed, the path unchanged.
+std::string LinkTarget(const char* path);
+
 }  // namespace plat
 
 #endif  // CONCEPT_PLATFORM_FILEIO_H_

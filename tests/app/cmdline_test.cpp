@@ -312,6 +312,28 @@ TEST(Program, OptionsFile) {
   EXPECT_EQ(dir.Read("out.txt"), kKoi8);
 }
 
+// After an input name, a name token "@file" is the output name: the options
+// file is not read and the output goes to a file named "@file".  Option I
+// reads the options file wherever it stands.
+TEST(Program, OptionsFileAfterTheInput) {
+  TempDir dir;
+  dir.Write("in.txt", kText);
+  dir.Write("opts.cfg", "-SE-\n-FO:koi8\n");
+  RunResult r = RunConcept(dir, "in.txt @opts.cfg");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+  const std::string written = dir.Read("@opts.cfg");
+  EXPECT_NE(written.find("Lines: "), std::string::npos) << written;  // the end report: -SE- not read
+  EXPECT_NE(written.find("\xAC\xA8\xE0\n"), std::string::npos) << written;  // not converted
+  EXPECT_EQ(dir.Read("opts.cfg"), "-SE-\n-FO:koi8\n");
+
+  r = RunConcept(dir, "in.txt -I:@opts.cfg");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, kKoi8);
+}
+
 // "@/dev/zero" once read zeros for ever.
 TEST(Program, OptionsFileThatIsADevice) {
   TempDir dir;

@@ -76,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/opt/tools/concept", "", "/srv/lib/", "/opt/tools/", "/srv/lib/"},
                       PathCase{"/opt/tools/concept", "/srv/bin/", "", "/srv/bin/", nullptr}));
 
+// Reached through a symbolic link (as from a directory on PATH), the
+// program finds its dictionaries, lists and help file beside the file the
+// link leads to, with neither ZRBIN nor ZRLIB set.
+TEST(SetupPaths, ProgramReachedThroughASymbolicLink) {
+  testing_app::TempDir dir;
+  ASSERT_EQ(symlink(CONCEPT_BINARY, dir.File("concept").c_str()), 0);
+  dir.Write("in.txt", "The cat sat on the mat.\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u ZRBIN -u ZRLIB timeout 60 ./concept in.txt -SE- " +
+                          "< /dev/null > out.txt 2> err.txt; echo $? > status.txt";
+  std::system(cmd.c_str());
+  EXPECT_EQ(dir.Read("status.txt"), "0\n");
+  EXPECT_EQ(dir.Read("err.txt"), "");
+  EXPECT_NE(dir.Read("out.txt").find("\\cat\\=>"), std::string::npos) << dir.Read("out.txt");
+}
+
 TEST(SetupPaths, TemporaryDirectoryFromEnvironment) {
   EnvGuard tmp("ZRTMP", "/var/tmp");
   CEngine e(0, nullptr);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +58,36 @@ TEST(FileIo, BackslashesBecomeSlashesAtTheSystemCall) {
   EXPECT_EQ(plat::Stat(winname.c_str(), &st), -1);
   EXPECT_FALSE(st.exists);
   rmdir(dir);
+}
+
+// A program path that is a symbolic link counts as the file it leads to
+// (through relative links and chains of links); any other path, and a link
+// that leads nowhere, stays as it is.
+TEST(FileIo, LinkTargetFollowsLinksToTheRealFile) {
+  char tmpl[] = "/tmp/concept_platXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  ASSERT_EQ(mkdir((dir + "/real").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0700), 0);
+  std::fclose(std::fopen((dir + "/real/prog").c_str(), "w"));
+  ASSERT_EQ(symlink("../real/prog", (dir + "/bin/prog").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/bin/prog").c_str(), (dir + "/chain").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (dir + "/dangling").c_str()), 0);
+  char real[PATH_MAX];
+  ASSERT_NE(realpath((dir + "/real/prog").c_str(), real), nullptr);
+  const struct {
+    std::string path, expected;
+  } cases[] = {
+      {dir + "/bin/prog", real},
+      {dir + "/chain", real},
+      {dir + "/real/prog", dir + "/real/prog"},
+      {dir + "/dangling", dir + "/dangling"},
+      {dir + "/missing", dir + "/missing"},
+      {"prog", "prog"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::LinkTarget(c.path.c_str()), c.expected) << c.path;
+  EXPECT_EQ(plat::LinkTarget(nullptr), "");
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // Files read whole open only when they are regular files; a FIFO without
