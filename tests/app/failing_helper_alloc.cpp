@@ -1,0 +1,41 @@
+// The program with an allocator that runs out of memory in one helper
+// process only, for the helper tests: with CONCEPT_FAIL_FORK=K, every
+// allocation fails in the K-th process forked (0: the first; the analysers
+// are forked before the reader) once CONCEPT_FAIL_AFTER allocations (default
+// 0) have been made in it.  Without CONCEPT_FAIL_FORK it is the program.
+#include <pthread.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+int forks = 0;          // forks made so far by this process
+int failing = -1;       // the fork whose child fails
+long after = 0;         // allocations the failing child makes first
+long budget = -1;       // allocations left in this process; -1: no limit
+
+void BeforeFork() { ++forks; }
+void InChild() {
+  if (forks - 1 == failing) budget = after;
+}
+
+const bool armed = [] {
+  const char* k = std::getenv("CONCEPT_FAIL_FORK");
+  if (k == nullptr) return false;
+  failing = std::atoi(k);
+  const char* n = std::getenv("CONCEPT_FAIL_AFTER");
+  after = n != nullptr ? std::atol(n) : 0;
+  return pthread_atfork(BeforeFork, nullptr, InChild) == 0;
+}();
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (budget == 0) throw std::bad_alloc();
+  if (budget > 0) --budget;
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
