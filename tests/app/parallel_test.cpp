@@ -249,7 +249,7 @@ TEST(Parallel, HelperWithoutMemoryLeavesTheRunAlone) {
       dir.Write("in.txt", text);
       const std::string cmd = "cd '" + dir.path() + "' && CONCEPT_WORKERS=2 CONCEPT_FAIL_FORK=" + c.fork +
                               " CONCEPT_FAIL_AFTER=" + c.after + " ZRBIN='" + ProgramDir() + "' ZRLIB='" +
-                              ProgramDir() + "' timeout 60 '" CONCEPT_FAILING_HELPER_BINARY "' " + args +
+                              ProgramDir() + "' timeout 60 '" CONCEPT_FAILING_ALLOC_BINARY "' " + args +
                               " < /dev/null > stdout.txt 2> stderr.txt; echo $? > status.txt";
       std::system(cmd.c_str());
       EXPECT_EQ(std::stoi(dir.Read("status.txt")), alone.run.status);

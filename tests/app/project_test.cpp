@@ -593,6 +593,30 @@ TEST(ProjectRun, CountersOfTheProjectStayAtTheirLargestValue) {
       << r.out;
 }
 
+// A project whose dictionaries are missing: each is named once, as the
+// project is read (the start-up that loads the project's list again does
+// not name them a second time).
+TEST(ProjectRun, MissingDictionaryOfAProjectIsNamedOnce) {
+  TempDir dir;
+  {
+    Defaults d;
+    TestDicList list;
+    for (const char* option : {"-SE-", "-G-", "-I:in.txt", "-CDEEN gone.dic:0;lost.dic:0"})
+      EXPECT_EQ(d.Option(option), 0) << option;
+    d.e.SetProjectName(dir.File("p.pro").c_str());
+    ASSERT_EQ(d.e.WriteProject(0, 0, dir.File("p.pro").c_str()), 0);
+  }
+  dir.Write("in.txt", "The house is big\n");
+  const RunResult r = RunConcept(dir, "p.pro");
+  EXPECT_EQ(r.status, 0);
+  for (const char* name : {"gone.dic", "lost.dic"}) {
+    const std::string named = std::string(name) + " Not Loaded";
+    const std::size_t at = r.err.find(named);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(named, at + 1), std::string::npos) << r.err;
+  }
+}
+
 TEST(ProjectRun, DamagedProjectIsReported) {
   TempDir dir;
   WriteRunProject(dir);

@@ -1,8 +1,9 @@
-// The program with an allocator that runs out of memory in one helper
-// process only, for the helper tests: with CONCEPT_FAIL_FORK=K, every
-// allocation fails in the K-th process forked (0: the first; the analysers
-// are forked before the reader) once CONCEPT_FAIL_AFTER allocations (default
-// 0) have been made in it.  Without CONCEPT_FAIL_FORK it is the program.
+// The program with an allocator that runs out of memory where a test asks:
+// with CONCEPT_FAIL_FORK=K, every allocation fails in the K-th process
+// forked (0: the first; the analysers are forked before the reader) once
+// CONCEPT_FAIL_AFTER allocations (default 0) have been made in it; with
+// CONCEPT_FAIL_SIZE=N, every allocation of N bytes fails.  Without them it
+// is the program.
 #include <pthread.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@ int forks = 0;          // forks made so far by this process
 int failing = -1;       // the fork whose child fails
 long after = 0;         // allocations the failing child makes first
 long budget = -1;       // allocations left in this process; -1: no limit
+long failingSize = -1;  // the size that never gets memory
 
 void BeforeFork() { ++forks; }
 void InChild() {
@@ -21,6 +23,7 @@ void InChild() {
 }
 
 const bool armed = [] {
+  if (const char* size = std::getenv("CONCEPT_FAIL_SIZE")) failingSize = std::atol(size);
   const char* k = std::getenv("CONCEPT_FAIL_FORK");
   if (k == nullptr) return false;
   failing = std::atoi(k);
@@ -32,7 +35,7 @@ const bool armed = [] {
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (budget == 0) throw std::bad_alloc();
+  if (budget == 0 || static_cast<long>(size) == failingSize) throw std::bad_alloc();
   if (budget > 0) --budget;
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
