@@ -198,7 +198,7 @@ TEST(ProjectFile, LoadGivesBackTheSettings) {
   EXPECT_STREQ(s.inputName, "in.txt");
   EXPECT_STREQ(s.projectName, dir.File("p.pro").c_str());
   EXPECT_EQ(d.list.Entries(), (std::vector<std::string>{"basedeen.dic:0", "user.dic:2"}));
-  EXPECT_EQ(d.e->dicListSet, 1);
+  EXPECT_EQ(d.e->dicListSet, 2);  // a project's list, loaded
   // Names derived from the project's name.
   EXPECT_STREQ(s.logName1, "P.UNW");
   EXPECT_STREQ(s.logName2, "P.UNG");
