@@ -360,7 +360,7 @@ bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vecto
 // the key before it in its block (the blocks are sorted), or when it holds
 // no key and '*'.  The dictionary compiler writes no such line.  A line
 // longer than a search returns whole is skipped, as the search skips it.
-// The text is read once, in pieces of 1 MiB.
+// The text is read once, in pieces of 256 KiB.
 short CheckTextLines(const DicHandler* h, const std::vector<std::int32_t>& starts,
                      const std::vector<std::int64_t>& cells) {
   const std::int32_t textEnd = h->indexOffset;
@@ -377,7 +377,7 @@ short CheckTextLines(const DicHandler* h, const std::vector<std::int32_t>& start
   short position[256];  // Index0 of each byte
   for (int c = 0; c < 256; ++c) position[c] = Index0(c, h->direction, n);
 
-  constexpr std::int32_t kPiece = 1 << 20;
+  constexpr std::int32_t kPiece = 1 << 18;
   static_assert(kPiece > 2 * (kDicMaxLine + 2));
   // The piece, then NUL bytes (the letters of a key are looked at up to
   // its third byte), then room for the key before when the piece moves on.
