@@ -34,11 +34,28 @@ const bool armed = [] {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  if (budget == 0 || static_cast<long>(size) == failingSize) throw std::bad_alloc();
+namespace {
+
+void* Allocate(std::size_t size) noexcept {
+  if (budget == 0 || static_cast<long>(size) == failingSize) return nullptr;
   if (budget > 0) --budget;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  return std::malloc(size != 0 ? size : 1);
+}
+
+}  // namespace
+
+// Every form that the program's new and delete pair, so that a sanitizer's
+// allocator never frees what this one allocated.
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

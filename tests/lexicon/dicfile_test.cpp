@@ -652,16 +652,18 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
   const std::string good = ReadBytes(binary.substr(0, binary.rfind('/')) + "/basedeen.dic");
   ASSERT_GT(good.size(), 1000000u);
   const DicHeader hd = HeaderOf(const_cast<std::string&>(good));
-  ASSERT_EQ(hd.depth, 3);
-  const std::size_t house = good.find("\nhouse*", static_cast<std::size_t>(hd.textOffset));
+  const short depth = hd.depth, abc = hd.abcSize;  // the header is packed: copied, never bound
+  const std::int32_t textOffset = hd.textOffset, indexOffset = hd.indexOffset;
+  ASSERT_EQ(depth, 3);
+  const std::size_t house = good.find("\nhouse*", static_cast<std::size_t>(textOffset));
   ASSERT_NE(house, std::string::npos);
-  const long n = hd.abcSize;
-  auto pos = [&](char c) { return long(Index0(c, hd.direction, hd.abcSize)); };
+  const long n = abc;
+  auto pos = [&](char c) { return long(Index0(c, hd.direction, abc)); };
   const std::size_t cellAt =
-      static_cast<std::size_t>(hd.indexOffset) + 4 * static_cast<std::size_t>((pos('h') * (n + 1) + pos('o')) * (n + 1) + pos('u'));
+      static_cast<std::size_t>(indexOffset) + 4 * static_cast<std::size_t>((pos('h') * (n + 1) + pos('o')) * (n + 1) + pos('u'));
   std::int32_t hou;
   std::memcpy(&hou, good.data() + cellAt, 4);
-  ASSERT_GT(hou, hd.textOffset);
+  ASSERT_GT(hou, textOffset);
   auto keyByte = [&](std::size_t at, char c) {
     std::string b = good;
     b[house + 1 + at] = c;
