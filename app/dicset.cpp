@@ -132,7 +132,9 @@ short CEngine::LoadDefaultDictionaries(DicListEntry* list) {
     SetDicListEntry(1, main, "baseen.dig");
     main[1].type = 1;  // held in memory
   }
-  LoadDicList(list != nullptr ? list : CurrentDicList, 1);
+  // A project's list was loaded as the project was read, and what failed
+  // was named then: not a second time here.
+  LoadDicList(list != nullptr ? list : CurrentDicList, dicListSet == 2 ? 0 : 1);
   NumberDictionaries();
   labelListCount = 0;
   return 1;
@@ -146,6 +148,9 @@ short CEngine::LoadDicList(DicListEntry* list, short report) {
       const char* path = list[i].path;
       const std::string name = HoldsSeparator(path) ? std::string(path) : std::string(block.dicDir) + path;
       if (dic_load(dicsys, static_cast<unsigned char>(i + 1), name.c_str(), list[i].type) != nullptr) continue;
+      // A dictionary that found no memory is intact: the memory has run
+      // out, which ends the start-up or the run as any other allocation.
+      if (zr_dict_dic_errno() == DIC_ERR_MEMORY) throw std::bad_alloc();
       if (report == 0) continue;
       const char* format = MessageText(kMsgDicNotLoaded, block.msgLanguage);
       std::string text(std::strlen(format) + name.size() + 1, '\0');

@@ -454,7 +454,7 @@ class CEngine : public CEngineCore {
   char closeChar[2] = {};
   char carriedBefore[4] = {};
   char* readCursor = nullptr;
-  short dicListSet = 0;
+  short dicListSet = 0;  // 1: the list was given; 2: a project's list, loaded and its failures named
   short userDicCount = 0;
   short labelListCount = 0;
 

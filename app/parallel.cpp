@@ -338,6 +338,25 @@ std::FILE* BecomeHelper(CEngine& e, pid_t run) {
   return quiet;
 }
 
+// The status of a helper whose work failed (memory ran out).
+constexpr int kHelperFailed = 1;
+
+// Runs a helper's work and ends the helper: always by _exit, never through
+// the run's own exit path (which would write out the buffers of the run's
+// streams it inherited at the fork, a second time), and with a failure
+// status when the work threw (no memory), so that the run sees it and goes
+// on alone.  Nothing is written on the way: the helper's streams may be
+// the records of objects that the unwinding has destroyed.
+template <class Work>
+[[noreturn]] void EndHelperAfter(Work work) {
+  try {
+    work();
+  } catch (...) {
+    ::_exit(kHelperFailed);
+  }
+  ::_exit(0);
+}
+
 // The run's label table, which the analysis may add to.
 std::string LabelBytes(const CEngine& e) {
   if (e.labTab[0] == nullptr) return std::string();
@@ -426,11 +445,18 @@ class Recorder : public ResultFileCapture {
     events_.append(bytes, n);
   }
 
+  // Called from inside the C library: nothing may be thrown through it.  A
+  // write that finds no memory fails, and the record is not whole.
   static ssize_t Write(void* cookie, const char* bytes, std::size_t n) {
     Sink* sink = static_cast<Sink*>(cookie);
     Recorder* r = sink->recorder;
     if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
-    r->Add(sink->kind, sink->index, bytes, n);
+    try {
+      r->Add(sink->kind, sink->index, bytes, n);
+    } catch (...) {
+      r->whole_ = false;
+      return -1;
+    }
     return static_cast<ssize_t>(n);
   }
   std::FILE* Stream(Kind kind, std::uint32_t index) {
@@ -632,36 +658,39 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   for (int w = 0; w < workers; ++w) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      std::FILE* quiet = BecomeHelper(e, runPid);
-      const int out = results[2 * w + 1];
-      ::close(jobs[0]);
-      closeAll(results, out);
-      Analyse(e, jobs[1], out, quiet);
+      EndHelperAfter([&] {
+        std::FILE* quiet = BecomeHelper(e, runPid);
+        const int out = results[2 * w + 1];
+        ::close(jobs[0]);
+        closeAll(results, out);
+        Analyse(e, jobs[1], out, quiet);
+      });
     }
     if (pid > 0) run->children_.push_back(pid);
   }
   const pid_t reader = ::fork();
   if (reader == 0) {
-    BecomeHelper(e, runPid);
-    closeAll(results, -1);
-    ::close(jobs[1]);
-    ParallelRun self;
-    self.reader_ = true;
-    self.queue_ = jobs[0];
-    // The reader reads its own copy of the input: the run's stream shares
-    // its position with the file the run opened, and the reader must not
-    // move it.
-    std::FILE* input = plat::FOpen(inputName, "rb");  // as the run opened it
-    if (input != nullptr) {
-      e.inputFile = input;
-      e.parallel = &self;
-      e.ReadInputFile(0);
-      if (e.lineCount > 0) {  // as the end of the run sends them
-        e.sentenceLineCount = e.lineCount;
-        e.SendSentence(e.lineCount, '\n');
+    EndHelperAfter([&] {
+      BecomeHelper(e, runPid);
+      closeAll(results, -1);
+      ::close(jobs[1]);
+      ParallelRun self;
+      self.reader_ = true;
+      self.queue_ = jobs[0];
+      // The reader reads its own copy of the input: the run's stream shares
+      // its position with the file the run opened, and the reader must not
+      // move it.
+      std::FILE* input = plat::FOpen(inputName, "rb");  // as the run opened it
+      if (input != nullptr) {
+        e.inputFile = input;
+        e.parallel = &self;
+        e.ReadInputFile(0);
+        if (e.lineCount > 0) {  // as the end of the run sends them
+          e.sentenceLineCount = e.lineCount;
+          e.SendSentence(e.lineCount, '\n');
+        }
       }
-    }
-    ::_exit(0);
+    });
   }
   if (reader > 0) run->children_.push_back(reader);
   ::close(jobs[0]);

@@ -193,7 +193,7 @@ short CEngine::LoadProject(const char* name) {
     return r;
   }
   LoadDicList(nullptr, 1);
-  dicListSet = 1;
+  dicListSet = 2;
   // The names were bound by the load; binding them again here would put
   // back the default log names over the derived ones.
   LoadFindBuffer(wordsBuffer, block.wordsListName);

@@ -1,5 +1,7 @@
 // The run over one input: output file, banner, the readers, the end of the
 // run; and the output channels every printing part uses.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -132,10 +134,40 @@ short CEngine::Run(short, const char* inputName, const char* outputName) {
   }
 }
 
+namespace {
+
+// Whether the run would write into its own input: an input that is a
+// regular file and is also the output file, standard output or a result
+// file (the same device and inode, under whatever name).  Such a run reads
+// what it writes and never ends, or (-N) empties its input first.  The file
+// written is named on standard error.
+bool WritesIntoInput(bool inputFromFile, const char* inputName, bool outputToFile, const char* outputName) {
+  plat::FileStatus input;
+  if ((inputFromFile ? plat::Stat(inputName, &input) : plat::FStat(STDIN_FILENO, &input)) != 0 ||
+      !input.is_regular)
+    return false;
+  auto isInput = [&](int got, const plat::FileStatus& st, const char* name) {
+    if (got != 0 || !st.is_regular || st.device != input.device || st.inode != input.inode) return false;
+    std::fprintf(stderr, "File %s is the input: it is not written\n", name);
+    return true;
+  };
+  plat::FileStatus st;
+  if (outputToFile && isInput(plat::Stat(outputName, &st), st, outputName)) return true;
+  if (isInput(plat::FStat(STDOUT_FILENO, &st), st, "(standard output)")) return true;
+  for (const char* name : kResultFileNames) {
+    if (isInput(plat::Stat(name, &st), st, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 short CEngine::RunOver(const char* inputName, const char* outputName) {
   const ResultFileScope resultFiles;  // the result files stay open for the whole run
   block.runState = 2;
   BindFileNames();
+  // Refused before anything is opened for writing.
+  if (WritesIntoInput(inputFromFile != 0, inputName, outputToFile != 0, outputName)) return -1;
   if (block.logUnknown != 0) OpenLogFiles();
   if (outputToFile != 0 && OpenOutputFile(outputName) == -1) return -1;
   if (prefixList != nullptr) prefixList->Load(block.prefixListName, block.dicDir);

@@ -6,10 +6,13 @@
 // searched exactly and by prefix for a handful of keys (fixed ones and keys
 // taken from the file's own lines), and every line found is followed by a
 // walk through its article with dicnext.  A walk that returns more lines
-// than the file has bytes would never end: that is a finding too.
+// than the file has bytes would never end: that is a finding too.  Every
+// key of the lines of a dictionary that loads must be found by a search
+// for it: a line the index does not lead to is damage the loader refuses.
 //
 // A custom mutator keeps most mutants past the first checks: after
 // mutating, it sets the file size and the checksum of the header.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -69,6 +72,30 @@ void Search(DicHandler* h, const std::vector<std::string>& fileKeys, std::size_t
   if (dicfind(h, nullptr, 0) != nullptr) Walk(h, size);  // the first line of the text
 }
 
+// Every key of the text's lines (after a line feed, up to its '*') is found
+// by an exact search, at most 256 of them.  Not asked of a line longer than
+// a search returns whole (the search skips it) or of a key with a NUL byte
+// (no search can name it).
+template <typename Find>
+void KeysAreFound(const DicHandler* h, const std::uint8_t* data, std::size_t size, Find find) {
+  const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(h->indexOffset), size);
+  int checked = 0;
+  for (std::size_t i = static_cast<std::size_t>(h->textOffset); i + 1 < to && checked < 256; ++i) {
+    if (data[i] != '\n' || data[i + 1] == '\n') continue;
+    const std::uint8_t* line = data + i + 1;
+    const void* lf = std::memchr(line, '\n', to - (i + 1));
+    const std::size_t length = lf != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(lf) - line)
+                                             : to - (i + 1);
+    const void* star = std::memchr(line, '*', length);
+    if (star == nullptr || length > static_cast<std::size_t>(kDicMaxLine)) continue;
+    const std::string key(reinterpret_cast<const char*>(line),
+                          static_cast<std::size_t>(static_cast<const std::uint8_t*>(star) - line));
+    if (key.empty() || key.find('\0') != std::string::npos) continue;
+    ++checked;
+    if (find(key.c_str(), 0) == nullptr) fuzz::Fail("a key of the dictionary's lines is not found: " + key);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,12 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sys == nullptr) fuzz::Fail("no memory for a dictionary system");
     if (DicHandler* h = dic_load(sys, 1, path.c_str(), loadType)) {
       QueHead* queue = h->kind[0] == 'C' ? &sys->ques[1] : h->direction[0] == 'R' ? &sys->ques[2] : &sys->ques[3];
-      Search(h, fileKeys, size, [&](const char* key, short mode) { return dic_find(sys, queue, key, mode); });
+      auto find = [&](const char* key, short mode) { return dic_find(sys, queue, key, mode); };
+      KeysAreFound(h, data, size, find);
+      Search(h, fileKeys, size, find);
     }
     DestroyDictionarySystem(sys);
   }
   if (DicHandler* h = dicopen(path.c_str(), 6)) {
-    Search(h, fileKeys, size, [&](const char* key, short mode) { return dicfind(h, key, mode); });
+    auto find = [&](const char* key, short mode) { return dicfind(h, key, mode); };
+    KeysAreFound(h, data, size, find);
+    Search(h, fileKeys, size, find);
     dicclose(h);
   }
   return 0;

@@ -321,16 +321,16 @@ std::int64_t Cell3(short n, short p1, short p2, short p3) {
 }
 
 // Whether the filled cells (not -1) of an index grow strictly in index order
-// (NextCell's order, walked here in loops); their values are added to *at
-// in that order.
-bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vector<std::int32_t>* at) {
+// (NextCell's order, walked here in loops); their numbers are added to
+// *cells in that order.
+bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vector<std::int64_t>* cells) {
   std::int32_t last = -1;
   auto grows = [&](std::int64_t cell) {
     const std::int32_t v = index[cell];
     if (v == -1) return true;
     if (v <= last) return false;
     last = v;
-    at->push_back(v);
+    cells->push_back(cell);
     return true;
   };
   for (short a = 0; a < n; ++a) {
@@ -348,6 +348,155 @@ bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vecto
     }
   }
   return true;
+}
+
+// Checks every line of the text (file offsets [textOffset, indexOffset))
+// against the index whose filled cells, in index order, are `cells`, with
+// the blocks they name beginning at `starts`: 0, 202 when a line is
+// damaged, 195 when the text cannot be read, 196 without memory.  A line
+// is damaged when a search for its key would not find it (it does not lie
+// in the block of its key's cell, where the search looks: a key byte
+// changed, a filled cell emptied or moved), when its key does not follow
+// the key before it in its block (the blocks are sorted), or when it holds
+// no key and '*'.  The dictionary compiler writes no such line.  A line
+// longer than a search returns whole is skipped, as the search skips it.
+// The text is read once, in pieces of 256 KiB.
+short CheckTextLines(const DicHandler* h, const std::vector<std::int32_t>& starts,
+                     const std::vector<std::int64_t>& cells) {
+  const std::int32_t textEnd = h->indexOffset;
+  if (h->textOffset >= textEnd) return DIC_OK;
+  const short n = h->abcSize;
+  const bool three = h->depth == 3;
+  auto cellOf = [&](short a, short b, short c) { return three ? Cell3(n, a, b, c) : Cell2(n, a, b); };
+  // A key without a first letter of the alphabet is looked up under the
+  // first letter whose block for no second letter is filled.
+  short firstLetter = n;
+  for (short a = 0; a < n && firstLetter == n; ++a)
+    if (h->index[cellOf(a, n, n)] != -1) firstLetter = a;
+
+  short position[256];  // Index0 of each byte
+  for (int c = 0; c < 256; ++c) position[c] = Index0(c, h->direction, n);
+
+  constexpr std::int32_t kPiece = 1 << 18;
+  static_assert(kPiece > 2 * (kDicMaxLine + 2));
+  // The piece, then NUL bytes (the letters of a key are looked at up to
+  // its third byte), then room for the key before when the piece moves on.
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece + 3 + kDicMaxLine]);
+  if (buffer == nullptr) return DIC_ERR_MEMORY;
+  char* const buf = buffer.get();
+  char* const saved = buf + kPiece + 3;
+  const char* previous = nullptr;       // the key before in the block
+  std::size_t previousLength = 0;       // 0: none
+  std::int32_t bufPos = h->textOffset;  // the file offset of buf[0]
+  std::int32_t have = 0;                // bytes in buf
+  std::size_t block = 0;                // blocks begun before the line: starts[block - 1] is its own
+  std::int32_t nextStart = starts.empty() ? INT32_MAX : starts[0];  // where the next block begins
+  bool skipping = false;                // within a line too long to be checked
+  // The cell of the last key whose first three bytes were looked at: the
+  // keys of a block mostly begin alike.
+  char seen[3] = {};
+  std::int64_t seenCell = -2;  // -1: no cell
+  // The text begins with the line feed before its first line.
+  std::int32_t lf = 0;  // the line feed before the line looked at, in buf
+  {
+    const long got = ReadFull(h->fd, buf, std::min(kPiece, textEnd - bufPos), bufPos);
+    if (got < 0) return DIC_ERR_IO;
+    have = static_cast<std::int32_t>(got);
+    if (have == 0 || buf[0] != '\n') return DIC_ERR_FORMAT;
+    std::memset(buf + have, 0, 3);
+  }
+  for (;;) {
+    const char* line = buf + lf + 1;
+    const char* bufEnd = buf + have;
+    if (line < bufEnd && *line == '\n' && !skipping) {  // an empty line ends an article
+      ++lf;
+      continue;
+    }
+    const char* next =
+        line < bufEnd ? static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(bufEnd - line)))
+                      : nullptr;
+    const bool last = bufPos + have == textEnd;
+    if (next == nullptr && !last) {
+      // The line goes on past the piece: the piece starts again at its line
+      // feed, or, for a line too long to be checked, at its last byte.
+      if (have - lf > kDicMaxLine + 1) {
+        skipping = true;
+        lf = have - 1;
+      }
+      if (previousLength > 0 && previous != saved) {
+        std::memcpy(saved, previous, previousLength);
+        previous = saved;
+      }
+      std::memmove(buf, buf + lf, static_cast<std::size_t>(have - lf));
+      bufPos += lf;
+      have -= lf;
+      lf = 0;
+      const long got = ReadFull(h->fd, buf + have, std::min(kPiece - have, textEnd - (bufPos + have)), bufPos + have);
+      if (got <= 0) return got < 0 ? DIC_ERR_IO : DIC_ERR_FORMAT;
+      have += static_cast<std::int32_t>(got);
+      std::memset(buf + have, 0, 3);
+      continue;
+    }
+    if (next == nullptr) next = bufEnd;  // the last line, without its line feed
+    const std::size_t length = static_cast<std::size_t>(next - line);
+    if (skipping) {
+      skipping = false;
+    } else if (length > static_cast<std::size_t>(kDicMaxLine)) {
+      // Too long for a search: not checked.
+    } else if (length > 0) {  // an empty line ends an article
+      const std::int32_t at = bufPos + lf;
+      if (at >= nextStart) {
+        while (block < starts.size() && starts[block] <= at) ++block;
+        nextStart = block < starts.size() ? starts[block] : INT32_MAX;
+        previousLength = 0;
+      }
+      if (block == 0) return DIC_ERR_FORMAT;
+      // The bytes the key shares with the key before, then its end.
+      const std::size_t most = std::min(previousLength, length);
+      std::size_t same = 0;
+      for (; same + 8 <= most; same += 8) {  // eight bytes at a time
+        std::uint64_t a, b;
+        std::memcpy(&a, line + same, 8);
+        std::memcpy(&b, previous + same, 8);
+        if (a != b) {
+          same += static_cast<std::size_t>(std::countr_zero(a ^ b) / 8);  // little-endian
+          break;
+        }
+      }
+      if (same + 8 > most)
+        while (same < most && line[same] == previous[same]) ++same;
+      const char* star = line + same;
+      while (star < next && *star != '*') ++star;
+      if (star == next || star == line) return DIC_ERR_FORMAT;
+      const std::size_t keyLength = static_cast<std::size_t>(star - line);
+      // Strictly after the key before, byte by byte (a key that the key
+      // before begins with, or the same key, is not).
+      if (previousLength > 0 &&
+          (same == keyLength ||
+           (same < previousLength && static_cast<unsigned char>(line[same]) < static_cast<unsigned char>(previous[same]))))
+        return DIC_ERR_FORMAT;
+      previous = line;
+      previousLength = keyLength;
+      // The cell a search for the key reads (OffsetX; the key is followed
+      // by its '*'): that of the key before when their first three bytes
+      // are the same.
+      if (same < 3 && (seenCell == -2 || line[0] != seen[0] || line[1] != seen[1] || line[2] != seen[2])) {
+        std::memcpy(seen, line, 3);
+        seenCell = -1;
+        unsigned char letters[3];
+        if (DicKeyLetters(h->direction[0], h->depth, line, letters)) {
+          short p1 = letters[0] ? position[letters[0]] : n;
+          const short p2 = letters[1] ? position[letters[1]] : n;
+          const short p3 = three && p2 != n && letters[2] ? position[letters[2]] : n;
+          if (p1 == n) p1 = firstLetter;
+          if (p1 != n) seenCell = cellOf(p1, p2, p3);
+        }
+      }
+      if (same < 3 && seenCell != cells[block - 1]) return DIC_ERR_FORMAT;
+    }
+    if (next == bufEnd) return DIC_OK;
+    lf = static_cast<std::int32_t>(next - buf);
+  }
 }
 
 // ---- Reading on disk -----------------------------------------------------------
@@ -715,8 +864,12 @@ DicHandler* dicopen(const char* path, short loadType) {
   // The blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
-  std::vector<std::int32_t> at;  // the filled cells, in file order
-  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3, &at)) return OpenFailed(h, DIC_ERR_FORMAT);
+  std::vector<std::int64_t> filled;  // the cells walked, in index order
+  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3, &filled)) return OpenFailed(h, DIC_ERR_FORMAT);
+  std::vector<std::int32_t> starts;  // their blocks, in file order
+  starts.reserve(filled.size());
+  for (const std::int64_t cell : filled) starts.push_back(h->index[cell]);
+  std::vector<std::int32_t> at = starts;  // the filled cells' values, in file order
   if (h->depth == 3) {
     // The walk passes over the cells of a letter followed by the end mark
     // and another letter; one filled there is checked too.
@@ -730,6 +883,9 @@ DicHandler* dicopen(const char* path, short loadType) {
   // Each block the index names begins with a line: a text damaged (cut,
   // without line feeds, overwritten) or an index shifted does not load.
   err = CheckCellLines(h->fd, at, h->indexOffset);
+  if (err != DIC_OK) return OpenFailed(h, err);
+  // Every line is where a search for its key looks, in the order of keys.
+  err = CheckTextLines(h, starts, filled);
   if (err != DIC_OK) return OpenFailed(h, err);
 
   if (h->version > kDicVersion) {

@@ -116,6 +116,24 @@ std::FILE* FOpenRegular(const char* name, const char* mode) {
   return f;
 }
 
+std::FILE* FOpenAppend(const char* name) {
+  if (!name) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = ::open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
+  if (fd < 0) return nullptr;
+  // Once open, writes wait as they would without the flag.
+  const int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* f = flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1 ? ::fdopen(fd, "a") : nullptr;
+  if (!f) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 int Unlink(const char* name) { return name ? ::unlink(NativePath(name).c_str()) : -1; }
 
 int Rename(const char* from, const char* to) {
@@ -126,8 +144,11 @@ int Rename(const char* from, const char* to) {
 static void Fill(const struct stat& s, FileStatus* st) {
   st->exists = true;
   st->is_dir = S_ISDIR(s.st_mode);
+  st->is_regular = S_ISREG(s.st_mode);
   st->size = s.st_size;
   st->mtime = s.st_mtime;
+  st->device = s.st_dev;
+  st->inode = s.st_ino;
 }
 
 int Stat(const char* name, FileStatus* st) {

@@ -44,14 +44,21 @@ std::FILE* FOpen(const char* name, const char* mode);
 // Opens a regular file for reading ("r" or "rb") as Open with kRegular
 // does; null (errno set) for anything else.
 std::FILE* FOpenRegular(const char* name, const char* mode);
+// Opens name for appending, write only, creating it when missing, as
+// fopen "a" does, but a FIFO without a reader is not waited for: the open
+// fails at once (ENXIO).
+std::FILE* FOpenAppend(const char* name);
 int Unlink(const char* name);
 int Rename(const char* from, const char* to);
 
 struct FileStatus {
   bool exists = false;
   bool is_dir = false;
+  bool is_regular = false;
   std::int64_t size = 0;
   std::time_t mtime = 0;
+  std::uint64_t device = 0;  // device and inode: the file's identity
+  std::uint64_t inode = 0;
 };
 // 0 and the status, or -1 (errno set) when the name cannot be examined.
 int Stat(const char* name, FileStatus* st);

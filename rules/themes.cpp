@@ -319,7 +319,9 @@ std::FILE* HeldFileOf(const char* name, const char* mode, bool report) {
   for (const HeldFile& h : held_files) {
     if (h.name == name && h.mode == mode) return h.file;
   }
-  std::FILE* f = plat::FOpen(name, mode);
+  // The result files are only appended to ("a" and "a+" alike), and a FIFO
+  // without a reader must not hold the run up: it fails to open instead.
+  std::FILE* f = mode[0] == 'a' ? plat::FOpenAppend(name) : plat::FOpen(name, mode);
   if (f == nullptr) {
     if (report) ReportResultFileError(name, errno, true);
     return nullptr;

@@ -57,6 +57,9 @@ void CloseResultStream(std::FILE* f, const char* name);
 // failures and the files reported.
 int TakeResultFileFailures();
 
+// The result files, appended to in the working directory.
+inline constexpr const char* kResultFileNames[] = {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"};
+
 // While one lives (they nest), the result files ("meaning.txt", "theme.txt",
 // "thematic.txt", "annotate.txt") stay open between words and actions
 // instead of being opened and closed every time.  What was written is

@@ -209,6 +209,23 @@ TEST(Engine, StartUpWithMissingDataFiles) {
   }
 }
 
+// A dictionary that finds no memory as it is opened is intact: the start-up
+// fails for lack of memory ("No memory", status 1), and no dictionary is
+// named as not loaded.  The program here gets no memory for a dictionary's
+// open record.
+TEST(Engine, StartUpWithoutMemoryForADictionary) {
+  testing_app::TempDir dir;
+  dir.Write("in.txt", "The house is big.\n");
+  const std::string cmd = "cd '" + dir.path() + "' && CONCEPT_FAIL_SIZE=" + std::to_string(sizeof(DicHandler)) +
+                          " ZRBIN='" + testing_app::ProgramDir() + "' ZRLIB='" + testing_app::ProgramDir() +
+                          "' timeout 30 '" CONCEPT_FAILING_ALLOC_BINARY
+                          "' in.txt < /dev/null > out.txt 2> err.txt; echo $? > status.txt";
+  std::system(cmd.c_str());
+  EXPECT_EQ(dir.Read("status.txt"), "1\n");
+  EXPECT_EQ(dir.Read("err.txt"), "No memory");
+  EXPECT_EQ(dir.Read("out.txt"), "");
+}
+
 TEST(Engine, CloseReleasesBuffersAndHandle) {
   OpenedEngine e;
   ASSERT_NE(e->lineBuffer, nullptr);

@@ -224,4 +224,44 @@ TEST(Parallel, RunGoesAloneWhenTheAnalysersAreStopped) {
   EXPECT_EQ(stopped.notFound, whole.notFound);
 }
 
+// A helper that runs out of memory ends by itself, writing nothing (not
+// the buffers of the run's streams it inherited, not "No memory"): the run
+// goes on alone and writes the bytes and the status of a run alone.  The
+// failing program is the program with an allocator that fails in one
+// helper only, at its start or later in its work.
+TEST(Parallel, HelperWithoutMemoryLeavesTheRunAlone) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += Fixture("in.txt");
+  struct Case {
+    const char* helper;
+    const char* fork;  // the analysers are forked first, then the reader
+    const char* after;
+  } cases[] = {
+      {"reader at its start", "2", "0"},     {"reader in its work", "2", "300"},
+      {"analyser at its start", "0", "0"},   {"analyser in its work", "1", "2000"},
+  };
+  for (const char* args : {"in.txt out.txt -N -WI+ -F", "in.txt -F"}) {
+    SCOPED_TRACE(args);
+    const Outcome alone = RunWith("0", text, args);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.helper);
+      TempDir dir;
+      dir.Write("in.txt", text);
+      const std::string cmd = "cd '" + dir.path() + "' && CONCEPT_WORKERS=2 CONCEPT_FAIL_FORK=" + c.fork +
+                              " CONCEPT_FAIL_AFTER=" + c.after + " ZRBIN='" + ProgramDir() + "' ZRLIB='" +
+                              ProgramDir() + "' timeout 60 '" CONCEPT_FAILING_ALLOC_BINARY "' " + args +
+                              " < /dev/null > stdout.txt 2> stderr.txt; echo $? > status.txt";
+      std::system(cmd.c_str());
+      EXPECT_EQ(std::stoi(dir.Read("status.txt")), alone.run.status);
+      EXPECT_EQ(testing_app::Masked(dir.Read("stdout.txt")), alone.run.out);
+      EXPECT_EQ(dir.Read("stderr.txt"), alone.run.err);
+      EXPECT_EQ(dir.Exists("out.txt") ? testing_app::Masked(dir.Read("out.txt")) : "", alone.out);
+      for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kResultFiles[i]);
+        EXPECT_EQ(dir.Exists(kResultFiles[i]) ? dir.Read(kResultFiles[i]) : "", alone.files[i]);
+      }
+    }
+  }
+}
+
 }  // namespace

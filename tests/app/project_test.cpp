@@ -198,7 +198,7 @@ TEST(ProjectFile, LoadGivesBackTheSettings) {
   EXPECT_STREQ(s.inputName, "in.txt");
   EXPECT_STREQ(s.projectName, dir.File("p.pro").c_str());
   EXPECT_EQ(d.list.Entries(), (std::vector<std::string>{"basedeen.dic:0", "user.dic:2"}));
-  EXPECT_EQ(d.e->dicListSet, 1);
+  EXPECT_EQ(d.e->dicListSet, 2);  // a project's list, loaded
   // Names derived from the project's name.
   EXPECT_STREQ(s.logName1, "P.UNW");
   EXPECT_STREQ(s.logName2, "P.UNG");
@@ -591,6 +591,30 @@ TEST(ProjectRun, CountersOfTheProjectStayAtTheirLargestValue) {
   EXPECT_NE(r.out.find("\n\nLines: 2147483647 Chars: 2147483647 Words: 2147483647 Found: 0 (0  %) Time 555555:33:2"),
             std::string::npos)
       << r.out;
+}
+
+// A project whose dictionaries are missing: each is named once, as the
+// project is read (the start-up that loads the project's list again does
+// not name them a second time).
+TEST(ProjectRun, MissingDictionaryOfAProjectIsNamedOnce) {
+  TempDir dir;
+  {
+    Defaults d;
+    TestDicList list;
+    for (const char* option : {"-SE-", "-G-", "-I:in.txt", "-CDEEN gone.dic:0;lost.dic:0"})
+      EXPECT_EQ(d.Option(option), 0) << option;
+    d.e.SetProjectName(dir.File("p.pro").c_str());
+    ASSERT_EQ(d.e.WriteProject(0, 0, dir.File("p.pro").c_str()), 0);
+  }
+  dir.Write("in.txt", "The house is big\n");
+  const RunResult r = RunConcept(dir, "p.pro");
+  EXPECT_EQ(r.status, 0);
+  for (const char* name : {"gone.dic", "lost.dic"}) {
+    const std::string named = std::string(name) + " Not Loaded";
+    const std::size_t at = r.err.find(named);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(named, at + 1), std::string::npos) << r.err;
+  }
 }
 
 TEST(ProjectRun, DamagedProjectIsReported) {

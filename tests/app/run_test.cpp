@@ -173,6 +173,9 @@ TEST(Run, WriteFailuresAreReported) {
       {"standard output", [](const TempDir&) {}, "/dev/full", "Error 28 writing file (standard output)"},
       {"meaning.txt a directory", [](const TempDir& d) { ::mkdir(d.File("meaning.txt").c_str(), 0700); }, "",
        "\nError 21 opening file meaning.txt\n"},
+      {"meaning.txt a FIFO without a reader",
+       [](const TempDir& d) { EXPECT_EQ(::mkfifo(d.File("meaning.txt").c_str(), 0600), 0); }, "",
+       "\nError 6 opening file meaning.txt\n"},
       {"theme.txt on a full disk",
        [](const TempDir& d) { EXPECT_EQ(::symlink("/dev/full", d.File("theme.txt").c_str()), 0); }, "",
        "\nError 28 writing file theme.txt\n"},
@@ -187,6 +190,54 @@ TEST(Run, WriteFailuresAreReported) {
     EXPECT_EQ(r.status, 255) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
   }
+}
+
+// A run never writes into its own input, under whatever name it is
+// reached: the input is left as it was, nothing is written, and the run
+// fails at once.  (Such a run read what it wrote and never ended, or with
+// -N emptied its input.)
+TEST(Run, InputIsNeverWritten) {
+  const std::string text = "The tree is rotten.\n";
+  struct {
+    const char* what;
+    std::function<void(const TempDir&)> setup;
+    const char* args;
+    bool fromStdin;
+    const char* err;
+  } cases[] = {
+      {"output file", [](const TempDir&) {}, "a.txt a.txt", false, "File a.txt is the input: it is not written\n"},
+      {"output file overwritten", [](const TempDir&) {}, "a.txt a.txt -N", false,
+       "File a.txt is the input: it is not written\n"},
+      {"output under another name", [](const TempDir& d) { ::link(d.File("a.txt").c_str(), d.File("b.txt").c_str()); },
+       "a.txt ./b.txt -N", false, "File ./b.txt is the input: it is not written\n"},
+      {"input named in an options file", [](const TempDir& d) { d.Write("opts", "a.txt\n"); }, "@opts a.txt", false,
+       "File a.txt is the input: it is not written\n"},
+      {"standard input", [](const TempDir&) {}, "- a.txt -N", true, "File a.txt is the input: it is not written\n"},
+      {"result file", [](const TempDir& d) { ::symlink("a.txt", d.File("meaning.txt").c_str()); }, "a.txt out.txt",
+       false, "File meaning.txt is the input: it is not written\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("a.txt", text);
+    c.setup(dir);
+    RunResult r = RunWithoutHelp(dir, c.args, c.fromStdin ? dir.File("a.txt") : "/dev/null");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.Read("a.txt"), text);
+    EXPECT_FALSE(dir.Exists("out.txt"));
+  }
+  // Standard output appended to the input.
+  TempDir dir;
+  dir.Write("a.txt", text);
+  ASSERT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
+  const std::string cmd = "cd '" + dir.path() + "' && ZRBIN=lib ZRLIB=lib timeout 30 '" CONCEPT_BINARY
+                          "' a.txt < /dev/null >> a.txt 2> err.txt; echo $? > status.txt";
+  std::system(cmd.c_str());
+  EXPECT_EQ(dir.Read("status.txt"), "255\n");
+  EXPECT_EQ(dir.Read("err.txt"), "File (standard output) is the input: it is not written\n");
+  EXPECT_EQ(dir.Read("a.txt"), text);
 }
 
 // A line of 33,000 closing brackets after a word (it once overflowed the

@@ -641,6 +641,68 @@ TEST(DicOpen, TextWithoutTheLinesTheIndexNamesIsRefused) {
   }
 }
 
+// Damage inside the entry text of the shipped dictionary that the index
+// lets the loader see: a key no longer in the block of its cell (where a
+// search for it looks), a key out of the order of its block, a filled cell
+// emptied or moved onto a later line of its block.  A key changed within
+// the order of its neighbours cannot be seen and loads.
+TEST(DicOpen, DamagedEntryTextIsRefused) {
+  TempDir dir;
+  const std::string binary = CONCEPT_BINARY;
+  const std::string good = ReadBytes(binary.substr(0, binary.rfind('/')) + "/basedeen.dic");
+  ASSERT_GT(good.size(), 1000000u);
+  const DicHeader hd = HeaderOf(const_cast<std::string&>(good));
+  const short depth = hd.depth, abc = hd.abcSize;  // the header is packed: copied, never bound
+  const std::int32_t textOffset = hd.textOffset, indexOffset = hd.indexOffset;
+  ASSERT_EQ(depth, 3);
+  const std::size_t house = good.find("\nhouse*", static_cast<std::size_t>(textOffset));
+  ASSERT_NE(house, std::string::npos);
+  const long n = abc;
+  auto pos = [&](char c) { return long(Index0(c, hd.direction, abc)); };
+  const std::size_t cellAt =
+      static_cast<std::size_t>(indexOffset) + 4 * static_cast<std::size_t>((pos('h') * (n + 1) + pos('o')) * (n + 1) + pos('u'));
+  std::int32_t hou;
+  std::memcpy(&hou, good.data() + cellAt, 4);
+  ASSERT_GT(hou, textOffset);
+  auto keyByte = [&](std::size_t at, char c) {
+    std::string b = good;
+    b[house + 1 + at] = c;
+    return b;
+  };
+  auto cell = [&](std::int32_t v) {
+    std::string b = good;
+    std::memcpy(b.data() + cellAt, &v, 4);
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"intact", good, true},
+      {"house -> xouse: out of its cell's block", keyByte(0, 'x'), false},
+      {"house -> housz: out of the order of its block", keyByte(4, 'z'), false},
+      {"house -> housd: still in order", keyByte(4, 'd'), true},
+      {"the cell of hou emptied", cell(-1), false},
+      {"the cell of hou on the second line of its block",
+       cell(static_cast<std::int32_t>(good.find('\n', static_cast<std::size_t>(hou) + 1))), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("d.dic"), c.bytes);
+    for (short load : {0, 1}) {
+      DicHandler* h = dicopen(dir.File("d.dic").c_str(), load);
+      EXPECT_EQ(h != nullptr, c.loads);
+      if (h == nullptr) {
+        EXPECT_EQ(zr_dict_dic_errno(), DIC_ERR_FORMAT);
+        continue;
+      }
+      EXPECT_NE(dicfind(h, "houses", 0), nullptr);
+      dicclose(h);
+    }
+  }
+}
+
 TEST(DicOpen, ShortLetterTableIsNoError) {
   TempDir dir;
   std::string bytes = ReadBytes(SmallEnglish(dir));

@@ -133,6 +133,48 @@ TEST(FileIo, RegularFilesOnlyWhenAsked) {
   rmdir(dir);
 }
 
+// Appending never waits for a FIFO's reader: without one the open fails at
+// once; with one, the lines reach it.  A regular file is created or
+// appended to.
+TEST(FileIo, AppendDoesNotWaitForAReader) {
+  char dir[] = "/tmp/concept_platXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f.txt";
+  const std::string fifo = std::string(dir) + "/p.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  errno = 0;
+  EXPECT_EQ(plat::FOpenAppend(fifo.c_str()), nullptr);
+  EXPECT_EQ(errno, ENXIO);
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::FILE* f = plat::FOpenAppend(fifo.c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(::fcntl(::fileno(f), F_GETFL) & O_NONBLOCK, 0);  // writes wait as usual
+  std::fputs("line\n", f);
+  std::fclose(f);
+  char buf[8] = {};
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 5);
+  ::close(reader);
+
+  for (const char* text : {"one\n", "two\n"}) {
+    f = plat::FOpenAppend(file.c_str());
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+  f = std::fopen(file.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char got[16] = {};
+  EXPECT_EQ(std::fread(got, 1, sizeof got, f), 8u);
+  std::fclose(f);
+  EXPECT_STREQ(got, "one\ntwo\n");
+  unlink(fifo.c_str());
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
 TEST(Strings, CaseInsensitiveCompareFoldsAsciiOnly) {
   EXPECT_EQ(plat::StrICmp("DeEn", "deen"), 0);
   EXPECT_LT(plat::StrICmp("abc", "abd"), 0);
