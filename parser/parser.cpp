@@ -162,9 +162,9 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
 }
 
 short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                         int* tagLimit) {
+                         int* tagLimit, bool proven) {
   CONCEPT_COUNT(kCountRulesTried);
-  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
+  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit, proven)
                                           : MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
   return r;

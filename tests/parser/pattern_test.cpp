@@ -429,41 +429,71 @@ TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
   }
 }
 
-// Reading an array again (in place, as the passes do after a match) sees
-// every change of a tag, a text, a lemma or a main word, and a read that
-// finds nothing changed keeps what it had worked out.
-TEST(WordPositionsTest, ReadAgainSeesEveryChange) {
+// The start matrix read again (in place, as the passes do after a match)
+// sees every change of a tag, a text, a lemma or a main word, of the count
+// and of a null entry.
+TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
+  const char* patterns[] = {"`big`", "N", "A", "`go`", "`house`", "NV", "AVA"};
+  std::string text;
+  for (int k = 0; k < 7; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
   Sentence s({"*", "N:house", "V:went", "A:big", "*"});
   char lemma[] = "go";
-  WordPositions positions;
-  auto starts = [&](const char* pattern) {
-    const PatternProgramPtr program = CompilePattern(pattern);
-    PositionSet out;
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  ASSERT_TRUE(matrix.Proves());
+  auto starts = [&table](StartMatrix& matrix, int rule) {
     std::string found;
-    if (!positions.Starts(*program, &out)) return found;
-    for (int k = out.Next(0); k >= 0; k = out.Next(k + 1)) found += std::to_string(k);
+    for (int k = matrix.NextStart(table.Rules() + rule, 0); k >= 0; k = matrix.NextStart(table.Rules() + rule, k + 1))
+      found += std::to_string(k);
     return found;
   };
   struct Step {
     void (*change)(Sentence& s, char* lemma);
-    const char* pattern;
+    int rule;
     const char* want;  // the start positions
+    bool span;         // read over word 1 only
   } steps[] = {
-      {[](Sentence&, char*) {}, "`big`", "3"},
-      {[](Sentence&, char*) {}, "N", "1"},
-      {[](Sentence& s, char*) { s[1]->type = 'A'; }, "A", "13"},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, "`big`", ""},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, "`big`", "3"},
-      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, "`go`", "2"},
-      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, "`house`", "13"},
-      {[](Sentence&, char*) {}, "`house`", "13"},
+      {[](Sentence&, char*) {}, 0, "3", false},
+      {[](Sentence&, char*) {}, 1, "1", false},
+      {[](Sentence&, char*) {}, 5, "1", false},
+      {[](Sentence& s, char*) { s[1]->type = 'A'; }, 2, "13", true},
+      {[](Sentence&, char*) {}, 5, "", false},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, 0, "", false},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, 0, "3", false},
+      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, 3, "2", false},
+      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, 4, "13", false},
+      {[](Sentence&, char*) {}, 4, "13", false},
   };
   for (const Step& step : steps) {
     step.change(s, lemma);
-    positions.Read(s.words.data(), s.n());
-    ASSERT_TRUE(positions.Valid());
-    EXPECT_EQ(step.want, starts(step.pattern)) << step.pattern;
+    if (step.span) {
+      matrix.ResultApplied("X", 1, 1);
+    } else {
+      matrix.Changed();
+    }
+    EXPECT_EQ(step.want, starts(matrix, step.rule)) << patterns[step.rule];
   }
+  // A shorter array (a word deleted), and a null entry: no start reaches
+  // over the end of a run of words.
+  Sentence t({"*", "A:x", "V:y", "A:z", "*"});
+  short m = 5;
+  StartMatrix other(table.Rules(), t.words.data(), &m);
+  EXPECT_EQ("1", starts(other, 6));
+  m = 4;
+  other.Changed();
+  EXPECT_EQ("1", starts(other, 6));
+  t.words[3] = nullptr;
+  m = 5;
+  other.Changed();
+  EXPECT_EQ("", starts(other, 6));
+  StartMatrix third(table.Rules(), t.words.data(), &m);
+  EXPECT_EQ("1", starts(third, 1) + starts(third, 2));
+  EXPECT_EQ(table.Rules() + 2, third.NextRule(table.Rules() + 2));
+  EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
@@ -512,18 +542,13 @@ TEST(ApplyResultTest, WorkedExamples) {
   for (const ApplyCase& c : cases) {
     Sentence s(c.tokens);
     Hooks hooks(s);
-    const std::string before = s.types();
     const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), c.start, s.n(), c.pattern);
     ASSERT_NE(0, e) << c.pattern;
-    const ResultWatch watch(s.words.data(), c.start, e, c.result);
     EXPECT_EQ(c.wantModified,
               ApplyResult(hooks, s.words.data(), &s.tags[0], c.start, e, c.pattern, c.result))
         << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.types()) << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.tags) << c.pattern << " / " << c.result;
-    // The watch sees every change of a tag and every deleted word.
-    EXPECT_EQ(before == c.wantTypes && c.wantModified == 0, watch.Unchanged())
-        << c.pattern << " / " << c.result;
   }
 }
 
