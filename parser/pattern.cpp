@@ -1295,21 +1295,13 @@ const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
   return table_ + (k * 64 + __builtin_ctzll(b));
 }
 
-int StartMatrix::NextStart(const PatternRule* rule, int from) {
-  if (from < 0) from = 0;
-  if (image_ == nullptr) return from < (words_ != nullptr ? *count_ : 0) ? from : -1;
-  CONCEPT_COUNT(kCountStartSearches);
-  const std::size_t r = static_cast<std::size_t>(rule - table_);
-  At(r);
-  if (from >= n_) return -1;
-  const std::uint64_t* col = &cols_[r * pw_];
-  int q = from >> 6;
-  std::uint64_t b = col[q] & (~std::uint64_t{0} << (from & 63));
-  while (b == 0) {
-    if (++q >= pw_) return -1;
-    b = col[q];
+int StartMatrix::Settle(const PatternRule* rule, int from) {
+  if (image_ == nullptr) {
+    if (from < 0) from = 0;
+    return from < (words_ != nullptr ? *count_ : 0) ? from : -1;
   }
-  return q * 64 + __builtin_ctzll(b);
+  At(static_cast<std::size_t>(rule - table_));
+  return NextStart(rule, from);
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,

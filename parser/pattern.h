@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/counters.h"
 #include "lexicon/word.h"
 
 struct PatternProgram;
@@ -227,11 +228,28 @@ class StartMatrix {
   // The first rule from `rule` on that may start at some position, or null.
   const PatternRule* NextRule(const PatternRule* rule);
   // The first position from `from` on at which the rule may start, or -1.
-  int NextStart(const PatternRule* rule, int from);
+  int NextStart(const PatternRule* rule, int from) {
+    const std::size_t r = static_cast<std::size_t>(rule - table_);
+    if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from);
+    CONCEPT_COUNT(kCountStartSearches);
+    if (from < 0) from = 0;
+    if (from >= n_) return -1;
+    const std::uint64_t* col = cols_.data() + r * pw_;
+    int q = from >> 6;
+    std::uint64_t b = col[q] & (~std::uint64_t{0} << (from & 63));
+    while (b == 0) {
+      if (++q >= pw_) return -1;
+      b = col[q];
+    }
+    return q * 64 + __builtin_ctzll(b);
+  }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
 
  private:
+  // NextStart when the array changed, the pass moved on to other rules or
+  // the table has no automaton.
+  int Settle(const PatternRule* rule, int from);
   // Works out the rows of positions lo..hi; fresh: they are all empty, and
   // so are the rules' sets of positions.
   void Work(int lo, int hi, bool fresh = false);
@@ -258,9 +276,14 @@ class StartMatrix {
   void Layout();
   // Reads the array when it changed, and notes that the pass is at rule r:
   // the rules before it are not asked about any more, and their rows are
-  // no longer worked out.
+  // no longer worked out (asked about again, they are laid out anew).
   void At(std::size_t r) {
-    if ((r >> 6) > floor_) floor_ = r >> 6;
+    if ((r >> 6) < floor_) {
+      floor_ = r >> 6;
+      laid_ = false;
+      stale_ = true;
+    }
+    floor_ = r >> 6;
     if (stale_) Read();
   }
 
