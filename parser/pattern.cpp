@@ -738,61 +738,6 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
   if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
 }
 
-// The words that can begin a match: read from the first step.
-PatternStart StartFromSteps(const std::vector<StepBuild>& steps) {
-  PatternStart start;
-  if (steps.empty()) {
-    start.kind = PatternStart::kNever;  // a match must take a word
-    return start;
-  }
-  const StepBuild& first = steps.front();
-  switch (first.kind) {
-    case StepKind::kFail:
-      start.kind = PatternStart::kNever;
-      break;
-    case StepKind::kNounMark:
-      start.kind = PatternStart::kTypes;
-      start.set.Add('N');
-      break;
-    case StepKind::kTag:
-      start.kind = PatternStart::kTypes;
-      start.set.Add(first.tag);
-      break;
-    case StepKind::kSet:
-      if (!first.anyWord && !first.setEmpty) {
-        start.kind = PatternStart::kTypes;
-        start.set = first.set;
-      }
-      break;
-    case StepKind::kWordText: {
-      // The text test compares the first bytes first: equal bytes, or two
-      // letters of one case-folded form, go on; anything else is unequal.
-      // The lemma test is exact.
-      start.kind = PatternStart::kText;
-      TextStart(first.text, &start.set, &start.lemmaFirst);
-      break;
-    }
-    default:  // a negation, a word or property text, a gap: any word
-      break;
-  }
-  // Each of these takes one word and leaves no negation behind; a tag or a
-  // (non-empty) set of tags after it tests the next word's tag.
-  const bool oneWord = first.kind == StepKind::kNounMark || first.kind == StepKind::kWordText ||
-                       first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
-                       first.kind == StepKind::kSet;
-  if (oneWord && steps.size() >= 2) {
-    const StepBuild& second = steps[1];
-    if (second.kind == StepKind::kTag) {
-      start.hasNext = true;
-      start.next.Add(second.tag);
-    } else if (second.kind == StepKind::kSet && !second.anyWord && !second.setEmpty) {
-      start.hasNext = true;
-      start.next = second.set;
-    }
-  }
-  return start;
-}
-
 // The tests on the words of the fixed beginning, element by element up to
 // the first gap: each element there takes one word, and a negation applies
 // to the next element that tests the word ("[$]" lets it wait).  The
@@ -888,14 +833,6 @@ void Put(unsigned char* block, std::size_t at, const T& v) {
   std::memcpy(block + at, &v, sizeof v);
 }
 
-void PutStart(unsigned char* block, std::size_t at, const PatternStart& s) {
-  Put(block, at + offsetof(PatternStart, kind), s.kind);
-  Put(block, at + offsetof(PatternStart, set), s.set);
-  Put(block, at + offsetof(PatternStart, lemmaFirst), s.lemmaFirst);
-  Put(block, at + offsetof(PatternStart, hasNext), s.hasNext);
-  Put(block, at + offsetof(PatternStart, next), s.next);
-}
-
 void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
   Put(block, at + offsetof(PatternSlot, kind), s.kind);
   Put(block, at + offsetof(PatternSlot, offset), s.offset);
@@ -914,7 +851,6 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
   size = (size + 7) / 8 * 8;
   unsigned char* block = static_cast<unsigned char*>(::operator new(size));
   std::memset(block, 0, size);
-  PutStart(block, offsetof(PatternProgram, start), head.start);
   Put(block, offsetof(PatternProgram, span), head.span);
   Put(block, offsetof(PatternProgram, never), head.never);
   Put(block, offsetof(PatternProgram, nslots), head.nslots);
@@ -965,7 +901,6 @@ PatternProgramPtr CompilePattern(const char* p) {
   steps.clear();
   if (p != nullptr) CompileSteps(p, &steps);
   PatternProgram head;
-  head.start = StartFromSteps(steps);
   SlotsFromSteps(steps, &head);
   return Freeze(head, steps);
 }

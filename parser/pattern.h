@@ -51,27 +51,6 @@ struct TagSet {
 
   void Add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
   bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
-  bool Meets(const TagSet& o) const {
-    return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
-            (bits[3] & o.bits[3])) != 0;
-  }
-};
-
-// What a compiled pattern needs of the word it starts on: kNever, it matches
-// nowhere; kAnyWord, any word may begin a match; kTypes, only a word whose
-// `type` is in `set`; kText (a word element first), only a word whose tested
-// word (its main word when it has one) has a text whose first byte is in
-// `set` or a lemma whose first byte is `lemmaFirst`: the first step of the
-// word-text test (PatternHooks::IsWordText) lets no other word through.
-// hasNext: the first element takes exactly one word and the second is a tag
-// or a set of tags, so the word after the start must have a `type` in
-// `next`.
-struct PatternStart {
-  enum Kind { kNever, kAnyWord, kTypes, kText } kind = kAnyWord;
-  TagSet set;
-  unsigned char lemmaFirst = 0;
-  bool hasNext = false;
-  TagSet next;
 };
 
 // A test on one word of a pattern's fixed beginning (its elements before the
@@ -86,12 +65,11 @@ struct PatternSlot {
   TagSet set;
 };
 
-// A pattern read into the matcher's form: the words that can begin a match,
-// the tests on its fixed beginning, and the steps (parser/pattern.cpp).
-// `span` is the number of words the fixed beginning takes: a match needs
-// that many words from its start.
-// The word tests sit in the record beside the start (at most
-// kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+// A pattern read into the matcher's form: the tests on its fixed beginning
+// and the steps (parser/pattern.cpp).  `span` is the number of words the
+// fixed beginning takes: a match needs that many words from its start.
+// At most kMaxPatternSlots word tests are kept (fewer tests pass over fewer
+// starts); the start automaton of a table is made from them.
 // A step the tests decide (a tag, a set of tags, any word) need not run
 // again at a start that passed them.
 // The record heads a block of `size` bytes that holds, after it, its
@@ -101,7 +79,6 @@ struct PatternSlot {
 // (PatternTableImage).
 constexpr int kMaxPatternSlots = 6;
 struct PatternProgram {
-  PatternStart start;
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)
   int nslots = 0;
@@ -122,26 +99,6 @@ typedef std::unique_ptr<PatternProgram, PatternProgramDeleter> PatternProgramPtr
 // Reads pattern p (not null) into the matcher's form.  Any text compiles: a
 // malformed element becomes a step that fails, where the matcher would stop.
 PatternProgramPtr CompilePattern(const char* p);
-// The words that can begin a match of the program.
-inline const PatternStart& StartOf(const PatternProgram& program) { return program.start; }
-// False when the program cannot match from index start (one table lookup on
-// the start word's tag); true when it may.  MatchProgram is then 0 or not.
-inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
-  if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
-  const PatternStart& s = program.start;
-  if (s.hasNext && (start + 1 >= n || a[start + 1] == nullptr || !s.next.Has(a[start + 1]->type))) return false;
-  switch (s.kind) {
-    case PatternStart::kNever: return false;
-    case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return s.set.Has(a[start]->type);
-    case PatternStart::kText: {
-      const in_word* w = a[start]->mainword != nullptr ? a[start]->mainword : a[start];
-      return s.set.Has(static_cast<unsigned char>(w->text[0])) ||
-             (w->lemma != nullptr && static_cast<unsigned char>(w->lemma[0]) == s.lemmaFirst);
-    }
-  }
-  return true;
-}
 // The start automaton of a loaded table: which of its rules may begin a
 // match at a position, read from the words at the offsets of their fixed
 // beginnings.  For each offset o there are sets of rules (one bit each, by

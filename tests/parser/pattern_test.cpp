@@ -371,59 +371,58 @@ TEST(MatchPatternTest, MalformedPatternsNeverMatch) {
   }
 }
 
-TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
+// The word tests of a fixed beginning (up to its first gap, at most six of
+// them) and the leading steps they decide alone: a try from a start that
+// passed the tests begins after those steps.
+TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   struct Case {
     const char* pattern;
-    PatternStart::Kind kind;
-    const char* types;  // kTypes: exactly these tags
+    int slots;
+    std::uint32_t steps;  // proven steps
+    int words;            // the words they take
   } cases[] = {
-      {"NV", PatternStart::kTypes, "N"},
-      {"@V", PatternStart::kTypes, "N"},
-      {"[AB`x`]V", PatternStart::kTypes, "AB"},
-      {"[_N]", PatternStart::kTypes, kPatternNounSet},
-      {"~NV", PatternStart::kAnyWord, ""},
-      {"[$]N", PatternStart::kAnyWord, ""},
-      {"[`x`]", PatternStart::kAnyWord, ""},
-      {"`the`N", PatternStart::kText, ""},
-      {"~`the`N", PatternStart::kAnyWord, ""},
-      {"!x!N", PatternStart::kAnyWord, ""},
-      {"<A>N", PatternStart::kAnyWord, ""},
-      {"", PatternStart::kNever, ""},
-      {"`the", PatternStart::kNever, ""},  // malformed first element
+      {"NV", 2, 2, 2},
+      {"@V", 2, 0, 0},        // the noun mark tests more than the tag
+      {"[AB`x`]V", 1, 0, 0},  // alternatives (the cursor steps over the "V" after them)
+      {"[_N]", 1, 1, 1},
+      {"~NV", 2, 3, 2},       // a negated tag
+      {"[$]N", 1, 2, 2},      // any word
+      {"~[$]N", 1, 3, 2},     // the negation waits over "[$]"
+      {"~`the`N", 1, 0, 0},   // a negated text has no test
+      {"N`the`V", 3, 1, 1},   // a text test passes only its first bytes
+      {"N!x!V", 2, 1, 1},
+      {"N<A>V", 1, 1, 1},     // the gap ends the fixed beginning
+      {"[]V", 1, 2, 2},       // an empty set takes any word
+      {"NNNNNNNV", 6, 6, 6},  // six tests are kept
+      {"", 0, 0, 0},
   };
   for (const Case& c : cases) {
     const PatternProgramPtr program = CompilePattern(c.pattern);
-    const PatternStart& start = StartOf(*program);
-    EXPECT_EQ(c.kind, start.kind) << c.pattern;
-    if (c.kind == PatternStart::kText) {
-      // Either case of the first letter, or a lemma beginning with it.
-      EXPECT_TRUE(start.set.Has('t') && start.set.Has('T') && !start.set.Has('h')) << c.pattern;
-      EXPECT_EQ('t', start.lemmaFirst) << c.pattern;
-    }
-    // A tag or a set second, after an element of one word, tests the next
-    // word ("[AB`x`]V" is one element: the cursor steps over the ']' and the
-    // "V" after alternatives).
-    const std::string p = c.pattern;
-    const bool next = p == "NV" || p == "@V" || p == "[$]N" || p == "`the`N" || p == "!x!N";
-    EXPECT_EQ(next, start.hasNext) << c.pattern;
-    if (c.kind != PatternStart::kTypes) continue;
-    for (int b = 0; b < 256; ++b) {
-      const bool want = b != 0 && std::strchr(c.types, b) != nullptr;
-      EXPECT_EQ(want, start.set.Has(static_cast<unsigned char>(b))) << c.pattern << " " << b;
-    }
+    EXPECT_EQ(c.slots, program->nslots) << c.pattern;
+    EXPECT_EQ(c.steps, program->provenSteps) << c.pattern;
+    EXPECT_EQ(c.words, program->provenWords) << c.pattern;
   }
-  // MayStartAt tests the start word's tag; MatchProgram agrees with the text.
+  // From a start where the tests pass, the try that skips the proven steps
+  // gives what the whole try gives, and both what the text gives.
   Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
   char lemma[] = "the";
   s[2]->lemma = lemma;
-  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`"}) {
+  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"}) {
     const PatternProgramPtr program = CompilePattern(p);
     for (short start = 0; start <= s.n(); ++start) {
       const short e = Match(s, start, p);
       Hooks hooks(s);
       EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
-      if (e != 0) {
-        EXPECT_TRUE(MayStartAt(*program, s.words.data(), start, s.n())) << p;
+      bool pass = start + program->span <= s.n();
+      for (int k = 0; pass && k < program->nslots; ++k) {
+        const PatternSlot& slot = program->slots[k];
+        const in_word* w = s[start + slot.offset];
+        if (slot.kind == PatternSlot::kText) continue;  // decides no step
+        pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
+      }
+      if (pass) {
+        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
+            << p << " from " << start;
       }
     }
   }

@@ -241,11 +241,9 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
         for (short j = 0; j < n; ++j) {
           const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, r->pattern);
-          // The compiled pattern gives the same result, and the start tests
-          // never pass over a match.
+          // The compiled pattern gives the same result.
           ASSERT_EQ(e, MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r)) << r->pattern;
           if (e == 0) continue;
-          ASSERT_TRUE(MayStartAt(*r->program, s.words.data(), j, n)) << r->pattern;
           ++matches;
           ASSERT_GE(e, j) << r->pattern;
           ASSERT_LT(e, n) << r->pattern;
