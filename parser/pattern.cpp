@@ -995,8 +995,52 @@ constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
 }  // namespace
 
+namespace {
+
+// The room of the matrices no pass holds.
+struct MatrixRoom {
+  std::vector<std::vector<std::uint32_t>> small;
+  std::vector<std::vector<std::uint64_t>> big;
+};
+thread_local std::vector<MatrixRoom> g_matrixRooms;
+
+}  // namespace
+
+void StartMatrix::Swap(std::vector<std::vector<std::uint32_t>>& small,
+                       std::vector<std::vector<std::uint64_t>>& big) {
+  small.resize(3);
+  big.resize(4);
+  raw_.swap(small[0]);
+  keys_.swap(small[1]);
+  fresh_.swap(small[2]);
+  rows_.swap(big[0]);
+  cols_.swap(big[1]);
+  moved_.swap(big[2]);
+  any_.swap(big[3]);
+}
+
+void StartMatrix::ClearSets() {
+  for (std::size_t k = 0; k < any_.size(); ++k) {
+    for (std::uint64_t b = any_[k]; b != 0; b &= b - 1) {
+      std::uint64_t* col = cols_.data() + (k * 64 + __builtin_ctzll(b)) * pw_;
+      for (int q = 0; q < pw_; ++q) col[q] = 0;
+    }
+    any_[k] = 0;
+  }
+}
+
+StartMatrix::~StartMatrix() {
+  ClearSets();
+  g_matrixRooms.emplace_back();
+  Swap(g_matrixRooms.back().small, g_matrixRooms.back().big);
+}
+
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count)
     : table_(table), words_(words), count_(count) {
+  if (!g_matrixRooms.empty()) {
+    Swap(g_matrixRooms.back().small, g_matrixRooms.back().big);
+    g_matrixRooms.pop_back();
+  }
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
   image_ = &starts->Image();
@@ -1005,6 +1049,7 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
 
 void StartMatrix::Layout() {
   const int n = words_ != nullptr && *count_ > 0 ? *count_ : 0;
+  ClearSets();
   laid_ = true;
   n_ = n;
   pw_ = (n + 63) / 64;
@@ -1016,9 +1061,12 @@ void StartMatrix::Layout() {
     keys_[p] = raw_[p] == kNoWord ? kNoWord : ClassesOf(raw_[p]);
     if (raw_[p] == kNoWord) ++nulls_;
   }
-  rows_.assign(static_cast<std::size_t>(n) * image_->nw, 0);
-  cols_.assign(static_cast<std::size_t>(image_->nw) * 64 * pw_, 0);
-  any_.assign(image_->nw, 0);
+  // The rows are written whole; the rules' sets of positions are empty
+  // (the room is handed on so).
+  const std::size_t nw = image_->nw;
+  rows_.resize(static_cast<std::size_t>(n) * nw);
+  if (cols_.size() < nw * 64 * pw_) cols_.resize(nw * 64 * pw_, 0);
+  any_.assign(nw, 0);
   Work(0, n - 1, true);
 }
 

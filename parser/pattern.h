@@ -174,6 +174,9 @@ class StartMatrix {
   // words: no match reaches over it), which the pass changes in place; the
   // array is read when first asked about.
   StartMatrix(const PatternRule* table, in_word* const* words, const short* count);
+  ~StartMatrix();
+  StartMatrix(const StartMatrix&) = delete;
+  StartMatrix& operator=(const StartMatrix&) = delete;
 
   // The array changed (its words, their count): it is read again when next
   // asked about.
@@ -255,6 +258,11 @@ class StartMatrix {
   int pw_ = 0;     // words of a set of positions
   int nulls_ = 0;  // null entries among the n_
   std::size_t floor_ = 0;  // the first word of the rule sets still asked for
+  // The room of the matrix, taken from the matrices of earlier passes and
+  // handed on to later ones (no allocation in most passes).
+  void Swap(std::vector<std::vector<std::uint32_t>>& small, std::vector<std::vector<std::uint64_t>>& big);
+  // Empties the rules' sets of positions (the sets of the rules in any_).
+  void ClearSets();
   std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
   std::vector<std::uint32_t> keys_;  // by position: the classes of its word (kNoWord for none)
   std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
