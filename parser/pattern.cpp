@@ -997,26 +997,22 @@ constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
 namespace {
 
-// The room of the matrices no pass holds.
-struct MatrixRoom {
-  std::vector<std::vector<std::uint32_t>> small;
-  std::vector<std::vector<std::uint64_t>> big;
-};
-thread_local std::vector<MatrixRoom> g_matrixRooms;
+// The room of the matrices no pass holds, and the matrices that live: the
+// list has room for all of them, so that a matrix is handed back without
+// allocating.
+thread_local std::vector<StartMatrix::Room> g_matrixRooms;
+thread_local std::size_t g_matricesLive = 0;
 
 }  // namespace
 
-void StartMatrix::Swap(std::vector<std::vector<std::uint32_t>>& small,
-                       std::vector<std::vector<std::uint64_t>>& big) {
-  small.resize(3);
-  big.resize(4);
-  raw_.swap(small[0]);
-  keys_.swap(small[1]);
-  fresh_.swap(small[2]);
-  rows_.swap(big[0]);
-  cols_.swap(big[1]);
-  moved_.swap(big[2]);
-  any_.swap(big[3]);
+void StartMatrix::Swap(Room& room) {
+  raw_.swap(room.raw);
+  keys_.swap(room.keys);
+  fresh_.swap(room.fresh);
+  rows_.swap(room.rows);
+  cols_.swap(room.cols);
+  moved_.swap(room.moved);
+  any_.swap(room.any);
 }
 
 void StartMatrix::ClearSets() {
@@ -1031,14 +1027,17 @@ void StartMatrix::ClearSets() {
 
 StartMatrix::~StartMatrix() {
   ClearSets();
+  --g_matricesLive;
   g_matrixRooms.emplace_back();
-  Swap(g_matrixRooms.back().small, g_matrixRooms.back().big);
+  Swap(g_matrixRooms.back());
 }
 
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count)
     : table_(table), words_(words), count_(count) {
+  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
+  ++g_matricesLive;
   if (!g_matrixRooms.empty()) {
-    Swap(g_matrixRooms.back().small, g_matrixRooms.back().big);
+    Swap(g_matrixRooms.back());
     g_matrixRooms.pop_back();
   }
   const RuleStarts* starts = StartsOf(table);

@@ -178,6 +178,12 @@ class StartMatrix {
   StartMatrix(const StartMatrix&) = delete;
   StartMatrix& operator=(const StartMatrix&) = delete;
 
+  // The arrays of a matrix.
+  struct Room {
+    std::vector<std::uint32_t> raw, keys, fresh;
+    std::vector<std::uint64_t> rows, cols, moved, any;
+  };
+
   // The array changed (its words, their count): it is read again when next
   // asked about.
   void Changed() { stale_ = true; }
@@ -260,7 +266,7 @@ class StartMatrix {
   std::size_t floor_ = 0;  // the first word of the rule sets still asked for
   // The room of the matrix, taken from the matrices of earlier passes and
   // handed on to later ones (no allocation in most passes).
-  void Swap(std::vector<std::vector<std::uint32_t>>& small, std::vector<std::vector<std::uint64_t>>& big);
+  void Swap(Room& room);
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
   std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
