@@ -1057,7 +1057,7 @@ void StartMatrix::Layout() {
   keys_.resize(static_cast<std::size_t>(n));
   for (int p = 0; p < n; ++p) {
     raw_[p] = RawOf(words_[p]);
-    keys_[p] = raw_[p] == kNoWord ? kNoWord : ClassesOf(raw_[p]);
+    keys_[p] = raw_[p] == kNoWord ? RowsOf{kNoWord, 0, 0} : ClassesOf(raw_[p]);
     if (raw_[p] == kNoWord) ++nulls_;
   }
   // The rows are written whole; the rules' sets of positions are empty
@@ -1215,7 +1215,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     int d = n_ - p < cap ? n_ - p : cap;
     if (nulls_ != 0) {
       int e = 0;
-      while (e < d && keys_[p + e] != kNoWord) ++e;
+      while (e < d && keys_[p + e].tag != kNoWord) ++e;
       d = e;
     }
     // Worked out in place when the row was empty, else beside it.
@@ -1225,15 +1225,19 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     for (std::size_t k = k0; k < nw; ++k) out[k] = len[k];
     const int offsets = d < static_cast<int>(im.offsets) ? d : static_cast<int>(im.offsets);
     for (int o = 0; o < offsets; ++o) {
-      const std::uint32_t key = keys_[p + o];
+      const RowsOf& key = keys_[p + o];
       const std::uint64_t* at = im.rows + o * perOffset;
-      const std::uint64_t* tag = at + (key & 0x3FF) * nw;
+      const std::uint64_t* tag = at + key.tag;
       if ((im.textOffsets >> o & 1) == 0) {
         for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k];
         continue;
       }
-      const std::uint64_t* text = at + (im.tagClasses + ((key >> 10) & 0x3FF)) * nw;
-      const std::uint64_t* lemma = at + (im.tagClasses + im.textClasses + (key >> 20)) * nw;
+      const std::uint64_t* text = at + key.text;
+      if (key.lemma == 0) {
+        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & text[k];
+        continue;
+      }
+      const std::uint64_t* lemma = at + key.lemma;
       for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & (text[k] | lemma[k]);
     }
     const std::size_t at = static_cast<std::size_t>(p >> 6);

@@ -178,9 +178,17 @@ class StartMatrix {
   StartMatrix(const StartMatrix&) = delete;
   StartMatrix& operator=(const StartMatrix&) = delete;
 
+  // Where the rows of a word's classes lie in the rows of an offset: its
+  // tag's, its text's and its lemma's (0: no lemma names a rule).
+  struct RowsOf {
+    std::uint32_t tag;
+    std::uint32_t text;
+    std::uint32_t lemma;
+  };
   // The arrays of a matrix.
   struct Room {
-    std::vector<std::uint32_t> raw, keys, fresh;
+    std::vector<std::uint32_t> raw, fresh;
+    std::vector<RowsOf> keys;
     std::vector<std::uint64_t> rows, cols, moved, any;
   };
 
@@ -228,12 +236,12 @@ class StartMatrix {
     if (w->lemma != nullptr) raw |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
     return raw;
   }
-  // The classes of what a word offers.
-  std::uint32_t ClassesOf(std::uint32_t raw) const {
-    const std::uint16_t* c = image_->classes;
-    std::uint32_t key = c[raw & 0xFF] | static_cast<std::uint32_t>(c[256 + (raw >> 8 & 0xFF)]) << 10;
-    if (raw >> 24 != 0) key |= static_cast<std::uint32_t>(c[512 + (raw >> 16 & 0xFF)]) << 20;
-    return key;
+  RowsOf ClassesOf(std::uint32_t raw) const {
+    const RuleStartImage& im = *image_;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    return RowsOf{c[raw & 0xFF] * im.nw, (im.tagClasses + c[256 + (raw >> 8 & 0xFF)]) * im.nw,
+                  lemma == 0 ? 0 : (im.tagClasses + im.textClasses + lemma) * im.nw};
   }
   // Reads the array: only the words between its unchanged beginning and
   // its unchanged end are worked out again.
@@ -270,7 +278,7 @@ class StartMatrix {
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
   std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<std::uint32_t> keys_;  // by position: the classes of its word (kNoWord for none)
+  std::vector<RowsOf> keys_;  // by position: the rows of its word's classes (tag kNoWord: none)
   std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
   std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
   std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
