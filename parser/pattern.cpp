@@ -971,7 +971,6 @@ RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) 
   image_.tagClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[0].size() : 0);
   image_.textClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[1].size() : 0);
   image_.lemmaClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[2].size() : 0);
-  if (offsets == 0) classes_.assign(kRuleStartClasses, 0);
   for (int o = 0; o < offsets; ++o) {
     for (int space = 0; space < 3; ++space) {
       for (const std::vector<std::uint64_t>& sig : kinds[space])
@@ -991,11 +990,8 @@ RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) 
 
 namespace {
 
+// What a null entry offers.
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
-
-}  // namespace
-
-namespace {
 
 // The room of the matrices no pass holds, and the matrices that live: the
 // list has room for all of them, so that a matrix is handed back without
