@@ -35,7 +35,8 @@ namespace {
 
 constexpr const char* kNames[kCountedWorkKinds] = {
     "rules_tried", "rule_matches", "concept_tests", "concept_fired", "dic_searches", "allocations",
-    "rebuilds", "rebuild_words", "start_searches", "position_reads"};
+    "rebuilds", "rebuild_words", "start_searches", "position_reads",
+    "start_rows"};
 
 // Writes the counts when the process ends normally.
 struct CountsAtExit {

@@ -18,8 +18,9 @@ enum CountedWork {
   kCountAllocations,    // malloc, calloc and realloc calls
   kCountRebuilds,       // rebuilds of a word array from its chain
   kCountRebuildWords,   // records the rebuilds walked
-  kCountStartSearches,  // searches for the start positions of a rule
-  kCountPositionReads,  // reads of where the words of an array stand
+  kCountStartSearches,  // searches for the next start position of a rule
+  kCountPositionReads,  // reads of the words of an array for the rule starts
+  kCountStartRows,      // positions whose rule starts were worked out
   kCountedWorkKinds
 };
 

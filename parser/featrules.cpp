@@ -960,75 +960,48 @@ int FeatureRuleStatus() { return Tables().status; }
 void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules) {
   if (parser == nullptr || parser->tags == nullptr || rules == nullptr) return;
   CChunkParser& p = *parser;
-  // Trying a pattern changes nothing: until its first match a rule goes
-  // straight to the positions where its fixed beginning fits.  Where the
-  // words stand is read anew after a match or a rebuild.
-  // Only the rules that may find a start are tried.
-  RuleScan scan(rules);
-  const WordPositions& positions = scan.Positions();
-  scan.Read(p.words, p.nwords, rules);
-  PositionSet starts;
+  // Trying a pattern changes nothing: a rule is tried only at the positions
+  // where the start matrix lets it begin, and the matrix follows every
+  // change of the array (the words a result changed, everything after an
+  // action or a rebuild).
+  StartMatrix starts(rules, p.words, &p.nwords);
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
-    if ((table != 1 || p.modified == 0) && (r = scan.Next(r)) == nullptr) break;
-    short j = 0;
+    // In the first table, while no word waits to be deleted, the rules with
+    // no start are passed over; a deletion is carried out after the next
+    // rule in any case.
+    if ((table != 1 || p.modified == 0) && (r = starts.NextRule(r)) == nullptr) break;
     bool ended = false;
-    bool changed = false;
-    bool jump = positions.Valid() && r->program != nullptr;
-    if (jump) {
-      const int first = positions.Starts(*r->program, &starts) ? starts.Next(0) : -1;
-      j = first < 0 ? p.nwords : static_cast<short>(first);
-    }
-    while (!ended && j < p.nwords - 1) {
-      if (jump) {
-        const int next = starts.Next(j);
-        if (next < 0 || next >= p.nwords - 1) break;
-        j = static_cast<short>(next);
-      }
-      const short e = jump || RuleMayStartAt(*r, p.words, j, p.nwords)
-                          ? p.MatchRule(p.words, p.tags, j, p.nwords, *r, &tagLimit)
-                          : 0;
+    for (int j = starts.NextStart(r, 0); !ended && j >= 0 && j < p.nwords - 1; j = starts.NextStart(r, j)) {
+      const short e = p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, &tagLimit, starts.Proves());
       if (e == 0) {
         ++j;
         continue;
       }
       tagLimit = -1;
-      Step s(p, *r, j, e);
-      if (r->action == 0) {
-        // No action: the result alone, and one that changes no tag (nor
-        // deletes a word) leaves the positions as they are.
-        const ResultWatch watch(p.words, j, e, r->result);
-        if (table == 1) {
-          s.Apply();
-        } else {
-          s.Apply2();
-        }
-        if (!watch.Unchanged() || p.modified != 0) {
-          changed = true;
-          jump = false;
-        }
+      Step s(p, *r, static_cast<short>(j), e);
+      if (r->action == 0 && table == 1) {
+        // No action: the result alone, which changes the tags of its words.
+        s.Apply();
+        starts.ResultApplied(r->result, j, e);
         j = s.next;
         continue;
       }
-      changed = true;
-      jump = false;
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
-      } else {
-        if (!SecondAction(s)) s.Apply2();
+      } else if (r->action == 0 || !SecondAction(s)) {
+        s.Apply2();
       }
+      starts.Changed();
       j = s.next;
       ended = s.ended;
     }
     if (table == 1 && p.modified != 0) {
       p.RebuildTags();
-      changed = true;
-    }
-    if (changed) {
       tagLimit = -1;
-      scan.Read(p.words, p.nwords, r + 1);
+      starts.Changed();
     }
   }
 }

@@ -167,8 +167,8 @@ namespace {
 // A match reported to the trace tool's observer; out of the way of the plain
 // match, which stays a tail call.
 [[gnu::noinline, gnu::cold]] short ObservedMatch(CParser& p, in_word** a, const char* t, short start, short n,
-                                                 const PatternRule& rule, int* tagLimit) {
-  const short r = rule.program != nullptr ? ::MatchProgram(p, a, t, start, n, *rule.program, tagLimit)
+                                                 const PatternRule& rule, int* tagLimit, bool proven) {
+  const short r = rule.program != nullptr ? ::MatchProgram(p, a, t, start, n, *rule.program, tagLimit, proven)
                                           : p.MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) {
     CONCEPT_COUNT(kCountRuleMatches);
@@ -180,10 +180,10 @@ namespace {
 }  // namespace
 
 short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                         int* tagLimit) {
+                         int* tagLimit, bool proven) {
   CONCEPT_COUNT(kCountRulesTried);
-  if (g_ruleObserver != nullptr) [[unlikely]] return ObservedMatch(*this, a, t, start, n, rule, tagLimit);
-  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit)
+  if (g_ruleObserver != nullptr) [[unlikely]] return ObservedMatch(*this, a, t, start, n, rule, tagLimit, proven);
+  const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit, proven)
                                           : MatchPattern(a, t, start, n, rule.pattern);
   if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
   return r;

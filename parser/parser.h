@@ -109,9 +109,9 @@ class CParser : public PatternHooks {
   virtual short MatchPattern(in_word** a, const char* t, short start, short n, const char* p);
   virtual short MatchWordPattern(short start, const char* p);
   // MatchPattern of a table's rule: over its compiled form when it has one
-  // (tagLimit as for ::MatchProgram).
+  // (tagLimit and proven as for ::MatchProgram).
   short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                  int* tagLimit = nullptr);
+                  int* tagLimit = nullptr, bool proven = false);
 
   // Per-record hook of BuildWordArray; here it does nothing.
   virtual void NormalizeTag(in_word* w);

@@ -376,7 +376,7 @@ bool IsPatternRow(const TableRow& row, long number) {
 
 int PatternTable::Load(const char* data, std::size_t size) {
   rows_.clear();
-  index_.reset();
+  starts_.reset();
   programs_.clear();
   rules_.assign(1, PatternRule{nullptr, nullptr, 0});
   std::vector<TableRow> rows;
@@ -398,7 +398,7 @@ int PatternTable::Load(const char* data, std::size_t size) {
 
 int PatternTable::Load(const PatternTableImage& image) {
   rows_.clear();
-  index_.reset();
+  starts_.reset();
   programs_.clear();
   rules_.clear();
   rules_.reserve(image.count + 1);
@@ -410,8 +410,8 @@ int PatternTable::Load(const PatternTableImage& image) {
                                  reinterpret_cast<const PatternProgram*>(image.programs + image.program[k])});
   }
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
-  index_.reset(new RuleIndex(rules_.data(), image.index));
-  for (PatternRule& rule : rules_) rule.index = index_.get();
+  starts_.reset(new RuleStarts(rules_.data(), image.starts));
+  for (PatternRule& rule : rules_) rule.starts = starts_.get();
   return 0;
 }
 
@@ -421,13 +421,9 @@ void PatternTable::Compile() {
     programs_.push_back(CompilePattern(rule.pattern));
     rule.program = programs_.back().get();
   }
-  Index();
-}
-
-void PatternTable::Index() {
   rules_.push_back(PatternRule{nullptr, nullptr, 0});
-  index_.reset(new RuleIndex(rules_.data(), rules_.size() - 1));
-  for (PatternRule& rule : rules_) rule.index = index_.get();
+  starts_.reset(new RuleStarts(rules_.data(), rules_.size() - 1));
+  for (PatternRule& rule : rules_) rule.starts = starts_.get();
 }
 
 const std::vector<TableRow>& PatternTable::Rows() const {
@@ -742,64 +738,11 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
   if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
 }
 
-// The words that can begin a match: read from the first step.
-PatternStart StartFromSteps(const std::vector<StepBuild>& steps) {
-  PatternStart start;
-  if (steps.empty()) {
-    start.kind = PatternStart::kNever;  // a match must take a word
-    return start;
-  }
-  const StepBuild& first = steps.front();
-  switch (first.kind) {
-    case StepKind::kFail:
-      start.kind = PatternStart::kNever;
-      break;
-    case StepKind::kNounMark:
-      start.kind = PatternStart::kTypes;
-      start.set.Add('N');
-      break;
-    case StepKind::kTag:
-      start.kind = PatternStart::kTypes;
-      start.set.Add(first.tag);
-      break;
-    case StepKind::kSet:
-      if (!first.anyWord && !first.setEmpty) {
-        start.kind = PatternStart::kTypes;
-        start.set = first.set;
-      }
-      break;
-    case StepKind::kWordText: {
-      // The text test compares the first bytes first: equal bytes, or two
-      // letters of one case-folded form, go on; anything else is unequal.
-      // The lemma test is exact.
-      start.kind = PatternStart::kText;
-      TextStart(first.text, &start.set, &start.lemmaFirst);
-      break;
-    }
-    default:  // a negation, a word or property text, a gap: any word
-      break;
-  }
-  // Each of these takes one word and leaves no negation behind; a tag or a
-  // (non-empty) set of tags after it tests the next word's tag.
-  const bool oneWord = first.kind == StepKind::kNounMark || first.kind == StepKind::kWordText ||
-                       first.kind == StepKind::kTranText || first.kind == StepKind::kTag ||
-                       first.kind == StepKind::kSet;
-  if (oneWord && steps.size() >= 2) {
-    const StepBuild& second = steps[1];
-    if (second.kind == StepKind::kTag) {
-      start.hasNext = true;
-      start.next.Add(second.tag);
-    } else if (second.kind == StepKind::kSet && !second.anyWord && !second.setEmpty) {
-      start.hasNext = true;
-      start.next = second.set;
-    }
-  }
-  return start;
-}
-
 // The tests on the words of the fixed beginning, element by element up to
 // the first gap: each element there takes one word, and a negation applies
-// to the next element that tests the word ("[$]" lets it wait).
+// to the next element that tests the word ("[$]" lets it wait).  The
+// leading elements whose test is a word test kept here (or that any word
+// passes) are the proven steps.
 void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program) {
   for (const StepBuild& step : steps) {
     if (step.kind == StepKind::kFail) program->never = true;  // reached on every match
@@ -807,11 +750,19 @@ void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program
   if (steps.empty()) program->never = true;
   int offset = 0;
   bool negated = false;
-  for (const StepBuild& step : steps) {
+  bool proving = true;
+  auto proved = [&](std::size_t next) {
+    if (!proving) return;
+    program->provenSteps = static_cast<std::uint32_t>(next);
+    program->provenWords = offset;
+  };
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const StepBuild& step = steps[k];
     if (offset >= 64) break;
     PatternSlot slot;
     slot.offset = static_cast<unsigned char>(offset);
     bool test = false;
+    bool decided = false;  // the element's test is the slot's (or none is needed)
     switch (step.kind) {
       case StepKind::kNegate:
         negated = true;
@@ -836,27 +787,41 @@ void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program
         if (step.anyWord) {
           ++offset;  // the negation waits
           program->span = offset;
+          if (!negated) proved(k + 1);
           continue;
         }
         if (!step.setEmpty) {
           slot.kind = negated ? PatternSlot::kTypeNotIn : PatternSlot::kTypeIn;
           slot.set = step.set;
           test = true;
+          decided = step.m == 0;
+        } else {
+          decided = step.m == 0;  // no bytes and no alternatives: every word
         }
         break;
       case StepKind::kTag:
         slot.kind = negated ? PatternSlot::kTypeNotIn : PatternSlot::kTypeIn;
         slot.set.Add(step.tag);
         test = true;
+        decided = true;
         break;
       case StepKind::kGap:
       case StepKind::kFail:
         return;
     }
-    if (test && program->nslots < kMaxPatternSlots) program->slots[program->nslots++] = slot;
+    bool kept = false;
+    if (test && program->nslots < kMaxPatternSlots) {
+      program->slots[program->nslots++] = slot;
+      kept = true;
+    }
     negated = false;
     ++offset;
     program->span = offset;
+    if (decided && (kept || !test)) {
+      proved(k + 1);
+    } else {
+      proving = false;
+    }
   }
 }
 
@@ -866,14 +831,6 @@ void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program
 template <class T>
 void Put(unsigned char* block, std::size_t at, const T& v) {
   std::memcpy(block + at, &v, sizeof v);
-}
-
-void PutStart(unsigned char* block, std::size_t at, const PatternStart& s) {
-  Put(block, at + offsetof(PatternStart, kind), s.kind);
-  Put(block, at + offsetof(PatternStart, set), s.set);
-  Put(block, at + offsetof(PatternStart, lemmaFirst), s.lemmaFirst);
-  Put(block, at + offsetof(PatternStart, hasNext), s.hasNext);
-  Put(block, at + offsetof(PatternStart, next), s.next);
 }
 
 void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
@@ -894,12 +851,13 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
   size = (size + 7) / 8 * 8;
   unsigned char* block = static_cast<unsigned char*>(::operator new(size));
   std::memset(block, 0, size);
-  PutStart(block, offsetof(PatternProgram, start), head.start);
   Put(block, offsetof(PatternProgram, span), head.span);
   Put(block, offsetof(PatternProgram, never), head.never);
   Put(block, offsetof(PatternProgram, nslots), head.nslots);
   for (int k = 0; k < kMaxPatternSlots; ++k)
     PutSlot(block, offsetof(PatternProgram, slots) + static_cast<std::size_t>(k) * sizeof(PatternSlot), head.slots[k]);
+  Put(block, offsetof(PatternProgram, provenSteps), head.provenSteps);
+  Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -943,380 +901,400 @@ PatternProgramPtr CompilePattern(const char* p) {
   steps.clear();
   if (p != nullptr) CompileSteps(p, &steps);
   PatternProgram head;
-  head.start = StartFromSteps(steps);
   SlotsFromSteps(steps, &head);
   return Freeze(head, steps);
 }
 
-PatternPresence PresentWords(in_word* const* a, short n) {
-  PatternPresence present;
-  if (a == nullptr) return present;
-  for (short j = 0; j < n && a[j] != nullptr; ++j) {
-    present.types.Add(a[j]->type);
-    const in_word* w = TestedWord(a[j]);
-    present.textFirst.Add(static_cast<unsigned char>(w->text[0]));
-    if (w->lemma != nullptr) present.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
-  }
-  return present;
-}
-
-
-
-void RuleIndex::Place(const std::uint64_t* words) {
-  words_ = words;
-  for (int l = 0; l < kLayers; ++l) {
-    const std::uint64_t* at = words + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_;
-    layers_[l] = Layer{at, at + nw_, at + (1 + 256) * nw_, at + (1 + 2 * 256) * nw_};
-  }
-}
-
-RuleIndex::RuleIndex(const PatternRule* rules, const RuleIndexImage& image) : rules_(rules), nw_(image.nw) {
-  Place(image.words);
-  if (image.used == nullptr) return;
-  for (int l = 0; l < kLayers; ++l)
-    for (int u = 0; u < 3; ++u) used_[l][u] = image.used[l * 3 + u];
-}
-
-RuleIndex::RuleIndex(const PatternRule* rules, std::size_t n)
-    : rules_(rules), nw_((n + 63) / 64) {
-  own_.assign(static_cast<std::size_t>(kLayers) * (1 + 3 * 256) * nw_, 0);
-  Place(own_.data());
-  // The arrays of layer l as they are filled.
-  auto rowsOf = [&](int l, int space) {
-    return own_.data() + static_cast<std::size_t>(l) * (1 + 3 * 256) * nw_ +
-           (space < 0 ? 0 : (1 + static_cast<std::size_t>(space) * 256) * nw_);
-  };
+RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) {
+  const std::size_t nw = (n + 63) / 64;
+  // The words of its fixed beginning a rule needs (at least one), 0 for a
+  // rule that can match nowhere.
+  std::vector<int> need(n, 1);
+  int offsets = 0;
+  int longest = 1;
   for (std::size_t k = 0; k < n; ++k) {
+    const PatternProgram* program = rules[k].program;
+    if (program == nullptr) continue;  // built by hand: any word may begin it
+    if (program->never) {
+      need[k] = 0;
+      continue;
+    }
+    need[k] = program->span > 1 ? program->span : 1;
+    if (need[k] > longest) longest = need[k];
+    for (int s = 0; s < program->nslots; ++s) {
+      if (program->slots[s].offset + 1 > offsets) offsets = program->slots[s].offset + 1;
+    }
+  }
+  // The sets of every byte at every offset: tag, text and lemma spaces.
+  const std::size_t plane = 256 * nw;
+  std::vector<std::uint64_t> full[3];
+  for (int space = 0; space < 3; ++space)
+    full[space].assign(static_cast<std::size_t>(offsets) * plane, space == 2 ? 0 : ~std::uint64_t{0});
+  for (std::size_t k = 0; k < n; ++k) {
+    const PatternProgram* program = rules[k].program;
+    if (program == nullptr || program->never) continue;
     const std::size_t word = k >> 6;
     const std::uint64_t bit = std::uint64_t{1} << (k & 63);
-    const PatternProgram* program = rules[k].program;
-    if (program != nullptr && (program->never || program->start.kind == PatternStart::kNever))
-      continue;  // in no layer: never a candidate
-    // The word tests that must find their bytes among the words, fewest
-    // bytes first (a narrow test leaves out more rules).
-    const PatternSlot* tests[kMaxPatternSlots];
-    int ntests = 0;
-    if (program != nullptr) {
-      for (int s = 0; s < program->nslots; ++s) {
-        const PatternSlot& slot = program->slots[s];
-        if (slot.kind == PatternSlot::kTypeIn || slot.kind == PatternSlot::kText)
-          tests[ntests++] = &slot;
+    for (int s = 0; s < program->nslots; ++s) {
+      const PatternSlot& slot = program->slots[s];
+      if (slot.kind == PatternSlot::kText) image_.textOffsets |= std::uint64_t{1} << slot.offset;
+      const std::size_t at = slot.offset * plane + word;
+      std::uint64_t* set = &full[slot.kind == PatternSlot::kText ? 1 : 0][at];
+      for (int b = 0; b < 256; ++b) {
+        const bool in = slot.set.Has(static_cast<unsigned char>(b));
+        if (in == (slot.kind == PatternSlot::kTypeNotIn)) set[b * nw] &= ~bit;
       }
-    }
-    auto width = [](const PatternSlot* slot) {
-      int c = 0;
-      for (std::uint64_t b : slot->set.bits) c += __builtin_popcountll(b);
-      return slot->kind == PatternSlot::kText ? c + 1 : c;
-    };
-    for (int a = 1; a < ntests; ++a) {
-      for (int b = a; b > 0 && width(tests[b]) < width(tests[b - 1]); --b) std::swap(tests[b], tests[b - 1]);
-    }
-    for (int l = 0; l < kLayers; ++l) {
-      if (l >= ntests) {
-        rowsOf(l, -1)[word] |= bit;
-        continue;
-      }
-      const PatternSlot& slot = *tests[l];
-      const int space = slot.kind == PatternSlot::kText ? 1 : 0;
-      std::uint64_t* rows = rowsOf(l, space);
-      TagSet& used = used_[l][space];
-      for (int q = 0; q < 4; ++q) {
-        for (std::uint64_t b = slot.set.bits[q]; b != 0; b &= b - 1) {
-          const int c = q * 64 + __builtin_ctzll(b);
-          rows[c * nw_ + word] |= bit;
-          used.Add(static_cast<unsigned char>(c));
-        }
-      }
-      if (slot.kind == PatternSlot::kText) {
-        rowsOf(l, 2)[slot.lemmaFirst * nw_ + word] |= bit;
-        used_[l][2].Add(slot.lemmaFirst);
-      }
+      if (slot.kind == PatternSlot::kText) full[2][at + slot.lemmaFirst * nw] |= bit;
     }
   }
+  // Bytes whose sets are the same at every offset share a class (in the
+  // order the bytes first have them); class 0 of the lemmas has no rule.
+  classes_.assign(kRuleStartClasses, 0);
+  std::vector<std::vector<std::uint64_t>> kinds[3];
+  if (offsets > 0) kinds[2].push_back(std::vector<std::uint64_t>(static_cast<std::size_t>(offsets) * nw, 0));
+  for (int space = 0; space < 3; ++space) {
+    for (int b = 0; b < 256; ++b) {
+      std::vector<std::uint64_t> sig;
+      for (int o = 0; o < offsets; ++o) {
+        const std::uint64_t* row = &full[space][o * plane + b * nw];
+        sig.insert(sig.end(), row, row + nw);
+      }
+      std::size_t c = 0;
+      while (c < kinds[space].size() && kinds[space][c] != sig) ++c;
+      if (c == kinds[space].size()) kinds[space].push_back(sig);
+      classes_[space * 256 + b] = static_cast<std::uint16_t>(c);
+    }
+  }
+  image_.nw = static_cast<std::uint32_t>(nw);
+  image_.offsets = static_cast<std::uint32_t>(offsets);
+  image_.lengths = static_cast<std::uint32_t>(longest + 1);
+  image_.tagClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[0].size() : 0);
+  image_.textClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[1].size() : 0);
+  image_.lemmaClasses = static_cast<std::uint32_t>(offsets > 0 ? kinds[2].size() : 0);
+  for (int o = 0; o < offsets; ++o) {
+    for (int space = 0; space < 3; ++space) {
+      for (const std::vector<std::uint64_t>& sig : kinds[space])
+        rows_.insert(rows_.end(), sig.begin() + o * nw, sig.begin() + (o + 1) * nw);
+    }
+  }
+  for (int d = 0; d <= longest; ++d) {
+    std::vector<std::uint64_t> row(nw, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (need[k] != 0 && need[k] <= d) row[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
+    rows_.insert(rows_.end(), row.begin(), row.end());
+  }
+  image_.classes = classes_.data();
+  image_.rows = rows_.data();
 }
 
 namespace {
 
-// Ors into out the rows (of nw words) of the bytes of both sets, from word
-// `first` of each row on.
-void OrRows(const std::uint64_t* rows, std::size_t nw, std::size_t first,
-            const TagSet& used, const TagSet& present, std::uint64_t* out) {
-  for (int q = 0; q < 4; ++q) {
-    for (std::uint64_t b = used.bits[q] & present.bits[q]; b != 0; b &= b - 1) {
-      const std::uint64_t* row =
-          rows + static_cast<std::size_t>(q * 64 + __builtin_ctzll(b)) * nw + first;
-      for (std::size_t k = 0; k < nw - first; ++k) out[k] |= row[k];
+// What a null entry offers.
+constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
+
+// The room of the matrices no pass holds, and the matrices that live: the
+// list has room for all of them, so that a matrix is handed back without
+// allocating.
+thread_local std::vector<StartMatrix::Room> g_matrixRooms;
+thread_local std::size_t g_matricesLive = 0;
+
+}  // namespace
+
+void StartMatrix::Swap(Room& room) {
+  raw_.swap(room.raw);
+  keys_.swap(room.keys);
+  fresh_.swap(room.fresh);
+  rows_.swap(room.rows);
+  cols_.swap(room.cols);
+  moved_.swap(room.moved);
+  any_.swap(room.any);
+}
+
+void StartMatrix::ClearSets() {
+  for (std::size_t k = 0; k < any_.size(); ++k) {
+    for (std::uint64_t b = any_[k]; b != 0; b &= b - 1) {
+      std::uint64_t* col = cols_.data() + (k * 64 + __builtin_ctzll(b)) * pw_;
+      for (int q = 0; q < pw_; ++q) col[q] = 0;
     }
+    any_[k] = 0;
   }
 }
 
-}  // namespace
+StartMatrix::~StartMatrix() {
+  ClearSets();
+  --g_matricesLive;
+  g_matrixRooms.emplace_back();
+  Swap(g_matrixRooms.back());
+}
 
-void RuleIndex::Candidates(const PatternPresence& present, int from, RuleSet* out) const {
-  out->w.assign(nw_, 0);
-  const std::size_t first = from > 0 ? static_cast<std::size_t>(from) >> 6 : 0;
-  if (first >= nw_) return;
-  const std::size_t nw = nw_ - first;
-  std::uint64_t acc[64];
-  std::vector<std::uint64_t> big;
-  std::uint64_t* m = acc;
-  if (nw > 64) {
-    big.resize(nw);
-    m = big.data();
+StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count)
+    : table_(table), words_(words), count_(count) {
+  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
+  ++g_matricesLive;
+  if (!g_matrixRooms.empty()) {
+    Swap(g_matrixRooms.back());
+    g_matrixRooms.pop_back();
   }
-  std::uint64_t* w = out->w.data() + first;
-  for (std::size_t k = 0; k < nw; ++k) w[k] = ~std::uint64_t{0};
-  for (int l = 0; l < kLayers; ++l) {
-    const Layer& layer = layers_[l];
-    for (std::size_t k = 0; k < nw; ++k) m[k] = layer.always[first + k];
-    OrRows(layer.type, nw_, first, used_[l][0], present.types, m);
-    OrRows(layer.text, nw_, first, used_[l][1], present.textFirst, m);
-    OrRows(layer.lemma, nw_, first, used_[l][2], present.lemmaFirst, m);
-    for (std::size_t k = 0; k < nw; ++k) w[k] &= m[k];
+  const RuleStarts* starts = StartsOf(table);
+  if (starts == nullptr) return;
+  image_ = &starts->Image();
+  reach_ = static_cast<int>(image_->lengths > image_->offsets ? image_->lengths : image_->offsets);
+}
+
+void StartMatrix::Layout() {
+  const int n = words_ != nullptr && *count_ > 0 ? *count_ : 0;
+  ClearSets();
+  laid_ = true;
+  n_ = n;
+  pw_ = (n + 63) / 64;
+  nulls_ = 0;
+  raw_.resize(static_cast<std::size_t>(n));
+  keys_.resize(static_cast<std::size_t>(n));
+  for (int p = 0; p < n; ++p) {
+    raw_[p] = RawOf(words_[p]);
+    keys_[p] = raw_[p] == kNoWord ? RowsOf{kNoWord, 0, 0} : ClassesOf(raw_[p]);
+    if (raw_[p] == kNoWord) ++nulls_;
   }
+  // The rows are written whole; the rules' sets of positions are empty
+  // (the room is handed on so).
+  const std::size_t nw = image_->nw;
+  rows_.resize(static_cast<std::size_t>(n) * nw);
+  if (cols_.size() < nw * 64 * pw_) cols_.resize(nw * 64 * pw_, 0);
+  any_.assign(nw, 0);
+  Work(0, n - 1, true);
 }
 
-void RuleScan::Read(in_word* const* a, short n, const PatternRule* rule) {
-  positions_.Read(a, n);
-  if (index_ == nullptr || !positions_.Valid()) return;
-  // The candidates depend only on what the words offer, which a change of
-  // a few tags mostly leaves as it was.
-  const PatternPresence& present = positions_.Present();
-  if (haveCandidates_ && std::memcmp(&present, &candidatesOf_, sizeof present) == 0) return;
-  index_->Candidates(present, static_cast<int>(rule - table_), &candidates_);
-  candidatesOf_ = present;
-  haveCandidates_ = true;
-}
-
-namespace {
-
-// What a word offers the positions: its tag, the first byte of its tested
-// word's text and, when it has one, of its lemma.
-std::uint32_t Key(in_word* word) {
-  const in_word* w = TestedWord(word);
-  std::uint32_t key = word->type | static_cast<std::uint32_t>(static_cast<unsigned char>(w->text[0])) << 8;
-  if (w->lemma != nullptr) key |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
-  return key;
-}
-
-}  // namespace
-
-void WordPositions::Read(in_word* const* a, short n) {
+void StartMatrix::Read() {
   CONCEPT_COUNT(kCountPositionReads);
-  if (kept_ && a != nullptr && n == keptN_) {
-    int j = 0;
-    while (j < n && a[j] != nullptr && Key(a[j]) == keys_[j]) ++j;
-    if (j == n) {
-      words_ = a;  // the same offers at every position: all still holds
+  stale_ = false;
+  const int count = words_ != nullptr && *count_ > 0 ? *count_ : 0;
+  if (image_ == nullptr) {
+    n_ = count;
+    return;
+  }
+  // At first and over an array with a null entry the matrix is laid out
+  // anew; otherwise only the words between the unchanged beginning and the
+  // unchanged end are worked out again, the end's rows moved when words
+  // were deleted or merged.
+  if (!laid_ || nulls_ != 0) {
+    Layout();
+    return;
+  }
+  in_word* const* a = words_;
+  const int common = count < n_ ? count : n_;
+  int same = 0;  // the unchanged beginning
+  while (same < common && RawOf(a[same]) == raw_[same]) ++same;
+  if (same == count && count == n_) return;
+  fresh_.resize(static_cast<std::size_t>(count));
+  for (int p = same; p < count; ++p) {
+    fresh_[p] = RawOf(a[p]);
+    if (fresh_[p] == kNoWord) {
+      Layout();
       return;
     }
   }
-  kept_ = false;
-  present_ = PatternPresence();
-  count_ = 0;
-  words_ = a;
-  textsRead_ = false;
-  valid_ = false;
-  if (a == nullptr) return;
-  while (count_ < n && a[count_] != nullptr) ++count_;
-  // Positions only for an array without a null entry before n that fits the
-  // bit sets; what the words offer is read in any case.
-  valid_ = count_ == n && n <= PositionSet::kMaxPositions;
-  nw_ = valid_ ? (count_ + 63) / 64 : 0;
-  if (valid_) {
-    for (int j = 0; j < count_; ++j) keys_[j] = Key(a[j]);
-    kept_ = true;
-    keptN_ = n;
-  }
-  if (nw_ == 1) {
-    // One word of positions (most sentences): a row is set where first met.
-    for (int j = 0; j < count_; ++j) {
-      const unsigned char t = a[j]->type;
-      const std::uint64_t bit = std::uint64_t{1} << j;
-      if (!present_.types.Has(t)) {
-        present_.types.Add(t);
-        typeAt_[t][0] = bit;
-      } else {
-        typeAt_[t][0] |= bit;
-      }
-      const in_word* w = TestedWord(a[j]);
-      present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
-      if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
+  int tail = 0;  // the unchanged end
+  while (tail < common - same && fresh_[count - 1 - tail] == raw_[n_ - 1 - tail]) ++tail;
+  const int delta = count - n_;
+  // A row reads the words from its position over the offsets, and when the
+  // count changes, the words left up to the end.
+  const int back = delta != 0 ? reach_ : static_cast<int>(image_->offsets);
+  const int lo = same - back + 1 > 0 ? same - back + 1 : 0;
+  const int end = count - tail;  // positions lo..end - 1 are worked out again
+  const int oldEnd = n_ - tail;
+  const std::size_t nw = image_->nw;
+  // Moves the entries of the end of a vector of `size` words an entry.
+  auto moveEnd = [&](auto& v, std::size_t size) {
+    if (delta > 0) v.resize(static_cast<std::size_t>(count) * size);
+    std::memmove(v.data() + static_cast<std::size_t>(end) * size, v.data() + static_cast<std::size_t>(oldEnd) * size,
+                 static_cast<std::size_t>(tail) * size * sizeof v[0]);
+    if (delta < 0) v.resize(static_cast<std::size_t>(count) * size);
+  };
+  if (delta != 0) {
+    // The rules' positions: the beginning kept, the end moved.  When the
+    // words of a set of positions stay as many, each set is moved in place
+    // (through a copy); else every set is laid out anew.
+    const int pw = (count + 63) / 64;
+    const bool inPlace = pw == pw_;
+    if (inPlace) {
+      moved_.resize(static_cast<std::size_t>(pw));
+    } else {
+      moved_.assign(nw * 64 * pw, 0);
     }
-    return;
-  }
-  for (int j = 0; j < count_; ++j) {
-    const unsigned char t = a[j]->type;
-    if (!present_.types.Has(t)) {
-      present_.types.Add(t);
-      for (int k = 0; k < nw_; ++k) typeAt_[t][k] = 0;
-    }
-    if (valid_) typeAt_[t][j >> 6] |= std::uint64_t{1} << (j & 63);
-    const in_word* w = TestedWord(a[j]);
-    present_.textFirst.Add(static_cast<unsigned char>(w->text[0]));
-    if (w->lemma != nullptr) present_.lemmaFirst.Add(static_cast<unsigned char>(w->lemma[0]));
-  }
-}
-
-void WordPositions::ReadTexts() const {
-  textsRead_ = true;
-  // A row is cleared where its byte is first met.
-  TagSet texts;
-  TagSet lemmas;
-  if (nw_ == 1) {
-    // One word of positions: a row is set where first met.
-    auto mark = [](TagSet& seen, std::uint64_t (*at)[PositionSet::kWords], unsigned char c, std::uint64_t bit) {
-      if (!seen.Has(c)) {
-        seen.Add(c);
-        at[c][0] = bit;
-      } else {
-        at[c][0] |= bit;
-      }
-    };
-    for (int j = 0; j < count_; ++j) {
-      const in_word* w = TestedWord(words_[j]);
-      const std::uint64_t bit = std::uint64_t{1} << j;
-      mark(texts, textAt_, static_cast<unsigned char>(w->text[0]), bit);
-      if (w->lemma != nullptr) mark(lemmas, lemmaAt_, static_cast<unsigned char>(w->lemma[0]), bit);
-    }
-    return;
-  }
-  for (int j = 0; j < count_; ++j) {
-    const in_word* w = TestedWord(words_[j]);
-    const std::uint64_t bit = std::uint64_t{1} << (j & 63);
-    const unsigned char c = static_cast<unsigned char>(w->text[0]);
-    if (!texts.Has(c)) {
-      texts.Add(c);
-      for (int k = 0; k < nw_; ++k) textAt_[c][k] = 0;
-    }
-    textAt_[c][j >> 6] |= bit;
-    if (w->lemma != nullptr) {
-      const unsigned char l = static_cast<unsigned char>(w->lemma[0]);
-      if (!lemmas.Has(l)) {
-        lemmas.Add(l);
-        for (int k = 0; k < nw_; ++k) lemmaAt_[l][k] = 0;
-      }
-      lemmaAt_[l][j >> 6] |= bit;
-    }
-  }
-}
-
-namespace {
-
-// WordPositions::Of for an array of one word of positions.
-inline std::uint64_t Of1(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
-                         const TagSet& set) {
-  std::uint64_t v = 0;
-  for (int q = 0; q < 4; ++q) {
-    for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) v |= at[q * 64 + __builtin_ctzll(b)][0];
-  }
-  return v;
-}
-
-}  // namespace
-
-void WordPositions::Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used,
-                       const TagSet& set, std::uint64_t* out) const {
-  if (nw_ == 1) {
-    std::uint64_t v = 0;
-    for (int q = 0; q < 4; ++q) {
-      for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) v |= at[q * 64 + __builtin_ctzll(b)][0];
-    }
-    out[0] = v;
-    return;
-  }
-  for (int k = 0; k < nw_; ++k) out[k] = 0;
-  for (int q = 0; q < 4; ++q) {
-    for (std::uint64_t b = set.bits[q] & used.bits[q]; b != 0; b &= b - 1) {
-      const std::uint64_t* m = at[q * 64 + __builtin_ctzll(b)];
-      for (int k = 0; k < nw_; ++k) out[k] |= m[k];
-    }
-  }
-}
-
-bool WordPositions::Starts(const PatternProgram& program, PositionSet* out) const {
-  CONCEPT_COUNT(kCountStartSearches);
-  // A match needs its fixed beginning's words (and at least one) from its start.
-  const int last = count_ - (program.span > 1 ? program.span : 1);
-  if (program.never || last < 0) return false;
-  // First the cheap test: each word test must find its bytes among the words.
-  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
-    if (slot->kind == PatternSlot::kTypeIn && !slot->set.Meets(present_.types)) return false;
-    if (slot->kind == PatternSlot::kText && !slot->set.Meets(present_.textFirst) &&
-        !present_.lemmaFirst.Has(slot->lemmaFirst))
-      return false;
-  }
-  out->nw = nw_;
-  if (nw_ == 1) {
-    // One word of positions (most sentences): the set is worked out in a
-    // register.
-    std::uint64_t acc = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
-    for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
-      std::uint64_t m;
-      switch (slot->kind) {
-        case PatternSlot::kTypeIn:
-          m = Of1(typeAt_, present_.types, slot->set);
-          break;
-        case PatternSlot::kTypeNotIn:
-          m = ~Of1(typeAt_, present_.types, slot->set);
-          break;
-        default:  // kText
-          if (!textsRead_) ReadTexts();
-          m = Of1(textAt_, present_.textFirst, slot->set);
-          if (present_.lemmaFirst.Has(slot->lemmaFirst)) m |= lemmaAt_[slot->lemmaFirst][0];
-          break;
-      }
-      if ((acc &= m >> slot->offset) == 0) return false;
-    }
-    out->w[0] = acc;
-    return true;
-  }
-  for (int k = 0; k < nw_; ++k) out->w[k] = k < (last >> 6) ? ~std::uint64_t{0} : 0;
-  out->w[last >> 6] = (last & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (last & 63)) - 1;
-  std::uint64_t m[PositionSet::kWords];
-  for (const PatternSlot* slot = program.slots; slot != program.slots + program.nslots; ++slot) {
-    switch (slot->kind) {
-      case PatternSlot::kTypeIn:
-        Of(typeAt_, present_.types, slot->set, m);
-        break;
-      case PatternSlot::kTypeNotIn:
-        Of(typeAt_, present_.types, slot->set, m);
-        for (int k = 0; k < nw_; ++k) m[k] = ~m[k];  // positions past the words are cut above
-        break;
-      case PatternSlot::kText:
-        if (!textsRead_) ReadTexts();
-        Of(textAt_, present_.textFirst, slot->set, m);
-        if (present_.lemmaFirst.Has(slot->lemmaFirst)) {
-          for (int k = 0; k < nw_; ++k) m[k] |= lemmaAt_[slot->lemmaFirst][k];
+    for (std::size_t k = floor_; k < nw; ++k) {
+      for (std::uint64_t b = any_[k]; b != 0; b &= b - 1) {
+        const std::size_t r = k * 64 + __builtin_ctzll(b);
+        std::uint64_t* col = &cols_[r * pw_];
+        std::uint64_t* to = &moved_[inPlace ? 0 : r * pw];
+        if (inPlace) {
+          for (int q = 0; q < pw; ++q) {
+            to[q] = col[q];
+            col[q] = 0;
+          }
+          std::swap(col, to);
         }
-        break;
+        bool any = false;
+        for (int q = 0; q < pw_; ++q) {
+          for (std::uint64_t c = col[q]; c != 0; c &= c - 1) {
+            int at = q * 64 + __builtin_ctzll(c);
+            if (at >= lo && at < oldEnd) continue;
+            if (at >= oldEnd) at += delta;
+            to[at >> 6] |= std::uint64_t{1} << (at & 63);
+            any = true;
+          }
+        }
+        if (!any) any_[k] &= ~(std::uint64_t{1} << (r & 63));
+      }
     }
-    const int o = slot->offset;
-    if (nw_ == 1) {
-      if ((out->w[0] &= m[0] >> o) == 0) return false;
+    if (!inPlace) cols_.swap(moved_);
+    pw_ = pw;
+    moveEnd(rows_, nw);
+    moveEnd(raw_, 1);
+    moveEnd(keys_, 1);
+    std::memset(rows_.data() + static_cast<std::size_t>(lo) * nw, 0,
+                static_cast<std::size_t>(end - lo) * nw * sizeof(std::uint64_t));
+    n_ = count;
+  }
+  for (int p = same; p < end; ++p) {
+    raw_[p] = fresh_[p];
+    keys_[p] = ClassesOf(fresh_[p]);
+  }
+  Work(lo, end - 1);
+}
+
+void StartMatrix::ResultApplied(const char* r, int from, int to) {
+  if (stale_) return;
+  if (image_ == nullptr || *count_ != n_ || (r != nullptr && std::strchr(r, '`') != nullptr)) {
+    stale_ = true;
+    return;
+  }
+  CONCEPT_COUNT(kCountPositionReads);
+  // A result changes tags only: no null entry comes or goes.
+  int lo = n_;
+  int hi = -1;
+  for (int p = from > 0 ? from : 0; p <= to && p < n_; ++p) {
+    const std::uint32_t raw = RawOf(words_[p]);
+    if (raw == raw_[p]) continue;
+    if (raw == kNoWord) {
+      Layout();
+      return;
+    }
+    raw_[p] = raw;
+    keys_[p] = ClassesOf(raw);
+    if (lo == n_) lo = p;
+    hi = p;
+  }
+  lo = lo - static_cast<int>(image_->offsets) + 1 > 0 ? lo - static_cast<int>(image_->offsets) + 1 : 0;
+  Work(lo, hi);
+}
+
+void StartMatrix::Work(int lo, int hi, bool fresh) {
+  if (lo > hi) return;
+  const RuleStartImage& im = *image_;
+  const std::size_t nw = im.nw;
+  const std::size_t k0 = floor_;
+  if (k0 >= nw) return;
+  const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
+  const std::uint64_t* lengthRows = im.rows + im.offsets * perOffset;
+  const int cap = static_cast<int>(im.lengths) - 1;
+  CONCEPT_COUNT_N(kCountStartRows, hi - lo + 1);
+  std::uint64_t row[64];
+  std::vector<std::uint64_t> big;
+  std::uint64_t* now = fresh ? nullptr : row;
+  if (!fresh && nw > 64) {
+    big.resize(nw);
+    now = big.data();
+  }
+  for (int p = lo; p <= hi; ++p) {
+    // The words left from p, up to the end or a null entry.
+    int d = n_ - p < cap ? n_ - p : cap;
+    if (nulls_ != 0) {
+      int e = 0;
+      while (e < d && keys_[p + e].tag != kNoWord) ++e;
+      d = e;
+    }
+    // Worked out in place when the row was empty, else beside it.
+    std::uint64_t* old = &rows_[p * nw];
+    std::uint64_t* out = fresh ? old : now;
+    const std::uint64_t* len = lengthRows + d * nw;
+    for (std::size_t k = k0; k < nw; ++k) out[k] = len[k];
+    const int offsets = d < static_cast<int>(im.offsets) ? d : static_cast<int>(im.offsets);
+    for (int o = 0; o < offsets; ++o) {
+      const RowsOf& key = keys_[p + o];
+      const std::uint64_t* at = im.rows + o * perOffset;
+      const std::uint64_t* tag = at + key.tag;
+      if ((im.textOffsets >> o & 1) == 0) {
+        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k];
+        continue;
+      }
+      const std::uint64_t* text = at + key.text;
+      if (key.lemma == 0) {
+        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & text[k];
+        continue;
+      }
+      const std::uint64_t* lemma = at + key.lemma;
+      for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & (text[k] | lemma[k]);
+    }
+    const std::size_t at = static_cast<std::size_t>(p >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+    if (fresh) {
+      // Every rule's set was empty here.
+      for (std::size_t k = k0; k < nw; ++k) {
+        any_[k] |= out[k];
+        for (std::uint64_t b = out[k]; b != 0; b &= b - 1) cols_[(k * 64 + __builtin_ctzll(b)) * pw_ + at] |= bit;
+      }
       continue;
     }
-    bool any = false;
-    for (int k = 0; k < nw_; ++k) {
-      std::uint64_t v = m[k] >> o;
-      if (o != 0 && k + 1 < nw_) v |= m[k + 1] << (64 - o);
-      out->w[k] &= v;
-      any |= out->w[k] != 0;
+    // The rules whose start at p came or went change their positions.
+    for (std::size_t k = k0; k < nw; ++k) {
+      for (std::uint64_t diff = old[k] ^ now[k]; diff != 0; diff &= diff - 1) {
+        const std::size_t r = k * 64 + __builtin_ctzll(diff);
+        std::uint64_t* col = &cols_[r * pw_];
+        col[at] ^= bit;
+        bool any = false;
+        for (int q = 0; q < pw_; ++q) any |= col[q] != 0;
+        const std::uint64_t rb = std::uint64_t{1} << (r & 63);
+        any_[k] = any ? any_[k] | rb : any_[k] & ~rb;
+      }
+      old[k] = now[k];
     }
-    if (!any) return false;
   }
-  return true;
+}
+
+const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
+  if (image_ == nullptr) return rule;
+  const std::size_t from = static_cast<std::size_t>(rule - table_);
+  At(from);
+  std::size_t k = from >> 6;
+  const std::size_t nw = image_->nw;
+  if (k >= nw) return nullptr;
+  std::uint64_t b = any_[k] & (~std::uint64_t{0} << (from & 63));
+  while (b == 0) {
+    if (++k >= nw) return nullptr;
+    b = any_[k];
+  }
+  return table_ + (k * 64 + __builtin_ctzll(b));
+}
+
+int StartMatrix::Settle(const PatternRule* rule, int from) {
+  if (image_ == nullptr) {
+    if (from < 0) from = 0;
+    return from < (words_ != nullptr ? *count_ : 0) ? from : -1;
+  }
+  At(static_cast<std::size_t>(rule - table_));
+  return NextStart(rule, from);
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit) {
+                   const PatternProgram& program, int* tagLimit, bool proven) {
   if (a == nullptr || t == nullptr || start < 0) return 0;
   // Gap searches read the tag string only this far; found when first needed.
   int limit = tagLimit != nullptr ? *tagLimit : -1;
-  int i = start;
+  int i = proven ? start + program.provenWords : start;
   bool negated = false;
   const PatternStep* const steps = StepsOf(program);
-  for (std::uint32_t s = 0; s < program.nsteps; ++s) {
+  for (std::uint32_t s = proven ? program.provenSteps : 0; s < program.nsteps; ++s) {
     const PatternStep& step = steps[s];
     if (i >= n || a[i] == nullptr) return 0;
     switch (step.kind) {

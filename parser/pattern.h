@@ -25,10 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/counters.h"
 #include "lexicon/word.h"
 
 struct PatternProgram;
-class RuleIndex;
+class RuleStarts;
 
 // One rule of a rule table.  A table is an array of them ended by a record
 // whose pattern is null.
@@ -39,9 +40,9 @@ struct PatternRule {
   // The pattern in the matcher's form, read when the table was loaded; null
   // for a rule built by hand (the matcher then reads the text).
   const PatternProgram* program = nullptr;
-  // The index of the loaded table the rule belongs to; null for a rule built
-  // by hand.
-  const RuleIndex* index = nullptr;
+  // The start automaton of the loaded table the rule belongs to; null for a
+  // rule built by hand.
+  const RuleStarts* starts = nullptr;
 };
 
 // A set of byte values (tags), one bit each.
@@ -50,35 +51,6 @@ struct TagSet {
 
   void Add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
   bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
-  bool Meets(const TagSet& o) const {
-    return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
-            (bits[3] & o.bits[3])) != 0;
-  }
-};
-
-// What a compiled pattern needs of the word it starts on: kNever, it matches
-// nowhere; kAnyWord, any word may begin a match; kTypes, only a word whose
-// `type` is in `set`; kText (a word element first), only a word whose tested
-// word (its main word when it has one) has a text whose first byte is in
-// `set` or a lemma whose first byte is `lemmaFirst`: the first step of the
-// word-text test (PatternHooks::IsWordText) lets no other word through.
-// hasNext: the first element takes exactly one word and the second is a tag
-// or a set of tags, so the word after the start must have a `type` in
-// `next`.
-struct PatternStart {
-  enum Kind { kNever, kAnyWord, kTypes, kText } kind = kAnyWord;
-  TagSet set;
-  unsigned char lemmaFirst = 0;
-  bool hasNext = false;
-  TagSet next;
-};
-
-// What the words of an array offer the start tests: their tags, and the
-// first bytes of their tested words' texts and lemmas.
-struct PatternPresence {
-  TagSet types;
-  TagSet textFirst;
-  TagSet lemmaFirst;
 };
 
 // A test on one word of a pattern's fixed beginning (its elements before the
@@ -93,12 +65,13 @@ struct PatternSlot {
   TagSet set;
 };
 
-// A pattern read into the matcher's form: the words that can begin a match,
-// the tests on its fixed beginning, and the steps (parser/pattern.cpp).
-// `span` is the number of words the fixed beginning takes: a match needs
-// that many words from its start.
-// The word tests sit in the record beside the start (at most
-// kMaxPatternSlots of them are kept: fewer tests pass over fewer starts).
+// A pattern read into the matcher's form: the tests on its fixed beginning
+// and the steps (parser/pattern.cpp).  `span` is the number of words the
+// fixed beginning takes: a match needs that many words from its start.
+// At most kMaxPatternSlots word tests are kept (fewer tests pass over fewer
+// starts); the start automaton of a table is made from them.
+// A step the tests decide (a tag, a set of tags, any word) need not run
+// again at a start that passed them.
 // The record heads a block of `size` bytes that holds, after it, its
 // `nsteps` steps and their texts and alternatives, found by their places in
 // the block.  The block holds no pointer: the build writes the programs of
@@ -106,11 +79,14 @@ struct PatternSlot {
 // (PatternTableImage).
 constexpr int kMaxPatternSlots = 6;
 struct PatternProgram {
-  PatternStart start;
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)
   int nslots = 0;
   PatternSlot slots[kMaxPatternSlots];
+  // The leading steps that the word tests decide alone, and the words they
+  // take: a start that passed the tests goes on from there.
+  std::uint32_t provenSteps = 0;
+  int provenWords = 0;
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -123,255 +99,192 @@ typedef std::unique_ptr<PatternProgram, PatternProgramDeleter> PatternProgramPtr
 // Reads pattern p (not null) into the matcher's form.  Any text compiles: a
 // malformed element becomes a step that fails, where the matcher would stop.
 PatternProgramPtr CompilePattern(const char* p);
-// The words that can begin a match of the program.
-inline const PatternStart& StartOf(const PatternProgram& program) { return program.start; }
-// False when the program cannot match from index start (one table lookup on
-// the start word's tag); true when it may.  MatchProgram is then 0 or not.
-inline bool MayStartAt(const PatternProgram& program, in_word* const* a, short start, short n) {
-  if (a == nullptr || start < 0 || start >= n || a[start] == nullptr) return false;
-  const PatternStart& s = program.start;
-  if (s.hasNext && (start + 1 >= n || a[start + 1] == nullptr || !s.next.Has(a[start + 1]->type))) return false;
-  switch (s.kind) {
-    case PatternStart::kNever: return false;
-    case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return s.set.Has(a[start]->type);
-    case PatternStart::kText: {
-      const in_word* w = a[start]->mainword != nullptr ? a[start]->mainword : a[start];
-      return s.set.Has(static_cast<unsigned char>(w->text[0])) ||
-             (w->lemma != nullptr && static_cast<unsigned char>(w->lemma[0]) == s.lemmaFirst);
-    }
-  }
-  return true;
-}
-// What the entries of array a before index n or a null entry offer.
-PatternPresence PresentWords(in_word* const* a, short n);
+// The start automaton of a loaded table: which of its rules may begin a
+// match at a position, read from the words at the offsets of their fixed
+// beginnings.  For each offset o there are sets of rules (one bit each, by
+// their place in the table): by the tag of the word o places after the
+// start, the rules whose word test there lets the tag through (a rule with
+// no tag test there is in every one); by the first byte of the tested
+// word's text, the rules whose text test there lets it through (a rule with
+// no text test there is in every one); by the first byte of its lemma, the
+// rules whose text test there names it.  The rules that may start at a
+// position are those of the row by the words left from it (a match needs
+// its fixed beginning's words, and a rule that can match nowhere is in no
+// row) and, at every offset, of the tag set and of the text or lemma set of
+// the word there.  Bytes that every set treats alike share a class.
+struct RuleStartImage {
+  std::uint32_t nw = 0;       // words of a set of rules
+  std::uint32_t offsets = 0;  // the offsets tested: 0 to offsets - 1
+  std::uint32_t lengths = 0;  // rows by the words left: 0 to lengths - 1, the last for that many or more
+  std::uint32_t tagClasses = 0;
+  std::uint32_t textClasses = 0;
+  std::uint32_t lemmaClasses = 0;  // class 0: a word without a lemma, and every byte no test names
+  std::uint64_t textOffsets = 0;   // bit o: a rule tests a text at offset o (else every text set holds every rule)
+  // The class of each byte: 256 by tag, 256 by the first byte of a text,
+  // 256 by the first byte of a lemma.
+  const std::uint16_t* classes = nullptr;
+  // For each offset the rows of the tag classes, of the text classes and of
+  // the lemma classes; then the rows by the words left.
+  const std::uint64_t* rows = nullptr;
 
-// A set of word positions, one bit each (0 to kMaxPositions - 1).
-struct PositionSet {
-  static constexpr int kWords = 9;
-  static constexpr int kMaxPositions = kWords * 64;
-  std::uint64_t w[kWords];
-  int nw = 0;  // the words in use; the positions above are absent
-
-  // The first position at or after from, or -1.
-  int Next(int from) const {
-    if (from < 0) from = 0;
-    int k = from >> 6;
-    if (k >= nw) return -1;
-    std::uint64_t b = w[k] & (~std::uint64_t{0} << (from & 63));
-    while (b == 0) {
-      if (++k >= nw) return -1;
-      b = w[k];
-    }
-    return k * 64 + __builtin_ctzll(b);
+  std::size_t RowWords() const {
+    return (static_cast<std::size_t>(offsets) * (tagClasses + textClasses + lemmaClasses) + lengths) * nw;
   }
 };
+constexpr std::size_t kRuleStartClasses = 3 * 256;
 
-// Where the words of an array stand, by tag, by the first byte of the tested
-// word's text and of its lemma; read once and asked for the starts of many
-// patterns.  Only for arrays of at most PositionSet::kMaxPositions entries
-// with no null entry before the count (Valid()); Present() always holds.
-class WordPositions {
- public:
-  // Reads the entries of a before index n or the first null entry.
-  void Read(in_word* const* a, short n);
-  bool Valid() const { return valid_; }
-  // What the words offer the start tests (as PresentWords).
-  const PatternPresence& Present() const { return present_; }
-  // The positions from which the program may match: MatchProgram from any
-  // other position of the array read is 0.  False when there is none (out is
-  // then not set).
-  bool Starts(const PatternProgram& program, PositionSet* out) const;
-
- private:
-  // The positions of the words whose byte (in `used`) is in `set`.
-  void Of(const std::uint64_t (*at)[PositionSet::kWords], const TagSet& used, const TagSet& set,
-          std::uint64_t* out) const;
-
-  // The positions by the first bytes of texts and lemmas, read when first
-  // asked for (the array is the same until the next Read).
-  void ReadTexts() const;
-
-  bool valid_ = false;
-  in_word* const* words_ = nullptr;
-  int count_ = 0;  // entries read
-  int nw_ = 0;
-  PatternPresence present_;
-  // Entry b is set only for a byte b of the matching set of present_.
-  std::uint64_t typeAt_[256][PositionSet::kWords];
-  mutable bool textsRead_ = false;
-  mutable std::uint64_t textAt_[256][PositionSet::kWords];
-  mutable std::uint64_t lemmaAt_[256][PositionSet::kWords];
-  // What each entry offered at the last read with positions (its tag and
-  // the first bytes of its tested word's text and lemma, as Key gives
-  // them): a read that finds the same keeps everything worked out.
-  bool kept_ = false;
-  short keptN_ = 0;
-  std::uint32_t keys_[PositionSet::kMaxPositions];
-};
-// False when the rule's compiled pattern can begin on none of the present
-// words; true when it may match somewhere (and for a rule built by hand).
-inline bool MayMatchAmong(const PatternRule& rule, const PatternPresence& present) {
-  if (rule.program == nullptr) return true;
-  const PatternStart& start = rule.program->start;
-  switch (start.kind) {
-    case PatternStart::kNever: return false;
-    case PatternStart::kAnyWord: return true;
-    case PatternStart::kTypes: return start.set.Meets(present.types);
-    case PatternStart::kText:
-      return start.set.Meets(present.textFirst) || present.lemmaFirst.Has(start.lemmaFirst);
-  }
-  return true;
-}
-
-// A set of the rules of one table, one bit each by their place in the table.
-struct RuleSet {
-  std::vector<std::uint64_t> w;
-
-  // The first rule at or after from, or -1.
-  int Next(int from) const {
-    if (from < 0) from = 0;
-    std::size_t k = static_cast<std::size_t>(from) >> 6;
-    if (k >= w.size()) return -1;
-    std::uint64_t b = w[k] & (~std::uint64_t{0} << (from & 63));
-    while (b == 0) {
-      if (++k >= w.size()) return -1;
-      b = w[k];
-    }
-    return static_cast<int>(k * 64) + __builtin_ctzll(b);
-  }
-};
-
-// The arrays of a RuleIndex, as the build writes them (PatternTableImage):
-// rows of nw words; for each layer in turn its row of rules in no row, then
-// 256 rows by tag, 256 by the first byte of a text and 256 by the first
-// byte of a lemma; and for each layer the tags, text bytes and lemma bytes
-// whose row is not empty.
-constexpr int kRuleIndexLayers = 2;
-struct RuleIndexImage {
-  std::size_t nw;
-  const std::uint64_t* words;  // kRuleIndexLayers * (1 + 3 * 256) * nw
-  const TagSet* used;          // kRuleIndexLayers * 3
-};
-
-// Which rules of a loaded table can begin a match among the words of an
-// array, read from what the words offer: a rule left out would find no start
-// in WordPositions::Starts (a word test of its fixed beginning finds none of
-// its bytes among the words) or can match nowhere.  Each rule is filed under
-// the bytes of at most kLayers of its word tests, one a layer; a rule must
-// find its bytes in every layer.
-class RuleIndex {
+// The start automaton of the rules of a loaded table.
+class RuleStarts {
  public:
   // Over the n rules from rules (their compiled forms are read now).
-  RuleIndex(const PatternRule* rules, std::size_t n);
-  // Over the rules whose index the build wrote (the arrays are used where
-  // they lie).
-  RuleIndex(const PatternRule* rules, const RuleIndexImage& image);
-  RuleIndex(const RuleIndex&) = delete;
-  RuleIndex& operator=(const RuleIndex&) = delete;
+  RuleStarts(const PatternRule* rules, std::size_t n);
+  // Over the rules whose automaton the build wrote (used where it lies).
+  RuleStarts(const PatternRule* rules, const RuleStartImage& image) : rules_(rules), image_(image) {}
+  RuleStarts(const RuleStarts&) = delete;
+  RuleStarts& operator=(const RuleStarts&) = delete;
 
   // The first rule of the table.
   const PatternRule* Rules() const { return rules_; }
-  // The rules from index `from` on that may match among the present words
-  // (the bits of the rules before it are not set).
-  void Candidates(const PatternPresence& present, int from, RuleSet* out) const;
-  // The arrays (valid while the index lives).
-  RuleIndexImage Image() const { return RuleIndexImage{nw_, words_, used_[0]}; }
+  // The arrays (valid while the automaton lives).
+  const RuleStartImage& Image() const { return image_; }
 
  private:
-  static constexpr int kLayers = kRuleIndexLayers;
-  struct Layer {
-    const std::uint64_t* always;  // rules with no test in this layer
-    // Row b (nw_ words) of a space: the rules filed under byte b.
-    const std::uint64_t* type;
-    const std::uint64_t* text;
-    const std::uint64_t* lemma;
-  };
-  // Points the layers at the arrays.
-  void Place(const std::uint64_t* words);
-
   const PatternRule* rules_;
-  std::size_t nw_;
-  const std::uint64_t* words_ = nullptr;
-  std::vector<std::uint64_t> own_;  // the arrays of an index built here
-  Layer layers_[kLayers];
-  TagSet used_[kLayers][3];  // by layer: the tags, text bytes and lemma bytes with a row that is not empty
+  RuleStartImage image_;
+  std::vector<std::uint16_t> classes_;  // the arrays of an automaton built here
+  std::vector<std::uint64_t> rows_;
 };
 
-// The index of a table (its first rule); null when the table was not loaded
-// whole from its text form (a table built by hand, or part of one).
-inline const RuleIndex* IndexOf(const PatternRule* table) {
-  return table != nullptr && table->index != nullptr && table->index->Rules() == table
-             ? table->index
-             : nullptr;
+// The automaton of a table (its first rule); null when the table was not
+// loaded whole from its text form (a table built by hand, or part of one).
+inline const RuleStarts* StartsOf(const PatternRule* table) {
+  return table != nullptr && table->starts != nullptr && table->starts->Rules() == table ? table->starts
+                                                                                          : nullptr;
 }
 
-// The words' positions for the passes over a table, and for a table with an
-// index the rules that may find a start among the words, read anew after
-// the array changes.  A rule that is not among them would try no start.
-class RuleScan {
+// The rules of a table that may start at each position of a word array: a
+// rule x position matrix worked out by the table's automaton, and worked
+// out again only at the positions whose tests read a word that changed.
+// Every start it gives has passed the word tests of the rule's fixed
+// beginning (MatchProgram may begin after them).  Over a table without an
+// automaton (rules built by hand) every rule may start anywhere.
+class StartMatrix {
  public:
-  explicit RuleScan(const PatternRule* table) : table_(table), index_(IndexOf(table)) {}
+  // Over the array `words` of *count entries (a null entry ends a run of
+  // words: no match reaches over it), which the pass changes in place; the
+  // array is read when first asked about.
+  StartMatrix(const PatternRule* table, in_word* const* words, const short* count);
+  ~StartMatrix();
+  StartMatrix(const StartMatrix&) = delete;
+  StartMatrix& operator=(const StartMatrix&) = delete;
 
-  // Reads the array (as WordPositions::Read); `rule` is the rule the pass
-  // is at (the rules before it are not asked for any more).
-  void Read(in_word* const* a, short n, const PatternRule* rule);
-  const WordPositions& Positions() const { return positions_; }
-  // The first rule from `rule` on that may find a start, or null when no
-  // rule after it may; `rule` itself when the table has no index or the
-  // array has no positions.
-  const PatternRule* Next(const PatternRule* rule) const {
-    if (index_ == nullptr || !positions_.Valid()) return rule;
-    const int k = candidates_.Next(static_cast<int>(rule - table_));
-    return k < 0 ? nullptr : table_ + k;
+  // Where the rows of a word's classes lie in the rows of an offset: its
+  // tag's, its text's and its lemma's (0: no lemma names a rule).
+  struct RowsOf {
+    std::uint32_t tag;
+    std::uint32_t text;
+    std::uint32_t lemma;
+  };
+  // The arrays of a matrix.
+  struct Room {
+    std::vector<std::uint32_t> raw, fresh;
+    std::vector<RowsOf> keys;
+    std::vector<std::uint64_t> rows, cols, moved, any;
+  };
+
+  // The array changed (its words, their count): it is read again when next
+  // asked about.
+  void Changed() { stale_ = true; }
+  // Result r was applied over the entries from..to: a result changes the
+  // tags there only, but one that puts a translation text may tag another
+  // word (a segment head's main word), and the array is read whole.
+  void ResultApplied(const char* r, int from, int to);
+  // The first rule from `rule` on that may start at some position, or null.
+  const PatternRule* NextRule(const PatternRule* rule);
+  // The first position from `from` on at which the rule may start, or -1.
+  int NextStart(const PatternRule* rule, int from) {
+    const std::size_t r = static_cast<std::size_t>(rule - table_);
+    if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from);
+    CONCEPT_COUNT(kCountStartSearches);
+    if (from < 0) from = 0;
+    if (from >= n_) return -1;
+    const std::uint64_t* col = cols_.data() + r * pw_;
+    int q = from >> 6;
+    std::uint64_t b = col[q] & (~std::uint64_t{0} << (from & 63));
+    while (b == 0) {
+      if (++q >= pw_) return -1;
+      b = col[q];
+    }
+    return q * 64 + __builtin_ctzll(b);
   }
+  // True when the starts given have passed the fixed beginnings' word tests.
+  bool Proves() const { return image_ != nullptr; }
 
  private:
+  // NextStart when the array changed, the pass moved on to other rules or
+  // the table has no automaton.
+  int Settle(const PatternRule* rule, int from);
+  // Works out the rows of positions lo..hi; fresh: they are all empty, and
+  // so are the rules' sets of positions.
+  void Work(int lo, int hi, bool fresh = false);
+  // What a word offers the tests: its tag, the first bytes of its tested
+  // word's text and lemma (0xFFFFFFFF for a null entry).
+  static std::uint32_t RawOf(const in_word* word) {
+    if (word == nullptr) return 0xFFFFFFFFu;
+    const in_word* w = word->mainword != nullptr ? word->mainword : word;
+    std::uint32_t raw = word->type | static_cast<std::uint32_t>(static_cast<unsigned char>(w->text[0])) << 8;
+    if (w->lemma != nullptr) raw |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
+    return raw;
+  }
+  RowsOf ClassesOf(std::uint32_t raw) const {
+    const RuleStartImage& im = *image_;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    return RowsOf{c[raw & 0xFF] * im.nw, (im.tagClasses + c[256 + (raw >> 8 & 0xFF)]) * im.nw,
+                  lemma == 0 ? 0 : (im.tagClasses + im.textClasses + lemma) * im.nw};
+  }
+  // Reads the array: only the words between its unchanged beginning and
+  // its unchanged end are worked out again.
+  void Read();
+  // Lays the matrix out anew, every position worked out.
+  void Layout();
+  // Reads the array when it changed, and notes that the pass is at rule r:
+  // the rules before it are not asked about any more, and their rows are
+  // no longer worked out (asked about again, they are laid out anew).
+  void At(std::size_t r) {
+    if ((r >> 6) < floor_) {
+      floor_ = r >> 6;
+      laid_ = false;
+      stale_ = true;
+    }
+    floor_ = r >> 6;
+    if (stale_) Read();
+  }
+
   const PatternRule* table_;
-  const RuleIndex* index_;
-  WordPositions positions_;
-  RuleSet candidates_;
-  bool haveCandidates_ = false;
-  PatternPresence candidatesOf_;  // what the words offered when candidates_ was worked out
+  const RuleStartImage* image_ = nullptr;
+  int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it
+  in_word* const* words_;
+  const short* count_;
+  bool stale_ = true;
+  bool laid_ = false;  // laid out once
+  int n_ = 0;         // the count read
+  int pw_ = 0;     // words of a set of positions
+  int nulls_ = 0;  // null entries among the n_
+  std::size_t floor_ = 0;  // the first word of the rule sets still asked for
+  // The room of the matrix, taken from the matrices of earlier passes and
+  // handed on to later ones (no allocation in most passes).
+  void Swap(Room& room);
+  // Empties the rules' sets of positions (the sets of the rules in any_).
+  void ClearSets();
+  std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
+  std::vector<RowsOf> keys_;  // by position: the rows of its word's classes (tag kNoWord: none)
+  std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
+  std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
+  std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
+  std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
+  std::vector<std::uint64_t> any_;   // the rules that may start somewhere
 };
-
-// Tells whether applying a rule's result over a match changed anything that
-// WordPositions reads.  A result changes tags only; one that may delete a
-// word (a blank) or put a translation text (which tags a segment head's main
-// word) is taken as a change.
-class ResultWatch {
- public:
-  // Before result r (may be null) is applied over entries start..end of a.
-  ResultWatch(in_word* const* a, int start, int end, const char* r) : a_(a), start_(start), end_(end) {
-    kept_ = r == nullptr || std::strpbrk(r, "` ") == nullptr;
-    if (end - start >= kMax || start < 0) kept_ = false;
-    for (int k = start; kept_ && k <= end; ++k) {
-      if (a[k] == nullptr) kept_ = false;
-      else types_[k - start] = a[k]->type;
-    }
-  }
-  // After: true when every tag read is as it was.
-  bool Unchanged() const {
-    if (!kept_) return false;
-    for (int k = start_; k <= end_; ++k) {
-      if (a_[k] == nullptr || a_[k]->type != types_[k - start_]) return false;
-    }
-    return true;
-  }
-
- private:
-  static constexpr int kMax = 64;
-  in_word* const* a_;
-  int start_;
-  int end_;
-  bool kept_;
-  unsigned char types_[kMax];
-};
-
-// MayStartAt for a rule; true for a rule built by hand.
-inline bool RuleMayStartAt(const PatternRule& rule, in_word* const* a, short start, short n) {
-  return rule.program == nullptr || MayStartAt(*rule.program, a, start, n);
-}
 
 // ---------------------------------------------------------------------------
 // Text form of rule tables.
@@ -423,8 +336,8 @@ int ReadRuleRows(const char* data, std::size_t size,
 // followed by a NUL, and for rule k (from 0) the place of its pattern and
 // of its result (kNoPatternResult: NULL) in the pool and its action.
 // The compiled programs of the rules are blocks (PatternProgram) one after
-// the other in `programs`, rule k's at programs + program[k]; `index` is
-// the RuleIndex of the rules.
+// the other in `programs`, rule k's at programs + program[k]; `starts` is
+// the start automaton of the rules.
 struct PatternTableImage {
   static constexpr std::uint32_t kNoPatternResult = 0xFFFFFFFFu;
   const char* pool;
@@ -434,7 +347,7 @@ struct PatternTableImage {
   std::size_t count;
   const unsigned char* programs;
   const std::uint32_t* program;
-  RuleIndexImage index;
+  RuleStartImage starts;
 };
 
 // A table of pattern rules loaded from its text form: rows of four cells, the
@@ -464,14 +377,13 @@ class PatternTable {
   const std::vector<TableRow>& Rows() const;
 
  private:
-  // The programs and the index of the rules; the index alone.
+  // The programs and the start automaton of the rules.
   void Compile();
-  void Index();
 
   mutable std::vector<TableRow> rows_;
   std::vector<PatternRule> rules_;
   std::vector<PatternProgramPtr> programs_;
-  std::unique_ptr<RuleIndex> index_;
+  std::unique_ptr<RuleStarts> starts_;
 };
 
 // ---------------------------------------------------------------------------
@@ -596,11 +508,14 @@ class PatternHooks {
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
 // MatchPattern over a compiled pattern: the same result as on its text.
+// proven: the start has passed the program's word tests (a StartMatrix
+// start), so the steps they decide are not run again.
 // tagLimit, when given, keeps the length of the tag string (at most n) for
 // the caller's next tries over the same array: -1 until it is worked out;
 // the caller sets it back to -1 whenever the array or its tags may change.
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit = nullptr);
+                   const PatternProgram& program, int* tagLimit = nullptr,
+                   bool proven = false);
 // MatchPattern of a rule: over its compiled form when it has one.
 short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                 const PatternRule& rule);

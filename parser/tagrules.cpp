@@ -1290,70 +1290,38 @@ int TagRuleStatus() { return Tables().status; }
 
 void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   if (parser == nullptr || table == nullptr) return;
-  // Trying a pattern changes nothing: a rule that can begin a match on no
-  // word of the array is passed over, and until its first match a rule goes
-  // straight to the positions where its fixed beginning fits.  Where the
-  // words stand is read anew after a match or a rebuild.
-  // Only the rules that may find a start are tried.
-  RuleScan scan(table);
-  const WordPositions& positions = scan.Positions();
-  scan.Read(parser->words, parser->nwords, table);
-  PositionSet starts;
+  // Trying a pattern changes nothing: a rule is tried only at the positions
+  // where the start matrix lets it begin, and the matrix follows every
+  // change of the array (the words a result changed, everything after an
+  // action or a rebuild).
+  StartMatrix starts(table, parser->words, &parser->nwords);
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    if (parser->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
-    if (!MayMatchAmong(*rule, positions.Present())) {
-      if (parser->modified != 0) {
-        parser->RebuildTags();
-        tagLimit = -1;
-        scan.Read(parser->words, parser->nwords, rule + 1);
-      }
-      continue;
-    }
-    bool changed = false;
-    bool jump = positions.Valid() && rule->program != nullptr;
-    int j = 0;
-    if (jump) {
-      j = positions.Starts(*rule->program, &starts) ? starts.Next(0) : -1;
-      if (j < 0) j = parser->nwords;
-    }
-    while (j < parser->nwords - 1) {
-      if (jump) {
-        j = starts.Next(j);
-        if (j < 0 || j >= parser->nwords - 1) break;
-      }
-      const short e =
-          jump || RuleMayStartAt(*rule, parser->words, static_cast<short>(j), parser->nwords)
-              ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords, *rule,
-                                  &tagLimit)
-              : 0;
+    // While no word waits to be deleted, the rules with no start are passed
+    // over; a deletion is carried out after the next rule in any case.
+    if (parser->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
+    for (int j = starts.NextStart(rule, 0); j >= 0 && j < parser->nwords - 1; j = starts.NextStart(rule, j)) {
+      const short e = parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
+                                        *rule, &tagLimit, starts.Proves());
       if (e == 0) {
         ++j;
         continue;
       }
       tagLimit = -1;
+      Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
+              e + 1, false, false};
       if (rule->action == 0) {
-        // No action: the result alone, and one that changes no tag leaves
-        // the positions as they are.
-        const ResultWatch watch(parser->words, j, e, rule->result);
-        Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
-                e + 1, false, false};
+        // No action: the result alone, which changes the tags of its words.
         m.Apply();
-        if (!watch.Unchanged() || parser->modified != 0) {
-          changed = true;
-          jump = false;
-        }
+        starts.ResultApplied(rule->result, j, e);
         j = e + 1;
         continue;
       }
-      changed = true;
-      jump = false;
-      Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
-              e + 1, false, false};
       if (!RunAction(pass, m)) m.Apply();
       if (m.rebuild) parser->RebuildTags();
+      starts.Changed();
       if (m.ends) break;
       // The scan never steps back to its start: it would find the same
       // match for ever.
@@ -1361,11 +1329,8 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     }
     if (parser->modified != 0) {
       parser->RebuildTags();
-      changed = true;
-    }
-    if (changed) {
       tagLimit = -1;
-      scan.Read(parser->words, parser->nwords, rule + 1);
+      starts.Changed();
     }
   }
 }

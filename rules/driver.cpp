@@ -14,19 +14,15 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 
 // One pass over its table.  False when an action ended the sentence rules.
 //
-// Trying a pattern changes nothing, so a rule that cannot begin a match on
-// any word (or at a position) is passed over with the same effect as trying
-// it there.  The tags of the array change only through a match (an action,
-// a result) or a rebuild; the set of present tags is read anew after either.
+// Trying a pattern changes nothing, so a rule is tried only at the
+// positions where the start matrix lets it begin: anywhere else the try
+// would fail.  The matrix follows every change of the array: the words a
+// result changed, everything after an action that may have changed more,
+// and a rebuild.
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  // Only the rules that may find a start are tried; the others would change
-  // nothing (no match, and no rebuild is due).
-  RuleScan scan(table);
-  const WordPositions& positions = scan.Positions();
-  scan.Read(p->words, p->nwords, table);
-  PositionSet starts;
+  StartMatrix starts(table, p->words, &p->nwords);
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -34,90 +30,66 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   // nothing, and an action tells whether it left the sentence so.
   bool fresh = false;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    if (p->modified == 0 && (rule = scan.Next(rule)) == nullptr) break;
-    bool changed = false;
-    if (MayMatchAmong(*rule, positions.Present())) {
-      // Until the first match changes the array, the rule goes straight to
-      // the positions where its fixed beginning fits.
-      bool jump = positions.Valid() && rule->program != nullptr;
-      int i = 0;
-      if (jump) {
-        i = positions.Starts(*rule->program, &starts) ? starts.Next(0) : -1;
-        if (i < 0) i = Bound(p, pass);
-      }
-      bool looked = false;  // the action is looked up at the first match
-      SentenceAction action = nullptr;
-      while (i < Bound(p, pass)) {
-        if (jump) {
-          i = starts.Next(i);
-          if (i < 0 || i >= Bound(p, pass)) break;
-        } else if (!RuleMayStartAt(*rule, p->words, static_cast<short>(i), p->nwords)) {
-          ++i;
-          continue;
-        }
-        short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, &tagLimit);
-        if (r == 0) {
-          ++i;
-          continue;
-        }
-        tagLimit = -1;
-        if (!looked) {
-          action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
-          looked = true;
-        }
-        bool apply = action == nullptr;
-        if (apply && r < p->nwords) {
-          // A result that changes no tag leaves the positions as they are.
-          const ResultWatch watch(p->words, i, r, rule->result);
-          p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
-          fresh = false;
-          if (!watch.Unchanged() || p->modified != 0) {
-            changed = true;
-            jump = false;
-          }
-          i = r + 1;
-          continue;
-        }
-        // An action that tells it changed nothing the matcher and the
-        // positions read leaves the positions as they are.
-        bool unchanged = false;
-        if (!apply) {
-          SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
-          m.freshIn = fresh;
-          const SentenceActionEnd end = action(m);
-          if (end == kActionEndRules) return false;
-          fresh = m.freshOut;
-          i = m.i;
-          r = m.r;
-          apply = end == kActionApplyResult;
-          unchanged = m.unchanged && !apply;
-        }
-        if (!unchanged) {
-          changed = true;
-          jump = false;
-        }
-        if (apply) {
-          // An action may have rebuilt a shorter array: apply only to entries
-          // that are still there.
-          if (i >= 0 && i < p->nwords) {
-            const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
-            p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern,
-                           rule->result);
-          }
-          fresh = false;
-          i = r;
-        }
+    // While no word waits to be deleted, the rules with no start are passed
+    // over; a deletion is carried out after the next rule in any case.
+    if (p->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
+    bool looked = false;  // the action is looked up at the first match
+    SentenceAction action = nullptr;
+    for (int i = starts.NextStart(rule, 0); i >= 0 && i < Bound(p, pass); i = starts.NextStart(rule, i)) {
+      short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, &tagLimit,
+                             starts.Proves());
+      if (r == 0) {
         ++i;
+        continue;
       }
+      tagLimit = -1;
+      if (!looked) {
+        action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+        looked = true;
+      }
+      bool apply = action == nullptr;
+      if (apply && r < p->nwords) {
+        p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+        fresh = false;
+        starts.ResultApplied(rule->result, i, r);
+        i = r + 1;
+        continue;
+      }
+      bool unchanged = false;
+      if (!apply) {
+        SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+        m.freshIn = fresh;
+        const SentenceActionEnd end = action(m);
+        if (end == kActionEndRules) return false;
+        fresh = m.freshOut;
+        i = m.i;
+        r = m.r;
+        apply = end == kActionApplyResult;
+        unchanged = m.unchanged && !apply;
+      }
+      if (apply) {
+        // An action may have rebuilt a shorter array: apply only to entries
+        // that are still there.
+        if (i >= 0 && i < p->nwords) {
+          const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
+          p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
+        }
+        fresh = false;
+        i = r;
+      }
+      // An action that tells it changed nothing the matcher reads leaves the
+      // matrix as it is.
+      if (!unchanged) {
+        tagLimit = -1;
+        starts.Changed();
+      }
+      ++i;
     }
     if (p->modified != 0) {
       p->RebuildTags();
       fresh = true;
-      changed = true;
-    }
-    if (changed) {
       tagLimit = -1;
-      scan.Read(p->words, p->nwords, rule + 1);
+      starts.Changed();
     }
   }
   return true;

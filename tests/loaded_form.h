@@ -1,6 +1,6 @@
 // The check of a pattern table compiled into the program: the same table
 // loaded from its text gives, rule by rule, the same program block, and the
-// same rule index.
+// same start automaton.
 #ifndef CONCEPT_TESTS_LOADED_FORM_H_
 #define CONCEPT_TESTS_LOADED_FORM_H_
 
@@ -22,17 +22,23 @@ inline void ExpectSameLoadedForm(const PatternTable& built, const std::string& t
     ASSERT_EQ(a->size, b->size) << name << " rule " << k + 1;
     EXPECT_EQ(std::memcmp(a, b, b->size), 0) << name << " rule " << k + 1;
   }
-  const RuleIndex* ai = IndexOf(built.Rules());
-  const RuleIndex* bi = IndexOf(read.Rules());
-  ASSERT_NE(ai, nullptr);
-  ASSERT_NE(bi, nullptr);
-  const RuleIndexImage x = ai->Image(), y = bi->Image();
+  const RuleStarts* as = StartsOf(built.Rules());
+  const RuleStarts* bs = StartsOf(read.Rules());
+  ASSERT_NE(as, nullptr);
+  ASSERT_NE(bs, nullptr);
+  const RuleStartImage& x = as->Image();
+  const RuleStartImage& y = bs->Image();
   ASSERT_EQ(x.nw, y.nw) << name;
-  const std::size_t words = kRuleIndexLayers * (1 + 3 * 256) * x.nw;
-  if (words > 0) {
-    EXPECT_EQ(std::memcmp(x.words, y.words, words * sizeof *x.words), 0) << name;
+  ASSERT_EQ(x.offsets, y.offsets) << name;
+  ASSERT_EQ(x.lengths, y.lengths) << name;
+  ASSERT_EQ(x.tagClasses, y.tagClasses) << name;
+  ASSERT_EQ(x.textClasses, y.textClasses) << name;
+  ASSERT_EQ(x.lemmaClasses, y.lemmaClasses) << name;
+  ASSERT_EQ(x.textOffsets, y.textOffsets) << name;
+  EXPECT_EQ(std::memcmp(x.classes, y.classes, kRuleStartClasses * sizeof *x.classes), 0) << name;
+  if (x.RowWords() > 0) {
+    EXPECT_EQ(std::memcmp(x.rows, y.rows, x.RowWords() * sizeof *x.rows), 0) << name;
   }
-  EXPECT_EQ(std::memcmp(x.used, y.used, kRuleIndexLayers * 3 * sizeof *x.used), 0) << name;
 }
 
 #endif  // CONCEPT_TESTS_LOADED_FORM_H_

@@ -108,6 +108,7 @@ std::string Row(std::uint64_t v) {
   return s;
 }
 std::string Row(unsigned char v) { return U(v); }
+std::string Row(std::uint16_t v) { return U(v); }
 // A byte of a pool: char may be signed.
 std::string Row(char c) {
   const unsigned char b = static_cast<unsigned char>(c);
@@ -325,16 +326,15 @@ bool RuleSource(const std::string& text, const std::string& symbol, const std::s
   const std::string act = w.Array("unsigned char", "kAction", action.data(), action.size());
   const std::string blocks = w.Array("alignas(16) unsigned char", "kPrograms", programs.data(), programs.size());
   const std::string at = w.Array("std::uint32_t", "kProgram", program.data(), program.size());
-  const RuleIndex* index = IndexOf(table.Rules());
-  const RuleIndexImage ix = index != nullptr ? index->Image() : RuleIndexImage{0, nullptr, nullptr};
-  const std::string words =
-      w.Array("std::uint64_t", "kIndexWords", ix.words, kRuleIndexLayers * (1 + 3 * 256) * ix.nw);
-  const std::string used = w.Array("TagSet", "kIndexUsed", ix.used, ix.used != nullptr ? kRuleIndexLayers * 3 : 0);
+  const RuleStartImage& st = StartsOf(table.Rules())->Image();
+  const std::string classes = w.Array("std::uint16_t", "kStartClasses", st.classes, kRuleStartClasses);
+  const std::string rows = w.Array("std::uint64_t", "kStartRows", st.rows, st.RowWords());
   w.out() << "}  // namespace\n\n"
           << "extern const PatternTableImage " << symbol << ";\n"
           << "const PatternTableImage " << symbol << " = {" << p << ", " << pat << ", " << res << ", " << act
-          << ", " << action.size() << ", " << blocks << ", " << at << ", {" << ix.nw << ", " << words << ", "
-          << used << "}};\n";
+          << ", " << action.size() << ", " << blocks << ", " << at << ", {" << st.nw << ", " << st.offsets
+          << ", " << st.lengths << ", " << st.tagClasses << ", " << st.textClasses << ", " << st.lemmaClasses
+          << ", " << st.textOffsets << "ull, " << classes << ", " << rows << "}};\n";
   *source = w.out().str();
   return true;
 }

@@ -371,99 +371,128 @@ TEST(MatchPatternTest, MalformedPatternsNeverMatch) {
   }
 }
 
-TEST(CompilePatternTest, StartSetsComeFromTheFirstElement) {
+// The word tests of a fixed beginning (up to its first gap, at most six of
+// them) and the leading steps they decide alone: a try from a start that
+// passed the tests begins after those steps.
+TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   struct Case {
     const char* pattern;
-    PatternStart::Kind kind;
-    const char* types;  // kTypes: exactly these tags
+    int slots;
+    std::uint32_t steps;  // proven steps
+    int words;            // the words they take
   } cases[] = {
-      {"NV", PatternStart::kTypes, "N"},
-      {"@V", PatternStart::kTypes, "N"},
-      {"[AB`x`]V", PatternStart::kTypes, "AB"},
-      {"[_N]", PatternStart::kTypes, kPatternNounSet},
-      {"~NV", PatternStart::kAnyWord, ""},
-      {"[$]N", PatternStart::kAnyWord, ""},
-      {"[`x`]", PatternStart::kAnyWord, ""},
-      {"`the`N", PatternStart::kText, ""},
-      {"~`the`N", PatternStart::kAnyWord, ""},
-      {"!x!N", PatternStart::kAnyWord, ""},
-      {"<A>N", PatternStart::kAnyWord, ""},
-      {"", PatternStart::kNever, ""},
-      {"`the", PatternStart::kNever, ""},  // malformed first element
+      {"NV", 2, 2, 2},
+      {"@V", 2, 0, 0},        // the noun mark tests more than the tag
+      {"[AB`x`]V", 1, 0, 0},  // alternatives (the cursor steps over the "V" after them)
+      {"[_N]", 1, 1, 1},
+      {"~NV", 2, 3, 2},       // a negated tag
+      {"[$]N", 1, 2, 2},      // any word
+      {"~[$]N", 1, 3, 2},     // the negation waits over "[$]"
+      {"~`the`N", 1, 0, 0},   // a negated text has no test
+      {"N`the`V", 3, 1, 1},   // a text test passes only its first bytes
+      {"N!x!V", 2, 1, 1},
+      {"N<A>V", 1, 1, 1},     // the gap ends the fixed beginning
+      {"[]V", 1, 2, 2},       // an empty set takes any word
+      {"NNNNNNNV", 6, 6, 6},  // six tests are kept
+      {"", 0, 0, 0},
   };
   for (const Case& c : cases) {
     const PatternProgramPtr program = CompilePattern(c.pattern);
-    const PatternStart& start = StartOf(*program);
-    EXPECT_EQ(c.kind, start.kind) << c.pattern;
-    if (c.kind == PatternStart::kText) {
-      // Either case of the first letter, or a lemma beginning with it.
-      EXPECT_TRUE(start.set.Has('t') && start.set.Has('T') && !start.set.Has('h')) << c.pattern;
-      EXPECT_EQ('t', start.lemmaFirst) << c.pattern;
-    }
-    // A tag or a set second, after an element of one word, tests the next
-    // word ("[AB`x`]V" is one element: the cursor steps over the ']' and the
-    // "V" after alternatives).
-    const std::string p = c.pattern;
-    const bool next = p == "NV" || p == "@V" || p == "[$]N" || p == "`the`N" || p == "!x!N";
-    EXPECT_EQ(next, start.hasNext) << c.pattern;
-    if (c.kind != PatternStart::kTypes) continue;
-    for (int b = 0; b < 256; ++b) {
-      const bool want = b != 0 && std::strchr(c.types, b) != nullptr;
-      EXPECT_EQ(want, start.set.Has(static_cast<unsigned char>(b))) << c.pattern << " " << b;
-    }
+    EXPECT_EQ(c.slots, program->nslots) << c.pattern;
+    EXPECT_EQ(c.steps, program->provenSteps) << c.pattern;
+    EXPECT_EQ(c.words, program->provenWords) << c.pattern;
   }
-  // MayStartAt tests the start word's tag; MatchProgram agrees with the text.
+  // From a start where the tests pass, the try that skips the proven steps
+  // gives what the whole try gives, and both what the text gives.
   Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
   char lemma[] = "the";
   s[2]->lemma = lemma;
-  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`"}) {
+  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"}) {
     const PatternProgramPtr program = CompilePattern(p);
     for (short start = 0; start <= s.n(); ++start) {
       const short e = Match(s, start, p);
       Hooks hooks(s);
       EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
-      if (e != 0) {
-        EXPECT_TRUE(MayStartAt(*program, s.words.data(), start, s.n())) << p;
+      bool pass = start + program->span <= s.n();
+      for (int k = 0; pass && k < program->nslots; ++k) {
+        const PatternSlot& slot = program->slots[k];
+        const in_word* w = s[start + slot.offset];
+        if (slot.kind == PatternSlot::kText) continue;  // decides no step
+        pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
+      }
+      if (pass) {
+        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
+            << p << " from " << start;
       }
     }
   }
 }
 
-// Reading an array again (in place, as the passes do after a match) sees
-// every change of a tag, a text, a lemma or a main word, and a read that
-// finds nothing changed keeps what it had worked out.
-TEST(WordPositionsTest, ReadAgainSeesEveryChange) {
+// The start matrix read again (in place, as the passes do after a match)
+// sees every change of a tag, a text, a lemma or a main word, of the count
+// and of a null entry.
+TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
+  const char* patterns[] = {"`big`", "N", "A", "`go`", "`house`", "NV", "AVA"};
+  std::string text;
+  for (int k = 0; k < 7; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
   Sentence s({"*", "N:house", "V:went", "A:big", "*"});
   char lemma[] = "go";
-  WordPositions positions;
-  auto starts = [&](const char* pattern) {
-    const PatternProgramPtr program = CompilePattern(pattern);
-    PositionSet out;
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  ASSERT_TRUE(matrix.Proves());
+  auto starts = [&table](StartMatrix& matrix, int rule) {
     std::string found;
-    if (!positions.Starts(*program, &out)) return found;
-    for (int k = out.Next(0); k >= 0; k = out.Next(k + 1)) found += std::to_string(k);
+    for (int k = matrix.NextStart(table.Rules() + rule, 0); k >= 0; k = matrix.NextStart(table.Rules() + rule, k + 1))
+      found += std::to_string(k);
     return found;
   };
   struct Step {
     void (*change)(Sentence& s, char* lemma);
-    const char* pattern;
+    int rule;
     const char* want;  // the start positions
+    bool span;         // read over word 1 only
   } steps[] = {
-      {[](Sentence&, char*) {}, "`big`", "3"},
-      {[](Sentence&, char*) {}, "N", "1"},
-      {[](Sentence& s, char*) { s[1]->type = 'A'; }, "A", "13"},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, "`big`", ""},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, "`big`", "3"},
-      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, "`go`", "2"},
-      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, "`house`", "13"},
-      {[](Sentence&, char*) {}, "`house`", "13"},
+      {[](Sentence&, char*) {}, 0, "3", false},
+      {[](Sentence&, char*) {}, 1, "1", false},
+      {[](Sentence&, char*) {}, 5, "1", false},
+      {[](Sentence& s, char*) { s[1]->type = 'A'; }, 2, "13", true},
+      {[](Sentence&, char*) {}, 5, "", false},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, 0, "", false},
+      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, 0, "3", false},
+      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, 3, "2", false},
+      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, 4, "13", false},
+      {[](Sentence&, char*) {}, 4, "13", false},
   };
   for (const Step& step : steps) {
     step.change(s, lemma);
-    positions.Read(s.words.data(), s.n());
-    ASSERT_TRUE(positions.Valid());
-    EXPECT_EQ(step.want, starts(step.pattern)) << step.pattern;
+    if (step.span) {
+      matrix.ResultApplied("X", 1, 1);
+    } else {
+      matrix.Changed();
+    }
+    EXPECT_EQ(step.want, starts(matrix, step.rule)) << patterns[step.rule];
   }
+  // A shorter array (a word deleted), and a null entry: no start reaches
+  // over the end of a run of words.
+  Sentence t({"*", "A:x", "V:y", "A:z", "*"});
+  short m = 5;
+  StartMatrix other(table.Rules(), t.words.data(), &m);
+  EXPECT_EQ("1", starts(other, 6));
+  m = 4;
+  other.Changed();
+  EXPECT_EQ("1", starts(other, 6));
+  t.words[3] = nullptr;
+  m = 5;
+  other.Changed();
+  EXPECT_EQ("", starts(other, 6));
+  StartMatrix third(table.Rules(), t.words.data(), &m);
+  EXPECT_EQ("1", starts(third, 1) + starts(third, 2));
+  EXPECT_EQ(table.Rules() + 2, third.NextRule(table.Rules() + 2));
+  EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
@@ -512,18 +541,13 @@ TEST(ApplyResultTest, WorkedExamples) {
   for (const ApplyCase& c : cases) {
     Sentence s(c.tokens);
     Hooks hooks(s);
-    const std::string before = s.types();
     const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), c.start, s.n(), c.pattern);
     ASSERT_NE(0, e) << c.pattern;
-    const ResultWatch watch(s.words.data(), c.start, e, c.result);
     EXPECT_EQ(c.wantModified,
               ApplyResult(hooks, s.words.data(), &s.tags[0], c.start, e, c.pattern, c.result))
         << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.types()) << c.pattern << " / " << c.result;
     EXPECT_EQ(c.wantTypes, s.tags) << c.pattern << " / " << c.result;
-    // The watch sees every change of a tag and every deleted word.
-    EXPECT_EQ(before == c.wantTypes && c.wantModified == 0, watch.Unchanged())
-        << c.pattern << " / " << c.result;
   }
 }
 

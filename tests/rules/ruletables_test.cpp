@@ -239,14 +239,11 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
     for (int pass = 1; pass <= 3; ++pass) {
       for (const PatternRule* r = SentenceRules(pass); r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
-        const bool anywhere = MayMatchAmong(*r, PresentWords(s.words.data(), n));
         for (short j = 0; j < n; ++j) {
           const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), j, n, r->pattern);
-          // The compiled pattern gives the same result, and the start tests
-          // never pass over a match.
+          // The compiled pattern gives the same result.
           ASSERT_EQ(e, MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r)) << r->pattern;
           if (e == 0) continue;
-          ASSERT_TRUE(anywhere && RuleMayStartAt(*r, s.words.data(), j, n)) << r->pattern;
           ++matches;
           ASSERT_GE(e, j) << r->pattern;
           ASSERT_LT(e, n) << r->pattern;
@@ -261,8 +258,9 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
   EXPECT_GT(matches, 0u);
 }
 
-// The start positions read for a rule never pass over a match, and the
-// table's index never leaves out a rule that finds one, for every rule of
+// The start matrix never passes over a match, never leaves out a rule that
+// has a start, and a match from its starts may skip the proven steps, for
+// every rule of
 // the sentence, tag and feature tables, on arrays short and long
 // (more than 64 entries), with lemmas and segment main words.
 TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
@@ -297,42 +295,78 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     s.Finish();
     ArrayHooks hooks(s.words.data());
     const short n = static_cast<short>(s.recs.size());
-    WordPositions positions;
-    positions.Read(s.words.data(), n);
-    ASSERT_TRUE(positions.Valid());
-    PositionSet starts;
     for (const PatternRule* table : tables) {
-      ASSERT_NE(nullptr, IndexOf(table));
-      RuleScan scan(table);
-      scan.Read(s.words.data(), n, table);
+      ASSERT_NE(nullptr, StartsOf(table));
+      StartMatrix matrix(table, s.words.data(), &n);
       for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
-        const bool any = positions.Starts(*r->program, &starts);
-        // The table's index leaves out no rule that finds a start.
+        const bool any = matrix.NextStart(r, 0) >= 0;
+        // A rule with a start is never passed over.
         if (any) {
-          ASSERT_EQ(r, scan.Next(r)) << r->pattern;
+          ASSERT_EQ(r, matrix.NextRule(r)) << r->pattern;
         }
         for (short j = 0; j < n; ++j) {
-          if (MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r) == 0) continue;
+          const short e = MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r);
+          const bool start = matrix.NextStart(r, j) == j;
+          // From a start the matrix gives, the match that skips the proven
+          // steps is the whole match.
+          if (start) {
+            ASSERT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), j, n, *r->program, nullptr, true))
+                << r->pattern << " at " << j << " of " << n;
+          }
+          if (e == 0) continue;
           ++matches;
-          ASSERT_TRUE(any && starts.Next(j) == j) << r->pattern << " at " << j << " of " << n;
+          ASSERT_TRUE(start) << r->pattern << " at " << j << " of " << n;
+        }
+      }
+      // Read again after the words change as the passes change them (tags,
+      // texts, words deleted or put in, a null entry), the matrix gives
+      // what a matrix reading the array for the first time gives, for the
+      // rules the pass is at (it goes through them in order).
+      std::vector<in_word*> words(s.words);
+      words.reserve(static_cast<std::size_t>(n) * 2 + 8);  // the array stays where it is
+      short m = n;
+      int rules = 0;
+      while (table[rules].pattern != nullptr) ++rules;
+      StartMatrix again(table, words.data(), &m);
+      again.NextStart(table, 0);
+      for (int change = 0; change < 6; ++change) {
+        const int at = static_cast<int>(next(static_cast<std::uint32_t>(m)));
+        switch (next(6)) {
+          case 0:
+          case 1:
+            words[at]->type = static_cast<unsigned char>(alphabet[next(static_cast<std::uint32_t>(alphabet.size()))]);
+            break;
+          case 2:
+            WordFieldCopy(words[at]->text, texts[next(static_cast<std::uint32_t>(texts.size()))].c_str());
+            break;
+          case 3:
+            if (m > 2) {
+              words.erase(words.begin() + at);
+              --m;
+            }
+            break;
+          case 4:
+            words.insert(words.begin() + at, s.recs[next(static_cast<std::uint32_t>(s.recs.size()))].get());
+            ++m;
+            break;
+          default:
+            if (next(4) == 0) words[at] = nullptr;
+            break;
+        }
+        again.Changed();
+        StartMatrix first(table, words.data(), &m);
+        for (const PatternRule* r = table + rules * change / 6; r < table + rules * (change + 1) / 6; ++r) {
+          ASSERT_EQ(first.NextRule(r) == r, again.NextRule(r) == r) << r->pattern;
+          for (int j = 0; j < m; ++j) ASSERT_EQ(first.NextStart(r, j), again.NextStart(r, j)) << r->pattern;
+        }
+        for (int k = 0; k < m; ++k) {
+          if (words[k] == nullptr) words[k] = s.recs[0].get();
         }
       }
     }
   }
   EXPECT_GT(matches, 0u);
-
-  // An array with a null entry before its count has no positions (the
-  // passes then test each start), but what its first words offer is read.
-  Sentence s;
-  for (char tag : {'*', 'N', 'V', 'A', '*'}) s.Add(tag, "w");
-  s.Finish();
-  s.words[2] = nullptr;
-  WordPositions positions;
-  positions.Read(s.words.data(), 5);
-  EXPECT_FALSE(positions.Valid());
-  EXPECT_TRUE(positions.Present().types.Has('N'));
-  EXPECT_FALSE(positions.Present().types.Has('A'));
 }
 
 TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
