@@ -310,6 +310,12 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
 
   if (x != 'W' && x != 'w') {
     // A. The words become one record.
+    // A combination reached through a past or participle of its first word
+    // ("relied on", "went out" for "rely on", "go out"), whose information
+    // begins with that form as written (its variant F), is written as the
+    // source has it where its tag has no reading of its own, as the form
+    // is alone: the words as written come first, as its variant F.
+    const bool pastHead = mode != 0 && w->tran != nullptr && w->tran[0] == 'F';
     if (x == 'b') w->feat_c = 0;
     if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
     w->prevtag = w->etype = x;
@@ -330,6 +336,15 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     }
     w->next = s;
     if (s == nullptr && que != nullptr) que->tail = w;
+    if (pastHead && w->tranbuf[0] != '\0' && !translit) {
+      std::string written(w->text);
+      stroemlwr(written.data());
+      std::string info = "F" + written + w->tranbuf;
+      if (info.size() < sizeof w->tranbuf) {
+        WordFieldCopy(w->tranbuf, info.c_str());
+        w->tran = w->tranbuf;
+      }
+    }
     if (pass == 0 && translit) {
       XLiterate(info, w->tranbuf, sizeof w->tranbuf, w->text);
       w->tran = w->tranbuf;

@@ -75,6 +75,12 @@ unsigned char FormClass(unsigned char etype) {
   return verb ? 'V' : etype;
 }
 
+unsigned char WrittenFormClass(const in_word* w) {
+  const bool found = w->variants != nullptr && w->variant < kVariantSlots && (w->varflags & 1) == 0;
+  const unsigned char code = found && w->variants[w->variant].used ? w->variants[w->variant].code : 0;
+  return FormClass(code != 0 ? code : w->etype);
+}
+
 bool IsTranslatedWord(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return false;
   if (!(w->status > 1 || w->mark == '=')) return false;
@@ -564,7 +570,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
       break;
   }
 
-  unsigned char et = FormClass(r->etype);
+  unsigned char et = WrittenFormClass(r);
 
   // Grammar codes inside the translation.  The code is grammar, not text:
   // it is taken out of the translation once it is decoded.

@@ -302,7 +302,7 @@ void CEnGener::GenerateWord(in_word* w) {
   // entry is a verb form ("looked forward", 'E'; "carrying on", 'g') keeps
   // its particle too.
   std::string kept;
-  const unsigned char et = FormClass(w->etype);
+  const unsigned char et = WrittenFormClass(w);
   const bool verb = et == 'V' || w->etype == 'g';
   const std::size_t blank = t.find(' ');
   if (blank != std::string::npos) {

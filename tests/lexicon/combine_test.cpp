@@ -57,6 +57,31 @@ TEST(CombineMerged, CombinationInTheNextDictionary) {
   EXPECT_EQ(Tran(h.Words()[0]), Ru("unosit"));
 }
 
+// Entries as the shipped English dictionary has them: a combination reached
+// through a past or participle of its first word keeps that form as
+// written, as its first variant F; any other form of the word reaches the
+// combination's own information.
+TEST(CombineMerged, ReachedThroughAPastKeepsTheWordsAsWritten) {
+  Harness<> h({"go*V[]Vgo\ngo out*V[]Vgo out\nrelied*E[]FreliedVrely\\rely\\\nrelies*v[]Vrely\\rely\\\n"
+               "rely*V[]Vrely\nrely on*V[]Vrely on\nwent*h FwentVgo\\go\\\n"});
+  struct Case {
+    std::vector<std::string> words;
+    const char* texts;
+    const char* tran;
+  } cases[] = {
+      {{"relied", "on", "it"}, "relied on|it", "Frelied onVrely on"},
+      {{"Went", "out", "."}, "Went out|.", "Fwent outVgo out"},
+      {{"rely", "on", "it"}, "rely on|it", "Vrely on"},
+      {{"relies", "on", "it"}, "relies on|it", "Vrely on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts);
+    h.Find(c.words);
+    ASSERT_EQ(h.Texts(), c.texts);
+    EXPECT_EQ(Tran(h.Words()[0]), c.tran);
+  }
+}
+
 TEST(CombineMerged, LengthAndTextStayInBounds) {
   Harness<> h;
   h.Sentence({"in", "front", "of"});

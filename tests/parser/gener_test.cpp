@@ -402,10 +402,11 @@ struct FormDictionary {
 // A verb (third person, grammar codes read as the finder leaves them) with
 // the translation and tense, its translation chosen with the form
 // dictionary.  The caller gives the dictionary system back before s ends.
-in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense) {
+in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense,
+                   unsigned char etype = 'V') {
   s.dicsys = forms.sys;
   in_word* w = s.Word('V', tran);
-  w->etype = 'V';
+  w->etype = etype;
   w->tense = tense;
   w->person = 3;
   w->code_no = 0;
@@ -445,23 +446,30 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
 // The past of a phrasal verb, from the information text of the analysis
 // dictionary to the generated form, with form entries as the shipped
 // "baseen.dig" has them: the verb takes its irregular past, the particle
-// follows it unchanged.
+// follows it unchanged.  The verb reading chosen decides, whatever the
+// entry's code ("close up" is first an adverb), and a combination reached
+// through a past ("went out") is inflected from its verb reading.
 TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
-  FormDictionary forms("give*V[i]gave2given\ngo*V[i]went2gone\n");
+  FormDictionary forms("bring*V[i]brought2brought\ngive*V[i]gave2given\ngo*V[i]went2gone\n");
   const struct {
     const char* tran;
     unsigned char tense;
     const char* generated;
+    unsigned char etype = 'V';
   } cases[] = {
       {"Vgive up", 1, "gave up"},
       {"Vgo home", 1, "went home"},
       {"Vgive up", 0, "gives up"},
       {"Vturn up", 1, "turned up"},  // no form entry: the regular past
+      {"Dclose upVclose up", 1, "closed up", 'D'},
+      {"Dbring outVbring out", 1, "brought out", 'D'},
+      {"Fwent outVgo out", 1, "went out"},
+      {"Fwent outVgo out", 0, "goes out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tran);
     Sentence s;
-    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense, c.etype);
     CEnGener g;
     g.GenerateWord(w);
     EXPECT_STREQ(w->tran, c.generated);
