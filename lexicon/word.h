@@ -249,7 +249,8 @@ bool CaseLikeSource(char* text, const char* src);
 // is called for each record about to be freed, in chain order; Place after
 // a run of deleted records, with the record that follows them (null at the
 // end) and the one before them: the words go before the next word, or
-// after the word before them when no word follows.  Only words the
+// after the word before them when no word follows or when the first of
+// them is written without a blank before it (a split-off "'s").  Only words the
 // tokenizer counted and that no other word writes are kept; words a rule
 // added leave no trace.
 class DeletedWords {
@@ -261,7 +262,14 @@ class DeletedWords {
 
  private:
   std::string pending_;
+  bool clings_ = false;  // the first pending word has no blank before it
 };
+
+// A contracted negation stands for two words; the contraction rules cut
+// its translation to the verb ("did" of "didn't", "will" of "won't") and
+// write its "not" as a word of its own.  The verb of a record whose source
+// text src is one, in the source's case; src itself for any other word.
+std::string WithoutNegation(const in_word* word, const char* src);
 
 // The deleted words kept before the record that the generated text writes:
 // its `keptwords`, unless what the record writes first (its pretext, else
