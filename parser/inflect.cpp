@@ -106,7 +106,16 @@ class BaseFormAfterAuxiliary {
  public:
   void See(in_word* w) {
     const char* kept = KeptWordsToWrite(w, w->status < 2 ? w->text : w->tran);
-    if (*kept != '\0' && IsAuxiliary(LastWord(kept).c_str())) waiting_ = true;
+    if (*kept != '\0') {
+      const std::string last = LastWord(kept);
+      if (IsAuxiliary(last.c_str())) {
+        waiting_ = true;
+      } else if (plat::StrICmp(last.c_str(), "have") == 0 || plat::StrICmp(last.c_str(), "be") == 0) {
+        // A deleted "have" or "be" took the base form ("will have
+        // finished", "must be told"): the verb after it keeps its form.
+        waiting_ = false;
+      }
+    }
     if (waiting_) {
       if (w->kind == 'W' && w->type == 'V' && !object_) {
         w->basemark = 1;
@@ -128,10 +137,12 @@ class BaseFormAfterAuxiliary {
       infinitive_ = false;
       return;
     }
-    // "do" after "to" or a modal is the verb itself ("to do anything").
+    // "do" after "to" or a modal is the verb itself ("to do anything").  A
+    // contracted negation is read as its verb ("doesn't": "does").
     const bool after = infinitive_;
-    infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(w->text) && !IsDo(w->text));
-    if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(w->text) && !(after && IsDo(w->text))) {
+    const std::string verb = WithoutNegation(w, w->text);
+    infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(verb.c_str()) && !IsDo(verb.c_str()));
+    if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(verb.c_str()) && !(after && IsDo(verb.c_str()))) {
       waiting_ = true;
     } else if (w->type == 'V' && IsCausative(w->text)) {
       // Its object comes first: the verb right after it is no infinitive

@@ -549,7 +549,7 @@ TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
 // "do" after "to" is the verb itself, and a relative word ends the search.
 TEST(Inflect, BaseFormAfterAModalOrDo) {
   struct Case {
-    const char* words;  // text/tag pairs; "+kept" puts kept words on the word
+    const char* words;  // text/tag pairs; "+kept" puts kept words on the word, "=tran" a translation
     const char* expected;
   } cases[] = {
       {"How/Q could/U he/R answer/V it/M", "answer"},
@@ -561,6 +561,15 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
       {"did/V the/T man/N who/S run/V", "runs"},   // a relative clause ends it
       {"could/U ,/, he/R answer/V", "answers"},        // so does a mark
       {"he/R answer/V", "answers"},
+      // A contracted negation is its verb ("=" gives the translation).
+      {"Why/Q doesn't=does/x she/R answer/V", "answer"},
+      {"Can't=can/U he/R see/V", "see"},
+      {"he/R won't=will/x not/K go/V", "go"},
+      // A deleted "have" or "be" took the base form: the verb keeps the
+      // form the analysis gave it.
+      {"he/R will/x finish/V+have", "finishes"},
+      {"you/R must/U tell/V+be", "tells"},
+      {"he/R keep/V+will", "keep"},  // a deleted modal still asks for it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -578,9 +587,14 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
         item.resize(k);
       }
       const std::size_t slash = item.find('/');
-      const std::string text = item.substr(0, slash);
+      std::string text = item.substr(0, slash);
+      std::string tran = text;
+      if (const std::size_t eq = text.find('='); eq != std::string::npos) {
+        tran = text.substr(eq + 1);
+        text.resize(eq);
+      }
       const unsigned char tag = static_cast<unsigned char>(item[slash + 1]);
-      last = s.Add(tag == ',' ? 'D' : 'W', tag, 3, text.c_str());
+      last = s.Add(tag == ',' ? 'D' : 'W', tag, 3, tran.c_str());
       WordFieldCopy(last->text, text.c_str());
       WordFieldCopy(last->keptwords, kept.c_str());
       last->number = 0;
