@@ -356,7 +356,10 @@ void CEnGener::GenerateWord(in_word* w) {
       break;
 
     case 'E': case 'e': case 'h':
-      if (text && !IsSourceCapital(w) && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
+      // A capital in the source says nothing of the word's form here (the
+      // first word of a sentence, a title: "Encouraged by"); a name has no
+      // verb reading and gets no ending (above).
+      if (text && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
         if (!FormAfter(t, '2', true)) {
           CutAtDigit(t);
           if (t == "be") {

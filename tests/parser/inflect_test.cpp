@@ -247,16 +247,6 @@ TEST(Inflect, TextsAroundNounsAndParticiples) {
   EXPECT_STREQ(w->pretext, "having ");
   free_wrd(w);
   std::free(w);
-
-  // A participle whose source word is capitalised keeps its text.
-  w = NewRecord('W', 'E', "Gehen");
-  w->status = 4;
-  w->prevtag = 'V';
-  WordFieldCopy(w->tranbuf, "walk");
-  g.GenerateWord(w);
-  EXPECT_STREQ(w->tran, "walk");
-  free_wrd(w);
-  std::free(w);
 }
 
 TEST(Inflect, ComparativesAndVerbAfterNoun) {
@@ -421,6 +411,37 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
     CEnGener g;
     g.GenerateWord(w);
     EXPECT_STREQ(w->tran, c.expected) << c.tran;
+    std::free(w);
+  }
+}
+
+// A participle is formed whatever the case of the source word (the first
+// word of a sentence, a title): an English capital does not make a noun.  A
+// name, which has no verb reading, keeps its text.
+TEST(Inflect, ParticipleOfACapitalisedWord) {
+  struct Case {
+    const char* text;
+    const char* tran;
+    unsigned char etype;
+    unsigned char varflags;
+    const char* expected;
+  } cases[] = {
+      {"Encouraged", "encourage", 'E', 0, "encouraged"},
+      {"Blessed", "bless", 'E', 0, "blessed"},
+      {"encouraged", "encourage", 'E', 0, "encouraged"},
+      {"Walked", "walk", 'V', 0, "walked"},
+      {"Jennings", "jennings", 'N', 1, "jennings"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'E', c.text);
+    w->prevtag = 'E';
+    w->status = 4;
+    w->etype = c.etype;
+    w->varflags = c.varflags;
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
     std::free(w);
   }
 }
