@@ -80,6 +80,23 @@ class KeyWords {
 
 bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
 
+// Whether a reading of an information text writes `word` as it stands (the
+// text of a variant is the word itself); the first variant may lack its
+// code letter.
+bool WritesTheWord(const char* info, const std::string& word) {
+  auto isCode = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
+  const char* p = info;
+  if (p == nullptr) return false;
+  if (isCode(U(*p))) ++p;
+  for (;;) {
+    const char* begin = p;
+    while (*p != '\0' && *p != '\\' && *p != '#' && !isCode(U(*p))) ++p;
+    if (word.compare(0, std::string::npos, begin, static_cast<std::size_t>(p - begin)) == 0) return true;
+    if (!isCode(U(*p))) return false;
+    ++p;
+  }
+}
+
 }  // namespace
 
 // ---- Models -------------------------------------------------------------------
@@ -310,12 +327,17 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
 
   if (x != 'W' && x != 'w') {
     // A. The words become one record.
-    // A combination reached through a past or participle of its first word
-    // ("relied on", "went out" for "rely on", "go out"), whose information
-    // begins with that form as written (its variant F), is written as the
-    // source has it where its tag has no reading of its own, as the form
-    // is alone: the words as written come first, as its variant F.
-    const bool pastHead = mode != 0 && w->tran != nullptr && w->tran[0] == 'F';
+    // A combination reached through an inflected form of its first word
+    // ("relied on", "went out", "going on" for "rely on", "go out", "go
+    // on") is written as the source has it where its tag has no reading of
+    // its own, as the form is alone, when the form has a reading that
+    // writes it as it stands (a past's F, an -ing form's N): the words as
+    // written come first, as the variant F, the reading the generator
+    // leaves as it is.  Only F: a noun or adjective reading would be read
+    // by the rules and the concepts too.
+    std::string written = w->text;
+    stroemlwr(written.data());
+    const bool asWritten = mode != 0 && WritesTheWord(w->tran, written);
     if (x == 'b') w->feat_c = 0;
     if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
     w->prevtag = w->etype = x;
@@ -336,10 +358,14 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     }
     w->next = s;
     if (s == nullptr && que != nullptr) que->tail = w;
-    if (pastHead && w->tranbuf[0] != '\0' && !translit) {
-      std::string written(w->text);
+    if (asWritten && w->tranbuf[0] != '\0' && !translit) {
+      written = w->text;
       stroemlwr(written.data());
-      std::string info = "F" + written + w->tranbuf;
+      // A first variant without its code letter is the reading of the
+      // entry's code: it gets the letter, so that it stays a variant of
+      // its own.
+      const bool lettered = (w->tranbuf[0] >= 'A' && w->tranbuf[0] <= 'Z') || w->tranbuf[0] == '#';
+      const std::string info = "F" + written + (lettered ? "" : std::string(1, static_cast<char>(x))) + w->tranbuf;
       if (info.size() < sizeof w->tranbuf) {
         WordFieldCopy(w->tranbuf, info.c_str());
         w->tran = w->tranbuf;

@@ -58,11 +58,15 @@ TEST(CombineMerged, CombinationInTheNextDictionary) {
 }
 
 // Entries as the shipped English dictionary has them: a combination reached
-// through a past or participle of its first word keeps that form as
-// written, as its first variant F; any other form of the word reaches the
-// combination's own information.
-TEST(CombineMerged, ReachedThroughAPastKeepsTheWordsAsWritten) {
-  Harness<> h({"go*V[]Vgo\ngo out*V[]Vgo out\nrelied*E[]FreliedVrely\\rely\\\nrelies*v[]Vrely\\rely\\\n"
+// through an inflected form of its first word that has a reading writing
+// it as it stands (a past's F, an -ing form's N, a plural) keeps the words
+// as written, as its first variant F; a form without one ("relies") and
+// the base form reach the combination's own information.  A first variant
+// without its code letter gets the entry's.
+TEST(CombineMerged, ReachedThroughAnInflectedFormKeepsTheWordsAsWritten) {
+  Harness<> h({"go*V[]Vgo\ngo on*V[]Vgo on\ngo out*V[]Vgo out\ngoing*g[]VgoAgoingNgoing\\go\\\n"
+               "long*A[]long\nlong time*N[T]long time\nlonger*d[]AlongerDlonger\\long\\\n"
+               "relied*E[]FreliedVrely\\rely\\\nrelies*v[]Vrely\\rely\\\n"
                "rely*V[]Vrely\nrely on*V[]Vrely on\nwent*h FwentVgo\\go\\\n"});
   struct Case {
     std::vector<std::string> words;
@@ -73,12 +77,15 @@ TEST(CombineMerged, ReachedThroughAPastKeepsTheWordsAsWritten) {
       {{"Went", "out", "."}, "Went out|.", "Fwent outVgo out"},
       {{"rely", "on", "it"}, "rely on|it", "Vrely on"},
       {{"relies", "on", "it"}, "relies on|it", "Vrely on"},
+      {{"going", "on", "."}, "going on|.", "Fgoing onVgo on"},
+      {{"a", "longer", "time"}, "a|longer time", "Flonger timeNlong time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts);
     h.Find(c.words);
     ASSERT_EQ(h.Texts(), c.texts);
-    EXPECT_EQ(Tran(h.Words()[0]), c.tran);
+    in_word* w = h.Words()[0]->mark == 'w' ? h.Words()[0] : h.Words()[1];
+    EXPECT_EQ(Tran(w), c.tran);
   }
 }
 
