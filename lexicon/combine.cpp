@@ -80,20 +80,20 @@ class KeyWords {
 
 bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
 
-// Whether a reading of an information text writes `word` as it stands (the
-// text of a variant is the word itself); the first variant may lack its
-// code letter.
-bool WritesTheWord(const char* info, const std::string& word) {
+// The code letter of the first reading of an information text that writes
+// `word` as it stands (the text of the variant is the word itself), or 0;
+// a first variant without its code letter is read as `code`'s.
+char ReadingWritingTheWord(const char* info, const std::string& word, char code) {
   auto isCode = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
   const char* p = info;
-  if (p == nullptr) return false;
-  if (isCode(U(*p))) ++p;
+  if (p == nullptr) return 0;
+  if (isCode(U(*p))) code = *p++;
   for (;;) {
     const char* begin = p;
     while (*p != '\0' && *p != '\\' && *p != '#' && !isCode(U(*p))) ++p;
-    if (word.compare(0, std::string::npos, begin, static_cast<std::size_t>(p - begin)) == 0) return true;
-    if (!isCode(U(*p))) return false;
-    ++p;
+    if (word.compare(0, std::string::npos, begin, static_cast<std::size_t>(p - begin)) == 0) return code;
+    if (!isCode(U(*p))) return 0;
+    code = *p++;
   }
 }
 
@@ -331,13 +331,13 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     // ("relied on", "went out", "going on" for "rely on", "go out", "go
     // on") is written as the source has it where its tag has no reading of
     // its own, as the form is alone, when the form has a reading that
-    // writes it as it stands (a past's F, an -ing form's N): the words as
-    // written come first, as the variant F, the reading the generator
-    // leaves as it is.  Only F: a noun or adjective reading would be read
-    // by the rules and the concepts too.
+    // writes it as it stands (a past's F, an -ing form's N).  Only a mark
+    // says so: a reading added to the information would be read by the
+    // rules and the concept table too.
     std::string written = w->text;
     stroemlwr(written.data());
-    const bool asWritten = mode != 0 && WritesTheWord(w->tran, written);
+    const char asWritten =
+        mode != 0 ? ReadingWritingTheWord(w->tran, written, static_cast<char>(w->prevtag)) : 0;
     if (x == 'b') w->feat_c = 0;
     if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
     w->prevtag = w->etype = x;
@@ -358,19 +358,7 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     }
     w->next = s;
     if (s == nullptr && que != nullptr) que->tail = w;
-    if (asWritten && w->tranbuf[0] != '\0' && !translit) {
-      written = w->text;
-      stroemlwr(written.data());
-      // A first variant without its code letter is the reading of the
-      // entry's code: it gets the letter, so that it stays a variant of
-      // its own.
-      const bool lettered = (w->tranbuf[0] >= 'A' && w->tranbuf[0] <= 'Z') || w->tranbuf[0] == '#';
-      const std::string info = "F" + written + (lettered ? "" : std::string(1, static_cast<char>(x))) + w->tranbuf;
-      if (info.size() < sizeof w->tranbuf) {
-        WordFieldCopy(w->tranbuf, info.c_str());
-        w->tran = w->tranbuf;
-      }
-    }
+    w->writtenmark = w->tranbuf[0] != '\0' && !translit ? static_cast<unsigned char>(asWritten) : 0;
     if (pass == 0 && translit) {
       XLiterate(info, w->tranbuf, sizeof w->tranbuf, w->text);
       w->tran = w->tranbuf;

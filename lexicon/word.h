@@ -142,7 +142,13 @@ struct in_word : QUE {
   // "did not stipulate"), or after "let"/"make"/"help" and its object:
   // the generator writes it in its base form.
   unsigned char basemark;
-  unsigned char reserved_feats[12];
+  // A combination reached through an inflected form of its first word
+  // that has a reading writing it as it stands ("relied on", "going on"):
+  // the code letter of that reading (F for a past or participle), else 0.
+  // The generator writes the source's words where the tag has no reading
+  // of its own, as it writes the form alone, and a past for a past.
+  unsigned char writtenmark;
+  unsigned char reserved_feats[11];
   unsigned char feat_c;    // case code
   unsigned char feat_g;
   unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"

@@ -194,7 +194,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   if (k == 'G' || k == 'F') {
     if (char* at = std::strchr(w->tran, static_cast<char>(k))) {
       w->tran = at;
-    } else {
+    } else if (k == 'G' || w->writtenmark == 0) {
       k = 'V';
     }
   } else if (k == 'E' || k == 'e' || (k == 'A' && w->prevtag == 'F')) {
@@ -262,6 +262,22 @@ short CEnGener::SplitVariants(in_word* w, short) {
     p = end;
     ++n;
   }
+  // A combination reached through an inflected form has the source's
+  // words as its variant F.
+  int sourceWords = -1;
+  if (w->writtenmark != 0 && n < kMaxVariants) {
+    sourceWords = n;
+    std::string written = w->text;
+    stroemlwr(written.data());
+    VariantEntry& v = w->variants[n];
+    std::free(v.text);
+    v = VariantEntry{};
+    v.code = 'F';
+    v.text = VariantText(written.data(), written.data() + written.size());
+    v.used = v.text != nullptr ? 1 : 0;
+    if (v.used == 0) sourceWords = -1;
+    ++n;
+  }
   // Entries left from an earlier split of the same record hold nothing now.
   for (int i = n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
@@ -269,7 +285,9 @@ short CEnGener::SplitVariants(in_word* w, short) {
     v = VariantEntry{};
   }
 
-  // The variant of the code, else the first one, which takes the code.
+  // The variant of the code, else the source's words of a combination
+  // (as a past or participle alone gives itself, its first variant F),
+  // else the first one; it takes the code.
   int chosen = -1;
   for (int i = 0; i < kMaxVariants; ++i) {
     if (w->variants[i].used && w->variants[i].code == k) {
@@ -279,8 +297,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   }
   const bool notfound = chosen < 0;
   if (notfound) {
-    chosen = 0;
-    w->variants[0].code = k;
+    chosen = sourceWords >= 0 ? sourceWords : 0;
+    w->variants[chosen].code = k;
   }
   VariantEntry& v = w->variants[chosen];
   w->variant = static_cast<unsigned char>(chosen);

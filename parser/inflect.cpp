@@ -96,6 +96,14 @@ const char* NextWrittenWord(const in_word* w) {
   return "";
 }
 
+// The last of the words of a text.
+std::string LastWord(const char* words) {
+  std::string s = words;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  const std::size_t b = s.rfind(' ');
+  return b == std::string::npos ? s : s.substr(b + 1);
+}
+
 // A modal or an auxiliary "do" takes the base form of the verb after it,
 // across its subject, adverbs and "not" ("could he answer", "does Elinor
 // expect", "did not stipulate"); "let", "make" and "help" take it after
@@ -152,12 +160,6 @@ class BaseFormAfterAuxiliary {
   }
 
  private:
-  static std::string LastWord(const char* words) {
-    std::string s = words;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    const std::size_t b = s.rfind(' ');
-    return b == std::string::npos ? s : s.substr(b + 1);
-  }
   static bool OneOf(const char* text, const char* const* list) {
     for (; *list != nullptr; ++list) {
       if (plat::StrICmp(text, *list) == 0) return true;
@@ -436,6 +438,13 @@ void CEnGener::GenerateWord(in_word* w) {
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
       if (tag == 'V' && w->basemark != 0) {
         CutAtDigit(t);
+      } else if (tag == 'V' && w->writtenmark == 'F' && (w->tense == 1 || w->ruleform == 1)) {
+        // A combination reached through a past or participle, written as
+        // a past: the source's words are that form ("would have written
+        // in", not "wrote in").
+        t = w->text;
+        stroemlwr(t.data());
+        kept.clear();
       } else if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&

@@ -58,12 +58,11 @@ TEST(CombineMerged, CombinationInTheNextDictionary) {
 }
 
 // Entries as the shipped English dictionary has them: a combination reached
-// through an inflected form of its first word that has a reading writing
-// it as it stands (a past's F, an -ing form's N, a plural) keeps the words
-// as written, as its first variant F; a form without one ("relies") and
-// the base form reach the combination's own information.  A first variant
-// without its code letter gets the entry's.
-TEST(CombineMerged, ReachedThroughAnInflectedFormKeepsTheWordsAsWritten) {
+// through an inflected form of its first word that has a reading writing it
+// as it stands (a past's F, an -ing form's N, a comparative's A) is marked
+// with that reading's code, and its information stays the combination's; a
+// form without one ("relies") and the base form leave no mark.
+TEST(CombineMerged, ReachedThroughAnInflectedFormIsMarked) {
   Harness<> h({"go*V[]Vgo\ngo on*V[]Vgo on\ngo out*V[]Vgo out\ngoing*g[]VgoAgoingNgoing\\go\\\n"
                "long*A[]long\nlong time*N[T]long time\nlonger*d[]AlongerDlonger\\long\\\n"
                "relied*E[]FreliedVrely\\rely\\\nrelies*v[]Vrely\\rely\\\n"
@@ -72,13 +71,14 @@ TEST(CombineMerged, ReachedThroughAnInflectedFormKeepsTheWordsAsWritten) {
     std::vector<std::string> words;
     const char* texts;
     const char* tran;
+    unsigned char mark;
   } cases[] = {
-      {{"relied", "on", "it"}, "relied on|it", "Frelied onVrely on"},
-      {{"Went", "out", "."}, "Went out|.", "Fwent outVgo out"},
-      {{"rely", "on", "it"}, "rely on|it", "Vrely on"},
-      {{"relies", "on", "it"}, "relies on|it", "Vrely on"},
-      {{"going", "on", "."}, "going on|.", "Fgoing onVgo on"},
-      {{"a", "longer", "time"}, "a|longer time", "Flonger timeNlong time"},
+      {{"relied", "on", "it"}, "relied on|it", "Vrely on", 'F'},
+      {{"Went", "out", "."}, "Went out|.", "Vgo out", 'F'},
+      {{"going", "on", "."}, "going on|.", "Vgo on", 'A'},
+      {{"a", "longer", "time"}, "a|longer time", "long time", 'A'},
+      {{"rely", "on", "it"}, "rely on|it", "Vrely on", 0},
+      {{"relies", "on", "it"}, "relies on|it", "Vrely on", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts);
@@ -86,6 +86,7 @@ TEST(CombineMerged, ReachedThroughAnInflectedFormKeepsTheWordsAsWritten) {
     ASSERT_EQ(h.Texts(), c.texts);
     in_word* w = h.Words()[0]->mark == 'w' ? h.Words()[0] : h.Words()[1];
     EXPECT_EQ(Tran(w), c.tran);
+    EXPECT_EQ(w->writtenmark, c.mark);
   }
 }
 
