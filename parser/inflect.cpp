@@ -146,9 +146,11 @@ class BaseFormAfterAuxiliary {
       return;
     }
     // "do" after "to" or a modal is the verb itself ("to do anything").  A
-    // contracted negation is read as its verb ("doesn't": "does").
+    // contracted negation is read as its verb ("doesn't": "does"), a word
+    // split off a contraction by its translation ("will" of "we'll").
     const bool after = infinitive_;
-    const std::string verb = WithoutNegation(w, w->text);
+    const std::string verb = w->text[0] != '\0' ? WithoutNegation(w, w->text)
+                                                : std::string(w->tran != nullptr ? w->tran : "");
     infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(verb.c_str()) && !IsDo(verb.c_str()));
     if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(verb.c_str()) && !(after && IsDo(verb.c_str()))) {
       waiting_ = true;

@@ -586,6 +586,7 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
       {"Why/Q doesn't=does/x she/R answer/V", "answer"},
       {"Can't=can/U he/R see/V", "see"},
       {"he/R won't=will/x not/K go/V", "go"},
+      {"We/R =will/x cross/V", "cross"},  // split off "We'll": no text
       // A deleted "have" or "be" took the base form: the verb keeps the
       // form the analysis gave it.
       {"he/R will/x finish/V+have", "finishes"},
