@@ -188,6 +188,32 @@ class BaseFormAfterAuxiliary {
   bool infinitive_ = false;  // the word before was "to" or a modal
 };
 
+// Whether a text ends in "'s".
+bool EndsInApostropheS(const char* text) {
+  const std::size_t n = text != nullptr ? std::strlen(text) : 0;
+  return n >= 2 && text[n - 2] == '\'' && tooemlower(U(text[n - 1])) == 's';
+}
+
+// A possessive that no rule split off its word ("Miss Grey's guardian", the
+// word read as an adjective): its translation, the word without its "'s"
+// in every reading, is the source text less its "'s", no split-off "'s"
+// follows it or was kept after it, and its base form is the word without
+// "'s" (a contraction such as "it's" is an entry of its own).
+bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
+  const std::size_t n = std::strlen(w->text);
+  if (n < 3 || !EndsInApostropheS(w->text)) return false;
+  if (w->lemma == nullptr || EndsInApostropheS(w->lemma)) return false;
+  std::string t = tran;
+  CutAtDigit(t);
+  if (t.size() != n - 2) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (tooemlower(U(t[i])) != tooemlower(U(w->text[i]))) return false;
+  }
+  if (std::strncmp(w->keptafter, "'s", 2) == 0) return false;
+  const in_word* next = NextWord(w);
+  return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
+}
+
 // "be" (the verb of a phrase such as "be born") has forms of its own.
 const char* BePast(const in_word* w) { return w->number == 1 || w->person == 2 ? "were" : "was"; }
 
@@ -311,6 +337,7 @@ void CEnGener::GenerateWord(in_word* w) {
   if (w == nullptr) return;
   if (w->tran == nullptr) w->tran = w->tranbuf;
   std::string t(w->tran);
+  const bool possessive = PossessiveLeftWhole(w, t);
 
   // A phrase after the word is kept aside and inflected with nothing.  The
   // entry code is read as the form lookup reads it: a phrasal verb whose
@@ -517,6 +544,7 @@ void CEnGener::GenerateWord(in_word* w) {
 
   CutAtDigit(t);
   if ((verb || et == 'N') && !kept.empty()) t += kept;
+  if (possessive) t += "'s";
   WordFieldCopy(w->tranbuf, t.c_str());
   w->tran = w->tranbuf;
 }

@@ -2,7 +2,7 @@
 // a file of plain sentences with options WI and F, compared byte for byte
 // with what a reader expects.  The generated text gives every sentence back
 // as it was written (irregular pasts, plurals, the third person, a
-// possessive, also at the end of a clause, a name, a title and person nouns
+// possessive, also at the end of a clause or read as an adjective, a name, a title and person nouns
 // in their own case, an adverb that a rule moves, also before an unknown
 // name, phrasal verbs in the past, also those reached through the past or
 // -ing form of their verb, a combination reached through a comparative,

@@ -3,6 +3,7 @@
 #include "parser/inflect.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -443,6 +444,50 @@ TEST(Inflect, ParticipleOfACapitalisedWord) {
     g.GenerateWord(w);
     EXPECT_STREQ(w->tran, c.expected) << c.text;
     std::free(w);
+  }
+}
+
+// A possessive found through its "'s" (its base form the word without it)
+// that no rule split is written with its "'s"; a contraction (an entry of
+// its own: "it's", "let's"), a possessive whose "'s" was split off (it
+// follows, or was kept after the word) and a word without "'s" are not.
+TEST(Inflect, PossessiveThatNoRuleSplitKeepsItsApostropheS) {
+  struct Case {
+    const char* text;
+    const char* tran;
+    const char* lemma;
+    unsigned char tag;
+    const char* keptafter;
+    const char* next;  // the translation of the record after it, or null
+    const char* expected;
+  } cases[] = {
+      {"Grey's", "grey", "grey", 'A', "", nullptr, "grey's"},
+      {"children's", "children", "child", 'N', "", nullptr, "children's"},
+      {"it's", "it", "it's", 'R', "", nullptr, "it"},
+      {"Let's", "let", "let's", 'x', "", nullptr, "let"},
+      {"man's", "man", "man", 'N', "", "'s", "man"},
+      {"man's", "man", "man", 'N', "'s", nullptr, "man"},
+      {"boss", "boss", "boss", 'N', "", nullptr, "boss"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.tag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->keptafter, c.keptafter);
+    WordFieldCopy(w->tranbuf, c.tran);
+    in_word* next = c.next != nullptr ? NewRecord('W', 'X', "") : nullptr;
+    if (next != nullptr) {
+      WordFieldCopy(next->tranbuf, c.next);
+      w->next = next;
+    }
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected);
+    free_wrd(w);
+    std::free(w);
+    std::free(next);
   }
 }
 
