@@ -334,10 +334,12 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     // writes it as it stands (a past's F, an -ing form's N).  Only a mark
     // says so: a reading added to the information would be read by the
     // rules and the concept table too.
-    std::string written = w->text;
-    stroemlwr(written.data());
-    const char asWritten =
-        mode != 0 ? ReadingWritingTheWord(w->tran, written, static_cast<char>(w->prevtag)) : 0;
+    char asWritten = 0;
+    if (mode != 0) {
+      std::string written = w->text;
+      stroemlwr(written.data());
+      asWritten = ReadingWritingTheWord(w->tran, written, static_cast<char>(w->prevtag));
+    }
     if (x == 'b') w->feat_c = 0;
     if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
     w->prevtag = w->etype = x;

@@ -256,9 +256,9 @@ bool CaseLikeSource(char* text, const char* src);
 // a run of deleted records, with the record that follows them (null at the
 // end) and the one before them: the words go before the next word, or
 // after the word before them when no word follows or when the first of
-// them is written without a blank before it (a split-off "'s").  Only words the
-// tokenizer counted and that no other word writes are kept; words a rule
-// added leave no trace.
+// them is written without a blank before it (a split-off "'s").  Only
+// words the tokenizer counted and that no other word writes are kept;
+// words a rule added leave no trace.
 class DeletedWords {
  public:
   void Take(const in_word* deleted);
