@@ -265,7 +265,10 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         if (r->dlm == 0) text.AddWordBlank();
         text.Add(KeptWordsToWrite(r, src));
         if (r->pretext[0] != '\0') {
-          if (r->type == '#' && std::strchr(r->pretext, '-') != nullptr) {
+          // The pretext stands for the source's prefix, when there is one;
+          // without one it is only words put in front of this one (an
+          // adverb a rule moved: "Now Zorbel").
+          if ((r->type == '#' && std::strchr(r->pretext, '-') != nullptr) || r->prefix[0] == '\0') {
             text.Add(r->pretext, FieldLength(r->pretext, kWordPretextSize));
           } else {
             text.Add(r->prefix, FieldLength(r->prefix, kWordPrefixSize));

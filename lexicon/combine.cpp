@@ -80,6 +80,23 @@ class KeyWords {
 
 bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
 
+// The code letter of the first reading of an information text that writes
+// `word` as it stands (the text of the variant is the word itself), or 0;
+// a first variant without its code letter is read as `code`'s.
+char ReadingWritingTheWord(const char* info, const std::string& word, char code) {
+  auto isCode = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
+  const char* p = info;
+  if (p == nullptr) return 0;
+  if (isCode(U(*p))) code = *p++;
+  for (;;) {
+    const char* begin = p;
+    while (*p != '\0' && *p != '\\' && *p != '#' && !isCode(U(*p))) ++p;
+    if (word.compare(0, std::string::npos, begin, static_cast<std::size_t>(p - begin)) == 0) return code;
+    if (!isCode(U(*p))) return 0;
+    code = *p++;
+  }
+}
+
 }  // namespace
 
 // ---- Models -------------------------------------------------------------------
@@ -310,6 +327,19 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
 
   if (x != 'W' && x != 'w') {
     // A. The words become one record.
+    // A combination reached through an inflected form of its first word
+    // ("relied on", "went out", "going on" for "rely on", "go out", "go
+    // on") is written as the source has it where its tag has no reading of
+    // its own, as the form is alone, when the form has a reading that
+    // writes it as it stands (a past's F, an -ing form's N).  Only a mark
+    // says so: a reading added to the information would be read by the
+    // rules and the concept table too.
+    char asWritten = 0;
+    if (mode != 0) {
+      std::string written = w->text;
+      stroemlwr(written.data());
+      asWritten = ReadingWritingTheWord(w->tran, written, static_cast<char>(w->prevtag));
+    }
     if (x == 'b') w->feat_c = 0;
     if (mode == 1 && x == 'e' && (w->prevtag == 'V' || w->prevtag == 'G')) w->tense = 0;
     w->prevtag = w->etype = x;
@@ -330,6 +360,7 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     }
     w->next = s;
     if (s == nullptr && que != nullptr) que->tail = w;
+    w->writtenmark = w->tranbuf[0] != '\0' && !translit ? static_cast<unsigned char>(asWritten) : 0;
     if (pass == 0 && translit) {
       XLiterate(info, w->tranbuf, sizeof w->tranbuf, w->text);
       w->tran = w->tranbuf;

@@ -638,16 +638,19 @@ void er_set_egram(in_word* w, int type) {
     case '#': case 'N': case 'n': {
       const bool proper = GramBit(g, 4, 10);
       SetTextFirstCase(w, proper);
+      // A noun the dictionary codes as singular ("news") is not read as a
+      // plural for its final "s".
+      const bool singular = GramBit(g, 1, 6) || GramBit(g, 8, 31);
       if (proper) {
         w->number = 0;
       } else if (Ends(w, "is") || Ends(w, "us") || Ends(w, "ss")) {
         w->number = 0;
-      } else if (Ends(w, "s")) {
+      } else if (Ends(w, "s") && !singular) {
         w->number = 1;
       } else if (t == 'n' || GramBit(g, 1, 7) || GramBit(g, 9, 0)) {
         w->type = 'n';
         w->number = 1;
-      } else if (GramBit(g, 1, 6) || GramBit(g, 8, 31)) {
+      } else if (singular) {
         w->number = 0;
       }
       w->feat_g = static_cast<unsigned char>(GramField(g, 1, 0, 1));

@@ -299,12 +299,6 @@ const char* KeptWordsToWrite(const in_word* w, const char* written) {
   return w->keptwords;
 }
 
-namespace {
-
-// A contracted negation stands for two words; the contraction rules cut
-// its translation to the verb ("did" of "didn't", "will" of "won't") and
-// write its "not" as a word of its own.  A deleted one leaves that verb, in
-// the source's case.
 std::string WithoutNegation(const in_word* w, const char* src) {
   const std::size_t n = std::strlen(src);
   const bool negation = n >= 4 && tooemlower(static_cast<unsigned char>(src[n - 3])) == 'n' &&
@@ -316,21 +310,27 @@ std::string WithoutNegation(const in_word* w, const char* src) {
   return verb;
 }
 
-}  // namespace
-
 void DeletedWords::Take(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return;
   pending_.append(w->keptwords, strnlen(w->keptwords, kWordKeptSize));
   if (w->wordno != 0 && w->joinedmark == 0) {
     char src[kWordTextSize];
     SourceText(w, src);
-    if (src[0] != '\0') {
-      pending_ += WithoutNegation(w, src);
-      pending_ += ' ';
-    } else if (w->tran != nullptr && w->tran[0] != '\0') {
-      // A word split off a counted word ("had" of "we'd") has only its
-      // translation.
-      pending_ += w->tran;
+    const std::string word = src[0] != '\0' ? WithoutNegation(w, src)
+                             // A word split off a counted word ("had" of
+                             // "we'd") has only its translation.
+                             : w->tran != nullptr ? std::string(w->tran) : std::string();
+    if (!word.empty()) {
+      // A word written without a blank before it ("'s") clings to the word
+      // before it, kept or not.
+      if (w->dlm != 0) {
+        if (pending_.empty()) {
+          clings_ = true;
+        } else if (pending_.back() == ' ') {
+          pending_.pop_back();
+        }
+      }
+      pending_ += word;
       pending_ += ' ';
     }
   }
@@ -350,7 +350,14 @@ void DeletedWords::Drop(const in_word* deleted, in_word* next, in_word* pred) {
 
 void DeletedWords::Place(in_word* next, in_word* pred) {
   if (pending_.empty()) return;
-  if (next != nullptr && next->kind == 'W') {
+  const bool clings = clings_;
+  clings_ = false;
+  if (clings && pred != nullptr && pred->kind == 'W') {
+    // After the word before them, with no blank: "Charles" "'s".
+    std::string all = pred->keptafter;
+    all.append(pending_, 0, pending_.size() - 1);
+    if (all.size() < kWordKeptAfterSize) std::memcpy(pred->keptafter, all.c_str(), all.size() + 1);
+  } else if (next != nullptr && next->kind == 'W') {
     const std::string all = pending_ + next->keptwords;
     if (all.size() < kWordKeptSize) std::memcpy(next->keptwords, all.c_str(), all.size() + 1);
   } else if (pred != nullptr && pred->kind == 'W') {

@@ -142,7 +142,13 @@ struct in_word : QUE {
   // "did not stipulate"), or after "let"/"make"/"help" and its object:
   // the generator writes it in its base form.
   unsigned char basemark;
-  unsigned char reserved_feats[12];
+  // A combination reached through an inflected form of its first word
+  // that has a reading writing it as it stands ("relied on", "going on"):
+  // the code letter of that reading (F for a past or participle), else 0.
+  // The generator writes the source's words where the tag has no reading
+  // of its own, as it writes the form alone, and a past for a past.
+  unsigned char writtenmark;
+  unsigned char reserved_feats[11];
   unsigned char feat_c;    // case code
   unsigned char feat_g;
   unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
@@ -251,9 +257,10 @@ bool CaseLikeSource(char* text, const char* src);
 // is called for each record about to be freed, in chain order; Place after
 // a run of deleted records, with the record that follows them (null at the
 // end) and the one before them: the words go before the next word, or
-// after the word before them when no word follows.  Only words the
-// tokenizer counted and that no other word writes are kept; words a rule
-// added leave no trace.
+// after the word before them when no word follows or when the first of
+// them is written without a blank before it (a split-off "'s").  Only
+// words the tokenizer counted and that no other word writes are kept;
+// words a rule added leave no trace.
 class DeletedWords {
  public:
   void Take(const in_word* deleted);
@@ -263,7 +270,14 @@ class DeletedWords {
 
  private:
   std::string pending_;
+  bool clings_ = false;  // the first pending word has no blank before it
 };
+
+// A contracted negation stands for two words; the contraction rules cut
+// its translation to the verb ("did" of "didn't", "will" of "won't") and
+// write its "not" as a word of its own.  The verb of a record whose source
+// text src is one, in the source's case; src itself for any other word.
+std::string WithoutNegation(const in_word* word, const char* src);
 
 // The deleted words kept before the record that the generated text writes:
 // its `keptwords`, unless what the record writes first (its pretext, else

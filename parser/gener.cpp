@@ -75,6 +75,12 @@ unsigned char FormClass(unsigned char etype) {
   return verb ? 'V' : etype;
 }
 
+unsigned char WrittenFormClass(const in_word* w) {
+  const bool found = w->variants != nullptr && w->variant < kVariantSlots && (w->varflags & 1) == 0;
+  const unsigned char code = found && w->variants[w->variant].used ? w->variants[w->variant].code : 0;
+  return FormClass(code != 0 ? code : w->etype);
+}
+
 bool IsTranslatedWord(const in_word* w) {
   if (w == nullptr || w->kind != 'W') return false;
   if (!(w->status > 1 || w->mark == '=')) return false;
@@ -188,7 +194,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   if (k == 'G' || k == 'F') {
     if (char* at = std::strchr(w->tran, static_cast<char>(k))) {
       w->tran = at;
-    } else {
+    } else if (k == 'G' || w->writtenmark == 0) {
       k = 'V';
     }
   } else if (k == 'E' || k == 'e' || (k == 'A' && w->prevtag == 'F')) {
@@ -256,6 +262,22 @@ short CEnGener::SplitVariants(in_word* w, short) {
     p = end;
     ++n;
   }
+  // A combination reached through an inflected form has the source's
+  // words as its variant F.
+  int sourceWords = -1;
+  if (w->writtenmark != 0 && n < kMaxVariants) {
+    sourceWords = n;
+    std::string written = w->text;
+    stroemlwr(written.data());
+    VariantEntry& v = w->variants[n];
+    std::free(v.text);
+    v = VariantEntry{};
+    v.code = 'F';
+    v.text = VariantText(written.data(), written.data() + written.size());
+    v.used = v.text != nullptr ? 1 : 0;
+    if (v.used == 0) sourceWords = -1;
+    ++n;
+  }
   // Entries left from an earlier split of the same record hold nothing now.
   for (int i = n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
@@ -263,7 +285,9 @@ short CEnGener::SplitVariants(in_word* w, short) {
     v = VariantEntry{};
   }
 
-  // The variant of the code, else the first one, which takes the code.
+  // The variant of the code, else the source's words of a combination
+  // (as a past or participle alone gives itself, its first variant F),
+  // else the first one; it takes the code.
   int chosen = -1;
   for (int i = 0; i < kMaxVariants; ++i) {
     if (w->variants[i].used && w->variants[i].code == k) {
@@ -273,8 +297,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   }
   const bool notfound = chosen < 0;
   if (notfound) {
-    chosen = 0;
-    w->variants[0].code = k;
+    chosen = sourceWords >= 0 ? sourceWords : 0;
+    w->variants[chosen].code = k;
   }
   VariantEntry& v = w->variants[chosen];
   w->variant = static_cast<unsigned char>(chosen);
@@ -564,7 +588,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
       break;
   }
 
-  unsigned char et = FormClass(r->etype);
+  unsigned char et = WrittenFormClass(r);
 
   // Grammar codes inside the translation.  The code is grammar, not text:
   // it is taken out of the translation once it is decoded.

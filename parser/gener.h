@@ -39,6 +39,11 @@ bool IsTranslatedWord(const in_word* w);
 // are read as 'V'; any other code stands for itself.
 unsigned char FormClass(unsigned char etype);
 
+// The form class of the text a word writes: that of the variant chosen for
+// its tag when the word has one ("close up" read as a verb under an entry
+// coded as an adverb), else that of its entry code.
+unsigned char WrittenFormClass(const in_word* w);
+
 class CGener {
  public:
   // lang: the language code (at most 4 characters kept), or null for none.

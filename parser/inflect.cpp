@@ -96,6 +96,14 @@ const char* NextWrittenWord(const in_word* w) {
   return "";
 }
 
+// The last of the words of a text.
+std::string LastWord(const char* words) {
+  std::string s = words;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  const std::size_t b = s.rfind(' ');
+  return b == std::string::npos ? s : s.substr(b + 1);
+}
+
 // A modal or an auxiliary "do" takes the base form of the verb after it,
 // across its subject, adverbs and "not" ("could he answer", "does Elinor
 // expect", "did not stipulate"); "let", "make" and "help" take it after
@@ -106,7 +114,16 @@ class BaseFormAfterAuxiliary {
  public:
   void See(in_word* w) {
     const char* kept = KeptWordsToWrite(w, w->status < 2 ? w->text : w->tran);
-    if (*kept != '\0' && IsAuxiliary(LastWord(kept).c_str())) waiting_ = true;
+    if (*kept != '\0') {
+      const std::string last = LastWord(kept);
+      if (IsAuxiliary(last.c_str())) {
+        waiting_ = true;
+      } else if (plat::StrICmp(last.c_str(), "have") == 0 || plat::StrICmp(last.c_str(), "be") == 0) {
+        // A deleted "have" or "be" took the base form ("will have
+        // finished", "must be told"): the verb after it keeps its form.
+        waiting_ = false;
+      }
+    }
     if (waiting_) {
       if (w->kind == 'W' && w->type == 'V' && !object_) {
         w->basemark = 1;
@@ -128,10 +145,14 @@ class BaseFormAfterAuxiliary {
       infinitive_ = false;
       return;
     }
-    // "do" after "to" or a modal is the verb itself ("to do anything").
+    // "do" after "to" or a modal is the verb itself ("to do anything").  A
+    // contracted negation is read as its verb ("doesn't": "does"), a word
+    // split off a contraction by its translation ("will" of "we'll").
     const bool after = infinitive_;
-    infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(w->text) && !IsDo(w->text));
-    if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(w->text) && !(after && IsDo(w->text))) {
+    const std::string verb = w->text[0] != '\0' ? WithoutNegation(w, w->text)
+                                                : std::string(w->tran != nullptr ? w->tran : "");
+    infinitive_ = plat::StrICmp(w->text, "to") == 0 || (IsAuxiliary(verb.c_str()) && !IsDo(verb.c_str()));
+    if (std::strchr("UxXVY", w->type) != nullptr && IsAuxiliary(verb.c_str()) && !(after && IsDo(verb.c_str()))) {
       waiting_ = true;
     } else if (w->type == 'V' && IsCausative(w->text)) {
       // Its object comes first: the verb right after it is no infinitive
@@ -141,12 +162,6 @@ class BaseFormAfterAuxiliary {
   }
 
  private:
-  static std::string LastWord(const char* words) {
-    std::string s = words;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    const std::size_t b = s.rfind(' ');
-    return b == std::string::npos ? s : s.substr(b + 1);
-  }
   static bool OneOf(const char* text, const char* const* list) {
     for (; *list != nullptr; ++list) {
       if (plat::StrICmp(text, *list) == 0) return true;
@@ -172,6 +187,32 @@ class BaseFormAfterAuxiliary {
   bool object_ = false;
   bool infinitive_ = false;  // the word before was "to" or a modal
 };
+
+// Whether a text ends in "'s".
+bool EndsInApostropheS(const char* text) {
+  const std::size_t n = text != nullptr ? std::strlen(text) : 0;
+  return n >= 2 && text[n - 2] == '\'' && tooemlower(U(text[n - 1])) == 's';
+}
+
+// A possessive that no rule split off its word ("Miss Grey's guardian", the
+// word read as an adjective): its translation, the word without its "'s"
+// in every reading, is the source text less its "'s", no split-off "'s"
+// follows it or was kept after it, and its base form is the word without
+// "'s" (a contraction such as "it's" is an entry of its own).
+bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
+  const std::size_t n = std::strlen(w->text);
+  if (n < 3 || !EndsInApostropheS(w->text)) return false;
+  if (w->lemma == nullptr || EndsInApostropheS(w->lemma)) return false;
+  std::string t = tran;
+  CutAtDigit(t);
+  if (t.size() != n - 2) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (tooemlower(U(t[i])) != tooemlower(U(w->text[i]))) return false;
+  }
+  if (std::strncmp(w->keptafter, "'s", 2) == 0) return false;
+  const in_word* next = NextWord(w);
+  return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
+}
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
 const char* BePast(const in_word* w) { return w->number == 1 || w->person == 2 ? "were" : "was"; }
@@ -296,13 +337,14 @@ void CEnGener::GenerateWord(in_word* w) {
   if (w == nullptr) return;
   if (w->tran == nullptr) w->tran = w->tranbuf;
   std::string t(w->tran);
+  const bool possessive = PossessiveLeftWhole(w, t);
 
   // A phrase after the word is kept aside and inflected with nothing.  The
   // entry code is read as the form lookup reads it: a phrasal verb whose
   // entry is a verb form ("looked forward", 'E'; "carrying on", 'g') keeps
   // its particle too.
   std::string kept;
-  const unsigned char et = FormClass(w->etype);
+  const unsigned char et = WrittenFormClass(w);
   const bool verb = et == 'V' || w->etype == 'g';
   const std::size_t blank = t.find(' ');
   if (blank != std::string::npos) {
@@ -345,7 +387,10 @@ void CEnGener::GenerateWord(in_word* w) {
       break;
 
     case 'E': case 'e': case 'h':
-      if (text && !IsSourceCapital(w) && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
+      // A capital in the source says nothing of the word's form here (the
+      // first word of a sentence, a title: "Encouraged by"); a name has no
+      // verb reading and gets no ending (above).
+      if (text && (pt == 'V' || pt == 'G' || pt == 'v' || tag == 'E' || pt == 'e')) {
         if (!FormAfter(t, '2', true)) {
           CutAtDigit(t);
           if (t == "be") {
@@ -422,6 +467,13 @@ void CEnGener::GenerateWord(in_word* w) {
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
       if (tag == 'V' && w->basemark != 0) {
         CutAtDigit(t);
+      } else if (tag == 'V' && w->writtenmark == 'F' && (w->tense == 1 || w->ruleform == 1)) {
+        // A combination reached through a past or participle, written as
+        // a past: the source's words are that form ("would have written
+        // in", not "wrote in").
+        t = w->text;
+        stroemlwr(t.data());
+        kept.clear();
       } else if (tag == 'V') {
         CutAtDigit(t);
         const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&
@@ -492,6 +544,7 @@ void CEnGener::GenerateWord(in_word* w) {
 
   CutAtDigit(t);
   if ((verb || et == 'N') && !kept.empty()) t += kept;
+  if (possessive) t += "'s";
   WordFieldCopy(w->tranbuf, t.c_str());
   w->tran = w->tranbuf;
 }

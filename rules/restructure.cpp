@@ -419,6 +419,9 @@ SentenceActionEnd Pass1Restructure114(SentenceMatch& m) {
       }
       w->prevtag = 'X';
       w->dlm = ' ';  // no blank before it
+      // A part of the counted word A, as the word a contraction inserts: a
+      // rule that deletes it ("is Charles's.") leaves it in the text.
+      w->wordno = A->wordno;
     }
   }
   if (const Contraction* c = Contractions().Find(A->text)) {

@@ -2,12 +2,16 @@
 // a file of plain sentences with options WI and F, compared byte for byte
 // with what a reader expects.  The generated text gives every sentence back
 // as it was written (irregular pasts, plurals, the third person, a
-// possessive, a name, a title and person nouns in their own case, an adverb
-// that a rule moves, phrasal verbs in the past, pasts and participles
-// written otherwise than the verb's usual past), except the contractions,
-// which the rules write out, and a "did" that the rules fold into the verb
-// (an irregular verb then stays as it is); standard output holds the concept lines (a stem
-// rule for "evening") and a theme line, and the result files their keywords.
+// possessive, also at the end of a clause or read as an adjective, a name,
+// a title and person nouns in their own case, an adverb that a rule moves,
+// also before an unknown name, phrasal verbs in the past, also those
+// reached through the past or -ing form of their verb, a combination
+// reached through a comparative, pasts and participles written otherwise
+// than the verb's usual past, the verb after a contracted "doesn't" and
+// after "will have"), except the contractions, which the rules write out,
+// and a "did" that the rules fold into the verb (an irregular verb then
+// stays as it is); standard output holds the concept lines (a stem rule for
+// "evening") and a theme line, and the result files their keywords.
 #include <gtest/gtest.h>
 
 #include <string>

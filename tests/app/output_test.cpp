@@ -246,9 +246,11 @@ TEST(BuildOutput, WordsWithoutTranslationAndStatistics) {
   in_word* dash = s.Word("xx", "", '#', 0);
   std::strcpy(dash->prefix, "p");
   std::strcpy(dash->pretext, "co-");
+  // Without a prefix the pretext is a word a rule put in front: written.
+  std::strcpy(s.Word("Zorbel", "", '?', 0)->pretext, "now ");
   const long before = e->GetStatNotFound();
-  EXPECT_EQ(Build(*e, s), " Xyzzy 1234 A4 _x unknown co-xx");
-  EXPECT_EQ(e->GetStatNotFound(), before + 2);  // Xyzzy and unknown
+  EXPECT_EQ(Build(*e, s), " Xyzzy 1234 A4 _x unknown co-xx now Zorbel");
+  EXPECT_EQ(e->GetStatNotFound(), before + 3);  // Xyzzy, unknown and Zorbel
   EXPECT_EQ(e->sentenceHasOutput, 1);
 }
 

@@ -57,6 +57,39 @@ TEST(CombineMerged, CombinationInTheNextDictionary) {
   EXPECT_EQ(Tran(h.Words()[0]), Ru("unosit"));
 }
 
+// Entries as the shipped English dictionary has them: a combination reached
+// through an inflected form of its first word that has a reading writing it
+// as it stands (a past's F, an -ing form's N, a comparative's A) is marked
+// with that reading's code, and its information stays the combination's; a
+// form without one ("relies") and the base form leave no mark.
+TEST(CombineMerged, ReachedThroughAnInflectedFormIsMarked) {
+  Harness<> h({"go*V[]Vgo\ngo on*V[]Vgo on\ngo out*V[]Vgo out\ngoing*g[]VgoAgoingNgoing\\go\\\n"
+               "long*A[]long\nlong time*N[T]long time\nlonger*d[]AlongerDlonger\\long\\\n"
+               "relied*E[]FreliedVrely\\rely\\\nrelies*v[]Vrely\\rely\\\n"
+               "rely*V[]Vrely\nrely on*V[]Vrely on\nwent*h FwentVgo\\go\\\n"});
+  struct Case {
+    std::vector<std::string> words;
+    const char* texts;
+    const char* tran;
+    unsigned char mark;
+  } cases[] = {
+      {{"relied", "on", "it"}, "relied on|it", "Vrely on", 'F'},
+      {{"Went", "out", "."}, "Went out|.", "Vgo out", 'F'},
+      {{"going", "on", "."}, "going on|.", "Vgo on", 'A'},
+      {{"a", "longer", "time"}, "a|longer time", "long time", 'A'},
+      {{"rely", "on", "it"}, "rely on|it", "Vrely on", 0},
+      {{"relies", "on", "it"}, "relies on|it", "Vrely on", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts);
+    h.Find(c.words);
+    ASSERT_EQ(h.Texts(), c.texts);
+    in_word* w = h.Words()[0]->mark == 'w' ? h.Words()[0] : h.Words()[1];
+    EXPECT_EQ(Tran(w), c.tran);
+    EXPECT_EQ(w->writtenmark, c.mark);
+  }
+}
+
 TEST(CombineMerged, LengthAndTextStayInBounds) {
   Harness<> h;
   h.Sentence({"in", "front", "of"});

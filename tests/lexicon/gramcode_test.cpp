@@ -271,6 +271,9 @@ TEST(ErSetEgram, NounNumberAndCapital) {
       {"house", "P", 'N', "house", 'n', 1},
       {"sheep", "", 'n', "sheep", 'n', 1},
       {"sheep", "S", 'N', "sheep", 'N', 0},
+      {"news", "S", 'N', "news", 'N', 0},      // coded singular: not its final "s"
+      {"news", "", 'N', "news", 'N', 1},
+      {"trousers", "SP", 'N', "trousers", 'n', 1},  // a plural code still wins
       {"paris", "N", 'N', "Paris", 'N', 0},  // 4.10: a name
       {"Berlins", "N", 'N', "Berlins", 'N', 0},
       {"House", "", 'N', "house", 'N', 9},

@@ -554,7 +554,8 @@ TEST(SourceCase, TextTakesTheSourcesCase) {
 
 // A source word a rule deletes is kept for the generated text: before the
 // next word, or after the last one when no word follows; a contracted
-// negation leaves its verb ("not" is a word of its own); a word a rule added
+// negation leaves its verb ("not" is a word of its own); a word written with
+// no blank before it stays joined to the word before it; a word a rule added
 // (not counted) or one that another word writes leaves nothing; kept words
 // travel on when their word is deleted in turn.
 TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
@@ -566,6 +567,7 @@ TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
     std::string kept;         // "index:keptwords" of the first word holding some
     std::string after;        // "index:keptafter"
     const char* tran = "";    // the first deleted word's translation
+    int clings = 0;           // index of a word written with no blank before it, or 0
   };
   const Case cases[] = {
       {{"he", "will", "be", "angry"}, {3}, 0, 0, "3:be ", ""},
@@ -576,6 +578,11 @@ TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
       {{"he", "Won't", "not", "go"}, {2}, 0, 0, "2:Will ", "", "will"},
       {{"he", "will", "be", "angry"}, {3}, 3, 0, "", ""},
       {{"he", "will", "be", "angry"}, {3}, 0, 3, "", ""},
+      // a word written with no blank before it ("'s" split off a noun)
+      // clings to the word before it, kept or not
+      {{"is", "Charles", "'s"}, {3}, 0, 0, "", "2:'s", "", 3},
+      {{"Charles", "'s", "house"}, {2}, 0, 0, "", "1:'s", "", 2},
+      {{"of", "Charles", "'s", "own"}, {2, 3}, 0, 0, "2:Charles's ", "", "", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts[static_cast<std::size_t>(c.blanks[0] - 1)]);
@@ -583,6 +590,7 @@ TEST(DeletedWords, KeepsDeletedSourceWordsWhereTheyStood) {
     for (int i = 1; i < s.n - 1; ++i) s.words[i]->wordno = static_cast<std::uint16_t>(i);
     if (c.uncounted != 0) s.words[c.uncounted]->wordno = 0;
     if (c.joined != 0) s.words[c.joined]->joinedmark = 1;
+    if (c.clings != 0) s.words[c.clings]->dlm = ' ';
     WordFieldCopy(s.words[c.blanks[0]]->tranbuf, c.tran);
     s.words[c.blanks[0]]->tran = s.words[c.blanks[0]]->tranbuf;
     for (int b : c.blanks) s.words[b]->type = ' ';

@@ -402,10 +402,11 @@ struct FormDictionary {
 // A verb (third person, grammar codes read as the finder leaves them) with
 // the translation and tense, its translation chosen with the form
 // dictionary.  The caller gives the dictionary system back before s ends.
-in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense) {
+in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense,
+                   unsigned char etype = 'V') {
   s.dicsys = forms.sys;
   in_word* w = s.Word('V', tran);
-  w->etype = 'V';
+  w->etype = etype;
   w->tense = tense;
   w->person = 3;
   w->code_no = 0;
@@ -445,23 +446,68 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
 // The past of a phrasal verb, from the information text of the analysis
 // dictionary to the generated form, with form entries as the shipped
 // "baseen.dig" has them: the verb takes its irregular past, the particle
-// follows it unchanged.
+// follows it unchanged.  The verb reading chosen decides, whatever the
+// entry's code ("close up" is first an adverb).
 TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
-  FormDictionary forms("give*V[i]gave2given\ngo*V[i]went2gone\n");
+  FormDictionary forms("bring*V[i]brought2brought\ngive*V[i]gave2given\ngo*V[i]went2gone\n");
   const struct {
     const char* tran;
     unsigned char tense;
     const char* generated;
+    unsigned char etype = 'V';
   } cases[] = {
       {"Vgive up", 1, "gave up"},
       {"Vgo home", 1, "went home"},
       {"Vgive up", 0, "gives up"},
       {"Vturn up", 1, "turned up"},  // no form entry: the regular past
+      {"Dclose upVclose up", 1, "closed up", 'D'},
+      {"Dbring outVbring out", 1, "brought out", 'D'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tran);
     Sentence s;
-    in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
+    in_word* w = ChosenVerb(s, forms, c.tran, c.tense, c.etype);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.generated);
+    s.dicsys = nullptr;
+  }
+}
+
+// A combination reached through an inflected form of its first word (the
+// finder's mark: the code of the form's reading as written) writes the
+// source's words where its tag has no reading of its own, for the tag F,
+// and, reached through a past, for a past; another form of the tag is
+// built from its verb reading.  Without the mark the first variant stands.
+TEST(Gener, CombinationReachedThroughAFormWritesTheSourceWords) {
+  FormDictionary forms("go*V[i]went2gone\nwrite*V[i]wrote2written\n");
+  const struct {
+    const char* text;
+    const char* tran;
+    unsigned char mark;
+    unsigned char tag;
+    unsigned char tense;
+    const char* generated;
+  } cases[] = {
+      {"went out", "Vgo out", 'F', 'N', 0, "went out"},
+      {"went out", "Vgo out", 'F', 'F', 1, "went out"},
+      {"written in", "Vwrite in", 'F', 'V', 1, "written in"},  // "would have written in"
+      {"went out", "Vgo out", 'F', 'V', 0, "goes out"},
+      {"going on", "Vgo on", 'N', 'N', 0, "going on"},
+      {"going on", "Vgo on", 'N', 'G', 0, "going on"},
+      {"went out", "Vgo out", 0, 'N', 0, "go out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " tagged " + static_cast<char>(c.tag));
+    Sentence s;
+    s.dicsys = forms.sys;
+    in_word* w = s.Word(c.tag, c.tran, c.text);
+    w->etype = 'V';
+    w->writtenmark = c.mark;
+    w->tense = c.tense;
+    w->person = 3;
+    w->code_no = 0;
+    Choose(s);
     CEnGener g;
     g.GenerateWord(w);
     EXPECT_STREQ(w->tran, c.generated);

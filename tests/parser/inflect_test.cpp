@@ -3,6 +3,7 @@
 #include "parser/inflect.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,16 +248,6 @@ TEST(Inflect, TextsAroundNounsAndParticiples) {
   EXPECT_STREQ(w->pretext, "having ");
   free_wrd(w);
   std::free(w);
-
-  // A participle whose source word is capitalised keeps its text.
-  w = NewRecord('W', 'E', "Gehen");
-  w->status = 4;
-  w->prevtag = 'V';
-  WordFieldCopy(w->tranbuf, "walk");
-  g.GenerateWord(w);
-  EXPECT_STREQ(w->tran, "walk");
-  free_wrd(w);
-  std::free(w);
 }
 
 TEST(Inflect, ComparativesAndVerbAfterNoun) {
@@ -425,6 +416,81 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
   }
 }
 
+// A participle is formed whatever the case of the source word (the first
+// word of a sentence, a title): an English capital does not make a noun.  A
+// name, which has no verb reading, keeps its text.
+TEST(Inflect, ParticipleOfACapitalisedWord) {
+  struct Case {
+    const char* text;
+    const char* tran;
+    unsigned char etype;
+    unsigned char varflags;
+    const char* expected;
+  } cases[] = {
+      {"Encouraged", "encourage", 'E', 0, "encouraged"},
+      {"Blessed", "bless", 'E', 0, "blessed"},
+      {"encouraged", "encourage", 'E', 0, "encouraged"},
+      {"Walked", "walk", 'V', 0, "walked"},
+      {"Jennings", "jennings", 'N', 1, "jennings"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'E', c.text);
+    w->prevtag = 'E';
+    w->status = 4;
+    w->etype = c.etype;
+    w->varflags = c.varflags;
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    std::free(w);
+  }
+}
+
+// A possessive found through its "'s" (its base form the word without it)
+// that no rule split is written with its "'s"; a contraction (an entry of
+// its own: "it's", "let's"), a possessive whose "'s" was split off (it
+// follows, or was kept after the word) and a word without "'s" are not.
+TEST(Inflect, PossessiveThatNoRuleSplitKeepsItsApostropheS) {
+  struct Case {
+    const char* text;
+    const char* tran;
+    const char* lemma;
+    unsigned char tag;
+    const char* keptafter;
+    const char* next;  // the translation of the record after it, or null
+    const char* expected;
+  } cases[] = {
+      {"Grey's", "grey", "grey", 'A', "", nullptr, "grey's"},
+      {"children's", "children", "child", 'N', "", nullptr, "children's"},
+      {"it's", "it", "it's", 'R', "", nullptr, "it"},
+      {"Let's", "let", "let's", 'x', "", nullptr, "let"},
+      {"man's", "man", "man", 'N', "", "'s", "man"},
+      {"man's", "man", "man", 'N', "'s", nullptr, "man"},
+      {"boss", "boss", "boss", 'N', "", nullptr, "boss"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.tag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->keptafter, c.keptafter);
+    WordFieldCopy(w->tranbuf, c.tran);
+    in_word* next = c.next != nullptr ? NewRecord('W', 'X', "") : nullptr;
+    if (next != nullptr) {
+      WordFieldCopy(next->tranbuf, c.next);
+      w->next = next;
+    }
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected);
+    free_wrd(w);
+    std::free(w);
+    std::free(next);
+  }
+}
+
 TEST(Inflect, TranslationIsCutAtItsBuffer) {
   std::string longText(kWordTranSize - 1, 'x');
   in_word* w = NewRecord('W', 'V', "word");
@@ -549,7 +615,7 @@ TEST(Inflect, WritesNoVerbFormOfAWordWithoutAVerbReadingAndBeByItsOwnForms) {
 // "do" after "to" is the verb itself, and a relative word ends the search.
 TEST(Inflect, BaseFormAfterAModalOrDo) {
   struct Case {
-    const char* words;  // text/tag pairs; "+kept" puts kept words on the word
+    const char* words;  // text/tag pairs; "+kept" puts kept words on the word, "=tran" a translation
     const char* expected;
   } cases[] = {
       {"How/Q could/U he/R answer/V it/M", "answer"},
@@ -561,6 +627,16 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
       {"did/V the/T man/N who/S run/V", "runs"},   // a relative clause ends it
       {"could/U ,/, he/R answer/V", "answers"},        // so does a mark
       {"he/R answer/V", "answers"},
+      // A contracted negation is its verb ("=" gives the translation).
+      {"Why/Q doesn't=does/x she/R answer/V", "answer"},
+      {"Can't=can/U he/R see/V", "see"},
+      {"he/R won't=will/x not/K go/V", "go"},
+      {"We/R =will/x cross/V", "cross"},  // split off "We'll": no text
+      // A deleted "have" or "be" took the base form: the verb keeps the
+      // form the analysis gave it.
+      {"he/R will/x finish/V+have", "finishes"},
+      {"you/R must/U tell/V+be", "tells"},
+      {"he/R keep/V+will", "keep"},  // a deleted modal still asks for it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -578,9 +654,14 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
         item.resize(k);
       }
       const std::size_t slash = item.find('/');
-      const std::string text = item.substr(0, slash);
+      std::string text = item.substr(0, slash);
+      std::string tran = text;
+      if (const std::size_t eq = text.find('='); eq != std::string::npos) {
+        tran = text.substr(eq + 1);
+        text.resize(eq);
+      }
       const unsigned char tag = static_cast<unsigned char>(item[slash + 1]);
-      last = s.Add(tag == ',' ? 'D' : 'W', tag, 3, text.c_str());
+      last = s.Add(tag == ',' ? 'D' : 'W', tag, 3, tran.c_str());
       WordFieldCopy(last->text, text.c_str());
       WordFieldCopy(last->keptwords, kept.c_str());
       last->number = 0;
