@@ -421,6 +421,40 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   dicclose(h);
 }
 
+TEST(DicFind, InMemoryTheFirstLineInTextOrderWithTheKey) {
+  TempDir dir;
+  // Lines out of byte order, a line that is a prefix of others, a last
+  // line without a line feed, and a line holding a NUL: the search finds
+  // the first line of the text that begins with the key (and the '*').
+  std::string text = "\nabcz*one\nabc*two\nabcA*three\nab\n";
+  text += std::string("abc\0d*four\nabc*five\nabcA*six", 28);
+  std::string path = AbcDictionary(dir, "order.dic", text);
+  DicHandler* h = dicopen(path.c_str(), 1);
+  ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+  ASSERT_EQ(h->inMemory, 1);
+  const struct {
+    const char* key;
+    short mode;
+    const char* line;
+  } cases[] = {
+      {"abc", 1, "abcz*one"},  {"abc", 0, "abc*two"},   {"abcA", 1, "abcA*three"}, {"ab", 0, nullptr},
+      {"ab", 1, "abcz*one"},   {"abcz*", 1, "abcz*one"}, {"abd", 1, nullptr},       {"abcA*s", 1, "abcA*six"},
+      {"abc\nab", 1, nullptr}, {"abcA*three\nab", 1, "abcA*three"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      const char* got = dicfind(h, c.key, c.mode);
+      if (c.line)
+        EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
+      else
+        EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
+    }
+  }
+  EXPECT_STREQ(dicfind(h, "abcA", 0), "abcA*three");
+  EXPECT_STREQ(dicnext(h), "ab");
+  dicclose(h);
+}
+
 TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
   TempDir dir;
   // A line longer than most pieces read first, and a last line that ends
