@@ -128,7 +128,7 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
   }
   auto equal = [&](const in_word* p, const char* k) {
     if (!loose) return stricmp(p->text, k) == 0;
-    if (stroemaicmp(p->text, k, lang) == 0) return true;
+    if (stroemaicmp(p->text, k, folds) == 0) return true;
     return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
   };
   auto mismatch = [&]() -> in_word* {
@@ -199,7 +199,7 @@ in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word*
   if (n < 0) n = 0;
   for (;;) {
     while (e != nullptr) {
-      if (gap != nullptr || stroemancmp(e, k, static_cast<std::size_t>(n), lang) != 0) break;
+      if (gap != nullptr || stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0) break;
       const char* star = std::strchr(e, '*');
       // An entry whose key and code do not fit the entry buffer is refused.
       if (star != nullptr && static_cast<std::size_t>(star - e) + 2 < kFinderEntrySize) {

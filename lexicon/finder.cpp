@@ -181,6 +181,7 @@ const char* CFinder::FinderDirection() const { return settings != nullptr ? sett
 
 CFinder::CFinder(const char* language) {
   if (language != nullptr) WordFieldCopy(lang, language);
+  folds = FoldsFor(lang);
 }
 
 CFinder::~CFinder() { ReleaseBuffers(); }
@@ -788,7 +789,7 @@ in_word* CFinder::StemLookup(in_word* w, const char* stemText, char* k, in_word*
       auto read = [&](char* line) {
         lines.clear();
         for (; line != nullptr; line = dicnext(d)) {
-          if (stroemancmp(line, walkText.c_str(), walkText.size(), lang) != 0) break;
+          if (stroemancmp(line, walkText.c_str(), walkText.size(), folds) != 0) break;
           lines.emplace_back(line);
         }
       };
@@ -858,7 +859,7 @@ in_word* CFinder::StemLookup(in_word* w, const char* stemText, char* k, in_word*
             return r;
           }
           // The combinations of this key did not match: pass over them.
-          while (i + 1 < lines.size() && stroemancmp(lines[i + 1].c_str(), ck.c_str(), ck.size(), lang) == 0) ++i;
+          while (i + 1 < lines.size() && stroemancmp(lines[i + 1].c_str(), ck.c_str(), ck.size(), folds) == 0) ++i;
           if (i + 1 < lines.size()) {
             const std::string next = WalkKey(lines[i + 1], nullptr, nullptr);
             WordFieldCopy(combkey, kFinderKeySize, next.c_str());

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 
+#include "foundation/language.h"
 #include "foundation/queue.h"
 #include "foundation/strlex.h"
 #include "lexicon/word.h"
@@ -163,6 +164,7 @@ class CFinder {
   short opened = 0;
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
+  LanguageFolds folds = FoldsFor(nullptr);  // of lang, chosen when the finder is made
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
