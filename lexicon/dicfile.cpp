@@ -967,6 +967,18 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   return line;
 }
 
+bool dicwhere(const DicHandler* h, std::int64_t* next, std::int64_t* end) {
+  if (!h || !h->line || !h->buffer) return false;
+  if (h->inMemory) {
+    *next = h->rest - h->buffer;
+    *end = -1;
+  } else {
+    *next = std::int64_t{h->readPos} - h->fill + (h->rest - h->buffer);
+    *end = std::int64_t{h->readPos} + h->remaining;
+  }
+  return true;
+}
+
 char* dicnext(DicHandler* h) {
   g_dic_errno = 0;
   if (!h || !h->line || !h->buffer) return nullptr;
