@@ -111,7 +111,7 @@ short CFinder::GetModel(in_word* w, const char* text) {
   }
   if (star[1] == 'w') return 1;
   const std::size_t n = std::strlen(text);
-  ModelNode* node = static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + n + 1));
+  ModelNode* node = NewModelNode(n + 1);
   if (node == nullptr) return 0;
   node->mark = U(star[1]);
   std::memcpy(node->entry, text, n + 1);
