@@ -33,8 +33,12 @@ constexpr bool kKeepBlocks = true;
 template <std::size_t Size, std::size_t Most>
 class KeptBlocks {
  public:
+  // A block released after the end of the thread's blocks (by a record
+  // released at the process's exit) goes to free().
   ~KeptBlocks() {
     for (std::size_t i = 0; i < count_; ++i) std::free(blocks_[i]);
+    count_ = 0;
+    closed_ = true;
   }
   // A zero-filled block, or null when memory runs out.
   void* Take() {
@@ -44,7 +48,7 @@ class KeptBlocks {
     return b;
   }
   void Give(void* b) {
-    if (kKeepBlocks && b != nullptr && count_ < Most) {
+    if (kKeepBlocks && !closed_ && b != nullptr && count_ < Most) {
       blocks_[count_++] = b;
     } else {
       std::free(b);
@@ -54,6 +58,7 @@ class KeptBlocks {
  private:
   void* blocks_[Most];
   std::size_t count_ = 0;
+  bool closed_ = false;
 };
 
 thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
