@@ -40,7 +40,7 @@ enum CandidateStyle {
 
 // The bytes of combination lines the finder keeps before it reads them
 // afresh.
-constexpr std::size_t kCombinationLinesBytes = std::size_t{4} << 20;
+constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
 
 // The pair of remembered dictionaries of the queue's group (dicsys.h).
 DicHandler** HitPair(DictionarySystem* sys, const QueHead* q) {
@@ -539,9 +539,15 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
       FinderClearHit();
       cand = dic_find(dicsys, dicque, k, 1);
     }
-    ReadCombinationLines(cand, k, n, &at->second);
-    combBytes += sizeof(CombinationLines) + at->first.size();
-    for (const std::string& line : at->second.lines) combBytes += line.size() + sizeof line;
+    CombinationLines& read = at->second;
+    ReadCombinationLines(cand, k, n, &read);
+    read.lines.shrink_to_fit();
+    read.runs.shrink_to_fit();
+    // What the entry takes with the allocator's own bytes (about 16 a block).
+    auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
+    combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
+                 read.lines.size() * sizeof(std::string);
+    for (const std::string& line : read.lines) combBytes += heap(line);
   }
   in_word* r = WalkCombinations(at->second, k, n, work[0], w, prev, mode);
   if (!at->second.complete) combLines.erase(at);
