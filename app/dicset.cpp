@@ -44,6 +44,7 @@ DicHandler* QueueNext(DicHandler* h, short queue) {
 // iteration cursor, the chain of all dictionaries), so that no later search
 // reaches the closed handle.
 void CloseFurtherDictionary(DictionarySystem* sys, DicHandler* h) {
+  ++sys->generation;
   for (auto& pair : sys->hit) {
     if (pair[0] == h || pair[1] == h) pair[0] = pair[1] = nullptr;
   }

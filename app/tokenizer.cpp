@@ -16,6 +16,7 @@
 #include "foundation/translit.h"
 #include "lexicon/dicsys.h"
 #include "lexicon/word.h"
+#include "rules/themes.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ short CEngine::IsTrailingPunct(const char* token, std::size_t i) {
 
 short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   if (queue == nullptr) return 2;
-  if (parallel != nullptr && parallel->Process(*this, text, queue, endch)) return 2;
+  if (parallel != nullptr && parallel->Process(*this, text, queue, endch)) {
+    FlushHeldFiles();  // what the analysis wrote, repeated
+    return 2;
+  }
   enque_dlm(queue, '*', '*');
   const short n = Tokenize(text, queue, endch);
   if (enque_dlm(queue, '*', '*') == nullptr) {
@@ -152,6 +156,7 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   block.statSentences = AddCount(block.statSentences, 1);
   if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
   clrtrans(queue);
+  FlushHeldFiles();  // the result files once a sentence
   return 2;
 }
 

@@ -266,16 +266,29 @@ int stroemacmp(const char* a, const char* b, const char* language) {
   return WalkCompare(a, b, isoemalpha, [base](int c) { return int{base[c]}; });
 }
 
-int stroemaicmp(const char* a, const char* b, const char* language) {
-  if (IsR(language)) return strruoemicmp(a, b);
-  const unsigned char* upper = MapsFor(language).baseUpper;
+LanguageFolds FoldsFor(const char* language) {
+  const BaseMaps& maps = MapsFor(language);
+  return LanguageFolds{IsR(language), maps.base, maps.baseUpper};
+}
+
+int stroemaicmp(const char* a, const char* b, const LanguageFolds& folds) {
+  if (folds.russian) return strruoemicmp(a, b);
+  const unsigned char* upper = folds.baseUpper;
   return WalkCompare(a, b, isoemalpha, [upper](int c) { return int{upper[c]}; });
 }
 
-int stroemancmp(const char* a, const char* b, std::size_t n, const char* language) {
-  if (IsR(language)) return WalkCompareN(a, b, n, [](int c) { return c; });
-  const unsigned char* base = MapsFor(language).base;
+int stroemaicmp(const char* a, const char* b, const char* language) {
+  return stroemaicmp(a, b, FoldsFor(language));
+}
+
+int stroemancmp(const char* a, const char* b, std::size_t n, const LanguageFolds& folds) {
+  if (folds.russian) return WalkCompareN(a, b, n, [](int c) { return c; });
+  const unsigned char* base = folds.base;
   return WalkCompareN(a, b, n, [base](int c) { return int{base[c]}; });
+}
+
+int stroemancmp(const char* a, const char* b, std::size_t n, const char* language) {
+  return stroemancmp(a, b, n, FoldsFor(language));
 }
 
 int stroemanicmp(const char* a, const char* b, std::size_t n, const char* language) {

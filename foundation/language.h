@@ -64,6 +64,18 @@ int stroemacmp(const char* a, const char* b, const char* language);
 int stroemaicmp(const char* a, const char* b, const char* language);
 int stroemancmp(const char* a, const char* b, std::size_t n, const char* language);
 int stroemanicmp(const char* a, const char* b, std::size_t n, const char* language);
+// The folds of the accent-ignoring comparisons for one language, chosen
+// once: the comparisons below then do not work the language out from its
+// name every time.  FoldsFor(language) compares as the forms above with
+// that language.
+struct LanguageFolds {
+  bool russian;
+  const unsigned char* base;       // the base letter of a byte
+  const unsigned char* baseUpper;  // and its OEM capital
+};
+LanguageFolds FoldsFor(const char* language);
+int stroemaicmp(const char* a, const char* b, const LanguageFolds& folds);
+int stroemancmp(const char* a, const char* b, std::size_t n, const LanguageFolds& folds);
 int zr_codr_accompare(const char* p, const char* q, const char* language);
 int zr_codr_taccompare(const char* p, const char* q, const char* language, short* diff);
 

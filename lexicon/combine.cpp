@@ -97,6 +97,12 @@ char ReadingWritingTheWord(const char* info, const std::string& word, char code)
   }
 }
 
+// The byte compares as the '*' that ends an entry's key.
+bool StarLike(const LanguageFolds& folds, char c) {
+  if (folds.russian) return c == '*';
+  return folds.base[U(c)] == folds.base[U('*')];
+}
+
 }  // namespace
 
 // ---- Models -------------------------------------------------------------------
@@ -122,7 +128,7 @@ short CFinder::GetModel(in_word* w, const char* text) {
   }
   if (star[1] == 'w') return 1;
   const std::size_t n = std::strlen(text);
-  ModelNode* node = static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + n + 1));
+  ModelNode* node = NewModelNode(n + 1);
   if (node == nullptr) return 0;
   node->mark = U(star[1]);
   std::memcpy(node->entry, text, n + 1);
@@ -145,7 +151,7 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
   }
   auto equal = [&](const in_word* p, const char* k) {
     if (!loose) return stricmp(p->text, k) == 0;
-    if (stroemaicmp(p->text, k, lang) == 0) return true;
+    if (stroemaicmp(p->text, k, folds) == 0) return true;
     return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
   };
   auto mismatch = [&]() -> in_word* {
@@ -204,8 +210,43 @@ in_word* CFinder::FindWcw(in_word* w, const char* text, in_word** gap) { return 
 
 // ---- The walk over the entries -----------------------------------------------
 
-in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word* w, in_word** prev, const char*,
-                               short mode) {
+void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationLines* out) {
+  out->runs.clear();
+  out->lines.clear();
+  out->complete = true;
+  if (n < 0) n = 0;
+  // A match makes the key the matched entry's key words and a blank.  When
+  // the key holds a byte that compares as the '*', that key is shorter and
+  // the walk may go on over lines that do not begin with this one: the
+  // lines are read up to that byte, and compared with the key as they are
+  // walked.
+  for (short i = 0; i < n; ++i) {
+    if (StarLike(folds, k[i])) {
+      n = i;
+      break;
+    }
+  }
+  out->readLen = n;
+  for (;;) {
+    CombinationLines::Run run{};
+    FinderHitPair(run.hit);
+    run.first = out->lines.size();
+    DicHandler* d = FinderHitDic();
+    for (; e != nullptr && stroemancmp(e, k, static_cast<std::size_t>(n), folds) == 0; e = d != nullptr ? dicnext(d) : nullptr)
+      out->lines.emplace_back(e);
+    if (zr_dict_dic_errno() == DIC_ERR_IO) out->complete = false;
+    run.end = out->lines.size();
+    out->runs.push_back(run);
+    DicHandler* next = dic_get_next(dicsys, dicque);
+    if (next == nullptr) break;
+    e = dicfind(next, k, 1);
+    if (zr_dict_dic_errno() == DIC_ERR_IO) out->complete = false;
+  }
+  FinderHitPair(out->after);
+}
+
+in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
+                                   in_word** prev, short mode) {
   if (k == nullptr || w == nullptr) return nullptr;
   char local[kFinderEntrySize];
   if (buffer == nullptr) buffer = local;
@@ -214,9 +255,13 @@ in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word*
   in_word* gap = nullptr;
   short m = 0;
   if (n < 0) n = 0;
-  for (;;) {
-    while (e != nullptr) {
-      if (gap != nullptr || stroemancmp(e, k, static_cast<std::size_t>(n), lang) != 0) break;
+  // The lines are compared with the key when it changed with a match, or
+  // when they were read with a part of it.
+  bool compare = lines.readLen < n;
+  for (const CombinationLines::Run& run : lines.runs) {
+    for (std::size_t i = run.first; i < run.end; ++i) {
+      const char* e = lines.lines[i].c_str();
+      if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       const char* star = std::strchr(e, '*');
       // An entry whose key and code do not fit the entry buffer is refused.
       if (star != nullptr && static_cast<std::size_t>(star - e) + 2 < kFinderEntrySize) {
@@ -233,19 +278,26 @@ in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word*
           k[klen] = ' ';
           k[klen + 1] = '\0';
           n = static_cast<short>(klen + 1);
+          compare = true;
         }
       }
-      DicHandler* d = FinderHitDic();
-      e = d != nullptr ? dicnext(d) : nullptr;
     }
     if (best != nullptr) {
+      FinderSetHitPair(run.hit);
       curdic = FinderHitDic();
       return HandleWc(buffer + m, w, prev, best, gap, mode);
     }
-    DicHandler* next = dic_get_next(dicsys, dicque);
-    if (next == nullptr) return nullptr;
-    e = dicfind(next, k, 1);
   }
+  FinderSetHitPair(lines.after);
+  return nullptr;
+}
+
+in_word* CFinder::FindWordComb(char* e, char* k, short n, char* buffer, in_word* w, in_word** prev, const char*,
+                               short mode) {
+  if (k == nullptr || w == nullptr) return nullptr;
+  CombinationLines lines;
+  ReadCombinationLines(e, k, n, &lines);
+  return WalkCombinations(lines, k, n, buffer, w, prev, mode);
 }
 
 in_word* CFinder::HandleWc(char*, in_word* w, in_word**, in_word*, in_word* gap, short) {

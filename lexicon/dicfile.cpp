@@ -238,6 +238,43 @@ struct DicFinds {
     keys.clear();
     size = 0;
   }
+
+  // A text held whole in memory: the lines that follow a line feed, sorted
+  // by their bytes up to the next line feed or the text's end, so that the
+  // lines beginning with a key lie side by side; sorted at the first search
+  // (the text never changes).
+  struct Line {
+    std::int32_t off, len;
+  };
+  std::vector<Line> lines;
+  bool linesSorted = false;
+
+  // The place in text[0, size) of the first line that follows a line feed
+  // and begins with pat, which holds no line feed; -1 when none does.
+  std::int32_t FirstLineWith(const char* text, std::int32_t size, std::string_view pat) {
+    auto view = [text](const Line& l) { return std::string_view(text + l.off, static_cast<std::size_t>(l.len)); };
+    if (!linesSorted) {
+      try {
+        const char* end = text + size;
+        for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr;) {
+          ++p;
+          const char* e = static_cast<const char*>(std::memchr(p, '\n', end - p));
+          lines.push_back(Line{static_cast<std::int32_t>(p - text), static_cast<std::int32_t>((e != nullptr ? e : end) - p)});
+        }
+      } catch (...) {
+        std::vector<Line>().swap(lines);
+        throw;
+      }
+      std::sort(lines.begin(), lines.end(), [&](const Line& x, const Line& y) { return view(x) < view(y); });
+      linesSorted = true;
+    }
+    auto it = std::lower_bound(lines.begin(), lines.end(), pat,
+                               [&](const Line& l, std::string_view k) { return view(l) < k; });
+    std::int32_t first = -1;
+    for (; it != lines.end() && view(*it).starts_with(pat); ++it)
+      if (first < 0 || it->off < first) first = it->off;
+    return first;
+  }
 };
 
 namespace {
@@ -707,6 +744,22 @@ char* SearchDisk(DicHandler* h, std::string_view pat, std::int32_t start, std::i
   }
 }
 
+// The place in the text held in memory of the first line that follows a
+// line feed and begins with pat minus its first byte, a line feed: the
+// first place where pat occurs.  Searched among the sorted lines; a pattern
+// with a further line feed (it could run over a line's end), or a text
+// whose lines cannot be sorted for want of memory, is searched in the text.
+std::int32_t FirstLineInMemory(DicHandler* h, std::string_view pat) {
+  if (h->finds != nullptr && pat.find('\n', 1) == std::string_view::npos) {
+    try {
+      return h->finds->FirstLineWith(h->buffer, h->fill, pat.substr(1));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  const void* hit = h->fill > 0 ? memmem(h->buffer, static_cast<std::size_t>(h->fill), pat.data(), pat.size()) : nullptr;
+  return hit != nullptr ? static_cast<std::int32_t>(static_cast<const char*>(hit) - h->buffer) + 1 : -1;
+}
+
 // The search of a region in the copy of the text, without reading it
 // piece by piece: the file offset of the line found, -1 when the region
 // holds none, -2 when the copy cannot answer as the pieces would (the copy
@@ -1027,17 +1080,13 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   if (mode == 0) pat += '*';
 
   if (h->inMemory) {
-    // The first place the pattern occurs (memmem skips ahead where a search
-    // line feed by line feed would stop at every line).
-    const void* hit = h->fill > 0 ? memmem(h->buffer, static_cast<std::size_t>(h->fill), pat.data(), pat.size())
-                                  : nullptr;
-    if (hit == nullptr) {
+    const std::int32_t line = FirstLineInMemory(h, pat);
+    if (line < 0) {
       remember(-1, -1);
       return nullptr;
     }
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - h->buffer);
-    remember(static_cast<std::int32_t>(at + 1), -1);
-    h->rest = h->buffer + at + 1;
+    remember(line, -1);
+    h->rest = h->buffer + line;
     return TakeLine(h);
   }
 
@@ -1072,6 +1121,18 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     remember(h->readPos - h->fill + static_cast<std::int32_t>(line - h->buffer), h->readPos + h->remaining);
   }
   return line;
+}
+
+bool dicwhere(const DicHandler* h, std::int64_t* next, std::int64_t* end) {
+  if (!h || !h->line || !h->buffer) return false;
+  if (h->inMemory) {
+    *next = h->rest - h->buffer;
+    *end = -1;
+  } else {
+    *next = std::int64_t{h->readPos} - h->fill + (h->rest - h->buffer);
+    *end = std::int64_t{h->readPos} + h->remaining;
+  }
+  return true;
 }
 
 char* dicnext(DicHandler* h) {

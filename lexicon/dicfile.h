@@ -176,6 +176,10 @@ DicHandler* dicopensys(DictionarySystem* sys, const char* path, short loadType);
 char* dicfind(DicHandler* h, const char* key, short mode);
 // The next line of the current article, or null at its end.
 char* dicnext(DicHandler* h);
+// Where dicnext reads on: the text offset after the current line and the end
+// of the region read (-1 for a text in memory), which decide the lines it
+// gives; false when it has nothing to read.
+bool dicwhere(const DicHandler* h, std::int64_t* next, std::int64_t* end);
 // Closes the file and frees what the handle owns.  A dictionary loaded into
 // a system leaves it through dic_unload or clr_dic_que, which also make the
 // system forget it.

@@ -125,6 +125,7 @@ void DestroyDictionarySystem(DictionarySystem* sys) {
 
 void clr_dic_que(DictionarySystem* sys) {
   if (!sys) return;
+  ++sys->generation;
   for (QUE* p = sys->ques[0].head; p;) {
     DicHandler* h = AsDic(p);
     p = p->next2;
@@ -136,6 +137,7 @@ void clr_dic_que(DictionarySystem* sys) {
 
 DicHandler* dic_unload(DictionarySystem* sys, const char* path, short loadType) {
   if (!sys || !path) return nullptr;
+  ++sys->generation;
   const char* name = BaseName(path);
   for (QUE* p = sys->ques[0].head; p; p = p->next2) {
     DicHandler* h = AsDic(p);
@@ -153,6 +155,7 @@ DicHandler* dic_unload(DictionarySystem* sys, const char* path, short loadType) 
 DicHandler* dic_load(DictionarySystem* sys, unsigned char prio, const char* path, short loadType) {
   if (!sys) return nullptr;
   if (DicHandler* loaded = dic_unload(sys, path, loadType)) return loaded;
+  ++sys->generation;
   DicHandler* h = dicopensys(sys, path, loadType);
   if (!h) return nullptr;
   h->id = prio;

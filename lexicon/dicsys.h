@@ -5,6 +5,8 @@
 #ifndef CONCEPT_LEXICON_DICSYS_H_
 #define CONCEPT_LEXICON_DICSYS_H_
 
+#include <cstdint>
+
 #include "foundation/queue.h"
 #include "lexicon/dicfile.h"
 
@@ -28,6 +30,9 @@ struct DictionarySystem {
   // beginning with 'R'; 3: all others; 4 and 5: never filled.
   QueHead ques[6];
   DicHandler* bufferUser;       // the handle whose piece chunkBuffer holds
+  // Counts the changes of the queues (a dictionary loaded, unloaded or
+  // closed): what was read from the dictionaries before holds while it stays.
+  std::uint32_t generation;
 };
 
 // A new system (null when memory runs out); mode 0 allocates no buffers.

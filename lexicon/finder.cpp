@@ -38,6 +38,10 @@ enum CandidateStyle {
   kCandAuto = 2,    // the first with one dictionary in the queue, else the second
 };
 
+// The bytes of combination lines the finder keeps before it reads them
+// afresh.
+constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
+
 // The pair of remembered dictionaries of the queue's group (dicsys.h).
 DicHandler** HitPair(DictionarySystem* sys, const QueHead* q) {
   if (q == &sys->ques[3]) return sys->hit[1];
@@ -131,6 +135,21 @@ void CFinder::FinderSetHit(DicHandler* dic) {
 
 void CFinder::FinderClearHit() { FinderSetHit(nullptr); }
 
+void CFinder::FinderHitPair(DicHandler* pair[2]) const {
+  pair[0] = pair[1] = nullptr;
+  if (dicsys == nullptr || dicque == nullptr) return;
+  DicHandler** hit = HitPair(dicsys, dicque);
+  pair[0] = hit[0];
+  pair[1] = hit[1];
+}
+
+void CFinder::FinderSetHitPair(DicHandler* const pair[2]) {
+  if (dicsys == nullptr || dicque == nullptr) return;
+  DicHandler** hit = HitPair(dicsys, dicque);
+  hit[0] = pair[0];
+  hit[1] = pair[1];
+}
+
 int CFinder::FinderDicCount() const {
   if (dicque == nullptr) return 0;
   int n = 0;
@@ -181,6 +200,7 @@ const char* CFinder::FinderDirection() const { return settings != nullptr ? sett
 
 CFinder::CFinder(const char* language) {
   if (language != nullptr) WordFieldCopy(lang, language);
+  folds = FoldsFor(lang);
 }
 
 CFinder::~CFinder() { ReleaseBuffers(); }
@@ -484,15 +504,54 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   char k[kFinderKeySize];
   WordFieldCopy(k, sizeof k - 1, text);
   FinderAppend(k, sizeof k, " ");
-  char* cand = nullptr;
+  const short n = static_cast<short>(std::strlen(k));
+  // The lines the walk reads are the same every time it begins with the
+  // same key at the same place, while the dictionaries stay: they are read
+  // once for each.  The place: after the line just found in the hit
+  // dictionary (where it reads on, the hit pair), or a lookup from the
+  // first dictionary.
+  DicHandler* d = nullptr;
+  std::string& place = combPlace;
+  place.assign(1, 'L');
   if (style == kCandNext || (style == kCandAuto && FinderDicCount() == 1)) {
-    DicHandler* d = FinderHitDic();
-    cand = d != nullptr ? dicnext(d) : nullptr;
-  } else {
-    FinderClearHit();
-    cand = dic_find(dicsys, dicque, k, 1);
+    DicHandler* pair[2];
+    FinderHitPair(pair);
+    d = pair[0];
+    std::int64_t at[2] = {-2, -2};  // nothing to read on from
+    if (d != nullptr) dicwhere(d, &at[0], &at[1]);
+    place.assign(1, 'N');
+    place.append(reinterpret_cast<const char*>(pair), sizeof pair);
+    place.append(reinterpret_cast<const char*>(at), sizeof at);
   }
-  return FindWordComb(cand, k, static_cast<short>(std::strlen(k)), work[0], w, prev, nullptr, mode);
+  place += k;
+  if (dicsys == nullptr || combGeneration != dicsys->generation || combBytes > kCombinationLinesBytes) {
+    combLines.clear();
+    combBytes = 0;
+    if (dicsys != nullptr) combGeneration = dicsys->generation;
+  }
+  auto at = combLines.find(place);
+  if (at == combLines.end()) {
+    at = combLines.emplace(place, CombinationLines{}).first;
+    char* cand = nullptr;
+    if (place[0] == 'N') {
+      cand = d != nullptr ? dicnext(d) : nullptr;
+    } else {
+      FinderClearHit();
+      cand = dic_find(dicsys, dicque, k, 1);
+    }
+    CombinationLines& read = at->second;
+    ReadCombinationLines(cand, k, n, &read);
+    read.lines.shrink_to_fit();
+    read.runs.shrink_to_fit();
+    // What the entry takes with the allocator's own bytes (about 16 a block).
+    auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
+    combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
+                 read.lines.size() * sizeof(std::string);
+    for (const std::string& line : read.lines) combBytes += heap(line);
+  }
+  in_word* r = WalkCombinations(at->second, k, n, work[0], w, prev, mode);
+  if (!at->second.complete) combLines.erase(at);
+  return r;
 }
 
 // The lemma of a word whose entry is final, and the entry of its source
@@ -835,7 +894,7 @@ in_word* CFinder::StemLookup(in_word* w, const char* stemText, char* k, in_word*
       auto read = [&](char* line) {
         lines.clear();
         for (; line != nullptr; line = dicnext(d)) {
-          if (stroemancmp(line, walkText.c_str(), walkText.size(), lang) != 0) break;
+          if (stroemancmp(line, walkText.c_str(), walkText.size(), folds) != 0) break;
           lines.emplace_back(line);
         }
       };
@@ -905,7 +964,7 @@ in_word* CFinder::StemLookup(in_word* w, const char* stemText, char* k, in_word*
             return r;
           }
           // The combinations of this key did not match: pass over them.
-          while (i + 1 < lines.size() && stroemancmp(lines[i + 1].c_str(), ck.c_str(), ck.size(), lang) == 0) ++i;
+          while (i + 1 < lines.size() && stroemancmp(lines[i + 1].c_str(), ck.c_str(), ck.size(), folds) == 0) ++i;
           if (i + 1 < lines.size()) {
             const std::string next = WalkKey(lines[i + 1], nullptr, nullptr);
             WordFieldCopy(combkey, kFinderKeySize, next.c_str());

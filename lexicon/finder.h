@@ -31,7 +31,12 @@
 #define CONCEPT_LEXICON_FINDER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "foundation/language.h"
 #include "foundation/queue.h"
 #include "foundation/strlex.h"
 #include "lexicon/word.h"
@@ -51,6 +56,22 @@ constexpr std::size_t kFinderEndingSize = 31;
 constexpr int kMaxRedirects = 8;
 // Longest word a sentence record may have to be looked up.
 constexpr short kMaxLookupLength = 39;
+
+// The dictionary lines of the word combinations that begin with a key, as
+// the walk over the dictionaries reads them (CFinder::FindWordComb): a run
+// of lines for each dictionary walked, with the dictionary system's hit
+// pair while it is walked, and the pair the walk leaves.
+struct CombinationLines {
+  struct Run {
+    DicHandler* hit[2];
+    std::size_t first, end;  // lines[first, end)
+  };
+  std::vector<Run> runs;
+  std::vector<std::string> lines;
+  DicHandler* after[2] = {nullptr, nullptr};
+  short readLen = 0;     // the length of the key's part the lines begin with
+  bool complete = true;  // false: a read failed, the lines are not kept
+};
 
 class CFinder {
  public:
@@ -163,6 +184,7 @@ class CFinder {
   short opened = 0;
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
+  LanguageFolds folds = FoldsFor(nullptr);  // of lang, chosen when the finder is made
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
@@ -185,6 +207,8 @@ class CFinder {
   DicHandler* FinderHitDic() const;
   void FinderSetHit(DicHandler* dic);
   void FinderClearHit();
+  void FinderHitPair(DicHandler* pair[2]) const;
+  void FinderSetHitPair(DicHandler* const pair[2]);
   DicHandler* FinderNextDic(DicHandler* dic) const;  // successor in `dicque`
   int FinderDicCount() const;
   // Chain edits that keep the tail of `que` right.
@@ -220,6 +244,18 @@ class CFinder {
   bool SplitWord(in_word* word, const char* search);
   // Matching of key words (combine.cpp): FindWc and FindWcw.
   in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose);
+  // The walk over the combinations (combine.cpp): the lines that begin with
+  // key from entry on, in the hit dictionary and the ones after it; and the
+  // matching of those lines as FindWordComb describes.
+  void ReadCombinationLines(char* entry, const char* key, short keylen, CombinationLines* out);
+  in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
+                            in_word** prev, short mode);
+  // The lines read for each key that a lookup walk began with
+  // (CombinationFrom), while the dictionary system stays as it was read.
+  std::unordered_map<std::string, CombinationLines> combLines;
+  std::uint32_t combGeneration = 0;
+  std::size_t combBytes = 0;
+  std::string combPlace;  // the key of the lines searched
   void ReleaseBuffers();
 };
 

@@ -12,11 +12,66 @@ namespace {
 
 short g_max_words = 512;
 
-in_word* NewRecord() { return static_cast<in_word*>(std::calloc(1, sizeof(in_word))); }
+// Released blocks of one size kept for the next ones: a sentence makes and
+// releases its word records and model nodes by the hundred, and taking a
+// kept block is much cheaper than malloc and free.  Every block is a
+// malloc'd block of the size, so that one released with free() elsewhere,
+// or made with calloc() by a caller, is as good.  Under the address
+// sanitizer nothing is kept, so that a use after release is still found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+template <std::size_t Size, std::size_t Most>
+class KeptBlocks {
+ public:
+  // A block released after the end of the thread's blocks (by a record
+  // released at the process's exit) goes to free().
+  ~KeptBlocks() {
+    for (std::size_t i = 0; i < count_; ++i) std::free(blocks_[i]);
+    count_ = 0;
+    closed_ = true;
+  }
+  // A zero-filled block, or null when memory runs out.
+  void* Take() {
+    if (count_ == 0) return std::calloc(1, Size);
+    void* b = blocks_[--count_];
+    std::memset(b, 0, Size);
+    return b;
+  }
+  void Give(void* b) {
+    if (kKeepBlocks && !closed_ && b != nullptr && count_ < Most) {
+      blocks_[count_++] = b;
+    } else {
+      std::free(b);
+    }
+  }
+
+ private:
+  void* blocks_[Most];
+  std::size_t count_ = 0;
+  bool closed_ = false;
+};
+
+thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
+// Model nodes whose entry fits kKeptNodeEntry bytes (its NUL included) are
+// made with that room and kept.
+constexpr std::size_t kKeptNodeEntry = 128;
+thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
+
+in_word* NewRecord() { return static_cast<in_word*>(kept_records.Take()); }
 
 void FreeRecord(in_word* w) {
   free_wrd(w);
-  std::free(w);
+  kept_records.Give(w);
 }
 
 // The queue's tail becomes its last record (the QueHead itself when empty,
@@ -208,6 +263,23 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
   return CopyWord(engine, word, text, variant, true);
 }
 
+ModelNode* NewModelNode(std::size_t entryBytes) {
+  if (entryBytes <= kKeptNodeEntry) {
+    ModelNode* node = static_cast<ModelNode*>(kept_nodes.Take());
+    if (node != nullptr) node->kept = 1;
+    return node;
+  }
+  return static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + entryBytes));
+}
+
+void ReleaseModelNode(ModelNode* node) {
+  if (node != nullptr && node->kept) {
+    kept_nodes.Give(node);
+  } else {
+    std::free(node);
+  }
+}
+
 void free_mm(in_word* word) {
   if (word == nullptr) return;
   in_word* a = word->alts;
@@ -227,7 +299,7 @@ void clrwque(in_word* word) {
   std::free(word->models);
   word->models = nullptr;
   word->nmodels = 0;
-  while (QUE* node = deque(&word->modelque)) std::free(static_cast<ModelNode*>(node));
+  while (QUE* node = deque(&word->modelque)) ReleaseModelNode(static_cast<ModelNode*>(node));
   initque(&word->modelque);
   std::free(word->lemma);
   word->lemma = nullptr;

@@ -81,10 +81,12 @@ struct ModelEntry {
 static_assert(sizeof(ModelEntry) == 335, "ModelEntry is 335 bytes");
 
 // A word-combination entry that begins with the word but did not match, kept
-// for the second lookup pass.  Allocate sizeof(ModelNode) plus the entry's
-// length plus 1 (or more), zero-filled; release with free().
+// for the second lookup pass.  Made by NewModelNode (or zero-filled with
+// sizeof(ModelNode) plus the entry's length plus 1, or more); released by
+// ReleaseModelNode, which the release of the word calls.
 struct ModelNode : QUE {
   unsigned char mark;  // the character after the entry's '*'
+  unsigned char kept;  // 1: made by NewModelNode with room kept for reuse
   char entry[];        // key words, '*' and information, NUL-ended
 };
 
@@ -222,6 +224,10 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // grouped members, models, model nodes, lemma, texts, variants), not the
 // record.  A code that moves a head's members back into the sentence must
 // empty the head's `members` queue (initque).
+// A zero-filled model node with room for an entry of entryBytes bytes (its
+// NUL included), null when memory runs out; and its release.
+ModelNode* NewModelNode(std::size_t entryBytes);
+void ReleaseModelNode(ModelNode* node);
 void free_wrd(in_word* word);
 void clrwque(in_word* word);   // models, model nodes, lemma
 void free_mm(in_word* word);   // the alts chain and the own alttext

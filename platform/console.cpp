@@ -35,7 +35,10 @@ void OnSignal(int sig) {
 }  // namespace
 
 int ReadKey() {
-  if (!IsTerminal(STDIN_FILENO)) return -1;
+  // Standard input is tested once: it does not become a terminal, or stop
+  // being one, during a run.
+  static const bool terminal = IsTerminal(STDIN_FILENO);
+  if (!terminal) return -1;
   std::fflush(stdout);
   if (::tcgetattr(STDIN_FILENO, &g_saved) != 0) return -1;
   struct termios raw = g_saved;

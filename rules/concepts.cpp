@@ -1605,20 +1605,22 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     const char* concept_text = t.pool + o.concept_text.off;
     if (o.digmark) A->digmark = 1;
     for (std::uint32_t k = 0; k < o.stream.count; ++k) WriteResultLine(t.pool + t.streams[o.stream.first + k].off);
-    switch (o.form) {
-      case kConceptLineNone: break;
-      case kConceptLineNormal:
-        std::printf(" \\%.*s\\=> %s\n", tl, text, concept_text);
-        break;
-      case kConceptLineNoBlank:
-        std::printf("\\%.*s\\=> %s\n", tl, text, concept_text);
-        break;
-      case kConceptLineTwoBlanks:
-        std::printf(" \\%.*s\\=>  %s\n", tl, text, concept_text);
-        break;
+    // The line " \\text\\=> concept" (without its first blank, or with a
+    // second blank after the arrow) is appended piece by piece.
+    if (o.form != kConceptLineNone) {
+      if (o.form != kConceptLineNoBlank) std::fputc(' ', stdout);
+      std::fputc('\\', stdout);
+      std::fwrite(text, 1, static_cast<std::size_t>(tl), stdout);
+      std::fputs(o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ", stdout);
+      std::fputs(concept_text, stdout);
+      std::fputc('\n', stdout);
     }
-    if (o.meaning.len > 0 && meaning != nullptr) std::fprintf(meaning, "%s\n", t.pool + o.meaning.off);
-    if (o.theme.len > 0 && theme != nullptr) std::fprintf(theme, "%s\n", t.pool + o.theme.off);
+    auto line = [](std::FILE* f, const char* text) {
+      std::fputs(text, f);
+      std::fputc('\n', f);
+    };
+    if (o.meaning.len > 0 && meaning != nullptr) line(meaning, t.pool + o.meaning.off);
+    if (o.theme.len > 0 && theme != nullptr) line(theme, t.pool + o.theme.off);
   }
   EndFileUse(meaning, "meaning.txt");
   EndFileUse(theme, "theme.txt");

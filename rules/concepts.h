@@ -109,9 +109,9 @@ class ConceptTable {
   bool Holds(int n, const in_word* A, short endch) const;
 
   // The whole action for A: opens the two keyword files, fires the rules
-  // and closes the files (while a ResultFileScope lives, flushes them and
-  // keeps them open for the next word).  Returns the number of rules that
-  // fired.
+  // and closes the files (while a ResultFileScope lives, keeps them open
+  // for the next word; they are flushed once a sentence).  Returns the
+  // number of rules that fired.
   int Attribute(in_word* A, short endch) const;
 
  private:

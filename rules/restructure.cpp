@@ -108,6 +108,7 @@ const EmbeddedTableOne<ContractionTable>& Loaded() {
 int ContractionTable::Load(const char* data, std::size_t size) {
   header_.clear();
   entries_.clear();
+  lengths_.clear();
   std::vector<std::string> header;
   std::vector<TableRow> rows;
   int bad = ReadHeadedTableRows(data, size, kColumns, &header, &rows);
@@ -120,6 +121,7 @@ int ContractionTable::Load(const char* data, std::size_t size) {
   if (bad != 0) return bad;
   header_ = std::move(header);
   entries_ = std::move(entries);
+  for (const Contraction& c : entries_) lengths_.push_back(std::strlen(c.text.c_str()));
   return 0;
 }
 
@@ -144,8 +146,9 @@ std::string ContractionTable::Print() const {
 
 const Contraction* ContractionTable::Find(const char* text) const {
   if (text == nullptr) return nullptr;
-  for (const Contraction& c : entries_)
-    if (plat::StrICmp(c.text.c_str(), text) == 0) return &c;
+  const std::size_t n = std::strlen(text);
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (lengths_[i] == n && plat::StrICmp(entries_[i].text.c_str(), text) == 0) return &entries_[i];
   return nullptr;
 }
 

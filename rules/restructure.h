@@ -48,6 +48,7 @@ class ContractionTable {
  private:
   std::vector<std::string> header_;
   std::vector<Contraction> entries_;
+  std::vector<std::size_t> lengths_;  // of the entries' texts: only one of the text's length can equal it
 };
 
 // The program's contractions, loaded from the embedded data on first use.

@@ -345,11 +345,15 @@ void EndFileUse(std::FILE* f, const char* name) {
     capture->End(f);
     return;
   }
-  if (!IsHeld(f)) {
-    CloseResultStream(f, name);
-  } else if (std::fflush(f) != 0 || std::ferror(f) != 0) {
-    ReportResultFileError(name, errno != 0 ? errno : EIO, false);
-    std::clearerr(f);  // reported now: the close at the end has nothing new to say
+  if (!IsHeld(f)) CloseResultStream(f, name);
+}
+
+void FlushHeldFiles() {
+  for (const HeldFile& h : held_files) {
+    if (std::fflush(h.file) != 0 || std::ferror(h.file) != 0) {
+      ReportResultFileError(h.name.c_str(), errno != 0 ? errno : EIO, false);
+      std::clearerr(h.file);  // reported now: the close at the end has nothing new to say
+    }
   }
 }
 

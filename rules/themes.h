@@ -63,11 +63,12 @@ inline constexpr const char* kResultFileNames[] = {"meaning.txt", "theme.txt", "
 // While one lives (they nest), the result files ("meaning.txt", "theme.txt",
 // "thematic.txt", "annotate.txt") stay open between words and actions
 // instead of being opened and closed every time.  What was written is
-// flushed wherever the file would have been closed, so that every file holds
-// at each such point what an open and a close each time would leave in it,
-// and a file is still created by its first open.  The last scope to end
-// closes them.  The program's run holds one, and the sentence rule passes
-// hold one while they run.
+// flushed once a sentence (FlushHeldFiles, which the run calls after each
+// sentence) and when the last scope closes the files: between sentences
+// every file holds what an open and a close at each use would leave in it,
+// while during a sentence a reader may find its last lines missing.  A file
+// is still created by its first open.  The program's run holds one, and the
+// sentence rule passes hold one while they run.
 class ResultFileScope {
  public:
   ResultFileScope();
@@ -99,8 +100,11 @@ std::FILE* OpenHeldFile(const char* name, const char* mode);
 // As OpenHeldFile without a capture, but a file that cannot be opened is not
 // reported.
 std::FILE* TryHeldFile(const char* name, const char* mode);
-// Where the file's use ends: flushes a held file, closes any other; a file
-// that what was written did not reach is reported as above.
+// Where the file's use ends: closes a file that is not held (a held one is
+// flushed by FlushHeldFiles); a file that what was written did not reach is
+// reported as above.
 void EndFileUse(std::FILE* f, const char* name);
+// Flushes the held result files, reporting as EndFileUse does.
+void FlushHeldFiles();
 
 #endif  // CONCEPT_RULES_THEMES_H_

@@ -966,10 +966,38 @@ struct Store {
   }
 };
 
+// The literals of the text tests by number: every folded literal text of
+// the table has an id, and every "=", "!=" and "in" test the sorted ids of
+// its literals, so that a test is one binary search for the word's id.
+struct LiteralIds {
+  TextIndex texts;
+  std::vector<std::int32_t> ids;
+  std::vector<ai::Range> of;  // by condition
+
+  explicit LiteralIds(const ai::Table& t) {
+    of.assign(t.nconds, ai::Range{0, 0});
+    for (std::size_t c = 0; c < t.nconds; ++c) {
+      const ai::Cond& cond = t.conds[c];
+      const CK kind = static_cast<CK>(cond.kind);
+      if (kind != CK::kEq && kind != CK::kNe && kind != CK::kIn) continue;
+      const std::size_t first = ids.size();
+      for (std::uint32_t i = 0; i < cond.lits.count; ++i) {
+        const TextRef& f = t.lits[cond.lits.first + i].fold;
+        ids.push_back(texts.Add(std::string_view(t.pool + f.off, f.len)));
+      }
+      std::sort(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end());
+      ids.erase(std::unique(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end()), ids.end());
+      of[c] = ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(ids.size() - first)};
+    }
+  }
+};
+
 struct Words {
   in_word* w[kRefCount];
   mutable int fold_size[kRefCount];  // -1: not folded yet
   mutable char fold[kRefCount][kWordTextSize];
+  mutable std::uint64_t hash[kRefCount];  // of the folded text
+  mutable int id[kRefCount];              // -2: not looked up yet
 
   // The folded text of word r (a word that is not there has none).
   std::string_view Folded(int r) const {
@@ -979,8 +1007,17 @@ struct Words {
       for (std::size_t i = 0; i < n; ++i)
         fold[r][i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : t[i];
       fold_size[r] = static_cast<int>(n);
+      hash[r] = TextHash64(std::string_view(fold[r], n));
     }
     return std::string_view(fold[r], static_cast<std::size_t>(fold_size[r]));
+  }
+  // The id of word r's folded text among the literals, or -1.
+  int Id(int r, const LiteralIds& lits) const {
+    if (id[r] == -2) {
+      const std::string_view text = Folded(r);
+      id[r] = lits.texts.Find(text, hash[r]);
+    }
+    return id[r];
   }
 };
 
@@ -994,6 +1031,7 @@ void Resolve(const SentenceMatch& m, Words* r) {
   r->w[kRefB1] = Next(m.B);
   r->w[kRefP] = m.P;
   for (int& n : r->fold_size) n = -1;
+  for (int& n : r->id) n = -2;
 }
 
 // Whether the words meet what an entry needs.
@@ -1012,22 +1050,27 @@ bool NeedsMet(const ai::Needs& n, const TagSet* endSets, const Words& ws) {
   return true;
 }
 
-// The text of word r equals one of the literals, ignoring the case of A-Z:
-// their folded texts are equal.
-bool AnyEq(const ai::Table& t, const Words& ws, int r, ai::Range lits) {
+// The text of word r equals one of the literals of condition c, ignoring
+// the case of A-Z: their folded texts are equal.
+bool AnyEq(const LiteralIds& lits, std::size_t c, const Words& ws, int r) {
   if (ws.w[r] == nullptr) return false;
-  const std::string_view x = ws.Folded(r);
-  for (std::uint32_t i = 0; i < lits.count; ++i) {
-    const TextRef& f = t.lits[lits.first + i].fold;
-    if (f.len == x.size() && std::memcmp(t.pool + f.off, x.data(), x.size()) == 0) return true;
-  }
-  return false;
+  const int id = ws.Id(r, lits);
+  if (id < 0) return false;
+  const ai::Range set = lits.of[c];
+  const std::int32_t* first = lits.ids.data() + set.first;
+  return std::binary_search(first, first + set.count, id);
 }
 
+// The text of the word ends with one of the literals (exact, at the stored
+// length, which must lie within the text; a literal never holds a NUL).
 bool AnyEnds(const ai::Table& t, const in_word* w, ai::Range lits) {
-  // Every text of the pool is followed by a NUL.
-  for (std::uint32_t i = 0; i < lits.count; ++i)
-    if (Ends(w, t.pool + t.lits[lits.first + i].text.off)) return true;
+  if (w == nullptr || w->len <= 0) return false;
+  const std::size_t n = static_cast<std::size_t>(w->len);
+  if (strnlen(w->text, n) < n) return false;
+  for (std::uint32_t i = 0; i < lits.count; ++i) {
+    const TextRef& e = t.lits[lits.first + i].text;
+    if (e.len > 0 && e.len <= n && std::memcmp(w->text + (n - e.len), t.pool + e.off, e.len) == 0) return true;
+  }
   return false;
 }
 
@@ -1036,26 +1079,26 @@ bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.
 
 bool FieldIs(const in_word* w, std::int32_t f, unsigned v) { return w != nullptr && w->*(kFields[f].member) == v; }
 
-bool Holds(const ai::Table& t, const ai::Cond& c, const Words& ws) {
+bool Holds(const ai::Table& t, const LiteralIds& lits, const ai::Cond& c, const Words& ws) {
   const in_word* w = ws.w[c.ref];
   switch (static_cast<CK>(c.kind)) {
     case CK::kAny:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (Holds(t, t.conds[c.kids.first + i], ws)) return true;
+        if (Holds(t, lits, t.conds[c.kids.first + i], ws)) return true;
       return false;
     case CK::kAll:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (!Holds(t, t.conds[c.kids.first + i], ws)) return false;
+        if (!Holds(t, lits, t.conds[c.kids.first + i], ws)) return false;
       return true;
     case CK::kGroup:
-      return Holds(t, t.conds[c.kids.first], ws);
+      return Holds(t, lits, t.conds[c.kids.first], ws);
     case CK::kNot:
-      return !Holds(t, t.conds[c.kids.first], ws);
+      return !Holds(t, lits, t.conds[c.kids.first], ws);
     case CK::kEq:
     case CK::kIn:
-      return AnyEq(t, ws, c.ref, c.lits);
+      return AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kNe:
-      return !AnyEq(t, ws, c.ref, c.lits);
+      return !AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kEnds:
     case CK::kEndsOneOf:
       return AnyEnds(t, w, c.lits);
@@ -1129,7 +1172,13 @@ struct ActionLists::Impl {
   // into the program, whose arrays t points at.
   std::unique_ptr<Store> store;
   ai::Table t{};
+  std::unique_ptr<LiteralIds> lits{new LiteralIds(t)};
   std::string error;
+
+  void Use(const ai::Table& table) {
+    t = table;
+    lits.reset(new LiteralIds(t));
+  }
 
   const ai::Action* Find(int number) const {
     for (std::size_t i = 0; i < t.nactions; ++i)
@@ -1139,7 +1188,7 @@ struct ActionLists::Impl {
 };
 
 ActionLists::ActionLists() : impl_(new Impl) {}
-ActionLists::ActionLists(const actionimage::Table& image) : impl_(new Impl) { impl_->t = image; }
+ActionLists::ActionLists(const actionimage::Table& image) : impl_(new Impl) { impl_->Use(image); }
 ActionLists::~ActionLists() = default;
 
 const std::string& ActionLists::error() const { return impl_->error; }
@@ -1148,7 +1197,7 @@ const actionimage::Table& ActionLists::Image() const { return impl_->t; }
 
 int ActionLists::Load(const char* text, std::size_t size) {
   impl_->store.reset();
-  impl_->t = ai::Table{};
+  impl_->Use(ai::Table{});
   impl_->error.clear();
   std::vector<Action> actions;
   const std::string_view all(text != nullptr ? text : "", text != nullptr ? size : 0);
@@ -1196,7 +1245,7 @@ int ActionLists::Load(const char* text, std::size_t size) {
   for (Action& a : actions) IndexEntries(&a);
   auto s = std::make_unique<Store>();
   for (const Action& a : actions) s->PutAction(a);
-  impl_->t = s->View();
+  impl_->Use(s->View());
   impl_->store = std::move(s);
   return 0;
 }
@@ -1283,7 +1332,8 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   mark(a->unkeyed);
   for (int r = 0; r < kRefCount; ++r) {
     if (a->keys[r].ntexts == 0 || ws.w[r] == nullptr) continue;
-    const int k = a->keys[r].Find(ws.Folded(r));
+    const std::string_view text = ws.Folded(r);
+    const int k = a->keys[r].Find(text, ws.hash[r]);
     if (k >= 0) mark(t.lists[a->keyed[r].first + static_cast<std::uint32_t>(k)]);
   }
   const ai::Entry* entries = t.entries + a->entries.first;
@@ -1302,7 +1352,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
         }
         continue;
       }
-      if (!Holds(t, t.conds[e.cond], ws)) continue;
+      if (!Holds(t, *impl_->lits, t.conds[e.cond], ws)) continue;
       fresh = false;
       unchanged = false;
       for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);

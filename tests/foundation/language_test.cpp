@@ -262,6 +262,16 @@ TEST(Comparison, AccentInsensitive) {
   EXPECT_EQ(stroemancmp("ab", "ax", 1, "RU"), 0);
   EXPECT_LT(stroemancmp("ab", "ax", 2, "RU"), 0);
   EXPECT_GT(stroemancmp("\xA0", "\x80", 1, "RU"), 0);
+  // Folds chosen once compare as the language's name does.
+  const char* pairs[][2] = {{"Aa", "aA"}, {"\x94" "l", "ol"}, {"\x84" "b", "AB"}, {"\xA0", "\x80"}, {"ab", "ax"}};
+  for (const char* language : {"DE", "deen", "EN", "RU", "r", ""}) {
+    const LanguageFolds folds = FoldsFor(language);
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(p[0]) + " " + p[1] + " " + language);
+      EXPECT_EQ(stroemancmp(p[0], p[1], 2, folds), stroemancmp(p[0], p[1], 2, language));
+      EXPECT_EQ(stroemaicmp(p[0], p[1], folds), stroemaicmp(p[0], p[1], language));
+    }
+  }
 
   EXPECT_EQ(stroemanicmp("\x84" "B", "Ab", 2, "DE"), 0);
   EXPECT_EQ(stroemanicmp("xyz", "XYW", 2, "DE"), 0);

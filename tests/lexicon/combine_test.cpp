@@ -90,6 +90,43 @@ TEST(CombineMerged, ReachedThroughAnInflectedFormIsMarked) {
   }
 }
 
+// The lines of the combinations a walk read are kept for the next walk
+// that begins at the same place: the same sentences again give the same
+// records, translations and kept entries; a dictionary loaded between the
+// walks is read.
+TEST(CombineMerged, WalksAgainAsTheFirstTime) {
+  const std::vector<std::vector<std::string>> sentences = {
+      {"in", "front", "of", "the", "house"}, {"take", "care", "."}, {"take", "it", "off", "."},
+      {"to", "be", "sure", "."},            {"to", "be", "here"},  {"take", "the", "house", "."},
+  };
+  Harness<> h;
+  std::vector<std::string> first;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+      h.Find(sentences[i]);
+      std::string got = h.Texts();
+      for (in_word* w : h.Words()) got += "|" + Tran(w) + "|" + std::to_string(ModelNodes(w)) + "|" + std::to_string(w->nmodels);
+      if (round == 0)
+        first.push_back(got);
+      else
+        EXPECT_EQ(got, first[i]) << i;
+    }
+  }
+  // A word of its own (the walk after its line) and a word no dictionary
+  // holds alone (the walk from a lookup).
+  h.Find({"take", "away", "."});
+  EXPECT_EQ(h.Texts(), "take|away|.");
+  h.Find({"z.k", "away", "."});
+  EXPECT_EQ(h.Texts(), "z.k|away|.");
+  std::string path = dictest::Compile(h.dir, "later.dic", "take away*V <unosit>\nz.k away*V <unosit>\n",
+                                      dictest::Options("ENRU"));
+  ASSERT_NE(dic_load(h.sys, 2, path.c_str(), 6), nullptr);
+  h.Find({"take", "away", "."});
+  EXPECT_EQ(h.Texts(), "take away|.");
+  h.Find({"z.k", "away", "."});
+  EXPECT_EQ(h.Texts(), "z.k away|.");
+}
+
 TEST(CombineMerged, LengthAndTextStayInBounds) {
   Harness<> h;
   h.Sentence({"in", "front", "of"});

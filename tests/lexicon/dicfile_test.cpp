@@ -421,6 +421,40 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   dicclose(h);
 }
 
+TEST(DicFind, InMemoryTheFirstLineWithTheKey) {
+  TempDir dir;
+  // A line that is a prefix of others, keys that differ in case only from
+  // the search, and a last line without a line feed: the search finds the
+  // first line of the text that begins with the key (and the '*').  The
+  // loader refuses lines out of order, so the text is in order.
+  std::string text = "\nabc*two\nabcA*three\nabcz*one\nabcz y*six";
+  std::string path = AbcDictionary(dir, "order.dic", text);
+  DicHandler* h = dicopen(path.c_str(), 1);
+  ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+  ASSERT_EQ(h->inMemory, 1);
+  const struct {
+    const char* key;
+    short mode;
+    const char* line;
+  } cases[] = {
+      {"abc", 1, "abc*two"},   {"abc", 0, "abc*two"},    {"abcA", 1, "abcA*three"}, {"ab", 0, nullptr},
+      {"ab", 1, "abc*two"},    {"abcz*", 1, "abcz*one"}, {"abd", 1, nullptr},       {"abcz y*s", 1, "abcz y*six"},
+      {"abc\nab", 1, nullptr}, {"abcA*three\nab", 1, "abcA*three"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      const char* got = dicfind(h, c.key, c.mode);
+      if (c.line)
+        EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
+      else
+        EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
+    }
+  }
+  EXPECT_STREQ(dicfind(h, "abcA", 0), "abcA*three");
+  EXPECT_STREQ(dicnext(h), "abcz*one");
+  dicclose(h);
+}
+
 TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
   TempDir dir;
   // A line longer than most pieces read first, and a last line that ends

@@ -366,6 +366,12 @@ void FillOwned(in_word* w) {
     std::strcpy(node->entry, "a b*x");
     enque(&w->modelque, node);
   }
+  // Nodes made with room kept for reuse, short and long.
+  for (std::size_t n : {6u, 400u}) {
+    ModelNode* node = NewModelNode(n);
+    std::memset(node->entry, 'e', n - 1);
+    enque(&w->modelque, node);
+  }
   w->variants = static_cast<VariantEntry*>(std::calloc(kVariantSlots, sizeof(VariantEntry)));
   w->variants[0].text = static_cast<char*>(std::calloc(1, 8));
   w->variants[9].text = static_cast<char*>(std::calloc(1, 8));
@@ -374,6 +380,31 @@ void FillOwned(in_word* w) {
   w->alts = alt;
   alt->alts = enque_word(nullptr, 'W', "alt2");
   enque_word(&w->members, '?', "member");
+}
+
+// Records and model nodes released are made again zero-filled, whatever
+// the released ones held.
+TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
+  for (int round = 0; round < 3; ++round) {
+    QueHead q;
+    initque(&q);
+    for (int i = 0; i < 40; ++i) {
+      in_word* w = enque_word(&q, '?', "word");
+      ASSERT_EQ(w->models, nullptr);
+      ASSERT_EQ(w->pretext[0], '\0');
+      ASSERT_EQ(w->sem, 0u);
+      ASSERT_EQ(w->modelque.head, nullptr);
+      FillOwned(w);
+      std::memset(w->pretext, 'p', sizeof w->pretext - 1);
+      w->sem = 0xFFFFFFFFu;
+    }
+    clrtrans(&q);
+    ModelNode* node = NewModelNode(8);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->entry[0], '\0');
+    EXPECT_EQ(node->mark, 0);
+    ReleaseModelNode(node);
+  }
 }
 
 TEST(FreeWrd, ReleasesEverythingTheRecordOwns) {

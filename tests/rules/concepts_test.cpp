@@ -463,6 +463,9 @@ TEST_F(ConceptFiles, KeywordLinesAreAppended) {
   EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
 }
 
+// Held open, the files are flushed once a sentence (FlushHeldFiles, here
+// after each word): each holds then what an open and a close at each use
+// would leave in it.
 TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
   Word none("xyzzy", 'N');
   Word rotten("rotten", 'A');
@@ -474,14 +477,16 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
     EXPECT_EQ(ReadFile("meaning.txt"), "");  // created by a word that fires nothing
     EXPECT_TRUE(Exists("theme.txt"));
     Attribute(rotten.w);
+    FlushHeldFiles();
     EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
     EXPECT_EQ(ReadFile("theme.txt"), "negative\n");
-    // Lines written by someone else between words stay in their place.
+    // Lines written by someone else between sentences stay in their place.
     {
       std::ofstream other("meaning.txt", std::ios::app);
       other << "other\n";
     }
     Attribute(calm.w);
+    FlushHeldFiles();
     EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nother\ncalm\n");
     // The result-file stream of the theme and topic actions likewise.
     for (const char* line : {"one", "two"}) {
@@ -490,6 +495,7 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
       CloseResultFile();
       EXPECT_EQ(ResultFileIsOpen(), 0);
     }
+    FlushHeldFiles();
     EXPECT_EQ(ReadFile("result.txt"), "one\ntwo\n");
   }
   // Closed with the last scope: a file removed now is created again.

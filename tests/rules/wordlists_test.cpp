@@ -213,6 +213,8 @@ TEST_F(Language, AndBindsCloserThanOrAndBracketsGroup) {
       {"x", "q", true, false, false}, {"X", "z", true, true, false},  {"y", "q", false, false, false},
       {"y", "z", true, true, false},  {"y", "Z", true, true, false},   {"y", "zz", false, false, false},
       {"v", "q", false, false, true}, {"q", "V", false, false, true},
+      // a literal of another test only
+      {"z", "z", false, false, false}, {"Down", "x", false, false, false},
   };
   for (const auto& c : cases) {
     Sentence s({{'N', c.a}, {'N', c.b}});
