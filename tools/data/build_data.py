@@ -48,13 +48,6 @@ PREPOSITIONS = {"to", "of", "for", "with", "at", "from", "by", "into", "upon", "
 # Word combinations of WordNet that would swallow the first words of common
 # phrases ("in this house", "and then he came", "better and happier", which
 # reaches "good and" through its base form) and are left out.
-# Particles that also begin a phrase of their own ("in the morning", "on the
-# wall", "about it"): a verb with such a particle is kept only where WordNet
-# met the combination in text more than twice.  A rare one mostly joins
-# words that merely meet ("a drop in prices", "the clock on the wall", "ask
-# Bob about it"); the sentence rules read verb and particle by their tags.
-PHRASE_PARTICLES = {"in", "on", "about", "across", "after", "along", "around", "round", "over",
-                    "through", "under", "behind", "past", "by", "up", "down", "off"}
 SKIP_PHRASES = {"in this", "in that", "in on", "in for", "and then", "and so", "but then",
                 "and how", "and then some", "as it is", "as we say", "for one", "in one case",
                 "at that place", "in that location", "in that respect",
@@ -316,8 +309,15 @@ class Builder:
                 return False
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own
-            if pos == "v" and len(words) == 2 and words[1] in PHRASE_PARTICLES and \
+            if pos == "v" and len(words) == 2 and self.pl.share(words[1], ("in",)) >= 0.8 and \
                     self.wn.total_count(lemma, "v") <= 2:
+                # A particle that is mostly a preposition (in, on, about,
+                # across, over, by...) begins a phrase of its own: a verb with
+                # it is kept only where WordNet met the combination in text
+                # more than twice.  A rare one mostly joins words that merely
+                # meet ("a drop in prices", "the clock on the wall", "ask Bob
+                # about it"); the sentence rules read verb and particle by
+                # their tags.
                 return False
             return pos in ("v", "r") or self.wn_count(lemma) > 0
         # A hyphenated word of WordNet is kept whatever the speller says of

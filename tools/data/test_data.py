@@ -582,10 +582,11 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual(info[b"graduate students"].split(b"]")[0],
                          info[b"graduate student"].split(b"]")[0].replace(b"N[", b"n["))
         self.assertNotIn(b"i", info[b"walk"].split(b"]")[0])   # a regular verb
-        # a verb with a particle that begins phrases of its own is an entry
+        # a verb with a particle that is mostly a preposition is an entry
         # only where it is in real use: "work in" and "clock on" would join
-        # "to work in the morning", "the clock on the wall"
-        for key in (b"pick up", b"go on", b"come in", b"look after"):
+        # "to work in the morning", "the clock on the wall"; a rare one with
+        # an adverb particle stays ("speak up")
+        for key in (b"pick up", b"go on", b"come in", b"look after", b"speak up"):
             self.assertIn(key, info)
         for key in (b"work in", b"clock on", b"drop in", b"bob about"):
             self.assertNotIn(key, info)
