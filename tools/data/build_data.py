@@ -309,6 +309,16 @@ class Builder:
                 return False
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own
+            if pos == "v" and len(words) == 2 and self.pl.share(words[1], ("in",)) >= 0.8 and \
+                    self.wn.total_count(lemma, "v") <= 2:
+                # A particle that is mostly a preposition (in, on, about,
+                # across, over, by...) begins a phrase of its own: a verb with
+                # it is kept only where WordNet met the combination in text
+                # more than twice.  A rare one mostly joins words that merely
+                # meet ("a drop in prices", "the clock on the wall", "ask Bob
+                # about it"); the sentence rules read verb and particle by
+                # their tags.
+                return False
             return pos in ("v", "r") or self.wn_count(lemma) > 0
         # A hyphenated word of WordNet is kept whatever the speller says of
         # it ("tete-a-tete"): the finder looks it up whole, so that its parts
@@ -636,6 +646,14 @@ class Builder:
         # readings that count for the code letter and for the variants
         if measured:
             sig = [c for c in classes if w[c] >= 0.05 * top]
+            # A verb reading used less than once in ten next to the noun
+            # ("breakfast", "lunch", "garage" as verbs) is left out: it would
+            # make the word noun-or-verb, and the sentence rules, left to
+            # choose, take the rare verb or leave the word unread.
+            # (An -s form is measured in news text alone, which meets "talks"
+            # and "costs" mostly as plurals; it keeps both.)
+            if "N" in sig and "V" in sig and w["N"] == top and w["V"] < 0.1 * top:
+                sig.remove("V")
             shown = sig
         else:
             # without counts the evidence is weak: only a strong second reading
@@ -718,7 +736,10 @@ class Builder:
             # its first word.
             bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
         gram = b""
-        if key in self.proper and code in "Nn":
+        # The plural of a common noun stays that noun's form though a name
+        # is spelled like it ("gates", "laws", "numbers", "fields"); the
+        # plural of a name ("the Middletons") is a name.
+        if key in self.proper and code in "Nn" and (source is None or source in self.proper):
             gram += b"N"
             if key in self.persons:
                 gram += b"H"

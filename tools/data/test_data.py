@@ -304,6 +304,14 @@ class EntryChoiceTest(unittest.TestCase):
         ("seen", [("F", "see")], {"vbn": 1.0}, {}, b"F[]FseenVseen\\see\\"),
         ("walk", [("V", "walk"), ("N", "walk")], {"vb": 0.6, "nn": 0.4},
          {("walk", "v"): 20, ("walk", "n"): 20}, b"Z[]VwalkNwalk"),
+        # a verb used less than once in ten next to the noun does not make
+        # the word noun-or-verb; a rare noun beside a verb stays
+        ("breakfast", [("N", "breakfast"), ("V", "breakfast")], {"nn": 1.0},
+         {("breakfast", "n"): 12, ("breakfast", "v"): 2}, b"N[]breakfast"),
+        ("phone", [("N", "phone"), ("V", "phone")], {"nn": 0.98, "vbp": 0.02},
+         {("phone", "n"): 13, ("phone", "v"): 7}, b"Z[]NphoneVphone"),
+        ("cover", [("N", "cover"), ("V", "cover")], {"vb": 0.95, "nn": 0.05},
+         {("cover", "n"): 26, ("cover", "v"): 126}, b"Z[]VcoverNcover"),
         # a past written otherwise than the verb's past of the form
         # dictionary is its own verb text; an irregular verb is coded i
         ("learnt", [("E", "learn")], {"vbd": 0.5, "vbn": 0.5}, {("learn", "v"): 10},
@@ -556,6 +564,12 @@ class ShippedDataTest(unittest.TestCase):
             # the -s form of a noun and verb keeps both readings where the
             # lexicon met only the plural
             (b"whispers", b"z", b"NwhispersVwhisper"), (b"fixes", b"z", b"NfixesVfix"),
+            # the plural of a common noun is no name, though a name is
+            # spelled like it (Gates, Laws, Fields)
+            (b"gates", b"n", b"[]gates\\gate\\"), (b"laws", b"n", b"[]laws\\law\\"),
+            (b"fields", b"n", b"[]fields\\field\\"),
+            # a noun whose verb is rare is a noun only
+            (b"breakfast", b"N", b"]breakfast"), (b"lunch", b"N", b"]lunch"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
@@ -568,6 +582,14 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual(info[b"graduate students"].split(b"]")[0],
                          info[b"graduate student"].split(b"]")[0].replace(b"N[", b"n["))
         self.assertNotIn(b"i", info[b"walk"].split(b"]")[0])   # a regular verb
+        # a verb with a particle that is mostly a preposition is an entry
+        # only where it is in real use: "work in" and "clock on" would join
+        # "to work in the morning", "the clock on the wall"; a rare one with
+        # an adverb particle stays ("speak up")
+        for key in (b"pick up", b"go on", b"come in", b"look after", b"speak up"):
+            self.assertIn(key, info)
+        for key in (b"work in", b"clock on", b"drop in", b"bob about"):
+            self.assertNotIn(key, info)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
