@@ -685,7 +685,10 @@ void er_set_egram(in_word* w, int type) {
       OtherAttributes(w, g);
       break;
     case 'E': case 'F': case 'G': case 'V': case 'Z': case 'h':
-      if (Ends(w, "s")) w->person = 3;
+      // The -s of the third person; a verb that ends in "ss" or "us" as it
+      // stands ("press", "discuss", "focus") is its base form, whose third
+      // person adds "es".
+      if (Ends(w, "s") && !Ends(w, "ss") && !Ends(w, "us")) w->person = 3;
       if (GramBit(g, 1, 7)) w->number = 1;
       if (w->feat_c == 0) w->feat_c = 8;
       if (w->type == 'G') break;

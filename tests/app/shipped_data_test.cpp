@@ -363,6 +363,10 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
       "She was better and happier than before.",  // comparatives as written
       "John married Mary.",           // names
       "Her sister's feelings were hurt.",
+      "Press the button.",            // a base form in -ss or -us is no third person
+      "Please discuss the plan.",
+      "They focus on the work.",
+      "He presses the button.",
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
