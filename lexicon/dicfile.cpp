@@ -299,6 +299,23 @@ std::int64_t Cell3(short n, short p1, short p2, short p3) {
   return (std::int64_t(p1) * (n + 1) + p2) * (n + 1) + p3;
 }
 
+// How many cells of an index are filled (not -1).
+std::size_t FilledCells(const std::int32_t* index, std::int64_t cells) {
+  std::int64_t i = 0;
+  std::int64_t empty = 0;
+#if defined(__SSE2__)
+  // Four cells at a time: the empty ones of each four, counted by a table.
+  static constexpr unsigned char kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  const __m128i none = _mm_set1_epi32(-1);
+  for (; i + 4 <= cells; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+    empty += kBits[_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, none)))];
+  }
+#endif
+  for (; i < cells; ++i) empty += index[i] == -1;
+  return static_cast<std::size_t>(cells - empty);
+}
+
 // Whether the filled cells (not -1) of an index grow strictly in index order
 // (NextCell's order, walked here in loops).  Their numbers and values are
 // written, in that order, to cells and starts, which have room for every
@@ -335,6 +352,36 @@ bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::int64
   return true;
 }
 
+// The first line feed at or after p; the bytes searched end in a line
+// feed, with 15 readable bytes after it.
+inline const char* FindLineFeed(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lfs = _mm_set1_epi8('\n');
+  for (;; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+    if (lf != 0) return p + std::countr_zero(lf);
+  }
+#else
+  while (*p != '\n') ++p;
+  return p;
+#endif
+}
+
+// As FindLineFeed, 32 bytes at a time first (a line mostly ends there).
+inline const char* FindLineFeed32(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lfs = _mm_set1_epi8('\n');
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, lfs))) |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, lfs))) << 16;
+  return lf != 0 ? p + std::countr_zero(lf) : FindLineFeed(p + 32);
+#else
+  return FindLineFeed(p);
+#endif
+}
+
 // Where a line of the text ends: at its first line feed, the end of the
 // bytes searched (which end in a line feed, with 15 readable bytes after
 // it).  *star is its first '*', or its end when it holds none.
@@ -353,19 +400,13 @@ inline const char* LineEnd(const char* line, const char** star) {
       return *star;
     }
     *star = p + std::countr_zero(before);
-    if (lf != 0) return p + std::countr_zero(lf);
-    for (p += 16;; p += 16) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const unsigned more = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lfs)));
-      if (more != 0) return p + std::countr_zero(more);
-    }
+    return lf != 0 ? p + std::countr_zero(lf) : FindLineFeed(p + 16);
   }
 #else
   const char* p = line;
   while (*p != '\n' && *p != '*') ++p;
   *star = p;
-  while (*p != '\n') ++p;
-  return p;
+  return FindLineFeed(p);
 #endif
 }
 
@@ -397,7 +438,7 @@ struct LineCheck {
   const std::vector<std::int64_t>* cells = nullptr;   // the index cell of each
   short firstLetter = 0;                              // of a key without a first letter of the alphabet
   short position[256] = {};                           // Index0 of each byte
-  const char* previous = nullptr;           // the key before in the block
+  const char* previous = nullptr;           // the key before in the block (16 bytes readable)
   std::size_t previousLength = 0;           // 0: none
   std::size_t block = 0;                    // blocks begun before the line: starts[block - 1] is its own
   std::int64_t nextStart = INT64_MIN;       // where the next block begins (before the first line: at once)
@@ -420,6 +461,27 @@ std::int64_t KeyCell(const LineCheck& c, const char* line) {
   if (p1 == n) p1 = c.firstLetter;
   if (p1 == n) return -1;
   return h->depth == 3 ? Cell3(n, p1, p2, p3) : Cell2(n, p1, p2);
+}
+
+// Whether the key at line follows the key before (none when previousLength
+// is 0) strictly, byte by byte (a key that the key before begins with, or
+// the same key, does not); same: how many bytes they share at their start.
+// Both keys are followed by readable bytes.  Without branches: which way it
+// goes is the text's.
+inline bool FollowsKey(const char* line, std::size_t keyLength, const char* previous, std::size_t previousLength,
+                       std::size_t same) {
+  const unsigned char a = static_cast<unsigned char>(line[same]), b = static_cast<unsigned char>(previous[same]);
+  return (same < keyLength) & ((same >= previousLength) | (a > b));
+}
+
+// Whether the key at line lies in the cell of its block (the cell of the
+// key before is kept with its first three bytes).
+bool InBlockCell(LineCheck& c, const char* line) {
+  if (c.seenCell == -2 || line[0] != c.seen[0] || line[1] != c.seen[1] || line[2] != c.seen[2]) {
+    std::memcpy(c.seen, line, 3);
+    c.seenCell = KeyCell(c, line);
+  }
+  return c.seenCell == (*c.cells)[c.block - 1];
 }
 
 enum class Lines { kEnd, kMore, kDamaged };
@@ -452,6 +514,32 @@ enum class Lines { kEnd, kMore, kDamaged };
       break;
     }
     const char* const line = p;
+#if defined(__SSE2__)
+    {
+      // Most lines: the key and its '*' in the first sixteen bytes, which
+      // also show where the key stops being the key before.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+      const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('*'))));
+      const unsigned hits = lfs | stars;
+      if ((hits & -hits & stars) != 0 && reinterpret_cast<std::uintptr_t>(line) < next) {
+        const char* const lf = lfs != 0 ? line + std::countr_zero(lfs) : FindLineFeed32(line + 16);
+        if (lf != end && lf - line <= kDicMaxLine) {
+          const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous));
+          const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, before)));
+          p = lf + 1;
+          const std::size_t keyLength = static_cast<std::size_t>(std::countr_zero(stars));
+          const std::size_t same =
+              std::min(static_cast<std::size_t>(std::countr_zero(differ | 0x10000u)), std::min(previousLength, keyLength));
+          if (!FollowsKey(line, keyLength, previous, previousLength, same)) return Lines::kDamaged;  // also an empty key
+          previous = line;
+          previousLength = keyLength;
+          if (same < 3 && !InBlockCell(c, line)) return Lines::kDamaged;
+          continue;
+        }
+      }
+    }
+#endif
     const char* star;
     const char* const lf = LineEnd(line, &star);
     const std::size_t length = static_cast<std::size_t>(lf - line);
@@ -483,20 +571,12 @@ enum class Lines { kEnd, kMore, kDamaged };
     // block), and strictly after it, byte by byte (a key that the key
     // before begins with, or the same key, is not).
     const std::size_t same = SharedLength(line, previous, std::min(previousLength, keyLength));
-    if (same == keyLength ||
-        (same < previousLength && static_cast<unsigned char>(line[same]) < static_cast<unsigned char>(previous[same])))
-      return Lines::kDamaged;
+    if (!FollowsKey(line, keyLength, previous, previousLength, same)) return Lines::kDamaged;
     previous = line;
     previousLength = keyLength;
     // The key's cell must be its block's: that of the key before when their
     // first three bytes are the same.
-    if (same < 3) {
-      if (c.seenCell == -2 || line[0] != c.seen[0] || line[1] != c.seen[1] || line[2] != c.seen[2]) {
-        std::memcpy(c.seen, line, 3);
-        c.seenCell = KeyCell(c, line);
-      }
-      if (c.seenCell != (*c.cells)[c.block - 1]) return Lines::kDamaged;
-    }
+    if (same < 3 && !InBlockCell(c, line)) return Lines::kDamaged;
   }
   c.previous = previous;
   c.previousLength = previousLength;
@@ -545,6 +625,7 @@ short CheckText(const DicHandler* h, const std::vector<std::int32_t>& at, const 
   char* const buf = buffer.get();
   char* const saved = buf + kPiece + kPad;
   std::memset(saved, 0, kDicMaxLine + kPad);
+  check.previous = saved;  // read, and found different, before a block's first key
 
   std::int32_t bufPos = h->textOffset;  // the file offset of buf[0]
   std::int32_t have = 0;                // bytes in buf
@@ -982,23 +1063,11 @@ DicHandler* dicopen(const char* path, short loadType) {
   long got = ReadFull(h->fd, h->index, want);
   if (got < 0) return OpenFailed(h, DIC_ERR_IO);
   if (got < want) return OpenFailed(h, DIC_ERR_FORMAT);
-  // Every cell names the line feed before a block of the text, or -1.
-  std::size_t filledCount = 0;
-  {
-    const std::int32_t* const index = h->index;
-    const std::uint32_t from = static_cast<std::uint32_t>(h->textOffset);
-    const std::uint32_t span = static_cast<std::uint32_t>(h->indexOffset) - from;
-    bool outside = false;
-    for (std::int64_t i = 0; i < cells; ++i) {
-      const std::int32_t v = index[i];
-      filledCount += v != -1;
-      outside |= v != -1 && static_cast<std::uint32_t>(v) - from >= span;
-    }
-    if (outside) return OpenFailed(h, DIC_ERR_FORMAT);
-  }
-  // The blocks follow each other in index order and none is empty, so the
+  // Every cell names the line feed before a block of the text, or -1.  The
+  // blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
+  const std::size_t filledCount = FilledCells(h->index, cells);
   std::vector<std::int64_t> filled(filledCount);  // the cells walked, in index order
   std::vector<std::int32_t> starts(filledCount);  // their blocks, in file order
   std::size_t walked = 0;
@@ -1006,23 +1075,30 @@ DicHandler* dicopen(const char* path, short loadType) {
     return OpenFailed(h, DIC_ERR_FORMAT);
   filled.resize(walked);
   starts.resize(walked);
+  // Growing, they lie in the text when the first and the last do.
+  if (walked > 0 && (starts.front() < h->textOffset || starts.back() >= h->indexOffset))
+    return OpenFailed(h, DIC_ERR_FORMAT);
   // The values of every filled cell, in file order.  The walk passes over
   // the cells of a letter followed by the end mark and another letter
   // (depth 3); one filled there is checked too.
   std::vector<std::int32_t> extra;
   if (walked < filledCount) {
     const short n = h->abcSize;
-    extra = starts;
     for (short a = 0; a < n; ++a)
-      for (short c = 0; c < n; ++c)
-        if (h->index[Cell3(n, a, n, c)] != -1) extra.push_back(h->index[Cell3(n, a, n, c)]);
+      for (short c = 0; c < n; ++c) {
+        const std::int32_t v = h->index[Cell3(n, a, n, c)];
+        if (v == -1) continue;
+        if (v < h->textOffset || v >= h->indexOffset) return OpenFailed(h, DIC_ERR_FORMAT);
+        if (extra.empty()) extra = starts;
+        extra.push_back(v);
+      }
     std::sort(extra.begin(), extra.end());
   }
   // Each block the index names begins with a line (a text damaged: cut,
   // without line feeds, overwritten, or an index shifted does not load),
   // and every line is where a search for its key looks, in the order of
   // keys.
-  err = CheckText(h, walked < filledCount ? extra : starts, starts, filled);
+  err = CheckText(h, extra.empty() ? starts : extra, starts, filled);
   if (err != DIC_OK) return OpenFailed(h, err);
 
   if (h->version > kDicVersion) {
