@@ -368,19 +368,16 @@ inline const char* FindLineFeed(const char* p) {
 #endif
 }
 
-// As FindLineFeed, 32 bytes at a time first (a line mostly ends there).
-inline const char* FindLineFeed32(const char* p) {
 #if defined(__SSE2__)
+// The line feeds among the 32 bytes at p, as bits.
+inline unsigned LineFeeds32(const char* p) {
   const __m128i lfs = _mm_set1_epi8('\n');
   const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, lfs))) |
-                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, lfs))) << 16;
-  return lf != 0 ? p + std::countr_zero(lf) : FindLineFeed(p + 32);
-#else
-  return FindLineFeed(p);
-#endif
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, lfs))) |
+         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, lfs))) << 16;
 }
+#endif
 
 // Where a line of the text ends: at its first line feed, the end of the
 // bytes searched (which end in a line feed, with 15 readable bytes after
@@ -523,11 +520,21 @@ enum class Lines { kEnd, kMore, kDamaged };
       const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('*'))));
       const unsigned hits = lfs | stars;
       if ((hits & -hits & stars) != 0 && reinterpret_cast<std::uintptr_t>(line) < next) {
-        const char* const lf = lfs != 0 ? line + std::countr_zero(lfs) : FindLineFeed32(line + 16);
-        if (lf != end && lf - line <= kDicMaxLine) {
+        // The line's end in its first 48 bytes, and whether an empty line
+        // follows it (most lines end an article).
+        const char* lf = nullptr;
+        unsigned after = 0;  // the line feeds from lf on, as bits
+        if (lfs != 0) {
+          lf = line + std::countr_zero(lfs);
+          after = lfs >> std::countr_zero(lfs);
+        } else if (const unsigned more = LineFeeds32(line + 16); more != 0) {
+          lf = line + 16 + std::countr_zero(more);
+          after = more >> std::countr_zero(more);
+        }
+        if (lf != nullptr && lf != end) {
           const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous));
           const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, before)));
-          p = lf + 1;
+          p = lf + 1 + (after >> 1 & 1);
           const std::size_t keyLength = static_cast<std::size_t>(std::countr_zero(stars));
           const std::size_t same =
               std::min(static_cast<std::size_t>(std::countr_zero(differ | 0x10000u)), std::min(previousLength, keyLength));
