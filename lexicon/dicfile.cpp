@@ -472,8 +472,10 @@ inline bool FollowsKey(const char* line, std::size_t keyLength, const char* prev
 }
 
 // Whether the key at line lies in the cell of its block (the cell of the
-// key before is kept with its first three bytes).
+// key before is kept with its first three bytes); a line before the first
+// block lies in none.
 bool InBlockCell(LineCheck& c, const char* line) {
+  if (c.block == 0) return false;
   if (c.seenCell == -2 || line[0] != c.seen[0] || line[1] != c.seen[1] || line[2] != c.seen[2]) {
     std::memcpy(c.seen, line, 3);
     c.seenCell = KeyCell(c, line);
@@ -511,6 +513,17 @@ enum class Lines { kEnd, kMore, kDamaged };
       break;
     }
     const char* const line = p;
+    if (reinterpret_cast<std::uintptr_t>(line) >= next) [[unlikely]] {
+      // A block begins at its line feed or before.  (For a line that is not
+      // checked, too long or going on past the piece, this is done again,
+      // with the same outcome, at the next line checked.)
+      const std::int64_t lineAt = bufPos + (line - 1 - buf);
+      const std::vector<std::int32_t>& starts = *c.starts;
+      while (c.block < starts.size() && starts[c.block] <= lineAt) ++c.block;
+      c.nextStart = c.block < starts.size() ? starts[c.block] : INT64_MAX;
+      next = nextLine();
+      previousLength = 0;
+    }
 #if defined(__SSE2__)
     {
       // Most lines: the key and its '*' in the first sixteen bytes, which
@@ -519,7 +532,7 @@ enum class Lines { kEnd, kMore, kDamaged };
       const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
       const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('*'))));
       const unsigned hits = lfs | stars;
-      if ((hits & -hits & stars) != 0 && reinterpret_cast<std::uintptr_t>(line) < next) {
+      if ((hits & -hits & stars) != 0) {
         // The line's end in its first 48 bytes, and whether an empty line
         // follows it (most lines end an article).
         const char* lf = nullptr;
@@ -550,25 +563,14 @@ enum class Lines { kEnd, kMore, kDamaged };
     const char* star;
     const char* const lf = LineEnd(line, &star);
     const std::size_t length = static_cast<std::size_t>(lf - line);
-    if (lf == end || length > kDicMaxLine || reinterpret_cast<std::uintptr_t>(line) >= next) [[unlikely]] {
-      if (lf == end && !last) {  // the line goes on past the piece
-        *from = static_cast<std::int32_t>(line - 1 - buf);
-        result = Lines::kMore;
-        break;
-      }
-      if (length > kDicMaxLine) {  // too long for a search: not checked
-        p = lf + 1;
-        continue;
-      }
-      if (reinterpret_cast<std::uintptr_t>(line) >= next) {  // a block begins at its line feed or before
-        const std::int64_t lineAt = bufPos + (line - 1 - buf);
-        const std::vector<std::int32_t>& starts = *c.starts;
-        while (c.block < starts.size() && starts[c.block] <= lineAt) ++c.block;
-        c.nextStart = c.block < starts.size() ? starts[c.block] : INT64_MAX;
-        next = nextLine();
-        previousLength = 0;
-        if (c.block == 0) return Lines::kDamaged;
-      }
+    if (lf == end && !last) {  // the line goes on past the piece
+      *from = static_cast<std::int32_t>(line - 1 - buf);
+      result = Lines::kMore;
+      break;
+    }
+    if (length > kDicMaxLine) {  // too long for a search: not checked
+      p = lf + 1;
+      continue;
     }
     p = lf + 1;
     // A key (not empty) and its '*'.
