@@ -1,7 +1,9 @@
 #include "lexicon/dicfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,10 @@
 #include "lexicon/dicsys.h"
 #include "platform/fileio.h"
 #include "platform/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -136,33 +142,6 @@ bool CellLineIsWhole(const char* look, std::int32_t want) {
   // A key longer than the look is not judged; a text that ends first is
   // damaged.
   return want == kCellLook;
-}
-
-// Checks the lines that the filled cells of an index name (at, their values
-// in ascending order) against the text, which ends at file offset textEnd:
-// 0, or 202 when a cell's line is not there, 195 when the text cannot be
-// read.  The cells are visited in file order and the text is read in pieces
-// of 64 KiB into one buffer, so an open costs a read per piece, not one per
-// cell, and little memory.
-short CheckCellLines(int fd, const std::vector<std::int32_t>& at, std::int32_t textEnd) {
-  constexpr std::int32_t kPiece = 1 << 16;
-  static_assert(kPiece >= kCellLook);
-  const std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
-  if (piece == nullptr) return DIC_ERR_MEMORY;
-  std::int32_t from = 0, have = 0;  // the piece holds the text at [from, from + have)
-  for (const std::int32_t a : at) {
-    const std::int32_t want = std::min(kCellLook, textEnd - a);
-    if (a < from || a + want > from + have) {
-      from = a;
-      const std::int32_t size = std::min<std::int64_t>(kPiece, textEnd - a);
-      const long got = ReadFull(fd, piece.get(), size, a);
-      if (got < 0) return DIC_ERR_IO;
-      have = static_cast<std::int32_t>(got);
-      if (have < want) return DIC_ERR_FORMAT;
-    }
-    if (!CellLineIsWhole(piece.get() + (a - from), want)) return DIC_ERR_FORMAT;
-  }
-  return DIC_OK;
 }
 
 }  // namespace
@@ -357,17 +336,39 @@ std::int64_t Cell3(short n, short p1, short p2, short p3) {
   return (std::int64_t(p1) * (n + 1) + p2) * (n + 1) + p3;
 }
 
+// How many cells of an index are filled (not -1).
+std::size_t FilledCells(const std::int32_t* index, std::int64_t cells) {
+  std::int64_t i = 0;
+  std::int64_t empty = 0;
+#if defined(__SSE2__)
+  // Four cells at a time: the empty ones of each four, counted by a table.
+  static constexpr unsigned char kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  const __m128i none = _mm_set1_epi32(-1);
+  for (; i + 4 <= cells; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+    empty += kBits[_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, none)))];
+  }
+#endif
+  for (; i < cells; ++i) empty += index[i] == -1;
+  return static_cast<std::size_t>(cells - empty);
+}
+
 // Whether the filled cells (not -1) of an index grow strictly in index order
-// (NextCell's order, walked here in loops); their numbers are added to
-// *cells in that order.
-bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vector<std::int64_t>* cells) {
+// (NextCell's order, walked here in loops).  Their numbers and values are
+// written, in that order, to cells and starts, which have room for every
+// filled cell; *walked is how many.
+bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::int64_t* cells, std::int32_t* starts,
+                      std::size_t* walked) {
   std::int32_t last = -1;
+  std::size_t k = 0;
   auto grows = [&](std::int64_t cell) {
     const std::int32_t v = index[cell];
     if (v == -1) return true;
     if (v <= last) return false;
     last = v;
-    cells->push_back(cell);
+    cells[k] = cell;
+    starts[k] = v;
+    ++k;
     return true;
   };
   for (short a = 0; a < n; ++a) {
@@ -384,155 +385,370 @@ bool CellsGrowInOrder(const std::int32_t* index, short n, bool three, std::vecto
         if (!grows(Cell3(n, a, b, c))) return false;
     }
   }
+  *walked = k;
   return true;
 }
 
-// Checks every line of the text (file offsets [textOffset, indexOffset))
-// against the index whose filled cells, in index order, are `cells`, with
-// the blocks they name beginning at `starts`: 0, 202 when a line is
-// damaged, 195 when the text cannot be read, 196 without memory.  A line
-// is damaged when a search for its key would not find it (it does not lie
-// in the block of its key's cell, where the search looks: a key byte
-// changed, a filled cell emptied or moved), when its key does not follow
-// the key before it in its block (the blocks are sorted), or when it holds
-// no key and '*'.  The dictionary compiler writes no such line.  A line
-// longer than a search returns whole is skipped, as the search skips it.
-// The text is read once, in pieces of 256 KiB.
-short CheckTextLines(const DicHandler* h, const std::vector<std::int32_t>& starts,
-                     const std::vector<std::int64_t>& cells) {
-  const std::int32_t textEnd = h->indexOffset;
-  if (h->textOffset >= textEnd) return DIC_OK;
-  const short n = h->abcSize;
-  const bool three = h->depth == 3;
-  auto cellOf = [&](short a, short b, short c) { return three ? Cell3(n, a, b, c) : Cell2(n, a, b); };
-  // A key without a first letter of the alphabet is looked up under the
-  // first letter whose block for no second letter is filled.
-  short firstLetter = n;
-  for (short a = 0; a < n && firstLetter == n; ++a)
-    if (h->index[cellOf(a, n, n)] != -1) firstLetter = a;
+// The first line feed at or after p; the bytes searched end in a line
+// feed, with 15 readable bytes after it.
+inline const char* FindLineFeed(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lfs = _mm_set1_epi8('\n');
+  for (;; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+    if (lf != 0) return p + std::countr_zero(lf);
+  }
+#else
+  while (*p != '\n') ++p;
+  return p;
+#endif
+}
 
-  short position[256];  // Index0 of each byte
-  for (int c = 0; c < 256; ++c) position[c] = Index0(c, h->direction, n);
+#if defined(__SSE2__)
+// The line feeds among the 32 bytes at p, as bits.
+inline unsigned LineFeeds32(const char* p) {
+  const __m128i lfs = _mm_set1_epi8('\n');
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, lfs))) |
+         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, lfs))) << 16;
+}
+#endif
 
-  constexpr std::int32_t kPiece = 1 << 18;
-  static_assert(kPiece > 2 * (kDicMaxLine + 2));
-  // The piece, then NUL bytes (the letters of a key are looked at up to
-  // its third byte), then room for the key before when the piece moves on.
-  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece + 3 + kDicMaxLine]);
-  if (buffer == nullptr) return DIC_ERR_MEMORY;
-  char* const buf = buffer.get();
-  char* const saved = buf + kPiece + 3;
-  const char* previous = nullptr;       // the key before in the block
-  std::size_t previousLength = 0;       // 0: none
-  std::int32_t bufPos = h->textOffset;  // the file offset of buf[0]
-  std::int32_t have = 0;                // bytes in buf
-  std::size_t block = 0;                // blocks begun before the line: starts[block - 1] is its own
-  std::int32_t nextStart = starts.empty() ? INT32_MAX : starts[0];  // where the next block begins
-  bool skipping = false;                // within a line too long to be checked
+// Where a line of the text ends: at its first line feed, the end of the
+// bytes searched (which end in a line feed, with 15 readable bytes after
+// it).  *star is its first '*', or its end when it holds none.
+inline const char* LineEnd(const char* line, const char** star) {
+#if defined(__SSE2__)
+  const __m128i lfs = _mm_set1_epi8('\n');
+  const __m128i stars = _mm_set1_epi8('*');
+  for (const char* p = line;; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+    const unsigned st = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stars)));
+    if ((lf | st) == 0) continue;
+    const unsigned before = lf == 0 ? st : st & ((lf & -lf) - 1);  // the stars before the first line feed
+    if (before == 0) {
+      *star = p + std::countr_zero(lf);
+      return *star;
+    }
+    *star = p + std::countr_zero(before);
+    return lf != 0 ? p + std::countr_zero(lf) : FindLineFeed(p + 16);
+  }
+#else
+  const char* p = line;
+  while (*p != '\n' && *p != '*') ++p;
+  *star = p;
+  return FindLineFeed(p);
+#endif
+}
+
+// How many bytes a and b share at their start, at most `most`; 8 bytes
+// past a + most and b + most may be read.
+inline std::size_t SharedLength(const char* a, const char* b, std::size_t most) {
+  std::size_t same = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; same < most; same += 8) {  // eight bytes at a time
+      std::uint64_t x, y;
+      std::memcpy(&x, a + same, 8);
+      std::memcpy(&y, b + same, 8);
+      if (x != y) {
+        same += static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+        break;
+      }
+    }
+    return std::min(same, most);
+  } else {
+    while (same < most && a[same] == b[same]) ++same;
+    return same;
+  }
+}
+
+// What CheckLines carries from one piece of the text to the next.
+struct LineCheck {
+  const DicHandler* h = nullptr;
+  const std::vector<std::int32_t>* starts = nullptr;  // where the blocks begin, in file order
+  const std::vector<std::int64_t>* cells = nullptr;   // the index cell of each
+  short firstLetter = 0;                              // of a key without a first letter of the alphabet
+  short position[256] = {};                           // Index0 of each byte
+  const char* previous = nullptr;           // the key before in the block (16 bytes readable)
+  std::size_t previousLength = 0;           // 0: none
+  std::size_t block = 0;                    // blocks begun before the line: starts[block - 1] is its own
+  std::int64_t nextStart = INT64_MIN;       // where the next block begins (before the first line: at once)
   // The cell of the last key whose first three bytes were looked at: the
   // keys of a block mostly begin alike.
   char seen[3] = {};
   std::int64_t seenCell = -2;  // -1: no cell
-  // The text begins with the line feed before its first line.
-  std::int32_t lf = 0;  // the line feed before the line looked at, in buf
+};
+
+// The cell a search for the key at line reads (OffsetX; the key is followed
+// by its '*'), -1 for none.
+std::int64_t KeyCell(const LineCheck& c, const char* line) {
+  const DicHandler* h = c.h;
+  const short n = h->abcSize;
+  unsigned char letters[3];
+  if (!DicKeyLetters(h->direction[0], h->depth, line, letters)) return -1;
+  short p1 = letters[0] ? c.position[letters[0]] : n;
+  const short p2 = letters[1] ? c.position[letters[1]] : n;
+  const short p3 = h->depth == 3 && p2 != n && letters[2] ? c.position[letters[2]] : n;
+  if (p1 == n) p1 = c.firstLetter;
+  if (p1 == n) return -1;
+  return h->depth == 3 ? Cell3(n, p1, p2, p3) : Cell2(n, p1, p2);
+}
+
+// Whether the key at line follows the key before (none when previousLength
+// is 0) strictly, byte by byte (a key that the key before begins with, or
+// the same key, does not); same: how many bytes they share at their start.
+// Both keys are followed by readable bytes.  Without branches: which way it
+// goes is the text's.
+inline bool FollowsKey(const char* line, std::size_t keyLength, const char* previous, std::size_t previousLength,
+                       std::size_t same) {
+  const unsigned char a = static_cast<unsigned char>(line[same]), b = static_cast<unsigned char>(previous[same]);
+  return (same < keyLength) & ((same >= previousLength) | (a > b));
+}
+
+// Whether the key at line lies in the cell of its block (the cell of the
+// key before is kept with its first three bytes); a line before the first
+// block lies in none.
+bool InBlockCell(LineCheck& c, const char* line) {
+  if (c.block == 0) return false;
+  if (c.seenCell == -2 || line[0] != c.seen[0] || line[1] != c.seen[1] || line[2] != c.seen[2]) {
+    std::memcpy(c.seen, line, 3);
+    c.seenCell = KeyCell(c, line);
+  }
+  return c.seenCell == (*c.cells)[c.block - 1];
+}
+
+enum class Lines { kEnd, kMore, kDamaged };
+
+// Checks the lines of a piece of the text from the one after *from (its
+// line feed), the piece [buf, end) beginning at file offset bufPos; end[0]
+// is a line feed, end[1] a NUL byte, 15 more bytes may be read.  kEnd: the
+// text ends with the piece (last) and every line is sound; kDamaged; kMore:
+// *from is set to the line feed before a line that goes on past the piece.
+// Kept out of line: the loop keeps its state in registers.
+[[gnu::noinline]] Lines CheckLines(LineCheck& c, const char* buf, const char* end, std::int64_t bufPos, bool last,
+                                   std::int32_t* from) {
+  const char* p = buf + *from + 1;  // the line looked at
+  const char* previous = c.previous;
+  std::size_t previousLength = c.previousLength;
+  // A line from here on lies in a block after its own (the byte after the
+  // next block's line feed), as an address: compared, never dereferenced.
+  auto nextLine = [&]() -> std::uintptr_t {
+    if (c.nextStart == INT64_MIN) return 0;
+    if (c.nextStart == INT64_MAX || c.nextStart - bufPos >= end - buf) return UINTPTR_MAX;
+    return reinterpret_cast<std::uintptr_t>(buf) + static_cast<std::uintptr_t>(c.nextStart - bufPos + 1);
+  };
+  std::uintptr_t next = nextLine();
+  Lines result;
+  for (;;) {
+    while (*p == '\n') ++p;  // an empty line ends an article; end[1] ends the loop
+    if (p > end) {           // the piece ends with a line feed
+      *from = static_cast<std::int32_t>(end - 1 - buf);
+      result = last ? Lines::kEnd : Lines::kMore;
+      break;
+    }
+    const char* const line = p;
+    if (reinterpret_cast<std::uintptr_t>(line) >= next) [[unlikely]] {
+      // A block begins at its line feed or before.  (For a line that is not
+      // checked, too long or going on past the piece, this is done again,
+      // with the same outcome, at the next line checked.)
+      const std::int64_t lineAt = bufPos + (line - 1 - buf);
+      const std::vector<std::int32_t>& starts = *c.starts;
+      while (c.block < starts.size() && starts[c.block] <= lineAt) ++c.block;
+      c.nextStart = c.block < starts.size() ? starts[c.block] : INT64_MAX;
+      next = nextLine();
+      previousLength = 0;
+    }
+#if defined(__SSE2__)
+    {
+      // Most lines: the key and its '*' in the first sixteen bytes, which
+      // also show where the key stops being the key before.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+      const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('*'))));
+      const unsigned hits = lfs | stars;
+      if ((hits & -hits & stars) != 0) {
+        // The line's end in its first 48 bytes, and whether an empty line
+        // follows it (most lines end an article).
+        const char* lf = nullptr;
+        unsigned after = 0;  // the line feeds from lf on, as bits
+        if (lfs != 0) {
+          lf = line + std::countr_zero(lfs);
+          after = lfs >> std::countr_zero(lfs);
+        } else if (const unsigned more = LineFeeds32(line + 16); more != 0) {
+          lf = line + 16 + std::countr_zero(more);
+          after = more >> std::countr_zero(more);
+        }
+        if (lf != nullptr && lf != end) {
+          const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous));
+          const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, before)));
+          p = lf + 1 + (after >> 1 & 1);
+          const std::size_t keyLength = static_cast<std::size_t>(std::countr_zero(stars));
+          const std::size_t same =
+              std::min(static_cast<std::size_t>(std::countr_zero(differ | 0x10000u)), std::min(previousLength, keyLength));
+          if (!FollowsKey(line, keyLength, previous, previousLength, same)) return Lines::kDamaged;  // also an empty key
+          previous = line;
+          previousLength = keyLength;
+          if (same < 3 && !InBlockCell(c, line)) return Lines::kDamaged;
+          continue;
+        }
+      }
+    }
+#endif
+    const char* star;
+    const char* const lf = LineEnd(line, &star);
+    const std::size_t length = static_cast<std::size_t>(lf - line);
+    if (lf == end && !last) {  // the line goes on past the piece
+      *from = static_cast<std::int32_t>(line - 1 - buf);
+      result = Lines::kMore;
+      break;
+    }
+    if (length > kDicMaxLine) {  // too long for a search: not checked
+      p = lf + 1;
+      continue;
+    }
+    p = lf + 1;
+    // A key (not empty) and its '*'.
+    const std::size_t keyLength = static_cast<std::size_t>(star - line);
+    if (keyLength - 1 >= length - 1) return Lines::kDamaged;
+    // The bytes the key shares with the key before (none at the start of a
+    // block), and strictly after it, byte by byte (a key that the key
+    // before begins with, or the same key, is not).
+    const std::size_t same = SharedLength(line, previous, std::min(previousLength, keyLength));
+    if (!FollowsKey(line, keyLength, previous, previousLength, same)) return Lines::kDamaged;
+    previous = line;
+    previousLength = keyLength;
+    // The key's cell must be its block's: that of the key before when their
+    // first three bytes are the same.
+    if (same < 3 && !InBlockCell(c, line)) return Lines::kDamaged;
+  }
+  c.previous = previous;
+  c.previousLength = previousLength;
+  return result;
+}
+
+// Checks the text (file offsets [textOffset, indexOffset)) against the
+// index, reading it once, in pieces of 256 KiB: 0, 202 when it is damaged,
+// 195 when it cannot be read, 196 without memory.
+//
+// `at` holds the values of the filled cells, ascending: each must name the
+// line feed before a line with a key and its '*' (CellLineIsWhole), so a
+// text cut, without line feeds or overwritten, or an index shifted, fails.
+// `cells` holds the filled cells of the index walk in index order, `starts`
+// the blocks they name, which begin in the same order.  A line is damaged
+// when a search for its key would not find it (it does not lie in the block
+// of its key's cell, where the search looks: a key byte changed, a filled
+// cell emptied or moved), when its key does not follow the key before it in
+// its block (the blocks are sorted), or when it holds no key and '*'.  The
+// dictionary compiler writes no such line.  A line longer than a search
+// returns whole is skipped, as the search skips it.
+short CheckText(const DicHandler* h, const std::vector<std::int32_t>& at, const std::vector<std::int32_t>& starts,
+                const std::vector<std::int64_t>& cells) {
+  const std::int32_t textEnd = h->indexOffset;
+  if (h->textOffset >= textEnd) return DIC_OK;  // no cell can be filled
+  LineCheck check;
+  check.h = h;
+  check.starts = &starts;
+  check.cells = &cells;
+  const short n = h->abcSize;
+  // A key without a first letter of the alphabet is looked up under the
+  // first letter whose block for no second letter is filled.
+  check.firstLetter = n;
+  for (short a = 0; a < n && check.firstLetter == n; ++a)
+    if (h->index[h->depth == 3 ? Cell3(n, a, n, n) : Cell2(n, a, n)] != -1) check.firstLetter = a;
+  for (int ch = 0; ch < 256; ++ch) check.position[ch] = Index0(ch, h->direction, n);
+
+  constexpr std::int32_t kPiece = 1 << 18;
+  static_assert(kPiece > 2 * (kDicMaxLine + 2) && kPiece > kCellLook);
+  // After the piece: a line feed that ends every search in it, then bytes
+  // that the searches read past it.  Then room for the key before when the
+  // piece moves on, with the bytes read past it.
+  constexpr std::int32_t kPad = 64;
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece + kPad + kDicMaxLine + kPad]);
+  if (buffer == nullptr) return DIC_ERR_MEMORY;
+  char* const buf = buffer.get();
+  char* const saved = buf + kPiece + kPad;
+  std::memset(saved, 0, kDicMaxLine + kPad);
+  check.previous = saved;  // read, and found different, before a block's first key
+
+  std::int32_t bufPos = h->textOffset;  // the file offset of buf[0]
+  std::int32_t have = 0;                // bytes in buf
   {
     const long got = ReadFull(h->fd, buf, std::min(kPiece, textEnd - bufPos), bufPos);
     if (got < 0) return DIC_ERR_IO;
     have = static_cast<std::int32_t>(got);
+    // The text begins with the line feed before its first line.
     if (have == 0 || buf[0] != '\n') return DIC_ERR_FORMAT;
-    std::memset(buf + have, 0, 3);
   }
+
+  // The lines the cells name before file offset `before`, from at[nextAt]
+  // on: looked at in the piece or, where one reaches past it, read alone.
+  std::size_t nextAt = 0;
+  auto cellLines = [&at, &nextAt, h, textEnd](const char* piece, std::int32_t piecePos, std::int32_t pieceLength,
+                                              std::int64_t before) -> short {
+    char alone[kCellLook];
+    for (; nextAt < at.size() && at[nextAt] < before; ++nextAt) {
+      const std::int32_t a = at[nextAt];
+      const std::int32_t want = std::min(kCellLook, textEnd - a);
+      const char* look = piece + (a - piecePos);
+      if (a < piecePos || a + want > piecePos + pieceLength) {
+        const long got = ReadFull(h->fd, alone, want, a);
+        if (got < 0) return DIC_ERR_IO;
+        if (got < want) return DIC_ERR_FORMAT;
+        look = alone;
+      }
+      if (!CellLineIsWhole(look, want)) return DIC_ERR_FORMAT;
+    }
+    return DIC_OK;
+  };
+
+  bool skipping = false;  // within a line too long to be checked
+  std::int32_t from = 0;  // buf[from]: the line feed before the next line (skipping: a byte of the long line)
   for (;;) {
-    const char* line = buf + lf + 1;
-    const char* bufEnd = buf + have;
-    if (line < bufEnd && *line == '\n' && !skipping) {  // an empty line ends an article
-      ++lf;
-      continue;
-    }
-    const char* next =
-        line < bufEnd ? static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(bufEnd - line)))
-                      : nullptr;
+    char* const end = buf + have;
+    end[0] = '\n';
+    std::memset(end + 1, 0, kPad - 1);
     const bool last = bufPos + have == textEnd;
-    if (next == nullptr && !last) {
-      // The line goes on past the piece: the piece starts again at its line
-      // feed, or, for a line too long to be checked, at its last byte.
-      if (have - lf > kDicMaxLine + 1) {
-        skipping = true;
-        lf = have - 1;
-      }
-      if (previousLength > 0 && previous != saved) {
-        std::memcpy(saved, previous, previousLength);
-        previous = saved;
-      }
-      std::memmove(buf, buf + lf, static_cast<std::size_t>(have - lf));
-      bufPos += lf;
-      have -= lf;
-      lf = 0;
-      const long got = ReadFull(h->fd, buf + have, std::min(kPiece - have, textEnd - (bufPos + have)), bufPos + have);
-      if (got <= 0) return got < 0 ? DIC_ERR_IO : DIC_ERR_FORMAT;
-      have += static_cast<std::int32_t>(got);
-      std::memset(buf + have, 0, 3);
-      continue;
-    }
-    if (next == nullptr) next = bufEnd;  // the last line, without its line feed
-    const std::size_t length = static_cast<std::size_t>(next - line);
+    // Where the piece starts again: at the line feed before a line that goes
+    // on past it or, within a line too long to be checked, at its last byte.
+    std::int32_t keep = -1;
     if (skipping) {
-      skipping = false;
-    } else if (length > static_cast<std::size_t>(kDicMaxLine)) {
-      // Too long for a search: not checked.
-    } else if (length > 0) {  // an empty line ends an article
-      const std::int32_t at = bufPos + lf;
-      if (at >= nextStart) {
-        while (block < starts.size() && starts[block] <= at) ++block;
-        nextStart = block < starts.size() ? starts[block] : INT32_MAX;
-        previousLength = 0;
+      const char* star;
+      const char* lf = LineEnd(buf + from + 1, &star);
+      if (lf == end && !last) {
+        keep = have - 1;
+      } else {
+        skipping = false;
+        from = static_cast<std::int32_t>(lf - buf);
       }
-      if (block == 0) return DIC_ERR_FORMAT;
-      // The bytes the key shares with the key before, then its end.
-      const std::size_t most = std::min(previousLength, length);
-      std::size_t same = 0;
-      for (; same + 8 <= most; same += 8) {  // eight bytes at a time
-        std::uint64_t a, b;
-        std::memcpy(&a, line + same, 8);
-        std::memcpy(&b, previous + same, 8);
-        if (a != b) {
-          same += static_cast<std::size_t>(std::countr_zero(a ^ b) / 8);  // little-endian
-          break;
-        }
-      }
-      if (same + 8 > most)
-        while (same < most && line[same] == previous[same]) ++same;
-      const char* star = line + same;
-      while (star < next && *star != '*') ++star;
-      if (star == next || star == line) return DIC_ERR_FORMAT;
-      const std::size_t keyLength = static_cast<std::size_t>(star - line);
-      // Strictly after the key before, byte by byte (a key that the key
-      // before begins with, or the same key, is not).
-      if (previousLength > 0 &&
-          (same == keyLength ||
-           (same < previousLength && static_cast<unsigned char>(line[same]) < static_cast<unsigned char>(previous[same]))))
-        return DIC_ERR_FORMAT;
-      previous = line;
-      previousLength = keyLength;
-      // The cell a search for the key reads (OffsetX; the key is followed
-      // by its '*'): that of the key before when their first three bytes
-      // are the same.
-      if (same < 3 && (seenCell == -2 || line[0] != seen[0] || line[1] != seen[1] || line[2] != seen[2])) {
-        std::memcpy(seen, line, 3);
-        seenCell = -1;
-        unsigned char letters[3];
-        if (DicKeyLetters(h->direction[0], h->depth, line, letters)) {
-          short p1 = letters[0] ? position[letters[0]] : n;
-          const short p2 = letters[1] ? position[letters[1]] : n;
-          const short p3 = three && p2 != n && letters[2] ? position[letters[2]] : n;
-          if (p1 == n) p1 = firstLetter;
-          if (p1 != n) seenCell = cellOf(p1, p2, p3);
-        }
-      }
-      if (same < 3 && seenCell != cells[block - 1]) return DIC_ERR_FORMAT;
     }
-    if (next == bufEnd) return DIC_OK;
-    lf = static_cast<std::int32_t>(next - buf);
+    if (keep < 0) {
+      const Lines lines = CheckLines(check, buf, end, bufPos, last, &from);
+      if (lines == Lines::kDamaged) return DIC_ERR_FORMAT;
+      if (lines == Lines::kEnd) return cellLines(buf, bufPos, have, textEnd);
+      keep = from;
+      if (have - keep > kDicMaxLine + 1) {
+        skipping = true;
+        keep = have - 1;
+      }
+    }
+    // The piece moves on: the cells' lines before it are looked at first,
+    // and the key before is kept aside.
+    const short err = cellLines(buf, bufPos, have, std::int64_t{bufPos} + keep);
+    if (err != DIC_OK) return err;
+    if (check.previousLength > 0 && check.previous != saved) {
+      std::memcpy(saved, check.previous, check.previousLength);
+      check.previous = saved;
+    }
+    std::memmove(buf, buf + keep, static_cast<std::size_t>(have - keep));
+    bufPos += keep;
+    have -= keep;
+    from = 0;
+    const long got = ReadFull(h->fd, buf + have, std::min(kPiece - have, textEnd - (bufPos + have)), bufPos + have);
+    if (got <= 0) return got < 0 ? DIC_ERR_IO : DIC_ERR_FORMAT;
+    have += static_cast<std::int32_t>(got);
   }
 }
 
@@ -909,36 +1125,42 @@ DicHandler* dicopen(const char* path, short loadType) {
   long got = ReadFull(h->fd, h->index, want);
   if (got < 0) return OpenFailed(h, DIC_ERR_IO);
   if (got < want) return OpenFailed(h, DIC_ERR_FORMAT);
-  // Every cell names the line feed before a block of the text, or -1.
-  for (std::int64_t i = 0; i < cells; ++i) {
-    std::int32_t v = h->index[i];
-    if (v != -1 && (v < h->textOffset || v >= h->indexOffset)) return OpenFailed(h, DIC_ERR_FORMAT);
-  }
-  // The blocks follow each other in index order and none is empty, so the
+  // Every cell names the line feed before a block of the text, or -1.  The
+  // blocks follow each other in index order and none is empty, so the
   // filled cells grow strictly in that order.  (Cells that all name one
   // place would make every search read the text to its end.)
-  std::vector<std::int64_t> filled;  // the cells walked, in index order
-  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3, &filled)) return OpenFailed(h, DIC_ERR_FORMAT);
-  std::vector<std::int32_t> starts;  // their blocks, in file order
-  starts.reserve(filled.size());
-  for (const std::int64_t cell : filled) starts.push_back(h->index[cell]);
-  std::vector<std::int32_t> at = starts;  // the filled cells' values, in file order
-  if (h->depth == 3) {
-    // The walk passes over the cells of a letter followed by the end mark
-    // and another letter; one filled there is checked too.
+  const std::size_t filledCount = FilledCells(h->index, cells);
+  std::vector<std::int64_t> filled(filledCount);  // the cells walked, in index order
+  std::vector<std::int32_t> starts(filledCount);  // their blocks, in file order
+  std::size_t walked = 0;
+  if (!CellsGrowInOrder(h->index, h->abcSize, h->depth == 3, filled.data(), starts.data(), &walked))
+    return OpenFailed(h, DIC_ERR_FORMAT);
+  filled.resize(walked);
+  starts.resize(walked);
+  // Growing, they lie in the text when the first and the last do.
+  if (walked > 0 && (starts.front() < h->textOffset || starts.back() >= h->indexOffset))
+    return OpenFailed(h, DIC_ERR_FORMAT);
+  // The values of every filled cell, in file order.  The walk passes over
+  // the cells of a letter followed by the end mark and another letter
+  // (depth 3); one filled there is checked too.
+  std::vector<std::int32_t> extra;
+  if (walked < filledCount) {
     const short n = h->abcSize;
-    const std::size_t walked = at.size();
     for (short a = 0; a < n; ++a)
-      for (short c = 0; c < n; ++c)
-        if (h->index[Cell3(n, a, n, c)] != -1) at.push_back(h->index[Cell3(n, a, n, c)]);
-    if (at.size() > walked) std::sort(at.begin(), at.end());
+      for (short c = 0; c < n; ++c) {
+        const std::int32_t v = h->index[Cell3(n, a, n, c)];
+        if (v == -1) continue;
+        if (v < h->textOffset || v >= h->indexOffset) return OpenFailed(h, DIC_ERR_FORMAT);
+        if (extra.empty()) extra = starts;
+        extra.push_back(v);
+      }
+    std::sort(extra.begin(), extra.end());
   }
-  // Each block the index names begins with a line: a text damaged (cut,
-  // without line feeds, overwritten) or an index shifted does not load.
-  err = CheckCellLines(h->fd, at, h->indexOffset);
-  if (err != DIC_OK) return OpenFailed(h, err);
-  // Every line is where a search for its key looks, in the order of keys.
-  err = CheckTextLines(h, starts, filled);
+  // Each block the index names begins with a line (a text damaged: cut,
+  // without line feeds, overwritten, or an index shifted does not load),
+  // and every line is where a search for its key looks, in the order of
+  // keys.
+  err = CheckText(h, extra.empty() ? starts : extra, starts, filled);
   if (err != DIC_OK) return OpenFailed(h, err);
 
   if (h->version > kDicVersion) {

@@ -698,11 +698,17 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
   std::int32_t hou;
   std::memcpy(&hou, good.data() + cellAt, 4);
   ASSERT_GT(hou, textOffset);
-  auto keyByte = [&](std::size_t at, char c) {
+  auto byteAt = [&](std::size_t at, char c) {
     std::string b = good;
-    b[house + 1 + at] = c;
+    b[at] = c;
     return b;
   };
+  auto keyByte = [&](std::size_t at, char c) { return byteAt(house + 1 + at, c); };
+  // The first and the last line of the text: where the check begins and ends.
+  const std::size_t first = static_cast<std::size_t>(textOffset) + 1;
+  const std::size_t last = good.rfind('\n', good.find_last_not_of('\n', static_cast<std::size_t>(indexOffset) - 1)) + 1;
+  ASSERT_EQ(good.compare(first, 2, "a*"), 0);
+  ASSERT_EQ(good.compare(last, 4, "zzz*"), 0);
   auto cell = [&](std::int32_t v) {
     std::string b = good;
     std::memcpy(b.data() + cellAt, &v, 4);
@@ -717,6 +723,8 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
       {"house -> xouse: out of its cell's block", keyByte(0, 'x'), false},
       {"house -> housz: out of the order of its block", keyByte(4, 'z'), false},
       {"house -> housd: still in order", keyByte(4, 'd'), true},
+      {"the first key a -> b: out of its cell's block", byteAt(first, 'b'), false},
+      {"the last key zzz -> azz: out of its cell's block", byteAt(last, 'a'), false},
       {"the cell of hou emptied", cell(-1), false},
       {"the cell of hou on the second line of its block",
        cell(static_cast<std::int32_t>(good.find('\n', static_cast<std::size_t>(hou) + 1))), false},
