@@ -28,10 +28,12 @@
 
 #include "app/engine.h"
 #include "engine_fixture.h"
+#include "shipped_engine.h"
 
 namespace {
 
 using testing_app::ProgramDir;
+using testing_app::ShippedEngine;
 using testing_app::TempDir;
 
 // One sentence with its expected and forbidden lines.
@@ -67,84 +69,37 @@ std::vector<Case> ReadCases(const std::string& file, const std::string& text,
   return cases;
 }
 
-// The engine on the shipped data, in a scratch working directory (the
-// result files go there), with ZRBIN and ZRLIB naming the build directory.
-class Engine {
- public:
-  Engine() {
-    for (const char* name : {"ZRBIN", "ZRLIB"}) {
-      if (const char* old = std::getenv(name)) saved_.emplace_back(name, old);
-      setenv(name, ProgramDir().c_str(), 1);
+// The concept lines a sentence printed, each without its leading blank; a
+// theme line is a line of its own.
+std::vector<std::string> Lines(const std::string& printed) {
+  std::vector<std::string> lines;
+  std::istringstream in(printed);
+  auto add = [&](std::string l) {
+    if (!l.empty() && l[0] == ' ') l.erase(0, 1);
+    if (!l.empty()) lines.push_back(l);
+  };
+  for (std::string l; std::getline(in, l);) {
+    // A theme line has no line end of its own: the concept line after it
+    // shares its line.
+    const std::size_t theme = l.find("=> theme: ");
+    const std::size_t bs = theme == std::string::npos ? theme : l.find('\\', theme);
+    if (bs != std::string::npos) {
+      std::string head = l.substr(0, bs);
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      add(head);
+      l.erase(0, bs);
     }
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != nullptr) oldCwd_ = cwd;
-    EXPECT_EQ(chdir(home_.path().c_str()), 0);
-    engine_ = std::make_unique<CEngine>(1, argv_);
-    handle_ = engine_->Open(0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    add(l);
   }
-  ~Engine() {
-    if (handle_ >= 0) engine_->Close();
-    engine_.reset();
-    unsetenv("ZRBIN");
-    unsetenv("ZRLIB");
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
-  }
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-
-  bool open() const { return handle_ == 0; }
-
-  // The concept lines the sentence prints, each without its leading blank.
-  std::vector<std::string> Lines(const std::string& sentence) {
-    std::string text = sentence;
-    char end = '.';
-    if (!text.empty() && std::string(".?!").find(text.back()) != std::string::npos) {
-      end = text.back();
-      text.pop_back();
-    }
-    testing::internal::CaptureStdout();
-    engine_->ProcessSentence(text.data(), &engine_->queues[0], end);
-    std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    std::vector<std::string> lines;
-    std::istringstream in(printed);
-    auto add = [&](std::string l) {
-      if (!l.empty() && l[0] == ' ') l.erase(0, 1);
-      if (!l.empty()) lines.push_back(l);
-    };
-    for (std::string l; std::getline(in, l);) {
-      // A theme line has no line end of its own: the concept line after it
-      // shares its line.
-      const std::size_t theme = l.find("=> theme: ");
-      const std::size_t bs = theme == std::string::npos ? theme : l.find('\\', theme);
-      if (bs != std::string::npos) {
-        std::string head = l.substr(0, bs);
-        while (!head.empty() && head.back() == ' ') head.pop_back();
-        add(head);
-        l.erase(0, bs);
-      }
-      add(l);
-    }
-    return lines;
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> saved_;
-  TempDir home_;
-  std::string oldCwd_;
-  char name_[8] = "concept";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<CEngine> engine_;
-  short handle_ = -1;
-};
+  return lines;
+}
 
 // The failures of the cases: each names the file, the line, the sentence
 // and the lines it printed.
-std::vector<std::string> Check(Engine& engine, const std::vector<Case>& cases) {
+std::vector<std::string> Check(ShippedEngine& engine, const std::vector<Case>& cases) {
   std::vector<std::string> failures;
   for (const Case& c : cases) {
-    const std::vector<std::string> lines = engine.Lines(c.sentence);
+    const std::vector<std::string> lines = Lines(testing_app::ProcessSentence(engine, c.sentence));
     auto printed = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     std::string wrong;
     for (const auto& [n, l] : c.present) {
@@ -180,8 +135,8 @@ std::vector<std::string> CaseFiles() {
 TEST(ConceptLines, EveryFileOfTheFolderThroughTheShippedData) {
   const std::vector<std::string> files = CaseFiles();
   ASSERT_NE(std::find(files.begin(), files.end(), "common.txt"), files.end()) << Folder();
-  Engine engine;
-  ASSERT_TRUE(engine.open());
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   for (const std::string& name : files) {
     std::ifstream in(Folder() + "/" + name, std::ios::binary);
     std::stringstream text;
@@ -213,8 +168,8 @@ TEST(ConceptLines, HarnessNamesWhatFails) {
   EXPECT_EQ(cases[0].line, 3);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("x.txt:9: ", 0), 0u) << errors[0];
-  Engine engine;
-  ASSERT_TRUE(engine.open());
+  ShippedEngine engine;
+  ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   const std::vector<std::string> failures = Check(engine, cases);
   ASSERT_EQ(failures.size(), 1u);
   const std::string& f = failures[0];

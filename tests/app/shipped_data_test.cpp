@@ -15,6 +15,7 @@
 #include "app/engine.h"
 #include "app/facade.h"
 #include "engine_fixture.h"
+#include "shipped_engine.h"
 #include "foundation/findbuffer.h"
 #include "foundation/queue.h"
 #include "lexicon/dicsys.h"
@@ -25,74 +26,8 @@ namespace {
 using testing_app::TempDir;
 
 using testing_app::ProgramDir;
+using testing_app::ShippedEngine;
 
-// Keeps an environment variable's value and puts it back at the end.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
-
-// An engine opened as the program opens it, with the program and the
-// dictionary directory (ZRBIN, ZRLIB) set to the build directory, in a
-// temporary working directory.  `openTime` is how long the construction
-// and Open took together.
-class ShippedEngine {
- public:
-  ShippedEngine() : zrbin_("ZRBIN", ProgramDir()), zrlib_("ZRLIB", ProgramDir()) {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != nullptr) oldCwd_ = cwd;
-    EXPECT_EQ(chdir(home_.path().c_str()), 0);
-    testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
-    engine_ = std::make_unique<CEngine>(1, argv_);
-    handle_ = engine_->Open(0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    openTime = std::chrono::steady_clock::now() - start;
-    startErrors = testing::internal::GetCapturedStderr();
-  }
-  ~ShippedEngine() {
-    if (handle_ >= 0) engine_->Close();
-    engine_.reset();
-    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
-  }
-  ShippedEngine(const ShippedEngine&) = delete;
-  ShippedEngine& operator=(const ShippedEngine&) = delete;
-
-  short handle() const { return handle_; }
-  CEngine* operator->() { return engine_.get(); }
-
-  std::chrono::steady_clock::duration openTime{};
-  std::string startErrors;  // what the start-up wrote on standard error
-
- private:
-  EnvGuard zrbin_;
-  EnvGuard zrlib_;
-  TempDir home_;
-  std::string oldCwd_;
-  char name_[8] = "concept";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<CEngine> engine_;
-  short handle_ = -1;
-};
 
 TEST(ShippedData, EngineStartsWithBothDictionaryQueues) {
   ShippedEngine engine;
@@ -328,15 +263,8 @@ namespace {
 // sentence printed (the concept and theme lines); the result is the
 // generated text with the end mark after it, as the program writes it.
 std::string Generate(ShippedEngine& engine, const std::string& sentence, std::string* lines = nullptr) {
-  std::string text = sentence;
   char end = '.';
-  if (!text.empty() && std::string(".?!").find(text.back()) != std::string::npos) {
-    end = text.back();
-    text.pop_back();
-  }
-  testing::internal::CaptureStdout();
-  engine->ProcessSentence(text.data(), &engine->queues[0], end);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = testing_app::ProcessSentence(engine, sentence, &end);
   if (lines != nullptr) *lines = printed;
   std::string out = engine->output != nullptr ? engine->output : "";
   const std::size_t first = out.find_first_not_of(' ');
