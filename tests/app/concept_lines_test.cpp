@@ -14,27 +14,20 @@
 // (the text without its end mark, which comes as the end character).
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
 #include "engine_fixture.h"
 #include "shipped_engine.h"
 
 namespace {
 
-using testing_app::ProgramDir;
 using testing_app::ShippedEngine;
-using testing_app::TempDir;
 
 // One sentence with its expected and forbidden lines.
 struct Case {
