@@ -7,6 +7,7 @@
 // first remaining digit before it is used.
 #include "parser/inflect.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -212,6 +213,24 @@ bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
   if (std::strncmp(w->keptafter, "'s", 2) == 0) return false;
   const in_word* next = NextWord(w);
   return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
+}
+
+// Whether the source word (the first of a combination's words) is the
+// third-person form of its entry: the entry with "s", "es", or "ies" for a
+// final 'y' ("sleeps", "watches", "flies", "gets out").  Such a form is
+// singular whatever number the word was given (the plural of its noun
+// reading: "The cat sleeps"; the noun of an "of" phrase: "One of the men
+// gets out").
+bool IsThirdPersonForm(const in_word* w) {
+  if (w->lemma == nullptr || w->lemma[0] == '\0') return false;
+  std::string text = w->text;
+  std::string entry = w->lemma;
+  text.resize(std::min(text.find(' '), text.size()));
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  stroemlwr(text.data());
+  stroemlwr(entry.data());
+  if (text == entry + "s" || text == entry + "es") return true;
+  return entry.size() >= 2 && entry.back() == 'y' && text == entry.substr(0, entry.size() - 1) + "ies";
 }
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
@@ -476,8 +495,8 @@ void CEnGener::GenerateWord(in_word* w) {
         kept.clear();
       } else if (tag == 'V') {
         CutAtDigit(t);
-        const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&
-                           w->ruleform != 1;
+        const bool third = w->tense == 0 && (w->number == 0 || IsThirdPersonForm(w)) && w->person == 3 &&
+                           w->feat_tf == 0 && w->ruleform != 1;
         const bool past = (w->tense == 1 || w->ruleform == 1) && w->code_no != -1;
         if (EndsWithChar(t, "a")) {
           t.pop_back();

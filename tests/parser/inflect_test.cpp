@@ -416,6 +416,43 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
   }
 }
 
+// A present verb whose source word is the third-person form of its entry
+// takes its -s whatever number it carries (the plural of its noun reading,
+// the noun of an "of" phrase before it); a base form with a plural number
+// keeps its own.
+TEST(Inflect, ThirdPersonFormKeepsItsEnding) {
+  struct Case {
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    unsigned char number;
+    const char* expected;
+  } cases[] = {
+      {"sleeps", "sleep", "sleep", 1, "sleeps"},    // "The cat sleeps": noun plural "sleeps"
+      {"Watches", "watch", "watch", 1, "watches"},  // in any case
+      {"flies", "fly", "fly", 1, "flies"},
+      {"gets out", "get", "get", 1, "gets"},        // "One of the men gets out"
+      {"sleep", "sleep", "sleep", 1, "sleep"},      // "The cats sleep"
+      {"sleeps", "sleep", "sleep", 0, "sleeps"},
+      {"has", "have", "have", 1, "have"},           // no entry + s: the number decides
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', c.text);
+    w->prevtag = 'Z';
+    w->status = 4;
+    w->person = 3;
+    w->number = c.number;
+    w->etype = 'Z';
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
 // A participle is formed whatever the case of the source word (the first
 // word of a sentence, a title): an English capital does not make a noun.  A
 // name, which has no verb reading, keeps its text.
