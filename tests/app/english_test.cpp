@@ -10,8 +10,9 @@
 // than the verb's usual past, the verb after a contracted "doesn't" and
 // after "will have", the -s of a verb after a noun), except the
 // contractions, which the rules write out, and a "did" that the rules fold
-// into the verb (an irregular verb then stays as it is); standard output holds the concept lines (a stem rule for
-// "evening") and a theme line, and the result files their keywords.
+// into the verb (an irregular verb then stays as it is); standard output
+// holds the concept lines (a stem rule for "evening") and a theme line, and
+// the result files their keywords.
 #include <gtest/gtest.h>
 
 #include <string>
