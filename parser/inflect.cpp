@@ -215,22 +215,30 @@ bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
   return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
 }
 
-// Whether the source word (the first of a combination's words) is the
-// third-person form of its entry: the entry with "s", "es", or "ies" for a
-// final 'y' ("sleeps", "watches", "flies", "gets out").  Such a form is
-// singular whatever number the word was given (the plural of its noun
+// What the source word (the first of a combination's words) shows of the
+// person of a present verb: English marks the third person singular on the
+// verb itself, so the written form decides where it shows it, whatever
+// number and person the analysis gave the word (the plural of its noun
 // reading: "The cat sleeps"; the noun of an "of" phrase: "One of the men
-// gets out").
-bool IsThirdPersonForm(const in_word* w) {
-  if (w->lemma == nullptr || w->lemma[0] == '\0') return false;
+// gets out"; a name read as a plural: "Confucius say").
+enum class PresentForm { kUnknown, kBase, kThird };
+
+PresentForm SourcePresentForm(const in_word* w) {
+  if (w->lemma == nullptr || w->lemma[0] == '\0') return PresentForm::kUnknown;
   std::string text = w->text;
   std::string entry = w->lemma;
   text.resize(std::min(text.find(' '), text.size()));
   entry.resize(std::min(entry.find(' '), entry.size()));
   stroemlwr(text.data());
   stroemlwr(entry.data());
-  if (text == entry + "s" || text == entry + "es") return true;
-  return entry.size() >= 2 && entry.back() == 'y' && text == entry.substr(0, entry.size() - 1) + "ies";
+  // The entry itself ("sleep"); the entry with "s", "es", or "ies" for a
+  // final 'y' ("sleeps", "watches", "flies").
+  if (text == entry) return PresentForm::kBase;
+  if (text == entry + "s" || text == entry + "es") return PresentForm::kThird;
+  if (entry.size() >= 2 && entry.back() == 'y' && text == entry.substr(0, entry.size() - 1) + "ies") {
+    return PresentForm::kThird;
+  }
+  return PresentForm::kUnknown;
 }
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
@@ -495,8 +503,10 @@ void CEnGener::GenerateWord(in_word* w) {
         kept.clear();
       } else if (tag == 'V') {
         CutAtDigit(t);
-        const bool third = w->tense == 0 && (w->number == 0 || IsThirdPersonForm(w)) && w->person == 3 &&
-                           w->feat_tf == 0 && w->ruleform != 1;
+        const PresentForm shown = SourcePresentForm(w);
+        const bool third = w->tense == 0 && w->feat_tf == 0 && w->ruleform != 1 &&
+                           (shown == PresentForm::kThird ||
+                            (shown == PresentForm::kUnknown && w->number == 0 && w->person == 3));
         const bool past = (w->tense == 1 || w->ruleform == 1) && w->code_no != -1;
         if (EndsWithChar(t, "a")) {
           t.pop_back();

@@ -416,11 +416,13 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
   }
 }
 
-// A present verb whose source word is the third-person form of its entry
-// takes its -s whatever number it carries (the plural of its noun reading,
-// the noun of an "of" phrase before it); a base form with a plural number
-// keeps its own.
-TEST(Inflect, ThirdPersonFormKeepsItsEnding) {
+// A present verb is written in the person its source word shows: the
+// third-person form of its entry keeps its -s whatever number and person it
+// carries (the plural of its noun reading, the noun of an "of" phrase
+// before it), the entry itself stays without it (a name read as singular:
+// "Confucius say", "God bless"); a source that shows neither ("has") goes
+// by the number.
+TEST(Inflect, PresentVerbInThePersonItsSourceShows) {
   struct Case {
     const char* text;
     const char* lemma;
@@ -434,7 +436,9 @@ TEST(Inflect, ThirdPersonFormKeepsItsEnding) {
       {"gets out", "get", "get", 1, "gets"},        // "One of the men gets out"
       {"sleep", "sleep", "sleep", 1, "sleep"},      // "The cats sleep"
       {"sleeps", "sleep", "sleep", 0, "sleeps"},
-      {"has", "have", "have", 1, "have"},           // no entry + s: the number decides
+      {"say", "say", "say", 0, "say"},              // "Confucius say"
+      {"Bless", "bless", "bless", 0, "bless"},
+      {"has", "have", "have", 1, "have"},           // neither: the plural number decides
   };
   for (const Case& c : cases) {
     in_word* w = NewRecord('W', 'V', c.text);
