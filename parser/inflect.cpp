@@ -78,10 +78,12 @@ bool IsSourceCapital(const in_word* w) { return isoemupper(U(w->text[0])) != 0; 
 // The text that the output writes first after the record w: a word is
 // written after its prefix ("an unkind"), a translated word as its
 // translation, any other as its source text.  A word that writes nothing (an
-// adverb moved in front of the next word: "an entirely new") and an opening
-// quote or bracket are passed over; another mark ends the search.
+// adverb moved in front of the next word: "an entirely new"), an opening
+// quote or bracket and a record written in a later word's pretext are passed
+// over; another mark ends the search.
 const char* NextWrittenWord(const in_word* w) {
   for (const in_word* r = NextWord(w); r != nullptr; r = NextWord(r)) {
+    if (r->joinedmark == 2) continue;  // written in a later word's pretext
     if (r->kind != 'W') {
       if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(", r->text[0]) != nullptr) continue;
       return "";
@@ -289,14 +291,17 @@ static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
 void CGener::GenerateForms() {
   if (que == nullptr) return;
   // A record whose text a later word's pretext writes leaves the sentence
-  // first, so that an article reads the word it stands before.
+  // first, so that an article reads the word it stands before; one that
+  // stays to be counted loses its text.
   for (QUE *pred = nullptr, *q = que->head, *next = nullptr; q != nullptr; q = next) {
     next = q->next;
-    if (static_cast<in_word*>(q)->joinedmark != 0) {
+    in_word* w = static_cast<in_word*>(q);
+    if (w->joinedmark == 1) {
       DropRecord(que, pred, q);
-    } else {
-      pred = q;
+      continue;
     }
+    if (w->joinedmark == 2) w->text[0] = '\0';
+    pred = q;
   }
   QUE* prev = nullptr;
   QUE* q = que->head;

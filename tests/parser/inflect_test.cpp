@@ -625,6 +625,26 @@ TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
   EXPECT_EQ(known->next, nullptr);
 }
 
+// A word the dictionaries lack before a dash stays to be counted, with its
+// dash, but writes nothing: the article reads the next word's pretext.
+TEST(Inflect, GenerateFormsEmptiesJoinedRecordsKeptToBeCounted) {
+  Sentence s;
+  in_word* article = s.Add('W', 'T', 3, "a");
+  in_word* unknown = s.Add('W', '?', 1, "intra");
+  in_word* dash = s.Add('W', '-', 1, "-");
+  in_word* college = s.Add('W', 'N', 3, "college");
+  unknown->joinedmark = 2;
+  dash->joinedmark = 2;
+  WordFieldCopy(college->pretext, "intra-");
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  g.GenerateForms();
+  EXPECT_STREQ(article->tran, "an");
+  EXPECT_EQ(article->next, unknown);
+  EXPECT_STREQ(unknown->text, "");
+  EXPECT_STREQ(dash->text, "");
+}
+
 // A word whose entry has no reading for its verbal tag (bit 0 of `varflags`:
 // no variant of that code) is written as its entry gives it; "be" takes its
 // own forms.
