@@ -144,10 +144,21 @@ class BaseFormAfterAuxiliary {
       }
       object_ = false;
     }
+    // A modal that the rules read as a noun ("some might have", "the
+    // rest could be") is a modal still where "have" or "be" follows it
+    // as written: that word keeps its base form.
+    const bool afterModalNoun = modalNoun_;
+    modalNoun_ = false;
     if (w->kind != 'W') {
       infinitive_ = false;
       return;
     }
+    if (afterModalNoun && (w->type == 'X' || w->type == 'Y') &&
+        (plat::StrICmp(w->text, "have") == 0 || plat::StrICmp(w->text, "be") == 0)) {
+      WordFieldCopy(w->tranbuf, w->text);
+      w->tran = w->tranbuf;
+    }
+    modalNoun_ = std::strchr("UxXVY", w->type) == nullptr && IsAuxiliary(w->text) && !IsDoForm(w->text);
     // "do" after "to" or a modal is the verb itself ("to do anything").  A
     // contracted negation is read as its verb ("doesn't": "does"), a word
     // split off a contraction by its translation ("will" of "we'll").
@@ -177,6 +188,10 @@ class BaseFormAfterAuxiliary {
     return OneOf(text, kWords);
   }
   static bool IsDo(const char* text) { return plat::StrICmp(text, "do") == 0; }
+  static bool IsDoForm(const char* text) {
+    static const char* const kWords[] = {"do", "does", "did", nullptr};
+    return OneOf(text, kWords);
+  }
   static bool IsCausative(const char* text) {
     static const char* const kWords[] = {"let", "lets", "make", "makes", "made", "help", "helps", "helped", nullptr};
     return OneOf(text, kWords);
@@ -189,6 +204,7 @@ class BaseFormAfterAuxiliary {
   bool waiting_ = false;
   bool object_ = false;
   bool infinitive_ = false;  // the word before was "to" or a modal
+  bool modalNoun_ = false;   // the word before was a modal read as something else
 };
 
 // Whether a text ends in "'s".

@@ -737,6 +737,40 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
   }
 }
 
+// "have" and "be" right after a modal keep the base form the source gives
+// them, also after a modal the rules read as a noun ("some might have", not
+// the "has" its singular asked for); a noun "will" before "has" and a
+// "have" after no modal keep the translation the rules gave.
+TEST(Inflect, HaveAndBeAfterAModalKeepTheirBaseForm) {
+  struct Case {
+    unsigned char modalTag;
+    const char* modal;
+    const char* text;  // the source word after it
+    const char* tran;  // its translation from the rules
+    const char* expected;
+  } cases[] = {
+      {'U', "might", "have", "has", "have"},
+      {'N', "might", "have", "has", "have"},  // "some might have repressed it"
+      {'N', "could", "be", "is", "be"},
+      {'N', "will", "has", "has", "has"},     // "the will has been read"
+      {'N', "does", "have", "has", "has"},    // no modal
+      {'N', "friend", "have", "has", "has"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modal) + " " + c.text);
+    Sentence s;
+    s.Add('W', 'O', 3, "some");
+    in_word* modal = s.Add('W', c.modalTag, 3, c.modal);
+    WordFieldCopy(modal->text, c.modal);
+    in_word* word = s.Add('W', 'Y', 3, c.tran);
+    WordFieldCopy(word->text, c.text);
+    CEnGener g;
+    ASSERT_EQ(g.OpenGener(&s), 1);
+    g.GenerateForms();
+    EXPECT_STREQ(word->tran, c.expected);
+  }
+}
+
 // Only the indefinite article takes the sound of the next word: another word
 // a rule tags as an article keeps its text.
 TEST(Inflect, OnlyTheIndefiniteArticleIsChosenBySound) {
