@@ -233,12 +233,13 @@ bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
   return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
 }
 
-// What the source word (the first of a combination's words) shows of the
-// person of a present verb: English marks the third person singular on the
-// verb itself, so the written form decides where it shows it, whatever
-// number and person the analysis gave the word (the plural of its noun
-// reading: "The cat sleeps"; the noun of an "of" phrase: "One of the men
-// gets out"; a name read as a plural: "Confucius say").
+// What the source word (the first of a combination's words) shows of its
+// form: English marks the third person singular of a present verb and the
+// participles on the word itself, so the written form decides where it
+// shows it, whatever number, person or tag the analysis gave the word (the
+// plural of its noun reading: "The cat sleeps"; the noun of an "of"
+// phrase: "One of the men gets out"; a name read as a plural: "Confucius
+// say"; a progressive read after a split-off "'s": "my father's last").
 enum class PresentForm { kUnknown, kBase, kThird };
 
 PresentForm SourcePresentForm(const in_word* w) {
@@ -257,6 +258,16 @@ PresentForm SourcePresentForm(const in_word* w) {
     return PresentForm::kThird;
   }
   return PresentForm::kUnknown;
+}
+
+// The source word is its entry itself, without the ending of a participle
+// (an entry "pleasing" is one).
+bool NoParticipleInSource(const in_word* w) {
+  if (SourcePresentForm(w) != PresentForm::kBase) return false;
+  std::string text = w->text;
+  text.resize(std::min(text.find(' '), text.size()));
+  stroemlwr(text.data());
+  return !EndsWith(text, "ing");
 }
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
@@ -427,7 +438,8 @@ void CEnGener::GenerateWord(in_word* w) {
       if (!text) break;
       if (pt == 'V' || pt == 'v') {
         CutAtDigit(t);
-        AddIng(this, t);
+        // A source word that is its entry itself is no participle (below).
+        if (!NoParticipleInSource(w)) AddIng(this, t);
       } else if (GramBit(w->rgram, 9, 8)) {
         if (w->tense == 1) t += "er";
         if (w->tense == 2) t += "est";
@@ -460,7 +472,12 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'G': case 'g':
       if (!text || pt == 'P' || pt == 0xA4) break;
-      if (!FormAfter(t, '4', false)) {
+      if (NoParticipleInSource(w)) {
+        // English writes a participle with its ending: a source word that
+        // is its entry itself is none, whatever the rules read it as (after
+        // a split-off "'s" read as "is": "my father's last request").
+        CutAtDigit(t);
+      } else if (!FormAfter(t, '4', false)) {
         CutAtDigit(t);
         if (w->tense == 1 || EndsWithChar(t, "g")) {
           // Nothing is appended, so the text keeps its last letters: a stem

@@ -457,6 +457,39 @@ TEST(Inflect, PresentVerbInThePersonItsSourceShows) {
   }
 }
 
+// An -ing form is written only for a source word that is not its entry
+// itself: a base form that the rules read as a progressive (after a
+// split-off "'s" read as "is": "my father's last request", "you are very
+// welcome") keeps its form; an entry that ends in "ing" and a source in
+// "-ing" are written as before.
+TEST(Inflect, NoParticipleOfABaseFormInTheSource) {
+  struct Case {
+    unsigned char tag, prevtag;
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    const char* expected;
+  } cases[] = {
+      {'G', 'G', "last", "last", "last", "last"},
+      {'G', 'G', "lasting", "last", "last", "lasting"},
+      {'G', 'G', "pleasing", "pleasing", "please", "pleasing"},
+      {'A', 'V', "welcome", "welcome", "welcome", "welcome"},
+      {'A', 'V', "welcoming", "welcome", "welcome", "welcoming"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.prevtag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
 // A participle is formed whatever the case of the source word (the first
 // word of a sentence, a title): an English capital does not make a noun.  A
 // name, which has no verb reading, keeps its text.
