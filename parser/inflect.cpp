@@ -260,6 +260,36 @@ PresentForm SourcePresentForm(const in_word* w) {
   return PresentForm::kUnknown;
 }
 
+// The text to be written is the source word's entry itself, not a form of
+// it that the lookup or a rule gave ("guys" of "guys").
+bool IsEntryText(const in_word* w, std::string t) {
+  if (w->lemma == nullptr) return false;
+  CutAtDigit(t);
+  std::string entry = w->lemma;
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  t.resize(std::min(t.find(' '), t.size()));
+  stroemlwr(entry.data());
+  stroemlwr(t.data());
+  return t == entry;
+}
+
+// Gives the entry's text t the ending that the source word (its -s form)
+// has: "s", "es", or "ies" in place of a final 'y' ("Parrys", "flies").
+void AddSourceEnding(const in_word* w, std::string& t) {
+  CutAtDigit(t);
+  std::string text = w->text;
+  std::string entry = w->lemma;
+  text.resize(std::min(text.find(' '), text.size()));
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  if (entry.empty() || text.size() <= entry.size()) return;
+  if (tooemlower(U(text[entry.size() - 1])) != tooemlower(U(entry.back()))) {
+    if (!t.empty()) t.pop_back();  // "fly": "flies"
+    t += "ies";
+  } else {
+    t += text.size() == entry.size() + 2 ? "es" : "s";
+  }
+}
+
 // The source word is its entry itself, without the ending of a participle
 // (an entry "pleasing" is one).
 bool NoParticipleInSource(const in_word* w) {
@@ -494,7 +524,14 @@ void CEnGener::GenerateWord(in_word* w) {
                           !GramBit(w->egram, 1, 6) && !GramBit(w->egram, 1, 16) &&
                           !GramBit(w->rgram, 1, 6) && !GramBit(w->egram, 8, 31) &&
                           !GramBit(w->rgram, 7, 21) && (w->number == 1 || GramBit(w->egram, 1, 7));
-      if (plural && !FormAfter(t, '3', false)) {
+      // The -s of the source stays whatever the word was read as (a verb
+      // read as a noun: "A jury consists of", a compound the dictionary
+      // lacks the grammar of: "sit-ups").
+      const bool shown =
+          text && w->mark != '=' && SourcePresentForm(w) == PresentForm::kThird && IsEntryText(w, t);
+      if (shown) {
+        AddSourceEnding(w, t);
+      } else if (plural && !FormAfter(t, '3', false)) {
         CutAtDigit(t);
         if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) t += "s";
       }
@@ -509,6 +546,14 @@ void CEnGener::GenerateWord(in_word* w) {
       if (w->feat_tf == 2) WordFieldCopy(w->pretext, "the ");
       break;
     }
+
+    case 'x':
+      // An auxiliary "do" in the third-person form of its source ("as it
+      // does in speeches"); the analysis gave it its entry's text.
+      if (text && w->tense == 0 && SourcePresentForm(w) == PresentForm::kThird && IsEntryText(w, t)) {
+        AddSourceEnding(w, t);
+      }
+      break;
 
     case 'R':
       if (t == "i") t = "I";

@@ -457,6 +457,40 @@ TEST(Inflect, PresentVerbInThePersonItsSourceShows) {
   }
 }
 
+// The -s of the source stays on a word read as a noun or as an auxiliary
+// "do", with the source's own ending ("Parrys", not "Parries"); a text that
+// is already that form is not given it twice.
+TEST(Inflect, SourceEndingWhateverTheWordIsReadAs) {
+  struct Case {
+    unsigned char tag;
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    const char* expected;
+  } cases[] = {
+      {'N', "consists", "consist", "consist", "consists"},  // "A jury consists of"
+      {'N', "Parrys", "parry", "parry", "parrys"},
+      {'N', "flies", "fly", "fly", "flies"},
+      {'N', "guys", "guy", "guys", "guys"},
+      {'N', "guy", "guy", "guy", "guy"},
+      {'x', "does", "do", "do", "does"},                    // "as it does in speeches"
+      {'x', "DOES", "do", "do", "does"},
+      {'x', "do", "do", "do", "do"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.tag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
 // An -ing form is written only for a source word that is not its entry
 // itself: a base form that the rules read as a progressive (after a
 // split-off "'s" read as "is": "my father's last request", "you are very
