@@ -575,7 +575,10 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
-      if (tag == 'V' && w->basemark != 0) {
+      if (tag == 'V' && w->basemark != 0 && (w->lemma == nullptr || SourcePresentForm(w) == PresentForm::kBase)) {
+        // The base form after a modal, where the source has it: a past or
+        // participle there says the modal was misread ("like every other
+        // will, gave").
         CutAtDigit(t);
       } else if (tag == 'V' && w->writtenmark == 'F' && (w->tense == 1 || w->ruleform == 1)) {
         // A combination reached through a past or participle, written as

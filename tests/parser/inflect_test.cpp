@@ -491,6 +491,37 @@ TEST(Inflect, SourceEndingWhateverTheWordIsReadAs) {
   }
 }
 
+// The base form that a modal or "make" asks for is written where the source
+// has it; a source in another form of its entry says the verb was misread
+// ("make these calls", "make you pleased").
+TEST(Inflect, BaseFormAskedForOnlyWhereTheSourceHasIt) {
+  struct Case {
+    const char* text;
+    const char* lemma;
+    unsigned char number;
+    const char* expected;
+  } cases[] = {
+      {"go", "go", 0, "go"},  // "let the boy go"
+      {"calls", "call", 1, "calls"},
+      {"amends", "amend", 0, "amends"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', c.text);
+    w->prevtag = 'V';
+    w->status = 4;
+    w->person = 3;
+    w->number = c.number;
+    w->basemark = 1;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.lemma);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
 // An -ing form is written only for a source word that is not its entry
 // itself: a base form that the rules read as a progressive (after a
 // split-off "'s" read as "is": "my father's last request", "you are very
