@@ -122,7 +122,8 @@ struct in_word : QUE {
   unsigned char handsmark;
   unsigned char dispatchmark;
   unsigned char gainmark;
-  unsigned char joinedmark;  // 1: the word's text is written in a later word's pretext
+  unsigned char joinedmark;  // the word's text is written in a later word's pretext: 1 the record
+                             // leaves the sentence, 2 it stays to be counted and writes nothing
   // Source words that rules deleted from the analysis just before this
   // word (keptwords) or, at the sentence's end, after it (keptafter): the
   // generated text still writes them (see DeletedWords).

@@ -7,6 +7,7 @@
 // first remaining digit before it is used.
 #include "parser/inflect.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,10 +78,12 @@ bool IsSourceCapital(const in_word* w) { return isoemupper(U(w->text[0])) != 0; 
 // The text that the output writes first after the record w: a word is
 // written after its prefix ("an unkind"), a translated word as its
 // translation, any other as its source text.  A word that writes nothing (an
-// adverb moved in front of the next word: "an entirely new") and an opening
-// quote or bracket are passed over; another mark ends the search.
+// adverb moved in front of the next word: "an entirely new"), an opening
+// quote or bracket and a record written in a later word's pretext are passed
+// over; another mark ends the search.
 const char* NextWrittenWord(const in_word* w) {
   for (const in_word* r = NextWord(w); r != nullptr; r = NextWord(r)) {
+    if (r->joinedmark == 2) continue;  // written in a later word's pretext
     if (r->kind != 'W') {
       if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(", r->text[0]) != nullptr) continue;
       return "";
@@ -141,10 +144,21 @@ class BaseFormAfterAuxiliary {
       }
       object_ = false;
     }
+    // A modal that the rules read as a noun ("some might have", "the
+    // rest could be") is a modal still where "have" or "be" follows it
+    // as written: that word keeps its base form.
+    const bool afterModalNoun = modalNoun_;
+    modalNoun_ = false;
     if (w->kind != 'W') {
       infinitive_ = false;
       return;
     }
+    if (afterModalNoun && (w->type == 'X' || w->type == 'Y') &&
+        (plat::StrICmp(w->text, "have") == 0 || plat::StrICmp(w->text, "be") == 0)) {
+      WordFieldCopy(w->tranbuf, w->text);
+      w->tran = w->tranbuf;
+    }
+    modalNoun_ = std::strchr("UxXVY", w->type) == nullptr && IsAuxiliary(w->text) && !IsDoForm(w->text);
     // "do" after "to" or a modal is the verb itself ("to do anything").  A
     // contracted negation is read as its verb ("doesn't": "does"), a word
     // split off a contraction by its translation ("will" of "we'll").
@@ -174,6 +188,10 @@ class BaseFormAfterAuxiliary {
     return OneOf(text, kWords);
   }
   static bool IsDo(const char* text) { return plat::StrICmp(text, "do") == 0; }
+  static bool IsDoForm(const char* text) {
+    static const char* const kWords[] = {"do", "does", "did", nullptr};
+    return OneOf(text, kWords);
+  }
   static bool IsCausative(const char* text) {
     static const char* const kWords[] = {"let", "lets", "make", "makes", "made", "help", "helps", "helped", nullptr};
     return OneOf(text, kWords);
@@ -186,6 +204,7 @@ class BaseFormAfterAuxiliary {
   bool waiting_ = false;
   bool object_ = false;
   bool infinitive_ = false;  // the word before was "to" or a modal
+  bool modalNoun_ = false;   // the word before was a modal read as something else
 };
 
 // Whether a text ends in "'s".
@@ -212,6 +231,73 @@ bool PossessiveLeftWhole(const in_word* w, const std::string& tran) {
   if (std::strncmp(w->keptafter, "'s", 2) == 0) return false;
   const in_word* next = NextWord(w);
   return next == nullptr || next->kind != 'W' || next->tran == nullptr || std::strcmp(next->tran, "'s") != 0;
+}
+
+// What the source word (the first of a combination's words) shows of its
+// form: English marks the third person singular of a present verb and the
+// participles on the word itself, so the written form decides where it
+// shows it, whatever number, person or tag the analysis gave the word (the
+// plural of its noun reading: "The cat sleeps"; the noun of an "of"
+// phrase: "One of the men gets out"; a name read as a plural: "Confucius
+// say"; a progressive read after a split-off "'s": "my father's last").
+enum class PresentForm { kUnknown, kBase, kThird };
+
+PresentForm SourcePresentForm(const in_word* w) {
+  if (w->lemma == nullptr || w->lemma[0] == '\0') return PresentForm::kUnknown;
+  std::string text = w->text;
+  std::string entry = w->lemma;
+  text.resize(std::min(text.find(' '), text.size()));
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  stroemlwr(text.data());
+  stroemlwr(entry.data());
+  // The entry itself ("sleep"); the entry with "s", "es", or "ies" for a
+  // final 'y' ("sleeps", "watches", "flies").
+  if (text == entry) return PresentForm::kBase;
+  if (text == entry + "s" || text == entry + "es") return PresentForm::kThird;
+  if (entry.size() >= 2 && entry.back() == 'y' && text == entry.substr(0, entry.size() - 1) + "ies") {
+    return PresentForm::kThird;
+  }
+  return PresentForm::kUnknown;
+}
+
+// The text to be written is the source word's entry itself, not a form of
+// it that the lookup or a rule gave ("guys" of "guys").
+bool IsEntryText(const in_word* w, std::string t) {
+  if (w->lemma == nullptr) return false;
+  CutAtDigit(t);
+  std::string entry = w->lemma;
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  t.resize(std::min(t.find(' '), t.size()));
+  stroemlwr(entry.data());
+  stroemlwr(t.data());
+  return t == entry;
+}
+
+// Gives the entry's text t the ending that the source word (its -s form)
+// has: "s", "es", or "ies" in place of a final 'y' ("Parrys", "flies").
+void AddSourceEnding(const in_word* w, std::string& t) {
+  CutAtDigit(t);
+  std::string text = w->text;
+  std::string entry = w->lemma;
+  text.resize(std::min(text.find(' '), text.size()));
+  entry.resize(std::min(entry.find(' '), entry.size()));
+  if (entry.empty() || text.size() <= entry.size()) return;
+  if (tooemlower(U(text[entry.size() - 1])) != tooemlower(U(entry.back()))) {
+    if (!t.empty()) t.pop_back();  // "fly": "flies"
+    t += "ies";
+  } else {
+    t += text.size() == entry.size() + 2 ? "es" : "s";
+  }
+}
+
+// The source word is its entry itself, without the ending of a participle
+// (an entry "pleasing" is one).
+bool NoParticipleInSource(const in_word* w) {
+  if (SourcePresentForm(w) != PresentForm::kBase) return false;
+  std::string text = w->text;
+  text.resize(std::min(text.find(' '), text.size()));
+  stroemlwr(text.data());
+  return !EndsWith(text, "ing");
 }
 
 // "be" (the verb of a phrase such as "be born") has forms of its own.
@@ -262,14 +348,17 @@ static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
 void CGener::GenerateForms() {
   if (que == nullptr) return;
   // A record whose text a later word's pretext writes leaves the sentence
-  // first, so that an article reads the word it stands before.
+  // first, so that an article reads the word it stands before; one that
+  // stays to be counted loses its text.
   for (QUE *pred = nullptr, *q = que->head, *next = nullptr; q != nullptr; q = next) {
     next = q->next;
-    if (static_cast<in_word*>(q)->joinedmark != 0) {
+    in_word* w = static_cast<in_word*>(q);
+    if (w->joinedmark == 1) {
       DropRecord(que, pred, q);
-    } else {
-      pred = q;
+      continue;
     }
+    if (w->joinedmark == 2) w->text[0] = '\0';
+    pred = q;
   }
   QUE* prev = nullptr;
   QUE* q = que->head;
@@ -379,7 +468,8 @@ void CEnGener::GenerateWord(in_word* w) {
       if (!text) break;
       if (pt == 'V' || pt == 'v') {
         CutAtDigit(t);
-        AddIng(this, t);
+        // A source word that is its entry itself is no participle (below).
+        if (!NoParticipleInSource(w)) AddIng(this, t);
       } else if (GramBit(w->rgram, 9, 8)) {
         if (w->tense == 1) t += "er";
         if (w->tense == 2) t += "est";
@@ -412,7 +502,12 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'G': case 'g':
       if (!text || pt == 'P' || pt == 0xA4) break;
-      if (!FormAfter(t, '4', false)) {
+      if (NoParticipleInSource(w)) {
+        // English writes a participle with its ending: a source word that
+        // is its entry itself is none, whatever the rules read it as (after
+        // a split-off "'s" read as "is": "my father's last request").
+        CutAtDigit(t);
+      } else if (!FormAfter(t, '4', false)) {
         CutAtDigit(t);
         if (w->tense == 1 || EndsWithChar(t, "g")) {
           // Nothing is appended, so the text keeps its last letters: a stem
@@ -429,7 +524,14 @@ void CEnGener::GenerateWord(in_word* w) {
                           !GramBit(w->egram, 1, 6) && !GramBit(w->egram, 1, 16) &&
                           !GramBit(w->rgram, 1, 6) && !GramBit(w->egram, 8, 31) &&
                           !GramBit(w->rgram, 7, 21) && (w->number == 1 || GramBit(w->egram, 1, 7));
-      if (plural && !FormAfter(t, '3', false)) {
+      // The -s of the source stays whatever the word was read as (a verb
+      // read as a noun: "A jury consists of", a compound the dictionary
+      // lacks the grammar of: "sit-ups").
+      const bool shown =
+          text && w->mark != '=' && SourcePresentForm(w) == PresentForm::kThird && IsEntryText(w, t);
+      if (shown) {
+        AddSourceEnding(w, t);
+      } else if (plural && !FormAfter(t, '3', false)) {
         CutAtDigit(t);
         if (!YRule(t, "aeo", "ies") && !SibilantRule(t)) t += "s";
       }
@@ -444,6 +546,14 @@ void CEnGener::GenerateWord(in_word* w) {
       if (w->feat_tf == 2) WordFieldCopy(w->pretext, "the ");
       break;
     }
+
+    case 'x':
+      // An auxiliary "do" in the third-person form of its source ("as it
+      // does in speeches"); the analysis gave it its entry's text.
+      if (text && w->tense == 0 && SourcePresentForm(w) == PresentForm::kThird && IsEntryText(w, t)) {
+        AddSourceEnding(w, t);
+      }
+      break;
 
     case 'R':
       if (t == "i") t = "I";
@@ -465,7 +575,10 @@ void CEnGener::GenerateWord(in_word* w) {
 
     case 'V': case 'v':
       if (!text || !(IsSourceCapital(w) || pt != 'X')) break;
-      if (tag == 'V' && w->basemark != 0) {
+      if (tag == 'V' && w->basemark != 0 && (w->lemma == nullptr || SourcePresentForm(w) == PresentForm::kBase)) {
+        // The base form after a modal, where the source has it: a past or
+        // participle there says the modal was misread ("like every other
+        // will, gave").
         CutAtDigit(t);
       } else if (tag == 'V' && w->writtenmark == 'F' && (w->tense == 1 || w->ruleform == 1)) {
         // A combination reached through a past or participle, written as
@@ -476,8 +589,10 @@ void CEnGener::GenerateWord(in_word* w) {
         kept.clear();
       } else if (tag == 'V') {
         CutAtDigit(t);
-        const bool third = w->tense == 0 && w->number == 0 && w->person == 3 && w->feat_tf == 0 &&
-                           w->ruleform != 1;
+        const PresentForm shown = SourcePresentForm(w);
+        const bool third = w->tense == 0 && w->feat_tf == 0 && w->ruleform != 1 &&
+                           (shown == PresentForm::kThird ||
+                            (shown == PresentForm::kUnknown && w->number == 0 && w->person == 3));
         const bool past = (w->tense == 1 || w->ruleform == 1) && w->code_no != -1;
         if (EndsWithChar(t, "a")) {
           t.pop_back();

@@ -222,7 +222,10 @@ bool EndsLikeNumber(const in_word* w) {
 // ';' or '/' before it (the first alternative), without the blanks around
 // it.  The word's own dictionary text is cut where the moved text begins,
 // so the translation moves rather than being copied: the generated text
-// writes it once, before the other word.
+// writes it once, before the other word.  A 'D' variant after another
+// ("PdownDdown") leaves that one to be written in the word's place ("I am
+// DOWN DOWN AND OUT"): the text is then cut before it, after a 'D' moved to
+// its front.
 void MoveFirstTranslation(in_word* from, in_word* to) {
   if (from == nullptr || from->tran == nullptr) return;
   char* info = from->tran;
@@ -239,6 +242,10 @@ void MoveFirstTranslation(in_word* from, in_word* to) {
   if (const char* alt = std::strpbrk(start, ";/"); alt != nullptr && alt < end) end = alt;
   while (end > start && end[-1] == ' ') --end;
   std::string word(start, static_cast<std::size_t>(std::max(end - start, std::ptrdiff_t{0})));
+  if (cut > info + 1 && cut[-1] == 'D') {
+    info[0] = 'D';
+    cut = info + 1;
+  }
   *cut = '\0';
   if (word.empty()) return;
   // The moved word keeps the case the source gave it ("So", "VERY").
@@ -329,14 +336,15 @@ namespace {
 // The word before a dash and the dash become the front of the word after it
 // ("well-bred", "3-fold"): their text is written there once.  The two
 // records stay for the rules after this one and leave the sentence when
-// the forms are generated.  A word the dictionaries lack stays, to be
-// counted as not found as the output counts it.
+// the forms are generated.  With a word the dictionaries lack they stay,
+// to be counted as not found as the output counts it, but write nothing
+// ("intra-college", not "intra-intra-college").
 void JoinBeforeDash(SentenceMatch& m) {
   PutPretext(m.B, m.P->text);
   PutPretext(m.B, m.A->text);
-  if (m.A->status < 2 && !IsIn(m.A, "H#")) return;
-  m.P->joinedmark = 1;
-  m.A->joinedmark = 1;
+  const unsigned char mark = m.A->status < 2 && !IsIn(m.A, "H#") ? 2 : 1;
+  m.P->joinedmark = mark;
+  m.A->joinedmark = mark;
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 // reached through the past or -ing form of their verb, a combination
 // reached through a comparative, pasts and participles written otherwise
 // than the verb's usual past, the verb after a contracted "doesn't" and
-// after "will have"), except the contractions, which the rules write out,
-// and a "did" that the rules fold into the verb (an irregular verb then
-// stays as it is); standard output holds the concept lines (a stem rule for
-// "evening") and a theme line, and the result files their keywords.
+// after "will have", a present verb in the person its form shows, "have"
+// after a modal read as a noun, a word that a rule moves in front of
+// another, a compound whose first part the dictionaries lack, a base form
+// after a possessive, the -s of a word read as a noun, a plural after
+// "make" read as the verb it takes), except the contractions, which the
+// rules write out, and a "did" that the rules fold into the verb (an
+// irregular verb then stays as it is); standard output holds the concept
+// lines (a stem rule for "evening") and a theme line, and the result files
+// their keywords.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -416,6 +416,145 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
   }
 }
 
+// A present verb is written in the person its source word shows: the
+// third-person form of its entry keeps its -s whatever number and person it
+// carries (the plural of its noun reading, the noun of an "of" phrase
+// before it), the entry itself stays without it (a name read as singular:
+// "Confucius say", "God bless"); a source that shows neither ("has") goes
+// by the number.
+TEST(Inflect, PresentVerbInThePersonItsSourceShows) {
+  struct Case {
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    unsigned char number;
+    const char* expected;
+  } cases[] = {
+      {"sleeps", "sleep", "sleep", 1, "sleeps"},    // "The cat sleeps": noun plural "sleeps"
+      {"Watches", "watch", "watch", 1, "watches"},  // in any case
+      {"flies", "fly", "fly", 1, "flies"},
+      {"gets out", "get", "get", 1, "gets"},        // "One of the men gets out"
+      {"sleep", "sleep", "sleep", 1, "sleep"},      // "The cats sleep"
+      {"sleeps", "sleep", "sleep", 0, "sleeps"},
+      {"say", "say", "say", 0, "say"},              // "Confucius say"
+      {"Bless", "bless", "bless", 0, "bless"},
+      {"has", "have", "have", 1, "have"},           // neither: the plural number decides
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', c.text);
+    w->prevtag = 'Z';
+    w->status = 4;
+    w->person = 3;
+    w->number = c.number;
+    w->etype = 'Z';
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
+// The -s of the source stays on a word read as a noun or as an auxiliary
+// "do", with the source's own ending ("Parrys", not "Parries"); a text that
+// is already that form is not given it twice.
+TEST(Inflect, SourceEndingWhateverTheWordIsReadAs) {
+  struct Case {
+    unsigned char tag;
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    const char* expected;
+  } cases[] = {
+      {'N', "consists", "consist", "consist", "consists"},  // "A jury consists of"
+      {'N', "Parrys", "parry", "parry", "parrys"},
+      {'N', "flies", "fly", "fly", "flies"},
+      {'N', "guys", "guy", "guys", "guys"},
+      {'N', "guy", "guy", "guy", "guy"},
+      {'x', "does", "do", "do", "does"},                    // "as it does in speeches"
+      {'x', "DOES", "do", "do", "does"},
+      {'x', "do", "do", "do", "do"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.tag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
+// The base form that a modal or "make" asks for is written where the source
+// has it; a source in another form of its entry says the verb was misread
+// ("make these calls", "make you pleased").
+TEST(Inflect, BaseFormAskedForOnlyWhereTheSourceHasIt) {
+  struct Case {
+    const char* text;
+    const char* lemma;
+    unsigned char number;
+    const char* expected;
+  } cases[] = {
+      {"go", "go", 0, "go"},  // "let the boy go"
+      {"calls", "call", 1, "calls"},
+      {"amends", "amend", 0, "amends"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', 'V', c.text);
+    w->prevtag = 'V';
+    w->status = 4;
+    w->person = 3;
+    w->number = c.number;
+    w->basemark = 1;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.lemma);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
+// An -ing form is written only for a source word that is not its entry
+// itself: a base form that the rules read as a progressive (after a
+// split-off "'s" read as "is": "my father's last request", "you are very
+// welcome") keeps its form; an entry that ends in "ing" and a source in
+// "-ing" are written as before.
+TEST(Inflect, NoParticipleOfABaseFormInTheSource) {
+  struct Case {
+    unsigned char tag, prevtag;
+    const char* text;
+    const char* lemma;
+    const char* tran;
+    const char* expected;
+  } cases[] = {
+      {'G', 'G', "last", "last", "last", "last"},
+      {'G', 'G', "lasting", "last", "last", "lasting"},
+      {'G', 'G', "pleasing", "pleasing", "please", "pleasing"},
+      {'A', 'V', "welcome", "welcome", "welcome", "welcome"},
+      {'A', 'V', "welcoming", "welcome", "welcome", "welcoming"},
+  };
+  for (const Case& c : cases) {
+    in_word* w = NewRecord('W', c.tag, c.text);
+    w->prevtag = c.prevtag;
+    w->status = 4;
+    w->lemma = strdup(c.lemma);
+    WordFieldCopy(w->tranbuf, c.tran);
+    CEnGener g;
+    g.GenerateWord(w);
+    EXPECT_STREQ(w->tran, c.expected) << c.text;
+    free_wrd(w);
+    std::free(w);
+  }
+}
+
 // A participle is formed whatever the case of the source word (the first
 // word of a sentence, a title): an English capital does not make a noun.  A
 // name, which has no verb reading, keeps its text.
@@ -584,6 +723,26 @@ TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
   EXPECT_EQ(known->next, nullptr);
 }
 
+// A word the dictionaries lack before a dash stays to be counted, with its
+// dash, but writes nothing: the article reads the next word's pretext.
+TEST(Inflect, GenerateFormsEmptiesJoinedRecordsKeptToBeCounted) {
+  Sentence s;
+  in_word* article = s.Add('W', 'T', 3, "a");
+  in_word* unknown = s.Add('W', '?', 1, "intra");
+  in_word* dash = s.Add('W', '-', 1, "-");
+  in_word* college = s.Add('W', 'N', 3, "college");
+  unknown->joinedmark = 2;
+  dash->joinedmark = 2;
+  WordFieldCopy(college->pretext, "intra-");
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  g.GenerateForms();
+  EXPECT_STREQ(article->tran, "an");
+  EXPECT_EQ(article->next, unknown);
+  EXPECT_STREQ(unknown->text, "");
+  EXPECT_STREQ(dash->text, "");
+}
+
 // A word whose entry has no reading for its verbal tag (bit 0 of `varflags`:
 // no variant of that code) is written as its entry gives it; "be" takes its
 // own forms.
@@ -673,6 +832,40 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
     g.GenerateForms();
     ASSERT_NE(verb, nullptr);
     EXPECT_STREQ(verb->tran, c.expected);
+  }
+}
+
+// "have" and "be" right after a modal keep the base form the source gives
+// them, also after a modal the rules read as a noun ("some might have", not
+// the "has" its singular asked for); a noun "will" before "has" and a
+// "have" after no modal keep the translation the rules gave.
+TEST(Inflect, HaveAndBeAfterAModalKeepTheirBaseForm) {
+  struct Case {
+    unsigned char modalTag;
+    const char* modal;
+    const char* text;  // the source word after it
+    const char* tran;  // its translation from the rules
+    const char* expected;
+  } cases[] = {
+      {'U', "might", "have", "has", "have"},
+      {'N', "might", "have", "has", "have"},  // "some might have repressed it"
+      {'N', "could", "be", "is", "be"},
+      {'N', "will", "has", "has", "has"},     // "the will has been read"
+      {'N', "does", "have", "has", "has"},    // no modal
+      {'N', "friend", "have", "has", "has"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modal) + " " + c.text);
+    Sentence s;
+    s.Add('W', 'O', 3, "some");
+    in_word* modal = s.Add('W', c.modalTag, 3, c.modal);
+    WordFieldCopy(modal->text, c.modal);
+    in_word* word = s.Add('W', 'Y', 3, c.tran);
+    WordFieldCopy(word->text, c.text);
+    CEnGener g;
+    ASSERT_EQ(g.OpenGener(&s), 1);
+    g.GenerateForms();
+    EXPECT_STREQ(word->tran, c.expected);
   }
 }
 

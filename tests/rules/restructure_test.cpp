@@ -228,10 +228,12 @@ TEST(Pretext, TextsPutInFrontOfAWord) {
     Sentence t({{'?', "x"}, {'-', "-"}, {'Z', "ray", "A"}});
     t.Run(1, kCompoundN, 1);
     EXPECT_EQ(t.Chain(), "*?-N*");
-    EXPECT_EQ(t[1]->joinedmark, 0);
+    // A word the dictionaries lack and its dash stay to be counted, marked
+    // to write nothing ("intra-college", not "intra-intra-college").
+    EXPECT_EQ(t[1]->joinedmark, 2);
+    EXPECT_EQ(t[2]->joinedmark, 2);
     // A number before the dash goes into the pretext and is marked not to
-    // be written again; a word the dictionaries lack (above) stays to be
-    // counted.
+    // be written again.
     Sentence n({{'H', "3"}, {'-', "-"}, {'Z', "fold"}});
     in_word* fold = n[3];
     n.Run(1, kCompoundN, 1);
@@ -293,7 +295,8 @@ TEST(Pretext, MovedTranslations) {
       // The shipped format: variants one after another, each a code letter
       // and a text; the moved text ends with its variant.
       {"DveryAvery", "very ", "D"},
-      {"AmoreDmore", "more ", "AmoreD"},
+      {"AmoreDmore", "more ", "D"},  // no "A" variant left to write it twice
+      {"PdownDdown", "down ", "D"},  // "I am DOWN AND OUT"
       {"DonlyAonly\\only\\", "only ", "D"},
       {"Pbefore", "before ", "P"},
   };
