@@ -363,6 +363,11 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
       "She was better and happier than before.",  // comparatives as written
       "John married Mary.",           // names
       "Her sister's feelings were hurt.",
+      // a singular noun or a name in -s takes a singular verb
+      "The news is good.",
+      "Politics is a dirty game.",
+      "Measles is dangerous.",
+      "Jones is here and Evans was late.",
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
