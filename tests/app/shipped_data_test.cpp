@@ -368,6 +368,8 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
       "Politics is a dirty game.",
       "Measles is dangerous.",
       "Jones is here and Evans was late.",
+      "The buses are late.",          // a plural keeps its number, whatever its singular
+      "Many businesses are closed.",
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;

@@ -291,6 +291,7 @@ class Builder:
         self.readings = {}      # key -> set of Reading
         self.closed = {}        # key -> (code, grammar, translation)
         self.proper = set()     # keys that are names (upper-case first letter)
+        self.pluralised = set() # nouns with a plural entry (set by build)
         self.persons = set()    # names of people
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
@@ -545,10 +546,16 @@ class Builder:
         lexicon reads as a singular noun at least as often as a plural
         ("news", "series", "lens"); a field of study or activity in -ics
         ("politics", "mathematics", not "basics"); an illness, a game or a sport
-        ("measles", "billiards", "athletics").  Words that are only plurals
+        ("measles", "billiards", "athletics").  Not a noun with a plural of
+        its own ("bus", "glass"), which the analysis reads as singular by its
+        ending anyway.  Words that are only plurals
         ("thanks", "clothes") and words read both ways ("species") have no
         singular code."""
         if not key.endswith("s") or key.endswith("'s"):
+            return False
+        if key in self.pluralised:
+            # the finder gives a plural ("buses", "glasses") the codes of
+            # its singular: an S there would make the plural singular too
             return False
         if key in self.proper:
             return self.singular_name(key)
@@ -973,6 +980,9 @@ class Builder:
 
     def build(self):
         keys = set(self.readings) | set(self.closed)
+        # nouns with a plural entry of their own, whose codes it takes
+        self.pluralised = {r.lemma for k, rs in self.readings.items() for r in rs
+                           if r.cls == "n" and r.lemma != k}
         entries = {}
         for key in keys:
             info = self.entry(key)

@@ -335,6 +335,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        b.pluralised = set()
         b.forms, b.own_forms = self.FORMS, set()
         return b
 
