@@ -295,6 +295,13 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
       "Please discuss the plan.",
       "They focus on the work.",
       "He presses the button.",
+      // a singular noun or a name in -s takes a singular verb
+      "The news is good.",
+      "Politics is a dirty game.",
+      "Measles is dangerous.",
+      "Jones is here and Evans was late.",
+      "The buses are late.",          // a plural keeps its number, whatever its singular
+      "Many businesses are closed.",
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;

@@ -58,6 +58,9 @@ HEAD_FIRST = {"of", "in", "at", "on", "for", "from", "to"}
 # Nouns without a plural ending that take a plural verb ("the people go").
 COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poultry", "folk",
               "livestock", "swine", "kine", "kinfolk", "personnel", "womenfolk", "menfolk"}
+# The bits of the classes whose nouns in -s are singular: an illness
+# ("measles"), a game ("billiards"), a sport ("athletics").
+MASS_IN_S = {(5, 27), (3, 26), (4, 12)}
 # Pasts of older English that the lexical data lacks ("he spake").
 OLD_PASTS = {"spake": "speak", "sware": "swear"}
 MAX_KEY = 60
@@ -282,10 +285,13 @@ class Builder:
         self.pl = pos
         self.log = log
         self.sem = semantics.SemClasses(wn)
+        # fields of study and activities, whose nouns in -ics are singular
+        self.fields = {wn.find(s) for s in ("discipline.n.1", "knowledge_domain.n.1", "activity.n.1")}
         self.codes = semantics.CodeTable()
         self.readings = {}      # key -> set of Reading
         self.closed = {}        # key -> (code, grammar, translation)
         self.proper = set()     # keys that are names (upper-case first letter)
+        self.pluralised = set() # nouns with a plural entry (set by build)
         self.persons = set()    # names of people
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
@@ -534,6 +540,46 @@ class Builder:
         return form in self.wn.index["n"] and self.wn.total_count(form, "n") >= 3 \
             and self.wn.total_count(lemma, "n") == 0
 
+    def singular_in_s(self, key):
+        """A noun of its own (no other noun's plural) that ends in -s and is
+        singular: a name ("Jones", "Paris"); a word the part-of-speech
+        lexicon reads as a singular noun at least as often as a plural
+        ("news", "series", "lens"); a field of study or activity in -ics
+        ("politics", "mathematics", not "basics"); an illness, a game or a sport
+        ("measles", "billiards", "athletics").  Not a noun with a plural of
+        its own ("bus", "glass"), which the analysis reads as singular by its
+        ending anyway.  Words that are only plurals
+        ("thanks", "clothes") and words read both ways ("species") have no
+        singular code."""
+        if not key.endswith("s") or key.endswith("'s"):
+            return False
+        if key in self.pluralised:
+            # the finder gives a plural ("buses", "glasses") the codes of
+            # its singular: an S there would make the plural singular too
+            return False
+        if key in self.proper:
+            return self.singular_name(key)
+        if key.endswith("ics"):
+            return any(self.fields & self.wn.ancestors(k).keys() for k in self.wn.senses(key, "n"))
+        tags = self.pl.tags(key)
+        if tags.get("nn", 0.0) > 0.0 and tags.get("nn", 0.0) >= tags.get("nns", 0.0):
+            return True
+        return bool(self.sem.word_bits(key, "n") & MASS_IN_S)
+
+    def singular_name(self, key):
+        """A name in -s is one person or place ("Jones", "Adams", "Wales")
+        unless it is a plural: met mostly as a plural name ("Andes",
+        "Rockies") or the -s form of a noun that WordNet writes with a
+        capital ("Assyrians", "Baptists", "Danes")."""
+        tags = self.pl.words.get(key[:1].upper() + key[1:]) or self.pl.words.get(key) or {}
+        if tags.get("nnps", 0.0) > tags.get("nnp", 0.0):
+            return False
+        if key in self.wn.index["n"]:
+            return True
+        stems = [key[:-1]] + ([key[:-2]] if key.endswith("es") else [])
+        return not any(st in self.wn.index["n"] and self.sem.capitalised(st, self.wn.senses(st, "n")[0])
+                       for st in stems)
+
     def verb_form_class(self, form, lemma):
         """Past ('h'), participle ('F'), both ('E'), or the -ing or -s form of an
         irregular verb form."""
@@ -749,6 +795,11 @@ class Builder:
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
         if key in COLLECTIVE and code in "NZ":
             gram += b"P"
+        if code == "N" and not source and self.singular_in_s(key):
+            # A singular noun or a name that ends in -s ("news", "politics",
+            # "measles", "Jones") says so: the generator would read the -s
+            # as a plural ending ("the news are", "Jones are").
+            gram += b"S"
         if not source and self.has_form_entry(key) and "V" + self.base_text(key) in variants:
             # A verb whose past the generator's rule gets wrong: a rule that
             # gives the base form the past without its tense (the verb after
@@ -929,6 +980,9 @@ class Builder:
 
     def build(self):
         keys = set(self.readings) | set(self.closed)
+        # nouns with a plural entry of their own, whose codes it takes
+        self.pluralised = {r.lemma for k, rs in self.readings.items() for r in rs
+                           if r.cls == "n" and r.lemma != k}
         entries = {}
         for key in keys:
             info = self.entry(key)

@@ -335,6 +335,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        b.pluralised = set()
         b.forms, b.own_forms = self.FORMS, set()
         return b
 
@@ -557,7 +558,7 @@ class ShippedDataTest(unittest.TestCase):
             # common word, or that has no possessive (names a thing), is no
             # name: "pigs" of "Bay of Pigs", "Mosquito"; a person stays one
             (b"pigs", b"n", b"[]pigs\\pig\\"), (b"mosquito", b"N", b"]mosquito"),
-            (b"sally", b"N", b"[N]Tsally"), (b"sears", b"N", b"[N]Tsears"),
+            (b"sally", b"N", b"[N]Tsally"), (b"sears", b"N", b"[NS]Tsears"),
             # a plural-looking word that is a word of its own is no plural
             # of a rare noun ("specie", "physic")
             (b"species", b"N", b"]species"), (b"physics", b"N", b"]physics"),
@@ -570,6 +571,12 @@ class ShippedDataTest(unittest.TestCase):
             (b"fields", b"n", b"[]fields\\field\\"),
             # a noun whose verb is rare is a noun only
             (b"breakfast", b"N", b"]breakfast"), (b"lunch", b"N", b"]lunch"),
+            # a singular noun or a name in -s is coded singular (S): a
+            # field in -ics, an illness, a word the lexicon reads as a
+            # singular noun, a name that is not a plural
+            (b"news", b"N", b"[S"), (b"politics", b"N", b"[S"), (b"mathematics", b"N", b"[S"),
+            (b"measles", b"N", b"[S"), (b"series", b"N", b"[S"),
+            (b"jones", b"N", b"[NHS"), (b"paris", b"N", b"[NS"),
         ]
         for key, code, text in cases:
             with self.subTest(key=key):
@@ -590,6 +597,10 @@ class ShippedDataTest(unittest.TestCase):
             self.assertIn(key, info)
         for key in (b"work in", b"clock on", b"drop in", b"bob about"):
             self.assertNotIn(key, info)
+        # a plural stays plural: a word only met as a plural, a field-less
+        # word in -ics, a plural name (a nationality, a range of mountains)
+        for key in (b"thanks", b"basics", b"assyrians", b"andes"):
+            self.assertNotIn(b"S", info[key].split(b"]")[0], key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
