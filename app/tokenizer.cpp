@@ -160,7 +160,7 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   return 2;
 }
 
-short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
+short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimit) {
   if (text == nullptr || queue == nullptr) return 0;
   const bool bullets = mode == '=';
   const char* S = block.startMarker;
@@ -350,6 +350,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
         bulletSpanOpen = 1;
       }
     }
+    if (recordLimit > 0 && count > 0 && pending.empty() && queue->tail != nullptr &&
+        queue->tail->seq >= recordLimit)
+      continue;
 
     // 3. Special characters and substitutions.
     openChar[0] = closeChar[0] = '\0';

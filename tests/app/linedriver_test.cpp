@@ -83,11 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"{~\\N\n", "First one.\n", "second one\n", "{~\\.\n", "third\n", "fourth\n", "\n"},
                    {{"First one\n", '\n'}, {"second one\n", '\n'}, {"third\nfourth\n", '\n'}},
                    "\n\n"},
+        DriverCase{"ListMarkerBeforeALongLine",
+                   {"1. the first of the points that this list holds\n", "2. and the second\n", "\n"},
+                   {{"the first of the points that this list holds\n", '\n'}, {"and the second\n", '\n'}},
+                   "\n"},
+        // The short-line limit set in the text counts every record of the
+        // line before it: ten words are more than nine, the next line joins.
+        DriverCase{"ShortLineLimitFromTheTextCountsTheWholeLine",
+                   {"one two three four five six seven eight nine ten\n", "{~-EW:9\n", "and more\n", "\n"},
+                   {{"one two three four five six seven eight nine ten\nand more\n", '\n'}},
+                   "\n"},
+        DriverCase{"ShortLineLimitFromTheTextAboveTheLine",
+                   {"one two three four five six seven eight nine ten\n", "{~-EW:20\n", "and more\n", "\n"},
+                   {{"one two three four five six seven eight nine ten\n", '\n'}, {"and more\n", '\n'}},
+                   "\n"},
         DriverCase{"EllipsisBeforeWord",
                    {"wait...then go.\n"},
                    {{"wait", '.'}, {"then go", '.'}},
                    ""}),
     [](const ::testing::TestParamInfo<DriverCase>& info) { return std::string(info.param.name); });
+
+// The list-marker check notes an end marker anywhere in a short line, also
+// past the records it reads.
+TEST(LineDriver, ListMarkerCheckNotesALateEndMarker) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e.Feed({"a few words and then more of them here~}\n"});
+  EXPECT_EQ(e->bulletSpanOpen, 1);
+  e.Feed({"a few words and then more of them here\n"});
+  EXPECT_EQ(e->bulletSpanOpen, 0);
+}
 
 TEST(LineDriver, ParagraphEndsAtTheLineLimit) {
   OpenedEngine e;
