@@ -9,6 +9,7 @@
 
 #include "app/engine.h"
 #include "app/parallel.h"
+#include "parser/segrules.h"
 #include "foundation/translit.h"
 #include "lexicon/word.h"
 
@@ -17,10 +18,6 @@ namespace {
 const char kLF = '\n';
 
 bool IsEol(char c) { return c == '\r' || c == '\n'; }
-
-// The records the list-marker check reads: the longest list-marker rule
-// matches four, the check looks at the one after its match; a few more.
-constexpr short kListMarkerRecords = 8;
 
 // The length of a marker (only its first two characters count) when the
 // text begins with it; 0 otherwise.
@@ -240,8 +237,10 @@ short CEngine::CheckBullets(short n, char* line) {
   // inside the line.
   const std::size_t body = std::strcspn(line, "\r\n");
   const bool oneLine = line[body + std::strspn(line + body, "\r\n")] == '\0';
-  const int needed = std::max<int>(kListMarkerRecords, block.shortLineRecords + 1);
-  const short limit = block.inputCodePage != 1 && oneLine && needed <= SHRT_MAX ? static_cast<short>(needed) : 0;
+  const int reach = ListMarkerReach();
+  const int needed = std::max<int>(reach, block.shortLineRecords + 1);
+  const short limit =
+      reach > 0 && block.inputCodePage != 1 && oneLine && needed <= SHRT_MAX ? static_cast<short>(needed) : 0;
   short words = Tokenize(line, &queues[1], '=', limit);
   cur.tokenCount = queues[1].head != nullptr ? queues[1].tail->seq : 0;
   if (limit > 0 && cur.tokenCount >= limit) {

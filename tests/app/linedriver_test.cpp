@@ -114,6 +114,39 @@ TEST(LineDriver, ListMarkerCheckNotesALateEndMarker) {
   EXPECT_EQ(e->bulletSpanOpen, 0);
 }
 
+// The list-marker check makes only the records of a short line that its
+// rules read: it finds the same marker, and the same column where the text
+// begins, as the rules find over the records of the whole line.
+TEST(LineDriver, ListMarkerCheckFindsWhatTheWholeLineShows) {
+  const char* const kLines[] = {
+      "1. the first of the points that this list holds\n",
+      "(ii) the second of the points that this list holds\n",
+      "a) one more of the points that this list holds\n",
+      "12). a point after a number with a bracket and a dot\n",
+      "- a point after a dash with many words after it\n",
+      "-- a point after two dashes with many words after it\n",
+      "(3) a point after a number in brackets and more words\n",
+      "( 3 ) a point with blanks around its number in brackets\n",
+      "( ii ) a point with blanks around its numeral in brackets\n",
+      "1.2 Apples and pears are the fruit of this section\n",
+      "B. Smith went to town on a fine day in the spring\n",
+      "... and so the story goes on for many more words\n",
+      "He went to town on a fine day in the spring of the year\n",
+  };
+  for (const char* text : kLines) {
+    OpenedEngine e;
+    std::string line = text;
+    const short found = e->CheckBullets(static_cast<short>(line.size()), line.data());
+    const short column = e->lines[0].textColumn;
+    std::string whole = text;
+    e->Tokenize(whole.data(), &e->queues[1], '=');
+    short wholeColumn = e->lines[0].firstColumn;
+    EXPECT_EQ(found, e->ParseBullets_(&e->queues[1], &wholeColumn)) << text;
+    EXPECT_EQ(column, wholeColumn) << text;
+    clrque(&e->queues[1]);
+  }
+}
+
 TEST(LineDriver, ParagraphEndsAtTheLineLimit) {
   OpenedEngine e;
   e.CaptureOutput();
