@@ -167,11 +167,14 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
   if (*first != '\0' && *first != '*' && !firstIsGap) {
     const in_word* next = NextWord(w);
     if (next == nullptr) return nullptr;  // the sentence ended before the key
-    const char letters[2][2] = {{next->text[0], '\0'}, {*first, '\0'}};
+    LetterTest& t = lastLetters;
+    if (!t.valid || t.loose != loose || t.word != next->text[0] || t.key != *first) {
+      const char letters[2][2] = {{next->text[0], '\0'}, {*first, '\0'}};
+      t = LetterTest{true, loose, next->text[0], *first,
+                     loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
+    }
     const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
-    const bool letterEqual =
-        loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0;
-    if (!letterEqual && !lemma) return mismatch();
+    if (!t.equal && !lemma) return mismatch();
   }
   char k[kWordTextSize];
   KeyWords lexer;
@@ -358,6 +361,7 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
 }
 
 short CFinder::FindWordsw(short passArg, QueHead* queue) {
+  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {
