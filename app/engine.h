@@ -197,6 +197,7 @@ class CEngine : public CEngineCore {
   // ---- Line driver -----------------------------------------------------------
   void HandleLine(char* line, short n);
   short CheckBullets(short n, char* line);
+  void CountPartLine();
   void CutSentences(char* line);
   void SendSentence(short k, short endch);
   void ResetText();
@@ -299,7 +300,10 @@ class CEngine : public CEngineCore {
 
   // ---- Sentence tokenizer and output -------------------------------------------
   short ProcessSentence(char* text, QueHead* queue, short endch);
-  short Tokenize(char* text, QueHead* queue, short mode);
+  // recordLimit > 0 (the list-marker check, mode '='): once the queue holds
+  // that many records and a word, the tokens after are read only for their
+  // span markers.
+  short Tokenize(char* text, QueHead* queue, short mode, short recordLimit = 0);
   // One token: a number 'H', a special token '#' (or '?' for a leading
   // '_'), or the parts of a word split at dashes, slashes, opening brackets
   // and commas.  *count grows by the counted words; the last record made, or
@@ -431,6 +435,9 @@ class CEngine : public CEngineCore {
   } project = {};
   short spanOpen = 0;
   short bulletSpanOpen = 0;
+  // The last line the list-marker check read only in part, while its item's
+  // record count may still be compared (empty otherwise).
+  std::string partLine;
   short blockOpen = 0;
   short blockTransliterate = 0;
   short spanTransliterate = 0;

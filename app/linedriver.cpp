@@ -1,5 +1,7 @@
 // The line driver: marker lines, pass-through blocks, option lines, and the
 // paragraph of collected line items out of which sentences are cut.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -7,6 +9,7 @@
 
 #include "app/engine.h"
 #include "app/parallel.h"
+#include "parser/segrules.h"
 #include "foundation/translit.h"
 #include "lexicon/word.h"
 
@@ -63,6 +66,7 @@ void CEngine::ResetText() {
   lineCount = sentenceLineCount = continuation = 0;
   restText.clear();
   continuedLine.clear();
+  partLine.clear();
   if (endMarks != nullptr) std::strcpy(endMarks, "\n");
   blockOpen = spanOpen = bulletSpanOpen = spanTransliterate = 0;
   blockTransliterate = block.transliterateBlocks;
@@ -123,6 +127,7 @@ void CEngine::HandleLine(char* line, short n) {
       return;
     }
     if (r[0] == '/' || r[0] == '-') {
+      CountPartLine();  // the options may raise the short-line limit
       optionSigns = "-/";
       ParseOptionString(r);
       optionSigns = "-";
@@ -198,6 +203,21 @@ void CEngine::HandleLine(char* line, short n) {
   CutSentences(line);
 }
 
+// The whole record count of the last line the list-marker check read in
+// part, while the paragraph test may still compare it; read again with the
+// settings it was read with, leaving the engine's state as it is.
+void CEngine::CountPartLine() {
+  if (partLine.empty()) return;
+  if (lineCount > 0 && continuation == 0) {
+    const short spanOpen = bulletSpanOpen;
+    Tokenize(partLine.data(), &queues[1], '=');
+    lines[lineCount - 1].tokenCount = queues[1].head != nullptr ? queues[1].tail->seq : 0;
+    clrque(&queues[1]);
+    bulletSpanOpen = spanOpen;
+  }
+  partLine.clear();
+}
+
 short CEngine::CheckBullets(short n, char* line) {
   LineItem& cur = lines[lineCount];
   if (line[0] == '\n' || line[0] == '\r') return -1;
@@ -209,8 +229,25 @@ short CEngine::CheckBullets(short n, char* line) {
   cur.firstColumn = cur.textColumn = static_cast<short>(token - line);
   bulletSpanOpen = 0;
   if (n > 80) return 0;  // long lines are not tested for list markers
-  short words = Tokenize(line, &queues[1], '=');
+  // The list-marker rules read the first records of the line, and the
+  // paragraph test compares the record count with the short-line limit: the
+  // check stops making records past both.  It reads every record where a
+  // token past the limit could still change the engine's state: a carried
+  // character (code page 1) or a hyphen join with a word after a line end
+  // inside the line.
+  const std::size_t body = std::strcspn(line, "\r\n");
+  const bool oneLine = line[body + std::strspn(line + body, "\r\n")] == '\0';
+  const int reach = ListMarkerReach();
+  const int needed = std::max<int>(reach, block.shortLineRecords + 1);
+  const short limit =
+      reach > 0 && block.inputCodePage != 1 && oneLine && needed <= SHRT_MAX ? static_cast<short>(needed) : 0;
+  short words = Tokenize(line, &queues[1], '=', limit);
   cur.tokenCount = queues[1].head != nullptr ? queues[1].tail->seq : 0;
+  if (limit > 0 && cur.tokenCount >= limit) {
+    partLine.assign(line);
+  } else {
+    partLine.clear();
+  }
   if (words == 0 && bulletSpanOpen == 0) {
     clrque(&queues[1]);
     return -1;

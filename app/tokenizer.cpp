@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/engine.h"
 #include "app/parallel.h"
@@ -56,14 +57,16 @@ unsigned char DelimiterType(unsigned char c) {
 // The length of a marker (only its first two characters count).
 std::size_t MarkerLength(const char* marker) { return strnlen(marker, 2); }
 
-bool BeginsWith(const std::string& t, const char* marker) {
-  const std::size_t n = MarkerLength(marker);
-  return n != 0 && t.size() >= n && t.compare(0, n, marker, n) == 0;
+// A marker as it counts: its first two characters.
+std::string_view Marker(const char* marker) { return std::string_view(marker, MarkerLength(marker)); }
+
+bool BeginsWith(const std::string& t, std::string_view marker) {
+  return !marker.empty() && t.size() >= marker.size() && t.compare(0, marker.size(), marker) == 0;
 }
 
-bool EndsWith(const std::string& t, const char* marker) {
-  const std::size_t n = MarkerLength(marker);
-  return n != 0 && t.size() >= n && t.compare(t.size() - n, n, marker, n) == 0;
+bool EndsWith(const std::string& t, std::string_view marker) {
+  return !marker.empty() && t.size() >= marker.size() &&
+         t.compare(t.size() - marker.size(), marker.size(), marker) == 0;
 }
 
 // Appends c to a short field of at most kCarriedMax characters.
@@ -160,11 +163,11 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   return 2;
 }
 
-short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
+short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimit) {
   if (text == nullptr || queue == nullptr) return 0;
   const bool bullets = mode == '=';
-  const char* S = block.startMarker;
-  const char* E = block.endMarker;
+  const std::string_view S = Marker(block.startMarker);
+  const std::string_view E = Marker(block.endMarker);
   CStrLex lex;
   short count = 0;
 
@@ -307,7 +310,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
     if (!bullets) {
       if (BeginsWith(t, S)) {
         spanOpen = 1;
-        t.erase(0, MarkerLength(S));
+        t.erase(0, S.size());
         if (!t.empty() && t[0] == '=') {
           t.erase(0, 1);
           spanTransliterate = 1;
@@ -315,12 +318,12 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
       }
       if (spanOpen == 0 && !EndsWith(t, E)) {
         if (BeginsWith(t, E)) {
-          t.erase(0, MarkerLength(E));
+          t.erase(0, E.size());
           spanOpen = spanTransliterate = 0;
         }
       } else {
         if (EndsWith(t, E)) {
-          t.erase(t.size() - MarkerLength(E));
+          t.erase(t.size() - E.size());
           spanOpen = 0;
           if (spanTransliterate == 1) spanTransliterate = 2;
         }
@@ -338,18 +341,21 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode) {
       }
     } else {
       if (BeginsWith(t, S)) {
-        t.erase(0, MarkerLength(S));
+        t.erase(0, S.size());
         bulletSpanOpen = 1;
       }
       if (EndsWith(t, E)) {
-        t.erase(t.size() - MarkerLength(E));
+        t.erase(t.size() - E.size());
         bulletSpanOpen = 1;
       }
       if (BeginsWith(t, E)) {
-        t.erase(0, MarkerLength(E));
+        t.erase(0, E.size());
         bulletSpanOpen = 1;
       }
     }
+    if (recordLimit > 0 && count > 0 && pending.empty() && queue->tail != nullptr &&
+        queue->tail->seq >= recordLimit)
+      continue;
 
     // 3. Special characters and substitutions.
     openChar[0] = closeChar[0] = '\0';

@@ -158,6 +158,24 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
     if (!loose) GetModel(w, text);
     return nullptr;
   };
+  // Most entries fail at their first key word, and most of those at its
+  // first letter: the comparison of the first letters alone, where it tells
+  // the words apart, answers before any key word is read.
+  const char* first = text;
+  while (*first == ' ') ++first;
+  const bool firstIsGap = first[0] == '~' && (first[1] == ' ' || first[1] == '*' || first[1] == '\0');
+  if (*first != '\0' && *first != '*' && !firstIsGap) {
+    const in_word* next = NextWord(w);
+    if (next == nullptr) return nullptr;  // the sentence ended before the key
+    LetterTest& t = lastLetters;
+    if (!t.valid || t.loose != loose || t.word != next->text[0] || t.key != *first) {
+      const char letters[2][2] = {{next->text[0], '\0'}, {*first, '\0'}};
+      t = LetterTest{true, loose, next->text[0], *first,
+                     loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
+    }
+    const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
+    if (!t.equal && !lemma) return mismatch();
+  }
   char k[kWordTextSize];
   KeyWords lexer;
   const char* tok = lexer.First(text, k, sizeof k);
@@ -343,6 +361,7 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
 }
 
 short CFinder::FindWordsw(short passArg, QueHead* queue) {
+  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {

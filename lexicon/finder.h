@@ -185,6 +185,17 @@ class CFinder {
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
   LanguageFolds folds = FoldsFor(nullptr);  // of lang, chosen when the finder is made
+  // The last first letters a combination walk compared (a word's and a key
+  // word's) and whether they compared equal: the lines of a walk are sorted,
+  // so that the next line's key word mostly begins as the last one did.
+  // Forgotten when a pass over a sentence begins.
+  struct LetterTest {
+    bool valid = false;
+    bool loose = false;
+    char word = 0;
+    char key = 0;
+    bool equal = false;
+  } lastLetters;
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;

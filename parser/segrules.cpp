@@ -1,6 +1,7 @@
 // Segment rules and the list-marker test.
 #include "parser/segrules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -162,6 +163,18 @@ int SegmentTable::Load(const char* data, std::size_t size) {
 const SegmentTable& SegmentRuleTable() { return Tables().table[0]; }
 const SegmentTable& BulletRuleTable() { return Tables().table[1]; }
 int SegmentRuleStatus() { return Tables().status; }
+
+int ListMarkerReach() {
+  static const int reach = [] {
+    int words = 0;
+    for (const SegmentRule* rule = BulletRuleTable().Rules(); rule->pattern != nullptr; ++rule) {
+      if (rule->program == nullptr || std::strchr(rule->pattern, '<') != nullptr) return 0;
+      words = std::max(words, rule->program->span);
+    }
+    return std::max(words + 1, 3);
+  }();
+  return reach;
+}
 
 void RunSegmentPass(CParser* parser, const SegmentRule* table) {
   if (parser == nullptr || parser->que == nullptr || parser->segtags == nullptr) return;

@@ -55,6 +55,11 @@ class SegmentTable {
 // The loaded segment rules and list-marker rules.
 const SegmentTable& SegmentRuleTable();
 const SegmentTable& BulletRuleTable();
+// The records of a line that the list-marker check reads at most: the words
+// the longest list-marker rule takes, the record after its match (where
+// the text begins) and at least the three a line needs; 0 when a rule has
+// a gap and may read any record of the line.
+int ListMarkerReach();
 // 0 when both tables loaded, 1 when the segment table did not, 2 when the
 // list-marker table did not (that table is then empty).
 int SegmentRuleStatus();

@@ -83,11 +83,69 @@ INSTANTIATE_TEST_SUITE_P(
                    {"{~\\N\n", "First one.\n", "second one\n", "{~\\.\n", "third\n", "fourth\n", "\n"},
                    {{"First one\n", '\n'}, {"second one\n", '\n'}, {"third\nfourth\n", '\n'}},
                    "\n\n"},
+        DriverCase{"ListMarkerBeforeALongLine",
+                   {"1. the first of the points that this list holds\n", "2. and the second\n", "\n"},
+                   {{"the first of the points that this list holds\n", '\n'}, {"and the second\n", '\n'}},
+                   "\n"},
+        // The short-line limit set in the text counts every record of the
+        // line before it: ten words are more than nine, the next line joins.
+        DriverCase{"ShortLineLimitFromTheTextCountsTheWholeLine",
+                   {"one two three four five six seven eight nine ten\n", "{~-EW:9\n", "and more\n", "\n"},
+                   {{"one two three four five six seven eight nine ten\nand more\n", '\n'}},
+                   "\n"},
+        DriverCase{"ShortLineLimitFromTheTextAboveTheLine",
+                   {"one two three four five six seven eight nine ten\n", "{~-EW:20\n", "and more\n", "\n"},
+                   {{"one two three four five six seven eight nine ten\n", '\n'}, {"and more\n", '\n'}},
+                   "\n"},
         DriverCase{"EllipsisBeforeWord",
                    {"wait...then go.\n"},
                    {{"wait", '.'}, {"then go", '.'}},
                    ""}),
     [](const ::testing::TestParamInfo<DriverCase>& info) { return std::string(info.param.name); });
+
+// The list-marker check notes an end marker anywhere in a short line, also
+// past the records it reads.
+TEST(LineDriver, ListMarkerCheckNotesALateEndMarker) {
+  OpenedEngine e;
+  e.CaptureOutput();
+  e.Feed({"a few words and then more of them here~}\n"});
+  EXPECT_EQ(e->bulletSpanOpen, 1);
+  e.Feed({"a few words and then more of them here\n"});
+  EXPECT_EQ(e->bulletSpanOpen, 0);
+}
+
+// The list-marker check makes only the records of a short line that its
+// rules read: it finds the same marker, and the same column where the text
+// begins, as the rules find over the records of the whole line.
+TEST(LineDriver, ListMarkerCheckFindsWhatTheWholeLineShows) {
+  const char* const kLines[] = {
+      "1. the first of the points that this list holds\n",
+      "(ii) the second of the points that this list holds\n",
+      "a) one more of the points that this list holds\n",
+      "12). a point after a number with a bracket and a dot\n",
+      "- a point after a dash with many words after it\n",
+      "-- a point after two dashes with many words after it\n",
+      "(3) a point after a number in brackets and more words\n",
+      "( 3 ) a point with blanks around its number in brackets\n",
+      "( ii ) a point with blanks around its numeral in brackets\n",
+      "1.2 Apples and pears are the fruit of this section\n",
+      "B. Smith went to town on a fine day in the spring\n",
+      "... and so the story goes on for many more words\n",
+      "He went to town on a fine day in the spring of the year\n",
+  };
+  for (const char* text : kLines) {
+    OpenedEngine e;
+    std::string line = text;
+    const short found = e->CheckBullets(static_cast<short>(line.size()), line.data());
+    const short column = e->lines[0].textColumn;
+    std::string whole = text;
+    e->Tokenize(whole.data(), &e->queues[1], '=');
+    short wholeColumn = e->lines[0].firstColumn;
+    EXPECT_EQ(found, e->ParseBullets_(&e->queues[1], &wholeColumn)) << text;
+    EXPECT_EQ(column, wholeColumn) << text;
+    clrque(&e->queues[1]);
+  }
+}
 
 TEST(LineDriver, ParagraphEndsAtTheLineLimit) {
   OpenedEngine e;

@@ -387,4 +387,35 @@ TEST(CombineSecondPass, LooseComparisonKeepsNoModel) {
   EXPECT_EQ(ModelNodes(w[0]), 1);
 }
 
+// The first letters of a key word and a sentence word decide only where
+// the whole comparison would: a letter in another case or with an accent
+// is the same letter, and in the second pass a word whose lemma begins as
+// the key word does may still match.
+TEST(CombineSecondPass, FirstLettersDecideAsTheWholeWords) {
+  Harness<> h;
+  h.Sentence({"we", "Went", "\x81" "ber", "now"});
+  std::vector<in_word*> w = h.Words();
+  std::free(w[1]->lemma);
+  w[1]->lemma = strdup("go");
+  const struct {
+    int from;
+    const char* entry;
+    bool loose;
+    int last;  // -1: no match
+  } cases[] = {
+      {0, "went*V x", false, 1},  {0, "go*V x", true, 1},  {0, "go*V x", false, -1},
+      {0, "gone*V x", true, -1},  {1, "uber*V x", true, 2}, {1, "uber*V x", false, -1},
+      {1, "\x81" "ber now*V x", false, 3}, {0, "walked*V x", true, -1},
+  };
+  for (const auto& c : cases) {
+    in_word* gap = nullptr;
+    in_word* from = w[static_cast<std::size_t>(c.from)];
+    in_word* last = c.loose ? h.finder.FindWcw(from, c.entry, &gap) : h.finder.FindWc(from, c.entry, &gap);
+    EXPECT_EQ(last, c.last < 0 ? nullptr : w[static_cast<std::size_t>(c.last)]) << c.entry << (c.loose ? " loose" : "");
+  }
+  // Every strict mismatch, at the first letter or later, keeps its model.
+  EXPECT_EQ(ModelNodes(w[0]), 1);
+  EXPECT_EQ(ModelNodes(w[1]), 1);
+}
+
 }  // namespace
