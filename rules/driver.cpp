@@ -1,6 +1,8 @@
 // The sentence rule driver.
 #include "rules/driver.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 #include "rules/themes.h"
 #include "rules/ruletables.h"
@@ -11,6 +13,24 @@ namespace {
 // actions change the count.  In pass 3 the last entry (the closing frame
 // group) is never a start position.
 int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
+
+// The matrix reads again the words the last action retagged, between the
+// first and the last of them in the array (a retagged record that is no
+// entry is no word the matrix reads).
+void RetaggedWords(const CEnglishParser* p, StartMatrix* starts) {
+  const RetagLog& log = g_retagLog;
+  if (log.n == 0) return;
+  int lo = -1;
+  int hi = -1;
+  for (int q = 0; q < p->nwords; ++q) {
+    for (int w = 0; w < log.n; ++w) {
+      if (p->words[q] != log.words[w]) continue;
+      if (lo < 0) lo = q;
+      hi = q;
+    }
+  }
+  if (hi >= 0) starts->ResultApplied(nullptr, lo, hi);
+}
 
 // One pass over its table.  False when an action ended the sentence rules.
 //
@@ -23,6 +43,8 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
              short* k) {
   if (table == nullptr) return true;
   StartMatrix starts(table, p->words, &p->nwords);
+  // The word array as it was before an action.
+  in_word* before[kParserArraySize];
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -56,9 +78,13 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         continue;
       }
       bool unchanged = false;
+      bool retagged = false;  // only the words in g_retagLog changed
       if (!apply) {
         SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
         m.freshIn = fresh;
+        const short count = p->nwords;
+        std::memcpy(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]);
+        g_retagLog.Clear();
         const SentenceActionEnd end = action(m);
         if (end == kActionEndRules) return false;
         fresh = m.freshOut;
@@ -66,6 +92,10 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         r = m.r;
         apply = end == kActionApplyResult;
         unchanged = m.unchanged && !apply;
+        // A rebuild that kept every entry where it was leaves the words
+        // the action retagged as the only change.
+        retagged = m.retagsOnly && !apply && !g_retagLog.many && p->nwords == count &&
+                   std::memcmp(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0;
       }
       if (apply) {
         // An action may have rebuilt a shorter array: apply only to entries
@@ -81,7 +111,11 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       // matrix as it is.
       if (!unchanged) {
         tagLimit = -1;
-        starts.Changed();
+        if (retagged) {
+          RetaggedWords(p, &starts);
+        } else {
+          starts.Changed();
+        }
       }
       ++i;
     }

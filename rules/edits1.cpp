@@ -482,6 +482,7 @@ SentenceActionEnd Pass1Edit62(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -621,6 +622,7 @@ SentenceActionEnd Pass1Edit83(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -743,6 +745,7 @@ SentenceActionEnd Pass1Edit89(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit90(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Capital(A, 0) && Bit(A, 8, 24) && Bit(A, 7, 18)) {
     A->sense = 0x88;
@@ -771,6 +774,7 @@ SentenceActionEnd Pass1Edit90(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit91(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (IsIn(m.A, "OM") || Has(m.A, 'N')) Retag(m.B, 'N');
   Rebuild(m);
   return AtNext(m);

@@ -356,6 +356,7 @@ SentenceActionEnd Pass1Sense173(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense174(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -488,7 +489,10 @@ SentenceActionEnd Pass1Sense186(SentenceMatch& m) {
   return RebuildAfter(m);
 }
 
-SentenceActionEnd Pass1Sense187(SentenceMatch& m) { return AfterMatch(m); }
+SentenceActionEnd Pass1Sense187(SentenceMatch& m) {
+  m.retagsOnly = true;
+  return AfterMatch(m);
+}
 
 SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
   in_word* A = m.A;
