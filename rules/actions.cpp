@@ -59,6 +59,7 @@ SentenceActionEnd Theme(SentenceMatch& m) {
 
 // Topics of pass 2 (123 to 130): record the topics, then rebuild.
 SentenceActionEnd Topic(SentenceMatch& m) {
+  m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
   m.parser->RebuildTags();
   m.i = m.r;

@@ -56,6 +56,7 @@ SentenceActionEnd Pass1Edit1(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit3(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -79,6 +80,7 @@ SentenceActionEnd Pass1Edit4(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit5(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -177,6 +179,7 @@ SentenceActionEnd Pass1Edit15(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit16(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if ((Is(B, 'N') || (Has(B, 'V') && Ends(B, "'s"))) && (IsIn(A, "VX") || B->tense == 1))
@@ -363,6 +366,7 @@ SentenceActionEnd Pass1Edit43(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit48(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Ends(B, "s") && !Bit(B, 1, 6) && !Bit(B, 8, 27)) B->number = 1;
@@ -967,6 +971,7 @@ SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit137(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);

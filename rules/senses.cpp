@@ -29,6 +29,7 @@ SentenceActionEnd EndGuarded(SentenceMatch& m, bool holds) {
 // end of EndGuarded.
 SentenceActionEnd Paraphrase(SentenceMatch& m, bool holds, std::initializer_list<const char*> forms,
                              const char* text) {
+  m.retagsOnly = true;
   if (holds && EqAny(m.A, forms)) ReplaceTran(m.A, text);
   return EndGuarded(m, holds);
 }
@@ -182,6 +183,7 @@ SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   const in_word* Bp = Next(B);
@@ -265,6 +267,7 @@ SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "flat") && Bit(B, 5, 29)) ReplaceTran(A, "apartment");
@@ -302,6 +305,7 @@ SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense163(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) ReplaceTran(A, "greet");
@@ -398,6 +402,7 @@ SentenceActionEnd Pass1Sense174(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense176(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   if (Has(Ap, 'A')) Retag(Ap, 'A');
   return RebuildAfter(m);
@@ -435,6 +440,7 @@ SentenceActionEnd Pass1Sense181(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
+  m.retagsOnly = true;
   const in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "the") && Eq(B, "ditch")) ReplaceTran(B, "english-channel");
@@ -452,6 +458,7 @@ SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense184(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Tense(B) == 1 && Has(B, 'F') && (Bit(B, 1, 16) || Bit(B, 1, 17))) {
@@ -480,6 +487,7 @@ SentenceActionEnd Pass1Sense185(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense186(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Bit(A, 3, 15) && Bit(A, 1, 25) && Bit(A, 3, 5) && (Bit(m.B, 4, 31) || Bit(m.B, 3, 25))) {
     SetBit(A, 1, 25);
@@ -495,6 +503,7 @@ SentenceActionEnd Pass1Sense187(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "am") || Ends(A, "m")) {
@@ -514,6 +523,7 @@ SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense189(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   if (!Ends(m.B, "ing")) return ApplyRule(m);
   if (IngAgreement(Ap, m.B)) {
@@ -524,12 +534,14 @@ SentenceActionEnd Pass1Sense189(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense190(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Ends(m.B, "ing")) return ApplyRule(m);
   IngAgreement(Next(m.A), m.B);
   return AfterMatch(m);
 }
 
 SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "dispatch") && (Bit(B, 3, 5) || Bit(B, 1, 10))) A->dispatchmark = 1;
@@ -547,6 +559,7 @@ SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   in_word* B = m.B;
   StreamOrPassAfter(Ap, B);
@@ -554,6 +567,7 @@ SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense194(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* App = Next(Next(A));
@@ -585,6 +599,7 @@ SentenceActionEnd Pass1Sense212(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense214(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* B = m.B;
   if (Eq(B, "book") && EqAny(m.A, {"bring", "brings", "brought"})) {
     SetBit(B, 4, 11);
@@ -595,6 +610,7 @@ SentenceActionEnd Pass1Sense214(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   const in_word* Ap = Next(A);
@@ -615,6 +631,7 @@ SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   JamClubAndTaste(A, B);
@@ -622,6 +639,7 @@ SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense221(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* B = m.B;
   if (!Ends(B, "puscle") && !Ends(B, "puscles") && (Ends(B, "uscle") || Ends(B, "uscles")) &&
       (EqAny(m.A, {"pumps", "pumped", "pump", "using", "uses", "used", "use"}) || Bit(m.A, 1, 18))) {
@@ -632,6 +650,7 @@ SentenceActionEnd Pass1Sense221(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense222(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if ((EqAny(B, {"win", "winning", "won"}) || Bit(B, 4, 12) || Bit(B, 3, 26) || Bit(B, 1, 23) ||
@@ -644,6 +663,7 @@ SentenceActionEnd Pass1Sense222(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense223(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   const in_word* Bp = Next(B);
@@ -660,6 +680,7 @@ SentenceActionEnd Pass1Sense223(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense224(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Is(A, 'A') && Eq(A, "fast") && !Bit(m.B, 3, 28)) {
     ClearBit(A, 5, 17);
