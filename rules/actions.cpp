@@ -52,6 +52,7 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
 
 // Themes of pass 1 (195 to 205): print and record the themes of the match.
 SentenceActionEnd Theme(SentenceMatch& m) {
+  m.retagsOnly = true;
   ThemeAction(m.rule->action, m.A, m.B);
   m.i = m.r;
   return kActionResume;

@@ -93,8 +93,9 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         apply = end == kActionApplyResult;
         unchanged = m.unchanged && !apply;
         // A rebuild that kept every entry where it was leaves the words
-        // the action retagged as the only change.
-        retagged = m.retagsOnly && !apply && !g_retagLog.many && p->nwords == count &&
+        // the action retagged (and the result it asks for) as the only
+        // change.
+        retagged = m.retagsOnly && !g_retagLog.many && p->nwords == count &&
                    std::memcmp(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0;
       }
       if (apply) {
@@ -103,6 +104,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         if (i >= 0 && i < p->nwords) {
           const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
           p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
+          if (retagged) starts.ResultApplied(rule->result, i, end);
         }
         fresh = false;
         i = r;

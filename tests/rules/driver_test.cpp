@@ -328,12 +328,18 @@ SentenceActionEnd ActRetagSame(SentenceMatch& m) {
   m.i = m.r;
   return kActionResume;
 }
+SentenceActionEnd ActRetagNextAndApply(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(editkit::Next(m.B), 'V');
+  return kActionApplyResult;
+}
 SentenceAction RetagLookup(int, int value) {
   switch (value) {
     case 1: return ActRetagNext;
     case 2: return ActRetagBefore;
     case 3: return ActDeleteMatch;
     case 4: return ActRetagSame;
+    case 5: return ActRetagNextAndApply;
     default: return nullptr;
   }
 }
@@ -342,17 +348,20 @@ TEST(RuleLoop, RulesAfterARetaggingActionSeeItsTags) {
   const struct {
     const char* name;
     const char* tags;
-    int action;  // of the first rule, "N"; the second rule is "V" -> "X"
+    int action;          // of the first rule, "N"; the second rule is "V" -> "X"
+    const char* result;  // of the first rule
     const char* chain;
   } cases[] = {
-      {"the word after the match", "NAAN", 1, "*NXANX"},
-      {"the word before the match", "ANAAN", 2, "*XNAXN*"},
-      {"the match deleted", "NVN", 3, "*X*"},
-      {"a tag set to itself", "NV", 4, "*NX*"},
+      {"the word after the match", "NAAN", 1, nullptr, "*NXANX"},
+      {"the word before the match", "ANAAN", 2, nullptr, "*XNAXN*"},
+      {"the match deleted", "NVN", 3, nullptr, "*X*"},
+      {"a tag set to itself", "NV", 4, nullptr, "*NX*"},
+      {"and the rule's result", "NAN", 5, "V", "*XXXX"},
   };
   for (const auto& c : cases) {
     // Loaded from the text form, the table has its start automaton.
-    const std::string text = "| 1 | " + EncodeTableText("N") + " | NULL | " + std::to_string(c.action) +
+    const std::string result = c.result != nullptr ? EncodeTableText(c.result) : "NULL";
+    const std::string text = "| 1 | " + EncodeTableText("N") + " | " + result + " | " + std::to_string(c.action) +
                              " |\n| 2 | " + EncodeTableText("V") + " | " + EncodeTableText("X") + " | 0 |\n";
     PatternTable table;
     ASSERT_EQ(0, table.Load(text.data(), text.size()));
