@@ -1189,6 +1189,20 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   Work(lo, hi);
 }
 
+void StartMatrix::Retagged(const RetagLog& log) {
+  if (log.n == 0 || stale_) return;
+  int lo = -1;
+  int hi = -1;
+  for (int q = 0; q < n_; ++q) {
+    for (int w = 0; w < log.n; ++w) {
+      if (words_[q] != log.words[w]) continue;
+      if (lo < 0) lo = q;
+      hi = q;
+    }
+  }
+  if (hi >= 0) ResultApplied(nullptr, lo, hi);
+}
+
 void StartMatrix::Work(int lo, int hi, bool fresh) {
   if (lo > hi) return;
   const RuleStartImage& im = *image_;

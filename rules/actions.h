@@ -35,32 +35,6 @@ struct SentenceMatch {
   bool retagsOnly = false;
 };
 
-// The words whose tags editkit::Retag changed since the log was cleared (its
-// pass clears it before each action): where the start matrix of the pass
-// reads them again.
-struct RetagLog {
-  static constexpr int kWords = 8;
-  in_word* words[kWords];
-  int n = 0;
-  bool many = false;  // more words than the log holds
-
-  void Clear() {
-    n = 0;
-    many = false;
-  }
-  void Note(in_word* w) {
-    for (int k = 0; k < n; ++k) {
-      if (words[k] == w) return;
-    }
-    if (n < kWords) {
-      words[n++] = w;
-    } else {
-      many = true;
-    }
-  }
-};
-inline thread_local RetagLog g_retagLog;
-
 // How an action ends.  With kActionResume the loop goes on at i + 1 with i
 // as the action left it: most actions set i := r, some leave i unchanged.
 enum SentenceActionEnd {

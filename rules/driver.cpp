@@ -14,24 +14,6 @@ namespace {
 // group) is never a start position.
 int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
 
-// The matrix reads again the words the last action retagged, between the
-// first and the last of them in the array (a retagged record that is no
-// entry is no word the matrix reads).
-void RetaggedWords(const CEnglishParser* p, StartMatrix* starts) {
-  const RetagLog& log = g_retagLog;
-  if (log.n == 0) return;
-  int lo = -1;
-  int hi = -1;
-  for (int q = 0; q < p->nwords; ++q) {
-    for (int w = 0; w < log.n; ++w) {
-      if (p->words[q] != log.words[w]) continue;
-      if (lo < 0) lo = q;
-      hi = q;
-    }
-  }
-  if (hi >= 0) starts->ResultApplied(nullptr, lo, hi);
-}
-
 // One pass over its table.  False when an action ended the sentence rules.
 //
 // Trying a pattern changes nothing, so a rule is tried only at the
@@ -114,7 +96,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       if (!unchanged) {
         tagLimit = -1;
         if (retagged) {
-          RetaggedWords(p, &starts);
+          starts.Retagged(g_retagLog);
         } else {
           starts.Changed();
         }
