@@ -136,6 +136,7 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit8(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!AnyAction8Bit(m.A)) return RebuildAfterUnchanged(m);
   m.unchanged = true;
   m.freshOut = m.freshIn;
@@ -725,6 +726,7 @@ SentenceActionEnd Pass1Edit86(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit88(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bit(A, 4, 10) && Capital(A, 0) && Capital(B, 0)) {
@@ -951,11 +953,13 @@ SentenceActionEnd Pass1Edit120(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit128(SentenceMatch& m) {
+  m.retagsOnly = true;
   m.B->ruleform = 1;
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bits(B, 9, 15, 22) == 0xA8) Retag(B, 'D');

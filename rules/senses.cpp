@@ -142,6 +142,7 @@ SentenceActionEnd Pass1Sense146(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (!Field1(A, 2, 3, 0) && Eq(B, "bloated")) Retag(B, 'C');
@@ -151,6 +152,7 @@ SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Living(B) && EqAny(A, {"raises", "raised", "raise"})) {
@@ -165,6 +167,7 @@ SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (!Field1(m.B, 2, 3, 0) && EqAny(A, {"broil", "broiled", "broils"})) ReplaceTran(A, "cook");
   if (!Field1(m.B, 2, 3, 0) && Eq(A, "boils")) {
@@ -175,6 +178,7 @@ SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(B, "career") && (Is(A, 'R') || Bit(A, 1, 10))) ReplaceTran(B, "job");
@@ -218,6 +222,7 @@ SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense152(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "chase") && Living(B)) ReplaceTran(A, "hunt");
@@ -233,11 +238,13 @@ SentenceActionEnd Pass1Sense153(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense154(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.A, 5, 14) && Eq(m.B, "purl")) Retag(m.B, 'M');
   return EndGuarded(m, Bit(m.A, 5, 14));
 }
 
 SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if (!(Bit(B, 1, 10) || Bit(B, 3, 21))) return ApplyRule(m);
@@ -246,6 +253,7 @@ SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Tense(A) != 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobble", "crunches", "crunch"}))
     ReplaceTran(A, "eat");
@@ -254,12 +262,14 @@ SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense157(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Field1(m.B, 2, 3, 0) && EqAny(m.A, {"bloat", "bloated", "bloats"})) ReplaceTran(m.A, "preserve");
   SetBit(m.A, 2, 17);
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
+  m.retagsOnly = true;
   const in_word* B = m.B;
   if ((Bit(B, 3, 5) || Bit(B, 3, 15) || Bit(B, 5, 7)) && EqAny(m.A, {"ferrets", "ferreted", "ferret"}))
     ReplaceTran(m.A, "hunt");
@@ -283,11 +293,13 @@ SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense160(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.B, 6, 3) && EqAny(m.A, {"dust", "dusted", "dusts"})) ReplaceTran(m.A, "clean");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense161(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Living(m.B) && EqAny(m.A, {"grows", "grow"})) {
     ClearBit(m.A, 3, 0);
     SetBits(m.A, 1, 4, 5, 1);
@@ -296,6 +308,7 @@ SentenceActionEnd Pass1Sense161(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Field1(m.B, 4, 5, 0) && EqAny(m.A, {"grow", "grows"})) {
     ClearBit(m.A, 3, 0);
     SetBits(m.A, 1, 4, 5, 1);
@@ -327,12 +340,14 @@ SentenceActionEnd Pass1Sense166(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense167(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Bit(m.B, 5, 12)) return ApplyRule(m);
   if (EqAny(m.A, {"master", "mastered"}) || (Eq(m.A, "masters") && Bit(m.B, 1, 10))) ReplaceTran(m.A, "learn");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense168(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.A, 1, 10) && Eq(m.B, "pansy")) Retag(m.B, 'M');
   return EndGuarded(m, Bit(m.A, 1, 10));
 }
