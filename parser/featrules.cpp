@@ -49,8 +49,12 @@ unsigned E9Code(const in_word* w) { return w != nullptr ? GramField(w->egram, 9,
 unsigned E10Value(const in_word* w) { return w != nullptr ? GramField(w->egram, 10, 2, 6) : 0; }
 
 bool Tagged(const in_word* w, unsigned char c) { return w != nullptr && w->type == c; }
+// Every tag an action changes in place goes through here, so that the
+// pass's start matrix reads those words again (g_retagLog).
 void Tag(in_word* w, unsigned char c) {
-  if (w != nullptr) w->type = c;
+  if (w == nullptr || w->type == c) return;
+  w->type = c;
+  g_retagLog.Note(w);
 }
 
 const char* TranText(const in_word* w) {
@@ -81,6 +85,8 @@ struct Step {
   short e;
   short next;          // where the scan of the rule resumes
   bool ended = false;  // the rule ends
+  int appliedFrom = -1;  // the entries the result was applied over, if it was
+  int appliedTo = -1;
   in_word* F;
   in_word* L;
   in_word* P;
@@ -98,7 +104,11 @@ struct Step {
                         static_cast<short>(n));
   }
   // The rule's result over the match.
-  void Apply() { p.ApplyResult(p.words, p.tags, j, e, rule.pattern, rule.result); }
+  void Apply() {
+    p.ApplyResult(p.words, p.tags, j, e, rule.pattern, rule.result);
+    appliedFrom = appliedFrom < 0 || j < appliedFrom ? j : appliedFrom;
+    appliedTo = e > appliedTo ? e : appliedTo;
+  }
   // The second table's apply: a non-null result, a rebuild when it deleted a
   // word, and the scan resumes one word after F.
   void Apply2() {
@@ -160,12 +170,12 @@ bool FirstAction(Step& s) {
     // one (a comma the tokenizer made has prevtag 0) keeps its own: a NUL
     // tag would cut the tag string short.
     case 8:
-      if (F->prevtag != 0) F->type = F->prevtag;
+      if (F->prevtag != 0) Tag(F, F->prevtag);
       s.Rebuild();
       return true;
     case 9: {
       in_word* succ = NextWord(F);
-      if (succ != nullptr && succ->prevtag != 0) succ->type = succ->prevtag;
+      if (succ != nullptr && succ->prevtag != 0) Tag(succ, succ->prevtag);
       s.Rebuild();
       return true;
     }
@@ -205,7 +215,7 @@ bool FirstAction(Step& s) {
           Tag(L, 'N');
         else
           SetTranslationText(F, ", that");
-        F->type = F->prevtag;
+        Tag(F, F->prevtag);
         s.Rebuild();
       }
       return true;
@@ -773,7 +783,7 @@ bool SecondAction(Step& s) {
         ClearE(F, 6, 11);
         ClearE(F, 6, 7);
         F->prevtag = 'F';
-        F->type = 'F';
+        Tag(F, 'F');
         F->savedtag = 'F';
       } else {
         F->feat_v = 1;
@@ -781,7 +791,7 @@ bool SecondAction(Step& s) {
       }
       if (Tagged(F, 'e')) {
         F->prevtag = 'E';
-        F->type = 'E';
+        Tag(F, 'E');
         F->savedtag = 'E';
         s.Rebuild();
       }
@@ -818,7 +828,7 @@ bool SecondAction(Step& s) {
       for (int k = s.j + 1; k < s.e; ++k) {
         in_word* w = s.At(k);
         if (w == nullptr || w->type == 0xA3) break;
-        if (w->type == 'E') w->type = 'e';
+        if (w->type == 'E') Tag(w, 'e');
       }
       s.Rebuild();
       return true;
@@ -829,7 +839,7 @@ bool SecondAction(Step& s) {
         in_word* w = s.At(k);
         if (w == nullptr) break;
         if (w->type == 'E') {
-          w->type = 'e';
+          Tag(w, 'e');
           changed = true;
         }
         if (changed) s.Rebuild();
@@ -965,6 +975,8 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
   StartMatrix starts(rules, p.words, &p.nwords);
+  // The word array as it was before an action.
+  in_word* before[kParserArraySize];
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -989,12 +1001,23 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         j = s.next;
         continue;
       }
+      const short count = p.nwords;
+      std::memcpy(before, p.words, static_cast<std::size_t>(count) * sizeof before[0]);
+      g_retagLog.Clear();
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
       } else if (r->action == 0 || !SecondAction(s)) {
         s.Apply2();
       }
-      starts.Changed();
+      // When the array holds the same entries, the words the action retagged
+      // and those the result was applied over are all that changed.
+      if (!g_retagLog.many && p.nwords == count &&
+          std::memcmp(before, p.words, static_cast<std::size_t>(count) * sizeof before[0]) == 0) {
+        starts.Retagged(g_retagLog);
+        if (s.appliedFrom >= 0) starts.ResultApplied(r->result, s.appliedFrom, s.appliedTo);
+      } else {
+        starts.Changed();
+      }
       j = s.next;
       ended = s.ended;
     }

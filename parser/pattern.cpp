@@ -1,6 +1,7 @@
 // Pattern rules: table loader, matcher and result applier.
 #include "parser/pattern.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -1012,13 +1013,11 @@ void StartMatrix::Swap(Room& room) {
 }
 
 void StartMatrix::ClearSets() {
-  for (std::size_t k = 0; k < any_.size(); ++k) {
-    for (std::uint64_t b = any_[k]; b != 0; b &= b - 1) {
-      std::uint64_t* col = cols_.data() + (k * 64 + __builtin_ctzll(b)) * pw_;
-      for (int q = 0; q < pw_; ++q) col[q] = 0;
-    }
-    any_[k] = 0;
-  }
+  // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
+  // of them costs less than a walk over the rules with a start.
+  const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
+  std::memset(cols_.data(), 0, (used < cols_.size() ? used : cols_.size()) * sizeof(std::uint64_t));
+  std::fill(any_.begin(), any_.end(), 0);
 }
 
 StartMatrix::~StartMatrix() {
@@ -1187,6 +1186,20 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   }
   lo = lo - static_cast<int>(image_->offsets) + 1 > 0 ? lo - static_cast<int>(image_->offsets) + 1 : 0;
   Work(lo, hi);
+}
+
+void StartMatrix::Retagged(const RetagLog& log) {
+  if (log.n == 0 || stale_) return;
+  int lo = -1;
+  int hi = -1;
+  for (int q = 0; q < n_; ++q) {
+    for (int w = 0; w < log.n; ++w) {
+      if (words_[q] != log.words[w]) continue;
+      if (lo < 0) lo = q;
+      hi = q;
+    }
+  }
+  if (hi >= 0) ResultApplied(nullptr, lo, hi);
 }
 
 void StartMatrix::Work(int lo, int hi, bool fresh) {

@@ -162,6 +162,33 @@ inline const RuleStarts* StartsOf(const PatternRule* table) {
                                                                                           : nullptr;
 }
 
+// The words whose tags (or the first bytes of whose texts) a rule action
+// changed in place since the log was cleared: a pass clears it before an
+// action and, when the action left the word array as it was, has its start
+// matrix read only these words again.
+struct RetagLog {
+  static constexpr int kWords = 8;
+  in_word* words[kWords];
+  int n = 0;
+  bool many = false;  // more words than the log holds
+
+  void Clear() {
+    n = 0;
+    many = false;
+  }
+  void Note(in_word* w) {
+    for (int k = 0; k < n; ++k) {
+      if (words[k] == w) return;
+    }
+    if (n < kWords) {
+      words[n++] = w;
+    } else {
+      many = true;
+    }
+  }
+};
+inline thread_local RetagLog g_retagLog;
+
 // The rules of a table that may start at each position of a word array: a
 // rule x position matrix worked out by the table's automaton, and worked
 // out again only at the positions whose tests read a word that changed.
@@ -199,6 +226,10 @@ class StartMatrix {
   // tags there only, but one that puts a translation text may tag another
   // word (a segment head's main word), and the array is read whole.
   void ResultApplied(const char* r, int from, int to);
+  // Only the words of the log changed, in place, since the array was read
+  // (it holds the same entries): their entries are read again.  A logged
+  // record that is no entry is no word the matrix reads.
+  void Retagged(const RetagLog& log);
   // The first rule from `rule` on that may start at some position, or null.
   const PatternRule* NextRule(const PatternRule* rule);
   // The first position from `from` on at which the rule may start, or -1.

@@ -50,6 +50,8 @@ struct Match {
   int next;          // where the scan of the rule goes on
   bool ends;         // the scan of the rule ends
   bool rebuild;      // rebuild when the action is done
+  int appliedFrom = -1;  // the entries the result was applied over, if it was
+  int appliedTo = -1;
 
   // The index of the first word tagged c from index `from` up to e - 1, or e
   // (the word L) when there is none.
@@ -101,8 +103,16 @@ bool TaggedIn(const in_word* w, const char* set) {
   return w != nullptr && w->type != 0 && std::strchr(set, w->type) != nullptr;
 }
 
+// Every tag and text an action changes in place goes through these two, so
+// that the pass's start matrix reads those words again (g_retagLog).
 void Tag(in_word* w, unsigned char c) {
-  if (w != nullptr) w->type = c;
+  if (w == nullptr || w->type == c) return;
+  w->type = c;
+  g_retagLog.Note(w);
+}
+void Capitalize(in_word* w) {
+  SetTextFirstCase(w, true);
+  g_retagLog.Note(w);
 }
 
 // The word's text, ignoring case.
@@ -143,6 +153,8 @@ void Match::Apply() {
   const int end = e < p->nwords ? e : p->nwords - 1;
   p->ApplyResult(p->words, p->tags, static_cast<short>(j), static_cast<short>(end),
                  rule->pattern, rule->result);
+  appliedFrom = appliedFrom < 0 || j < appliedFrom ? j : appliedFrom;
+  appliedTo = end > appliedTo ? end : appliedTo;
 }
 
 void Match::Move(int to, int from, int n) {
@@ -335,7 +347,7 @@ bool Match::Table1Action(unsigned char action) {
       // A person or a name is a noun with a capital (the text keeps the
       // case the source wrote for the output).
       if (Has(F, 8, 24) || Has(F, 1, 10)) {
-        SetTextFirstCase(F, true);
+        Capitalize(F);
         Tag(F, 'N');
       }
       rebuild = true;
@@ -1126,7 +1138,7 @@ bool Match::Table3Action(unsigned char action) {
     case 29:
       // A word without a previous tag keeps its own: a NUL tag would cut the
       // tag string short.
-      if (F->prevtag != 0) F->type = F->prevtag;
+      if (F->prevtag != 0) Tag(F, F->prevtag);
       rebuild = true;
       return true;
     case 30: {
@@ -1295,6 +1307,8 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
   StartMatrix starts(table, parser->words, &parser->nwords);
+  // The word array as it was before an action.
+  in_word* before[kParserArraySize];
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -1319,9 +1333,20 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         j = e + 1;
         continue;
       }
+      const short count = parser->nwords;
+      std::memcpy(before, parser->words, static_cast<std::size_t>(count) * sizeof before[0]);
+      g_retagLog.Clear();
       if (!RunAction(pass, m)) m.Apply();
       if (m.rebuild) parser->RebuildTags();
-      starts.Changed();
+      // When the array holds the same entries, the words the action retagged
+      // and those the result was applied over are all that changed.
+      if (!g_retagLog.many && parser->nwords == count &&
+          std::memcmp(before, parser->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0) {
+        starts.Retagged(g_retagLog);
+        if (m.appliedFrom >= 0) starts.ResultApplied(rule->result, m.appliedFrom, m.appliedTo);
+      } else {
+        starts.Changed();
+      }
       if (m.ends) break;
       // The scan never steps back to its start: it would find the same
       // match for ever.

@@ -52,6 +52,7 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
 
 // Themes of pass 1 (195 to 205): print and record the themes of the match.
 SentenceActionEnd Theme(SentenceMatch& m) {
+  m.retagsOnly = true;
   ThemeAction(m.rule->action, m.A, m.B);
   m.i = m.r;
   return kActionResume;
@@ -59,6 +60,7 @@ SentenceActionEnd Theme(SentenceMatch& m) {
 
 // Topics of pass 2 (123 to 130): record the topics, then rebuild.
 SentenceActionEnd Topic(SentenceMatch& m) {
+  m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
   m.parser->RebuildTags();
   m.i = m.r;

@@ -28,6 +28,11 @@ struct SentenceMatch {
   // matcher, the word positions or a rebuild read (the chain, the arrays,
   // the words' tags, texts, lemmas and dictionary texts).
   bool unchanged = false;
+  // Set by an action that knows it: it wrote no word's text, lemma or main
+  // word, made or merged no record, and changed tags only by
+  // editkit::Retag.  Its pass then reads again only the words it retagged,
+  // when the word array is as it was.
+  bool retagsOnly = false;
 };
 
 // How an action ends.  With kActionResume the loop goes on at i + 1 with i

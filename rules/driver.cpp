@@ -1,6 +1,8 @@
 // The sentence rule driver.
 #include "rules/driver.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 #include "rules/themes.h"
 #include "rules/ruletables.h"
@@ -23,6 +25,8 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
              short* k) {
   if (table == nullptr) return true;
   StartMatrix starts(table, p->words, &p->nwords);
+  // The word array as it was before an action.
+  in_word* before[kParserArraySize];
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -56,9 +60,13 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         continue;
       }
       bool unchanged = false;
+      bool retagged = false;  // only the words in g_retagLog changed
       if (!apply) {
         SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
         m.freshIn = fresh;
+        const short count = p->nwords;
+        std::memcpy(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]);
+        g_retagLog.Clear();
         const SentenceActionEnd end = action(m);
         if (end == kActionEndRules) return false;
         fresh = m.freshOut;
@@ -66,6 +74,11 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         r = m.r;
         apply = end == kActionApplyResult;
         unchanged = m.unchanged && !apply;
+        // A rebuild that kept every entry where it was leaves the words
+        // the action retagged (and the result it asks for) as the only
+        // change.
+        retagged = m.retagsOnly && !g_retagLog.many && p->nwords == count &&
+                   std::memcmp(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0;
       }
       if (apply) {
         // An action may have rebuilt a shorter array: apply only to entries
@@ -73,6 +86,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         if (i >= 0 && i < p->nwords) {
           const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
           p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
+          if (retagged) starts.ResultApplied(rule->result, i, end);
         }
         fresh = false;
         i = r;
@@ -81,7 +95,11 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       // matrix as it is.
       if (!unchanged) {
         tagLimit = -1;
-        starts.Changed();
+        if (retagged) {
+          starts.Retagged(g_retagLog);
+        } else {
+          starts.Changed();
+        }
       }
       ++i;
     }

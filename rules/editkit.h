@@ -58,7 +58,9 @@ inline bool IsIn(const in_word* w, const char* set) {
 // X -> tag: writes the record's type; the tag string follows at the next
 // rebuild.  A blank marks the word for deletion.
 inline void Retag(in_word* w, unsigned char tag) {
-  if (w != nullptr) w->type = tag;
+  if (w == nullptr || w->type == tag) return;
+  w->type = tag;
+  g_retagLog.Note(w);
 }
 
 // ---- Grammar bits and semantic bits --------------------------------------

@@ -56,6 +56,7 @@ SentenceActionEnd Pass1Edit1(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit3(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -79,6 +80,7 @@ SentenceActionEnd Pass1Edit4(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit5(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -134,6 +136,7 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit8(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!AnyAction8Bit(m.A)) return RebuildAfterUnchanged(m);
   m.unchanged = true;
   m.freshOut = m.freshIn;
@@ -177,6 +180,7 @@ SentenceActionEnd Pass1Edit15(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit16(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if ((Is(B, 'N') || (Has(B, 'V') && Ends(B, "'s"))) && (IsIn(A, "VX") || B->tense == 1))
@@ -363,6 +367,7 @@ SentenceActionEnd Pass1Edit43(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit48(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Ends(B, "s") && !Bit(B, 1, 6) && !Bit(B, 8, 27)) B->number = 1;
@@ -482,6 +487,7 @@ SentenceActionEnd Pass1Edit62(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -621,6 +627,7 @@ SentenceActionEnd Pass1Edit83(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -719,6 +726,7 @@ SentenceActionEnd Pass1Edit86(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit88(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bit(A, 4, 10) && Capital(A, 0) && Capital(B, 0)) {
@@ -743,6 +751,7 @@ SentenceActionEnd Pass1Edit89(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit90(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Capital(A, 0) && Bit(A, 8, 24) && Bit(A, 7, 18)) {
     A->sense = 0x88;
@@ -771,6 +780,7 @@ SentenceActionEnd Pass1Edit90(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit91(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (IsIn(m.A, "OM") || Has(m.A, 'N')) Retag(m.B, 'N');
   Rebuild(m);
   return AtNext(m);
@@ -943,11 +953,13 @@ SentenceActionEnd Pass1Edit120(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit128(SentenceMatch& m) {
+  m.retagsOnly = true;
   m.B->ruleform = 1;
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bits(B, 9, 15, 22) == 0xA8) Retag(B, 'D');
@@ -963,6 +975,7 @@ SentenceActionEnd Pass1Edit130(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit137(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);

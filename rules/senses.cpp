@@ -29,6 +29,7 @@ SentenceActionEnd EndGuarded(SentenceMatch& m, bool holds) {
 // end of EndGuarded.
 SentenceActionEnd Paraphrase(SentenceMatch& m, bool holds, std::initializer_list<const char*> forms,
                              const char* text) {
+  m.retagsOnly = true;
   if (holds && EqAny(m.A, forms)) ReplaceTran(m.A, text);
   return EndGuarded(m, holds);
 }
@@ -141,6 +142,7 @@ SentenceActionEnd Pass1Sense146(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (!Field1(A, 2, 3, 0) && Eq(B, "bloated")) Retag(B, 'C');
@@ -150,6 +152,7 @@ SentenceActionEnd Pass1Sense147(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Living(B) && EqAny(A, {"raises", "raised", "raise"})) {
@@ -164,6 +167,7 @@ SentenceActionEnd Pass1Sense148(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (!Field1(m.B, 2, 3, 0) && EqAny(A, {"broil", "broiled", "broils"})) ReplaceTran(A, "cook");
   if (!Field1(m.B, 2, 3, 0) && Eq(A, "boils")) {
@@ -174,6 +178,7 @@ SentenceActionEnd Pass1Sense149(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(B, "career") && (Is(A, 'R') || Bit(A, 1, 10))) ReplaceTran(B, "job");
@@ -182,6 +187,7 @@ SentenceActionEnd Pass1Sense150(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   const in_word* Bp = Next(B);
@@ -216,6 +222,7 @@ SentenceActionEnd Pass1Sense151(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense152(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "chase") && Living(B)) ReplaceTran(A, "hunt");
@@ -231,11 +238,13 @@ SentenceActionEnd Pass1Sense153(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense154(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.A, 5, 14) && Eq(m.B, "purl")) Retag(m.B, 'M');
   return EndGuarded(m, Bit(m.A, 5, 14));
 }
 
 SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if (!(Bit(B, 1, 10) || Bit(B, 3, 21))) return ApplyRule(m);
@@ -244,6 +253,7 @@ SentenceActionEnd Pass1Sense155(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Tense(A) != 1 && !Field1(m.B, 2, 3, 0) && EqAny(A, {"gobble", "crunches", "crunch"}))
     ReplaceTran(A, "eat");
@@ -252,12 +262,14 @@ SentenceActionEnd Pass1Sense156(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense157(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Field1(m.B, 2, 3, 0) && EqAny(m.A, {"bloat", "bloated", "bloats"})) ReplaceTran(m.A, "preserve");
   SetBit(m.A, 2, 17);
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
+  m.retagsOnly = true;
   const in_word* B = m.B;
   if ((Bit(B, 3, 5) || Bit(B, 3, 15) || Bit(B, 5, 7)) && EqAny(m.A, {"ferrets", "ferreted", "ferret"}))
     ReplaceTran(m.A, "hunt");
@@ -265,6 +277,7 @@ SentenceActionEnd Pass1Sense158(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "flat") && Bit(B, 5, 29)) ReplaceTran(A, "apartment");
@@ -280,11 +293,13 @@ SentenceActionEnd Pass1Sense159(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense160(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.B, 6, 3) && EqAny(m.A, {"dust", "dusted", "dusts"})) ReplaceTran(m.A, "clean");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense161(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Living(m.B) && EqAny(m.A, {"grows", "grow"})) {
     ClearBit(m.A, 3, 0);
     SetBits(m.A, 1, 4, 5, 1);
@@ -293,6 +308,7 @@ SentenceActionEnd Pass1Sense161(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Field1(m.B, 4, 5, 0) && EqAny(m.A, {"grow", "grows"})) {
     ClearBit(m.A, 3, 0);
     SetBits(m.A, 1, 4, 5, 1);
@@ -302,6 +318,7 @@ SentenceActionEnd Pass1Sense162(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense163(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if (Bit(B, 1, 10) && EqAny(A, {"hails", "hailed", "hail"})) ReplaceTran(A, "greet");
@@ -323,12 +340,14 @@ SentenceActionEnd Pass1Sense166(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense167(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Bit(m.B, 5, 12)) return ApplyRule(m);
   if (EqAny(m.A, {"master", "mastered"}) || (Eq(m.A, "masters") && Bit(m.B, 1, 10))) ReplaceTran(m.A, "learn");
   return RebuildAfter(m);
 }
 
 SentenceActionEnd Pass1Sense168(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.A, 1, 10) && Eq(m.B, "pansy")) Retag(m.B, 'M');
   return EndGuarded(m, Bit(m.A, 1, 10));
 }
@@ -356,6 +375,7 @@ SentenceActionEnd Pass1Sense173(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense174(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -397,6 +417,7 @@ SentenceActionEnd Pass1Sense174(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense176(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   if (Has(Ap, 'A')) Retag(Ap, 'A');
   return RebuildAfter(m);
@@ -434,6 +455,7 @@ SentenceActionEnd Pass1Sense181(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
+  m.retagsOnly = true;
   const in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "the") && Eq(B, "ditch")) ReplaceTran(B, "english-channel");
@@ -451,6 +473,7 @@ SentenceActionEnd Pass1Sense183(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense184(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Tense(B) == 1 && Has(B, 'F') && (Bit(B, 1, 16) || Bit(B, 1, 17))) {
@@ -479,6 +502,7 @@ SentenceActionEnd Pass1Sense185(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense186(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Bit(A, 3, 15) && Bit(A, 1, 25) && Bit(A, 3, 5) && (Bit(m.B, 4, 31) || Bit(m.B, 3, 25))) {
     SetBit(A, 1, 25);
@@ -488,9 +512,13 @@ SentenceActionEnd Pass1Sense186(SentenceMatch& m) {
   return RebuildAfter(m);
 }
 
-SentenceActionEnd Pass1Sense187(SentenceMatch& m) { return AfterMatch(m); }
+SentenceActionEnd Pass1Sense187(SentenceMatch& m) {
+  m.retagsOnly = true;
+  return AfterMatch(m);
+}
 
 SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "am") || Ends(A, "m")) {
@@ -510,6 +538,7 @@ SentenceActionEnd Pass1Sense188(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense189(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   if (!Ends(m.B, "ing")) return ApplyRule(m);
   if (IngAgreement(Ap, m.B)) {
@@ -520,12 +549,14 @@ SentenceActionEnd Pass1Sense189(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense190(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (!Ends(m.B, "ing")) return ApplyRule(m);
   IngAgreement(Next(m.A), m.B);
   return AfterMatch(m);
 }
 
 SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Eq(A, "dispatch") && (Bit(B, 3, 5) || Bit(B, 1, 10))) A->dispatchmark = 1;
@@ -543,6 +574,7 @@ SentenceActionEnd Pass1Sense191(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* Ap = Next(m.A);
   in_word* B = m.B;
   StreamOrPassAfter(Ap, B);
@@ -550,6 +582,7 @@ SentenceActionEnd Pass1Sense192(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense194(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* App = Next(Next(A));
@@ -581,6 +614,7 @@ SentenceActionEnd Pass1Sense212(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense214(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* B = m.B;
   if (Eq(B, "book") && EqAny(m.A, {"bring", "brings", "brought"})) {
     SetBit(B, 4, 11);
@@ -591,6 +625,7 @@ SentenceActionEnd Pass1Sense214(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   const in_word* Ap = Next(A);
@@ -611,6 +646,7 @@ SentenceActionEnd Pass1Sense218(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   JamClubAndTaste(A, B);
@@ -618,6 +654,7 @@ SentenceActionEnd Pass1Sense220(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense221(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* B = m.B;
   if (!Ends(B, "puscle") && !Ends(B, "puscles") && (Ends(B, "uscle") || Ends(B, "uscles")) &&
       (EqAny(m.A, {"pumps", "pumped", "pump", "using", "uses", "used", "use"}) || Bit(m.A, 1, 18))) {
@@ -628,6 +665,7 @@ SentenceActionEnd Pass1Sense221(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense222(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   if ((EqAny(B, {"win", "winning", "won"}) || Bit(B, 4, 12) || Bit(B, 3, 26) || Bit(B, 1, 23) ||
@@ -640,6 +678,7 @@ SentenceActionEnd Pass1Sense222(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense223(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   const in_word* B = m.B;
   const in_word* Bp = Next(B);
@@ -656,6 +695,7 @@ SentenceActionEnd Pass1Sense223(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense224(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Is(A, 'A') && Eq(A, "fast") && !Bit(m.B, 3, 28)) {
     ClearBit(A, 5, 17);

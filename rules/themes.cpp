@@ -11,6 +11,7 @@
 
 #include "foundation/util.h"
 #include "lexicon/word.h"
+#include "rules/editkit.h"
 #include "platform/fileio.h"
 #include "platform/strings.h"
 
@@ -143,7 +144,7 @@ void RunTheme(int action, in_word* A, in_word* B) {
         Theme(A, "hunting", "hunting");
       if (G(A, 1, 10) && G(A1, 3, 12)) Theme(A, "killing", "killing");
       if (A1 != nullptr && Is(A1, "can")) {
-        A1->type = 'V';
+        editkit::Retag(A1, 'V');
         GramSet(A1->egram, 3, 31);
       }
       break;

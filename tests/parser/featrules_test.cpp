@@ -168,6 +168,23 @@ void RunCases(const std::vector<ActionCase>& cases) {
 
 const auto kNone = [](Sentence&) {};
 
+// The rules after an action see the tags it gave: the start matrix reads
+// the words it retagged again.
+TEST(FeatureActions1, RulesAfterAnActionSeeTheTagsItGave) {
+  // Action 8 gives a word its previous tag back (and rebuilds); then N -> X.
+  const std::string text = "| 1 | " + EncodeTableText("W") + " | NULL | 8 |\n| 2 | " + EncodeTableText("N") +
+                           " | " + EncodeTableText("X") + " | 0 |\n";
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_NE(nullptr, StartsOf(table.Rules()));
+  Sentence s("WVW");
+  s[1]->prevtag = 'N';
+  s[3]->prevtag = 'N';
+  Harness h(s);
+  RunFeatureRuleLoop(&h.p, 1, table.Rules());
+  EXPECT_EQ(ChainTags(&s.q), "*XVX*");
+}
+
 TEST(FeatureActions1, TagsFeaturesAndTexts) {
   const std::vector<ActionCase> cases = {
       {"3: former Z becomes a noun", 1, "ZVV", "[ZGA][VXUxY][VEeu]", nullptr, 3,

@@ -338,6 +338,24 @@ TEST(RunTagTable, ResultsAndRebuilds) {
   EXPECT_EQ(s.parser.modified, 0);
 }
 
+// The rules after an action see the tags it gave: the start matrix reads
+// the words it retagged again.
+TEST(RunTagTable, RulesAfterAnActionSeeTheTagsItGave) {
+  // The previous tag comes back (and the array is rebuilt); then N -> X.
+  const PatternRule& back = TagRules(3)[53];
+  const std::string text =
+      "| 1 | " + EncodeTableText(back.pattern) + " | " +
+      (back.result != nullptr ? EncodeTableText(back.result) : std::string("NULL")) + " | " +
+      std::to_string(back.action) + " |\n| 2 | " + EncodeTableText("N") + " | " + EncodeTableText("X") + " | 0 |\n";
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_NE(nullptr, StartsOf(table.Rules()));
+  Sentence s("WVW");
+  for (in_word* w : s.recs) w->prevtag = 'N';
+  RunTagTable(&s.parser, 3, table.Rules());
+  EXPECT_EQ(s.Chain(), "*XVX*");
+}
+
 // ---------------------------------------------------------------------------
 // Actions of the first table.
 

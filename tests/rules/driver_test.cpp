@@ -15,6 +15,7 @@
 #include "editfixture.h"
 #include "lexicon/engine_core.h"
 #include "rules/actions.h"
+#include "rules/editkit.h"
 #include "rules/ruletables.h"
 
 namespace {
@@ -294,6 +295,102 @@ TEST(RuleLoop, ActionsSeeTheMatchAndASharedIndexThatStartsAtZero) {
   EXPECT_EQ(again.Run(first, kEmpty, kEmpty, TestLookup), 1);
   EXPECT_EQ(g_words, "the,dog,big");
   EXPECT_EQ(g_k_seen, 0);
+}
+
+// Actions that tell their pass (when g_claim) they changed tags only by
+// Retag: the rules after them see the words retagged before, within and
+// after the match, and the words a rebuild deleted, as they do after an
+// action that tells nothing.
+bool g_claim = false;
+SentenceActionEnd ActRetagNext(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(editkit::Next(m.B), 'V');
+  m.i = m.r;
+  return kActionResume;
+}
+SentenceActionEnd ActRetagBefore(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(m.P, 'V');
+  m.parser->RebuildTags();
+  m.i = m.r;
+  return kActionResume;
+}
+SentenceActionEnd ActDeleteMatch(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(m.A, ' ');
+  m.parser->RebuildTags();
+  m.i = m.r;
+  return kActionResume;
+}
+SentenceActionEnd ActRetagSame(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(m.A, m.A->type);
+  m.i = m.r;
+  return kActionResume;
+}
+SentenceActionEnd ActRetagNextAndApply(SentenceMatch& m) {
+  m.retagsOnly = g_claim;
+  editkit::Retag(editkit::Next(m.B), 'V');
+  return kActionApplyResult;
+}
+SentenceAction RetagLookup(int, int value) {
+  switch (value) {
+    case 1: return ActRetagNext;
+    case 2: return ActRetagBefore;
+    case 3: return ActDeleteMatch;
+    case 4: return ActRetagSame;
+    case 5: return ActRetagNextAndApply;
+    default: return nullptr;
+  }
+}
+
+TEST(RuleLoop, RulesAfterARetaggingActionSeeItsTags) {
+  const struct {
+    const char* name;
+    const char* tags;
+    int action;          // of the first rule, "N"; the second rule is "V" -> "X"
+    const char* result;  // of the first rule
+    const char* chain;
+  } cases[] = {
+      {"the word after the match", "NAAN", 1, nullptr, "*NXANX"},
+      {"the word before the match", "ANAAN", 2, nullptr, "*XNAXN*"},
+      {"the match deleted", "NVN", 3, nullptr, "*X*"},
+      {"a tag set to itself", "NV", 4, nullptr, "*NX*"},
+      {"and the rule's result", "NAN", 5, "V", "*XXXX"},
+  };
+  for (const auto& c : cases) {
+    // Loaded from the text form, the table has its start automaton.
+    const std::string result = c.result != nullptr ? EncodeTableText(c.result) : "NULL";
+    const std::string text = "| 1 | " + EncodeTableText("N") + " | " + result + " | " + std::to_string(c.action) +
+                             " |\n| 2 | " + EncodeTableText("V") + " | " + EncodeTableText("X") + " | 0 |\n";
+    PatternTable table;
+    ASSERT_EQ(0, table.Load(text.data(), text.size()));
+    ASSERT_NE(nullptr, StartsOf(table.Rules()));
+    for (const bool claim : {false, true}) {
+      g_claim = claim;
+      Sentence s(c.tags);
+      EXPECT_EQ(s.Run(table.Rules(), kEmpty, kEmpty, RetagLookup), 1) << c.name;
+      EXPECT_EQ(s.Chain(), c.chain) << c.name << (claim ? ", told" : "");
+    }
+  }
+}
+
+TEST(RuleLoop, TheRetagLogHoldsEachChangedWordOnce) {
+  Sentence s("NNNNNNNNNN");
+  s.parser.RebuildTags();
+  g_retagLog.Clear();
+  editkit::Retag(s.parser.words[1], 'N');  // no change
+  editkit::Retag(s.parser.words[1], 'V');
+  editkit::Retag(s.parser.words[1], 'A');
+  editkit::Retag(nullptr, 'V');
+  EXPECT_EQ(g_retagLog.n, 1);
+  EXPECT_FALSE(g_retagLog.many);
+  for (int k = 2; k <= RetagLog::kWords + 1; ++k) editkit::Retag(s.parser.words[k], 'V');
+  EXPECT_EQ(g_retagLog.n, RetagLog::kWords);
+  EXPECT_TRUE(g_retagLog.many);
+  g_retagLog.Clear();
+  EXPECT_EQ(g_retagLog.n, 0);
+  EXPECT_FALSE(g_retagLog.many);
 }
 
 TEST(RuleLoop, EscapesBracketTagsBeforeTheFirstPass) {
