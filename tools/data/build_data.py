@@ -60,6 +60,9 @@ COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poult
               "livestock", "swine", "kine", "kinfolk", "personnel", "womenfolk", "menfolk"}
 # Pasts of older English that the lexical data lacks ("he spake").
 OLD_PASTS = {"spake": "speak", "sware": "swear"}
+# The share of its uses in which a past or participle must be an adjective
+# to keep its adjective reading (see Builder.participle_adjective).
+PARTICIPLE_ADJECTIVE = 0.2
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -688,6 +691,14 @@ class Builder:
             return self.join(code, codes, variants, None)
 
         primary = shown[0]
+        if primary in "EFh" and "A" in classes and not self.participle_adjective(key, readings):
+            # A past or participle whose adjective reading is rare beside the
+            # verb ("destroyed", "signed", "turned") is no adjective: the
+            # sentence rules would take the noun before it for a verb ("a
+            # fire destroyed").
+            classes = [c for c in classes if c != "A"]
+            shown = [c for c in shown if c != "A"]
+            sig_set.discard("A")
         code = self.code_letter(primary, sig_set)
         # The base form of the main reading; where that reading is a form of
         # another word ("written", "men", "better"), it is the entry's
@@ -762,6 +773,22 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def participle_adjective(self, key, readings):
+        """Whether a past or participle is also an adjective in use: one in a
+        fifth of its uses or more where the part-of-speech lexicon meets it
+        ("broken", "tired", "excited"; not "destroyed", "ordered",
+        "damaged"), else where WordNet meets the adjective at least as often
+        as the verb (its sense counts, then its number of senses: "bereaved",
+        "astonished"; not "attained", "annihilated")."""
+        tags = self.pl.tags(key)
+        if tags:
+            return tags.get("jj", 0.0) >= PARTICIPLE_ADJECTIVE
+        verbs = {r.lemma for r in readings if r.cls in "EFh"}
+        adj = (self.wn.total_count(key, "a"), len(self.wn.senses(key, "a")))
+        verb = (sum(self.wn.total_count(v, "v") for v in verbs),
+                sum(len(self.wn.senses(v, "v")) for v in verbs))
+        return adj >= verb
 
     def code_letter(self, primary, sig):
         if primary in "NV" and {"N", "V"} <= sig:

@@ -255,14 +255,17 @@ class EntryChoiceTest(unittest.TestCase):
 
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
+        # a participle keeps its adjective reading where the lexicon meets
+        # it as an adjective in a fifth of its uses or more; one that is
+        # rarely an adjective there, or never, is no adjective
+        ("broken", [("A", "broken"), ("F", "break")], {"jj": 0.27, "vbn": 0.73},
+         {("broken", "a"): 9, ("break", "v"): 50}, b"F[]FbrokenVbrokenAbroken\\break\\"),
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
-         {("written", "a"): 9}, b"F[]FwrittenVwrittenAwritten\\write\\"),
+         {("written", "a"): 9}, b"F[]FwrittenVwritten\\write\\"),
         ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
-         {("played", "a"): 1}, b"E[]FplayedVplayAplayed\\play\\"),
-        # the adjective reading WordNet knows stays even where the lexicon
-        # never saw it
+         {("played", "a"): 1}, b"E[]FplayedVplay\\play\\"),
         ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
-         {("done", "a"): 7}, b"F[]FdoneVdoneAdone\\do\\"),
+         {("done", "a"): 7}, b"F[]FdoneVdone\\do\\"),
         ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
          {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
          b"g[]VwalkAwalkingNwalking\\walk\\"),
@@ -282,6 +285,10 @@ class EntryChoiceTest(unittest.TestCase):
         # double ("sinterred") has its past as its own verb text
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
          {("sintered", "a"): 1}, b"E[]FsinteredVsinteredAsintered\\sinter\\"),
+        # unmeasured, the adjective stays where WordNet meets it at least as
+        # often as the verb
+        ("annihilated", [("A", "annihilated"), ("E", "annihilate")], {},
+         {("annihilated", "a"): 0, ("annihilate", "v"): 1}, b"E[]FannihilatedVannihilate\\annihilate\\"),
         ("hearkened", [("E", "hearken")], {}, {}, b"E[]FhearkenedVhearkened\\hearken\\"),
         ("travailed", [("E", "travail")], {}, {}, b"E[]FtravailedVtravailed\\travail\\"),
         # the generator gets the past of "walk" right: the verb's text stays
