@@ -797,7 +797,11 @@ class Builder:
             return "z"
         if primary in "hF" and {"h", "F"} <= sig:
             return "E"
-        if primary in "AV" and {"A", "V"} <= sig and "N" not in sig:
+        if primary == "V" and "A" in sig and "N" not in sig:
+            # adjective-or-verb where the verb is the main reading; a word
+            # mainly an adjective is one, with the verb as a further reading
+            # ("clear", "complete", "bare"): the sentence rules make every
+            # adjective-or-verb a verb
             return "e"
         if primary in "AD" and {"A", "D"} <= sig:
             return "d"

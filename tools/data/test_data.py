@@ -303,6 +303,12 @@ class EntryChoiceTest(unittest.TestCase):
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]buildingVbuild"),
+        # adjective-or-verb only where the verb is the main reading; a word
+        # mainly an adjective is one, with the verb as a further reading
+        ("clear", [("A", "clear"), ("V", "clear")], {"jj": 0.7, "vb": 0.3},
+         {("clear", "a"): 60, ("clear", "v"): 40}, b"A[]clearVclear"),
+        ("select", [("A", "select"), ("V", "select")], {"jj": 0.2, "vb": 0.8},
+         {("select", "a"): 2, ("select", "v"): 20}, b"e[]VselectAselect"),
         ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
          {("tired", "a"): 9}, b"A[]tiredVtireFtired"),
         # a noun that is plural itself takes the plural share of the lexicon
