@@ -623,10 +623,22 @@ class Builder:
         "bowls", "covers", "vows"): the plural is not lost, and it comes first,
         as the sentence rules read such a word best (a verb after a subject
         still takes its -s: "she covers it")."""
-        lemmas = {r.lemma for r in self.readings.get(key, ()) if r.cls in "nv"}
-        if len(lemmas) != 1:
-            return   # "does": the plural of doe, the verb of do
-        lemma = lemmas.pop()
+        found = {c: {r.lemma for r in self.readings.get(key, ()) if r.cls == c} for c in "nv"}
+        if len(found["n"]) != 1 or len(found["v"]) != 1:
+            return   # "leaves" of leaf and of the noun leave
+        lemmas = {c: found[c].pop() for c in "nv"}
+        if lemmas["n"] != lemmas["v"]:
+            # A singular other than the verb ("halves" of half and of
+            # halve): the reading the lexicon missed is kept where WordNet
+            # meets its base form in a tenth of the two words' uses or more
+            # ("halves", not "does" of doe).
+            noun = self.wn.total_count(lemmas["n"], "n")
+            verb = self.wn.total_count(lemmas["v"], "v")
+            missed = noun if not w["n"] else verb
+            if missed >= 0.1 * (noun + verb) and missed > 0:
+                w["n"] = w["v"] = (w["n"] + w["v"]) / 2
+            return
+        lemma = lemmas["n"]
         own = sorted({r.cls for r in self.readings.get(lemma, ()) if r.cls in "NV"})
         if own != ["N", "V"]:
             return

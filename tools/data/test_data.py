@@ -303,6 +303,13 @@ class EntryChoiceTest(unittest.TestCase):
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]buildingVbuild"),
+        # a plural whose singular is not the verb's base form keeps the
+        # plural the lexicon missed where WordNet meets the singular, and
+        # it comes first; a singular never met gives way to the verb
+        ("halves", [("n", "half"), ("v", "halve")], {"vbz": 1.0},
+         {("half", "n"): 42}, b"z[]NhalvesVhalve\\half\\"),
+        ("does", [("n", "doe"), ("v", "do")], {"vbz": 1.0},
+         {("do", "v"): 976}, b"v[]Vdo\\do\\"),
         # adjective-or-verb only where the verb is the main reading; a word
         # mainly an adjective is one, with the verb as a further reading
         ("clear", [("A", "clear"), ("V", "clear")], {"jj": 0.7, "vb": 0.3},
