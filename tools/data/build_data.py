@@ -322,6 +322,16 @@ class Builder:
                 # about it"); the sentence rules read verb and particle by
                 # their tags.
                 return False
+            if pos == "v" and words[1] == "it" and \
+                    all(self.pl.share(x, ("in", "rp", "rb")) >= 0.5 for x in words[2:]) and \
+                    self.wn.total_count(lemma, "v") < 0.1 * self.wn.total_count(words[0], "v"):
+                # A verb with "it" (and a particle) mostly meets its object:
+                # "make it a crocodile", "get it finished", "cool it in the
+                # fridge", "get it on the table".  It is kept only where
+                # WordNet met the combination a tenth as often as the verb
+                # alone ("hightail it", "whoop it up"); one that goes on with
+                # words of its own stays ("take it easy", "call it a day").
+                return False
             return pos in ("v", "r") or self.wn_count(lemma) > 0
         # A hyphenated word of WordNet is kept whatever the speller says of
         # it ("tete-a-tete"): the finder looks it up whole, so that its parts

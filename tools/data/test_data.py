@@ -610,6 +610,16 @@ class ShippedDataTest(unittest.TestCase):
             self.assertIn(key, info)
         for key in (b"work in", b"clock on", b"drop in", b"bob about"):
             self.assertNotIn(key, info)
+        # a verb with "it" mostly meets its object ("make it a crocodile"):
+        # it stays only where the verb alone is rare, or where words of
+        # its own follow "it"
+        for key in (b"hightail it", b"whoop it up", b"take it easy", b"call it quits"):
+            self.assertTrue(key in info, key)
+        for key in (b"make it", b"get it", b"get it on", b"cool it"):
+            self.assertFalse(key in info, key)
+        # a past keeps an adjective reading only where it is one in use
+        self.assertIn(b"Abroken", info[b"broken"])
+        self.assertNotIn(b"Adestroyed", info[b"destroyed"])
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
