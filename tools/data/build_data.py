@@ -768,6 +768,12 @@ class Builder:
             # codes of the combination itself: the finder would take those of
             # its first word.
             bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
+        elif VARIANT[primary] == "V" and self.code_of(source) in "AdD":
+            # A verb form of a word entered as an adjective ("cleared",
+            # "separated" of clear, separate) carries its verb's codes: those
+            # of the base form's entry are the adjective's, which the finder
+            # would take.
+            bits = set(self.sem.word_bits(source, "v"))
         gram = b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -795,6 +801,17 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def code_of(self, key):
+        """The code letter of a key's entry (computed once); "?" for a key
+        without one."""
+        if not hasattr(self, "_codes_of"):
+            self._codes_of = {}
+        if key not in self.readings and key not in self.closed:
+            return "?"
+        if key not in self._codes_of:
+            self._codes_of[key] = self.entry(key)[:1].decode("latin-1")
+        return self._codes_of[key]
 
     def participle_adjective(self, key, readings):
         """Whether a past or participle is also an adjective in use: one in a

@@ -617,6 +617,10 @@ class ShippedDataTest(unittest.TestCase):
             self.assertTrue(key in info, key)
         for key in (b"make it", b"get it", b"get it on", b"cool it"):
             self.assertFalse(key in info, key)
+        # a word mainly an adjective is one; its verb forms carry the
+        # verb's codes, which the finder would take from the adjective
+        self.assertEqual(info[b"clear"][:2], b"A[")
+        self.assertNotEqual(info[b"cleared"].split(b"]")[0], b"E[")
         # a past keeps an adjective reading only where it is one in use
         self.assertIn(b"Abroken", info[b"broken"])
         self.assertNotIn(b"Adestroyed", info[b"destroyed"])
