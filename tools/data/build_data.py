@@ -330,7 +330,7 @@ class Builder:
                 # fridge", "get it on the table".  It is kept only where
                 # WordNet met the combination a tenth as often as the verb
                 # alone ("hightail it", "whoop it up"); one that goes on with
-                # words of its own stays ("take it easy", "call it a day").
+                # words of its own stays ("take it easy", "call it quits").
                 return False
             return pos in ("v", "r") or self.wn_count(lemma) > 0
         # A hyphenated word of WordNet is kept whatever the speller says of
