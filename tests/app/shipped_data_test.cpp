@@ -68,11 +68,17 @@ TEST(ShippedData, FinderGivesTagsAndBaseFormsOfCommonWords) {
       {"making", "g", "make"},
       {"beginning", "g", "begin"},
       {"houses", "N", "house"},
+      // A plural whose singular is not the verb's base form stays a plural
+      // where the singular is in use, though news text meets the verb only.
+      {"halves", "Z", "half"},
       {"stopped", "E", "stop"},
       {"carried", "E", "carry"},
       {"happier", "A", "happy"},
       // The word's own reading is the common one.
       {"building", "N", "building"},
+      // A word mainly an adjective is one, not adjective-or-verb.
+      {"clear", "A", "clear"},
+      {"bare", "A", "bare"},
       // Closed classes; a capital at the start of a sentence changes nothing.
       {"the", "T", "the"},
       {"The", "T", "the"},

@@ -63,6 +63,9 @@ COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poult
 MASS_IN_S = {(5, 27), (3, 26), (4, 12)}
 # Pasts of older English that the lexical data lacks ("he spake").
 OLD_PASTS = {"spake": "speak", "sware": "swear"}
+# The share of its uses in which a past or participle must be an adjective
+# to keep its adjective reading (see Builder.participle_adjective).
+PARTICIPLE_ADJECTIVE = 0.2
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -324,6 +327,16 @@ class Builder:
                 # meet ("a drop in prices", "the clock on the wall", "ask Bob
                 # about it"); the sentence rules read verb and particle by
                 # their tags.
+                return False
+            if pos == "v" and words[1] == "it" and \
+                    all(self.pl.share(x, ("in", "rp", "rb")) >= 0.5 for x in words[2:]) and \
+                    self.wn.total_count(lemma, "v") < 0.1 * self.wn.total_count(words[0], "v"):
+                # A verb with "it" (and a particle) mostly meets its object:
+                # "make it a crocodile", "get it finished", "cool it in the
+                # fridge", "get it on the table".  It is kept only where
+                # WordNet met the combination a tenth as often as the verb
+                # alone ("hightail it", "whoop it up"); one that goes on with
+                # words of its own stays ("take it easy", "call it quits").
                 return False
             return pos in ("v", "r") or self.wn_count(lemma) > 0
         # A hyphenated word of WordNet is kept whatever the speller says of
@@ -666,10 +679,22 @@ class Builder:
         "bowls", "covers", "vows"): the plural is not lost, and it comes first,
         as the sentence rules read such a word best (a verb after a subject
         still takes its -s: "she covers it")."""
-        lemmas = {r.lemma for r in self.readings.get(key, ()) if r.cls in "nv"}
-        if len(lemmas) != 1:
-            return   # "does": the plural of doe, the verb of do
-        lemma = lemmas.pop()
+        found = {c: {r.lemma for r in self.readings.get(key, ()) if r.cls == c} for c in "nv"}
+        if len(found["n"]) != 1 or len(found["v"]) != 1:
+            return   # "leaves" of leaf and of the noun leave
+        lemmas = {c: found[c].pop() for c in "nv"}
+        if lemmas["n"] != lemmas["v"]:
+            # A singular other than the verb ("halves" of half and of
+            # halve): the reading the lexicon missed is kept where WordNet
+            # meets its base form in a tenth of the two words' uses or more
+            # ("halves", not "does" of doe).
+            noun = self.wn.total_count(lemmas["n"], "n")
+            verb = self.wn.total_count(lemmas["v"], "v")
+            missed = noun if not w["n"] else verb
+            if missed >= 0.1 * (noun + verb) and missed > 0:
+                w["n"] = w["v"] = (w["n"] + w["v"]) / 2
+            return
+        lemma = lemmas["n"]
         own = sorted({r.cls for r in self.readings.get(lemma, ()) if r.cls in "NV"})
         if own != ["N", "V"]:
             return
@@ -734,6 +759,14 @@ class Builder:
             return self.join(code, codes, variants, None)
 
         primary = shown[0]
+        if primary in "EFh" and "A" in classes and not self.participle_adjective(key, readings):
+            # A past or participle whose adjective reading is rare beside the
+            # verb ("destroyed", "signed", "turned") is no adjective: the
+            # sentence rules would take the noun before it for a verb ("a
+            # fire destroyed").
+            classes = [c for c in classes if c != "A"]
+            shown = [c for c in shown if c != "A"]
+            sig_set.discard("A")
         code = self.code_letter(primary, sig_set)
         # The base form of the main reading; where that reading is a form of
         # another word ("written", "men", "better"), it is the entry's
@@ -781,6 +814,12 @@ class Builder:
             # codes of the combination itself: the finder would take those of
             # its first word.
             bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
+        elif VARIANT[primary] == "V" and self.code_of(source) in "AdD":
+            # A verb form of a word entered as an adjective ("cleared",
+            # "separated" of clear, separate) carries its verb's codes: those
+            # of the base form's entry are the adjective's, which the finder
+            # would take.
+            bits = set(self.sem.word_bits(source, "v"))
         gram = b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -814,6 +853,33 @@ class Builder:
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
 
+    def code_of(self, key):
+        """The code letter of a key's entry (computed once); "?" for a key
+        without one."""
+        if not hasattr(self, "_codes_of"):
+            self._codes_of = {}
+        if key not in self.readings and key not in self.closed:
+            return "?"
+        if key not in self._codes_of:
+            self._codes_of[key] = self.entry(key)[:1].decode("latin-1")
+        return self._codes_of[key]
+
+    def participle_adjective(self, key, readings):
+        """Whether a past or participle is also an adjective in use: one in a
+        fifth of its uses or more where the part-of-speech lexicon meets it
+        ("broken", "tired", "excited"; not "destroyed", "ordered",
+        "damaged"), else where WordNet meets the adjective at least as often
+        as the verb (its sense counts, then its number of senses: "bereaved",
+        "astonished"; not "attained", "annihilated")."""
+        tags = self.pl.tags(key)
+        if tags:
+            return tags.get("jj", 0.0) >= PARTICIPLE_ADJECTIVE
+        verbs = {r.lemma for r in readings if r.cls in "EFh"}
+        adj = (self.wn.total_count(key, "a"), len(self.wn.senses(key, "a")))
+        verb = (sum(self.wn.total_count(v, "v") for v in verbs),
+                sum(len(self.wn.senses(v, "v")) for v in verbs))
+        return adj >= verb
+
     def code_letter(self, primary, sig):
         if primary in "NV" and {"N", "V"} <= sig:
             return "Z"
@@ -821,7 +887,11 @@ class Builder:
             return "z"
         if primary in "hF" and {"h", "F"} <= sig:
             return "E"
-        if primary in "AV" and {"A", "V"} <= sig and "N" not in sig:
+        if primary == "V" and "A" in sig and "N" not in sig:
+            # adjective-or-verb where the verb is the main reading; a word
+            # mainly an adjective is one, with the verb as a further reading
+            # ("clear", "complete", "bare"): the sentence rules make every
+            # adjective-or-verb a verb
             return "e"
         if primary in "AD" and {"A", "D"} <= sig:
             return "d"

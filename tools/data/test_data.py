@@ -255,14 +255,17 @@ class EntryChoiceTest(unittest.TestCase):
 
     CASES = [
         # key, readings (class, lemma), part-of-speech shares, WordNet counts, entry
+        # a participle keeps its adjective reading where the lexicon meets
+        # it as an adjective in a fifth of its uses or more; one that is
+        # rarely an adjective there, or never, is no adjective
+        ("broken", [("A", "broken"), ("F", "break")], {"jj": 0.27, "vbn": 0.73},
+         {("broken", "a"): 9, ("break", "v"): 50}, b"F[]FbrokenVbrokenAbroken\\break\\"),
         ("written", [("A", "written"), ("F", "write")], {"jj": 0.06, "vbn": 0.94},
-         {("written", "a"): 9}, b"F[]FwrittenVwrittenAwritten\\write\\"),
+         {("written", "a"): 9}, b"F[]FwrittenVwritten\\write\\"),
         ("played", [("A", "played"), ("E", "play")], {"vbd": 0.58, "vbn": 0.42},
-         {("played", "a"): 1}, b"E[]FplayedVplayAplayed\\play\\"),
-        # the adjective reading WordNet knows stays even where the lexicon
-        # never saw it
+         {("played", "a"): 1}, b"E[]FplayedVplay\\play\\"),
         ("done", [("A", "done"), ("F", "do")], {"vbn": 1.0},
-         {("done", "a"): 7}, b"F[]FdoneVdoneAdone\\do\\"),
+         {("done", "a"): 7}, b"F[]FdoneVdone\\do\\"),
         ("walking", [("A", "walking"), ("N", "walking"), ("g", "walk")],
          {"nn": 0.13, "vbg": 0.81}, {("walking", "a"): 1},
          b"g[]VwalkAwalkingNwalking\\walk\\"),
@@ -282,6 +285,10 @@ class EntryChoiceTest(unittest.TestCase):
         # double ("sinterred") has its past as its own verb text
         ("sintered", [("A", "sintered"), ("E", "sinter")], {},
          {("sintered", "a"): 1}, b"E[]FsinteredVsinteredAsintered\\sinter\\"),
+        # unmeasured, the adjective stays where WordNet meets it at least as
+        # often as the verb
+        ("annihilated", [("A", "annihilated"), ("E", "annihilate")], {},
+         {("annihilated", "a"): 0, ("annihilate", "v"): 1}, b"E[]FannihilatedVannihilate\\annihilate\\"),
         ("hearkened", [("E", "hearken")], {}, {}, b"E[]FhearkenedVhearkened\\hearken\\"),
         ("travailed", [("E", "travail")], {}, {}, b"E[]FtravailedVtravailed\\travail\\"),
         # the generator gets the past of "walk" right: the verb's text stays
@@ -296,6 +303,19 @@ class EntryChoiceTest(unittest.TestCase):
         # the key's own reading is the common one: no source form
         ("building", [("N", "building"), ("g", "build")], {"nn": 0.68, "vbg": 0.32},
          {("building", "n"): 52}, b"N[]buildingVbuild"),
+        # a plural whose singular is not the verb's base form keeps the
+        # plural the lexicon missed where WordNet meets the singular, and
+        # it comes first; a singular never met gives way to the verb
+        ("halves", [("n", "half"), ("v", "halve")], {"vbz": 1.0},
+         {("half", "n"): 42}, b"z[]NhalvesVhalve\\half\\"),
+        ("does", [("n", "doe"), ("v", "do")], {"vbz": 1.0},
+         {("do", "v"): 976}, b"v[]Vdo\\do\\"),
+        # adjective-or-verb only where the verb is the main reading; a word
+        # mainly an adjective is one, with the verb as a further reading
+        ("clear", [("A", "clear"), ("V", "clear")], {"jj": 0.7, "vb": 0.3},
+         {("clear", "a"): 60, ("clear", "v"): 40}, b"A[]clearVclear"),
+        ("select", [("A", "select"), ("V", "select")], {"jj": 0.2, "vb": 0.8},
+         {("select", "a"): 2, ("select", "v"): 20}, b"e[]VselectAselect"),
         ("tired", [("A", "tired"), ("E", "tire")], {"jj": 0.83, "vbn": 0.17},
          {("tired", "a"): 9}, b"A[]tiredVtireFtired"),
         # a noun that is plural itself takes the plural share of the lexicon
@@ -601,6 +621,20 @@ class ShippedDataTest(unittest.TestCase):
         # word in -ics, a plural name (a nationality, a range of mountains)
         for key in (b"thanks", b"basics", b"assyrians", b"andes"):
             self.assertNotIn(b"S", info[key].split(b"]")[0], key)
+        # a verb with "it" mostly meets its object ("make it a crocodile"):
+        # it stays only where the verb alone is rare, or where words of
+        # its own follow "it"
+        for key in (b"hightail it", b"whoop it up", b"take it easy", b"call it quits"):
+            self.assertTrue(key in info, key)
+        for key in (b"make it", b"get it", b"get it on", b"cool it"):
+            self.assertFalse(key in info, key)
+        # a word mainly an adjective is one; its verb forms carry the
+        # verb's codes, which the finder would take from the adjective
+        self.assertEqual(info[b"clear"][:2], b"A[")
+        self.assertNotEqual(info[b"cleared"].split(b"]")[0], b"E[")
+        # a past keeps an adjective reading only where it is one in use
+        self.assertIn(b"Abroken", info[b"broken"])
+        self.assertNotIn(b"Adestroyed", info[b"destroyed"])
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
