@@ -431,6 +431,24 @@ class SemClassesTest(unittest.TestCase):
         ("vaccine", "n", {(4, 24)}, set()),
         ("german", "a", {(2, 6)}, set()),
         ("french", "a", {(2, 6)}, set()),
+        # kinds the classes reach: a museum and a stadium are buildings, a
+        # university (its body or its seat) a school, the land along the
+        # sea a region, a concert music, a newspaper article a writing,
+        # corruption a crime, a length a measure, an election a choice
+        ("museum", "n", {(4, 11)}, set()),
+        ("stadium", "n", {(4, 11)}, {(4, 12)}),
+        ("university", "n", {(2, 29), (4, 11)}, set()),
+        ("college", "n", {(2, 29), (4, 11)}, set()),
+        ("coast", "n", {(3, 19)}, set()),
+        ("concert", "n", {(3, 25)}, set()),
+        ("article", "n", {(3, 30)}, set()),
+        ("corruption", "n", {(3, 21)}, set()),
+        ("length", "n", {(3, 29)}, {(4, 0), (2, 31)}),
+        ("election", "n", {(1, 28)}, set()),
+        # a hyponym of an anchor in a rarer sense keeps its own classes:
+        # a park is no stadium, an infection no crime
+        ("park", "n", set(), {(4, 11)}),
+        ("infection", "n", set(), {(3, 21)}),
     ]
 
     def test_table(self):
