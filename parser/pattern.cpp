@@ -1016,7 +1016,8 @@ void StartMatrix::ClearSets() {
   // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
   // of them costs less than a walk over the rules with a start.
   const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
-  std::memset(cols_.data(), 0, (used < cols_.size() ? used : cols_.size()) * sizeof(std::uint64_t));
+  const std::size_t n = used < cols_.size() ? used : cols_.size();
+  if (n != 0) std::memset(cols_.data(), 0, n * sizeof(std::uint64_t));
   std::fill(any_.begin(), any_.end(), 0);
 }
 
@@ -1106,8 +1107,9 @@ void StartMatrix::Read() {
   // Moves the entries of the end of a vector of `size` words an entry.
   auto moveEnd = [&](auto& v, std::size_t size) {
     if (delta > 0) v.resize(static_cast<std::size_t>(count) * size);
-    std::memmove(v.data() + static_cast<std::size_t>(end) * size, v.data() + static_cast<std::size_t>(oldEnd) * size,
-                 static_cast<std::size_t>(tail) * size * sizeof v[0]);
+    if (tail > 0)
+      std::memmove(v.data() + static_cast<std::size_t>(end) * size, v.data() + static_cast<std::size_t>(oldEnd) * size,
+                   static_cast<std::size_t>(tail) * size * sizeof v[0]);
     if (delta < 0) v.resize(static_cast<std::size_t>(count) * size);
   };
   if (delta != 0) {
@@ -1151,8 +1153,9 @@ void StartMatrix::Read() {
     moveEnd(rows_, nw);
     moveEnd(raw_, 1);
     moveEnd(keys_, 1);
-    std::memset(rows_.data() + static_cast<std::size_t>(lo) * nw, 0,
-                static_cast<std::size_t>(end - lo) * nw * sizeof(std::uint64_t));
+    if (end > lo)
+      std::memset(rows_.data() + static_cast<std::size_t>(lo) * nw, 0,
+                  static_cast<std::size_t>(end - lo) * nw * sizeof(std::uint64_t));
     n_ = count;
   }
   for (int p = same; p < end; ++p) {
