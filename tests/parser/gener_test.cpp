@@ -399,19 +399,41 @@ struct FormDictionary {
   }
 };
 
+// How a verb of ChosenVerb stands in the sentence: its tag, the code of its
+// entry, its source text and the finder's mark of the form it was reached by.
+struct VerbAs {
+  unsigned char tag = 'V';
+  unsigned char etype = 'V';
+  const char* text = "word";
+  unsigned char mark = 0;
+};
+
 // A verb (third person, grammar codes read as the finder leaves them) with
 // the translation and tense, its translation chosen with the form
 // dictionary.  The caller gives the dictionary system back before s ends.
 in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense,
-                   unsigned char etype = 'V') {
+                   const VerbAs& as = {}) {
   s.dicsys = forms.sys;
-  in_word* w = s.Word('V', tran);
-  w->etype = etype;
+  in_word* w = s.Word(as.tag, tran, as.text);
+  w->etype = as.etype;
+  w->writtenmark = as.mark;
   w->tense = tense;
   w->person = 3;
   w->code_no = 0;
   Choose(s);
   return w;
+}
+
+// The text generated for that verb.
+std::string GeneratedVerb(const FormDictionary& forms, const char* tran, unsigned char tense,
+                          const VerbAs& as = {}) {
+  Sentence s;
+  in_word* w = ChosenVerb(s, forms, tran, tense, as);
+  CEnGener g;
+  g.GenerateWord(w);
+  std::string out = w->tran;
+  s.dicsys = nullptr;
+  return out;
 }
 
 }  // namespace
@@ -465,12 +487,7 @@ TEST(Gener, PhrasalVerbInThePastKeepsItsParticle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tran);
-    Sentence s;
-    in_word* w = ChosenVerb(s, forms, c.tran, c.tense, c.etype);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.generated);
-    s.dicsys = nullptr;
+    EXPECT_EQ(GeneratedVerb(forms, c.tran, c.tense, {.etype = c.etype}), c.generated);
   }
 }
 
@@ -499,18 +516,6 @@ TEST(Gener, CombinationReachedThroughAFormWritesTheSourceWords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " tagged " + static_cast<char>(c.tag));
-    Sentence s;
-    s.dicsys = forms.sys;
-    in_word* w = s.Word(c.tag, c.tran, c.text);
-    w->etype = 'V';
-    w->writtenmark = c.mark;
-    w->tense = c.tense;
-    w->person = 3;
-    w->code_no = 0;
-    Choose(s);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.generated);
-    s.dicsys = nullptr;
+    EXPECT_EQ(GeneratedVerb(forms, c.tran, c.tense, {.tag = c.tag, .text = c.text, .mark = c.mark}), c.generated);
   }
 }

@@ -19,7 +19,8 @@ namespace {
 
 using parser_testing::NewRecord;
 
-// A word ready for GenerateWord: tag, previous tag and translation.
+// A word ready for GenerateWord: tag, previous tag and translation; the
+// source text, its entry (lemma) and the base-form mark where a case needs them.
 struct Form {
   unsigned char type;
   unsigned char prevtag;
@@ -30,10 +31,13 @@ struct Form {
   unsigned char etype = 0;
   short code_no = 0;
   unsigned char varflags = 0;
+  const char* text = "word";
+  const char* lemma = nullptr;
+  unsigned char basemark = 0;
 };
 
 std::string Generate(const Form& f, in_word** keep = nullptr) {
-  in_word* w = NewRecord('W', f.type, "word");
+  in_word* w = NewRecord('W', f.type, f.text);
   w->prevtag = f.prevtag;
   w->status = 4;
   w->tense = f.tense;
@@ -42,6 +46,8 @@ std::string Generate(const Form& f, in_word** keep = nullptr) {
   w->etype = f.etype;
   w->code_no = f.code_no;
   w->varflags = f.varflags;
+  w->basemark = f.basemark;
+  if (f.lemma != nullptr) w->lemma = strdup(f.lemma);
   WordFieldCopy(w->tranbuf, f.tran);
   CEnGener g;
   g.GenerateWord(w);
@@ -400,19 +406,9 @@ TEST(Inflect, VerbEndingsOnlyForAVerbReading) {
       {"fire", 'V', 0, 0, "fires"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', 'V', "word");
-    w->prevtag = 'V';
-    w->status = 4;
-    w->person = 3;
-    w->tense = c.tense;
-    w->etype = c.etype;
-    w->varflags = c.varflags;
-    w->code_no = 0;
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.tran;
-    std::free(w);
+    const Form f{.type = 'V', .prevtag = 'V', .tran = c.tran, .tense = c.tense, .person = 3,
+                 .etype = c.etype, .code_no = 0, .varflags = c.varflags};
+    EXPECT_EQ(Generate(f), c.expected) << c.tran;
   }
 }
 
@@ -441,19 +437,9 @@ TEST(Inflect, PresentVerbInThePersonItsSourceShows) {
       {"has", "have", "have", 1, "have"},           // neither: the plural number decides
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', 'V', c.text);
-    w->prevtag = 'Z';
-    w->status = 4;
-    w->person = 3;
-    w->number = c.number;
-    w->etype = 'Z';
-    w->lemma = strdup(c.lemma);
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.text;
-    free_wrd(w);
-    std::free(w);
+    const Form f{.type = 'V', .prevtag = 'Z', .tran = c.tran, .number = c.number, .person = 3,
+                 .etype = 'Z', .code_no = -1, .text = c.text, .lemma = c.lemma};
+    EXPECT_EQ(Generate(f), c.expected) << c.text;
   }
 }
 
@@ -478,16 +464,8 @@ TEST(Inflect, SourceEndingWhateverTheWordIsReadAs) {
       {'x', "do", "do", "do", "do"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', c.tag, c.text);
-    w->prevtag = c.tag;
-    w->status = 4;
-    w->lemma = strdup(c.lemma);
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.text;
-    free_wrd(w);
-    std::free(w);
+    const Form f{.type = c.tag, .prevtag = c.tag, .tran = c.tran, .code_no = -1, .text = c.text, .lemma = c.lemma};
+    EXPECT_EQ(Generate(f), c.expected) << c.text;
   }
 }
 
@@ -506,19 +484,9 @@ TEST(Inflect, BaseFormAskedForOnlyWhereTheSourceHasIt) {
       {"amends", "amend", 0, "amends"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', 'V', c.text);
-    w->prevtag = 'V';
-    w->status = 4;
-    w->person = 3;
-    w->number = c.number;
-    w->basemark = 1;
-    w->lemma = strdup(c.lemma);
-    WordFieldCopy(w->tranbuf, c.lemma);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.text;
-    free_wrd(w);
-    std::free(w);
+    const Form f{.type = 'V', .prevtag = 'V', .tran = c.lemma, .number = c.number, .person = 3,
+                 .code_no = -1, .text = c.text, .lemma = c.lemma, .basemark = 1};
+    EXPECT_EQ(Generate(f), c.expected) << c.text;
   }
 }
 
@@ -542,16 +510,8 @@ TEST(Inflect, NoParticipleOfABaseFormInTheSource) {
       {'A', 'V', "welcoming", "welcome", "welcome", "welcoming"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', c.tag, c.text);
-    w->prevtag = c.prevtag;
-    w->status = 4;
-    w->lemma = strdup(c.lemma);
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.text;
-    free_wrd(w);
-    std::free(w);
+    const Form f{.type = c.tag, .prevtag = c.prevtag, .tran = c.tran, .code_no = -1, .text = c.text, .lemma = c.lemma};
+    EXPECT_EQ(Generate(f), c.expected) << c.text;
   }
 }
 
@@ -573,16 +533,9 @@ TEST(Inflect, ParticipleOfACapitalisedWord) {
       {"Jennings", "jennings", 'N', 1, "jennings"},
   };
   for (const Case& c : cases) {
-    in_word* w = NewRecord('W', 'E', c.text);
-    w->prevtag = 'E';
-    w->status = 4;
-    w->etype = c.etype;
-    w->varflags = c.varflags;
-    WordFieldCopy(w->tranbuf, c.tran);
-    CEnGener g;
-    g.GenerateWord(w);
-    EXPECT_STREQ(w->tran, c.expected) << c.text;
-    std::free(w);
+    const Form f{.type = 'E', .prevtag = 'E', .tran = c.tran, .etype = c.etype, .code_no = -1,
+                 .varflags = c.varflags, .text = c.text};
+    EXPECT_EQ(Generate(f), c.expected) << c.text;
   }
 }
 
