@@ -789,13 +789,18 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
       const bool name = round == 0 && isoemupper(U(w->text[0])) && isoemlower(U(w->text[1]));
       const bool due = name && CapitalIsDue(*prev);
       // A prefix before a hyphen ("Over-Exposed") and a word that is a
-      // prefix and nothing else are read as ever.
-      const tagLIST_ITEM* item =
-          engine != nullptr && engine->prefixList != nullptr ? engine->prefixList->Find(k, 0) : nullptr;
-      const bool keep = name && !due && item != nullptr && item->len < w->len && k[item->len] != '-';
-      const Unstripped before{w->text, w->prefix, w->pretext, w->len, w->status, true};
+      // prefix and nothing else are read as ever.  (The prefix list is
+      // searched here only for a name that keeps its prefix; PrefAnalys
+      // searches it for the rest.)
+      bool keep = false;
+      if (name && !due && engine != nullptr && engine->prefixList != nullptr) {
+        const tagLIST_ITEM* item = engine->prefixList->Find(k, 0);
+        keep = item != nullptr && item->len < w->len && k[item->len] != '-';
+      }
+      Unstripped before;
+      if (due) before = Unstripped{w->text, w->prefix, w->pretext, w->len, w->status, true};
       if (!keep) prefix = PrefAnalys(k, w);
-      if (due && prefix != nullptr) unstripped = before;
+      if (due && prefix != nullptr) unstripped = std::move(before);
     }
 
     // 8. Unknown, or split at '-' or '/'.

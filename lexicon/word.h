@@ -3,9 +3,10 @@
 // Every token of a sentence (word, number, special token, punctuation mark,
 // and the two '*' frame records that open and close the sentence) lives in
 // one `in_word` record.  A sentence is a queue of them (QueHead).  Records
-// are allocated zero-filled with the C allocator (calloc) and released with
-// free(); every text a record owns (`lemma`, `alttext`, the variant texts,
-// ...) is malloc'd too.  The word array of a sentence is a null-ended array
+// are malloc'd blocks, made zero-filled and released by the record functions
+// here (which keep released blocks for the next records); one made with
+// calloc or released with free() elsewhere is as good.  Every text a record
+// owns (`lemma`, `alttext`, the variant texts, ...) is malloc'd too.  The word array of a sentence is a null-ended array
 // of at most 512 record pointers (room for 513), the tag string holds the
 // `type` of each record at the same index and is NUL-ended (room for 513
 // bytes), so its length is the number of words.  Index 0 is the opening

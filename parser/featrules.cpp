@@ -51,11 +51,7 @@ unsigned E10Value(const in_word* w) { return w != nullptr ? GramField(w->egram, 
 bool Tagged(const in_word* w, unsigned char c) { return w != nullptr && w->type == c; }
 // Every tag an action changes in place goes through here, so that the
 // pass's start matrix reads those words again (g_retagLog).
-void Tag(in_word* w, unsigned char c) {
-  if (w == nullptr || w->type == c) return;
-  w->type = c;
-  g_retagLog.Note(w);
-}
+void Tag(in_word* w, unsigned char c) { RetagLogged(w, c); }
 
 const char* TranText(const in_word* w) {
   return w != nullptr && w->tran != nullptr ? w->tran : "";

@@ -189,6 +189,14 @@ struct RetagLog {
 };
 inline thread_local RetagLog g_retagLog;
 
+// w's tag := tag, noted in g_retagLog when it changes: every action of the
+// rule passes retags a word in place through here.
+inline void RetagLogged(in_word* w, unsigned char tag) {
+  if (w == nullptr || w->type == tag) return;
+  w->type = tag;
+  g_retagLog.Note(w);
+}
+
 // The rules of a table that may start at each position of a word array: a
 // rule x position matrix worked out by the table's automaton, and worked
 // out again only at the positions whose tests read a word that changed.

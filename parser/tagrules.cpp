@@ -105,11 +105,7 @@ bool TaggedIn(const in_word* w, const char* set) {
 
 // Every tag and text an action changes in place goes through these two, so
 // that the pass's start matrix reads those words again (g_retagLog).
-void Tag(in_word* w, unsigned char c) {
-  if (w == nullptr || w->type == c) return;
-  w->type = c;
-  g_retagLog.Note(w);
-}
+void Tag(in_word* w, unsigned char c) { RetagLogged(w, c); }
 void Capitalize(in_word* w) {
   SetTextFirstCase(w, true);
   g_retagLog.Note(w);

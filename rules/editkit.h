@@ -57,11 +57,7 @@ inline bool IsIn(const in_word* w, const char* set) {
 }
 // X -> tag: writes the record's type; the tag string follows at the next
 // rebuild.  A blank marks the word for deletion.
-inline void Retag(in_word* w, unsigned char tag) {
-  if (w == nullptr || w->type == tag) return;
-  w->type = tag;
-  g_retagLog.Note(w);
-}
+inline void Retag(in_word* w, unsigned char tag) { RetagLogged(w, tag); }
 
 // ---- Grammar bits and semantic bits --------------------------------------
 
