@@ -68,8 +68,11 @@ struct PatternSlot {
 // A pattern read into the matcher's form: the tests on its fixed beginning
 // and the steps (parser/pattern.cpp).  `span` is the number of words the
 // fixed beginning takes: a match needs that many words from its start.
-// At most kMaxPatternSlots word tests are kept (fewer tests pass over fewer
-// starts); the start automaton of a table is made from them.
+// At most kMaxPatternSlots word tests are kept, the first ones; the start
+// automaton of a table is made from them.  Each test more is an offset more
+// that the start matrix works out at every position of every pass, and a
+// fourth or later test turns away almost no start the first three let
+// through: three cost least.
 // A step the tests decide (a tag, a set of tags, any word) need not run
 // again at a start that passed them.
 // The record heads a block of `size` bytes that holds, after it, its
@@ -77,7 +80,7 @@ struct PatternSlot {
 // the block.  The block holds no pointer: the build writes the programs of
 // the program's own tables as data, used where they lie
 // (PatternTableImage).
-constexpr int kMaxPatternSlots = 6;
+constexpr int kMaxPatternSlots = 3;
 struct PatternProgram {
   int span = 0;
   bool never = false;  // no start can match (a malformed or empty beginning)

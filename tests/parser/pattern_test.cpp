@@ -393,7 +393,7 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
       {"N!x!V", 2, 1, 1},
       {"N<A>V", 1, 1, 1},     // the gap ends the fixed beginning
       {"[]V", 1, 2, 2},       // an empty set takes any word
-      {"NNNNNNNV", 6, 6, 6},  // six tests are kept
+      {"NNNNNV", 3, 3, 3},    // the first three tests are kept
       {"", 0, 0, 0},
   };
   for (const Case& c : cases) {
