@@ -971,8 +971,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
   StartMatrix starts(rules, p.words, &p.nwords);
-  // The word array as it was before an action.
-  in_word* before[kParserArraySize];
+  ActionWatch watch;
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -997,9 +996,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         j = s.next;
         continue;
       }
-      const short count = p.nwords;
-      std::memcpy(before, p.words, static_cast<std::size_t>(count) * sizeof before[0]);
-      g_retagLog.Clear();
+      watch.Begin(p.words, p.nwords);
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
       } else if (r->action == 0 || !SecondAction(s)) {
@@ -1007,8 +1004,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       }
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
-      if (!g_retagLog.many && p.nwords == count &&
-          std::memcmp(before, p.words, static_cast<std::size_t>(count) * sizeof before[0]) == 0) {
+      if (watch.OnlyRetagged(p.words, p.nwords)) {
         starts.Retagged(g_retagLog);
         if (s.appliedFrom >= 0) starts.ResultApplied(r->result, s.appliedFrom, s.appliedTo);
       } else {

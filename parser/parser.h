@@ -17,6 +17,7 @@
 #define CONCEPT_PARSER_PARSER_H_
 
 #include <cstddef>
+#include <cstring>
 
 #include "foundation/strlex.h"
 #include "lexicon/word.h"
@@ -28,6 +29,26 @@ struct DictionarySystem;
 
 // Entries of the word and segment arrays (512 used, a null one, spare).
 constexpr int kParserArraySize = 515;
+
+// The word array as it was before an action of a rule pass: afterwards it
+// tells whether the action kept every entry where it was, so that the
+// words it retagged (noted in g_retagLog) are all that changed.
+class ActionWatch {
+ public:
+  void Begin(in_word* const* words, short count) {
+    count_ = count;
+    std::memcpy(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]);
+    g_retagLog.Clear();
+  }
+  bool OnlyRetagged(in_word* const* words, short count) const {
+    return !g_retagLog.many && count == count_ &&
+           std::memcmp(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]) == 0;
+  }
+
+ private:
+  in_word* before_[kParserArraySize];
+  short count_ = 0;
+};
 // Bytes of each tag string.
 constexpr std::size_t kParserTagsSize = 517;
 

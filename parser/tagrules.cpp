@@ -1303,8 +1303,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
   StartMatrix starts(table, parser->words, &parser->nwords);
-  // The word array as it was before an action.
-  in_word* before[kParserArraySize];
+  ActionWatch watch;
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -1329,15 +1328,12 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         j = e + 1;
         continue;
       }
-      const short count = parser->nwords;
-      std::memcpy(before, parser->words, static_cast<std::size_t>(count) * sizeof before[0]);
-      g_retagLog.Clear();
+      watch.Begin(parser->words, parser->nwords);
       if (!RunAction(pass, m)) m.Apply();
       if (m.rebuild) parser->RebuildTags();
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
-      if (!g_retagLog.many && parser->nwords == count &&
-          std::memcmp(before, parser->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0) {
+      if (watch.OnlyRetagged(parser->words, parser->nwords)) {
         starts.Retagged(g_retagLog);
         if (m.appliedFrom >= 0) starts.ResultApplied(rule->result, m.appliedFrom, m.appliedTo);
       } else {

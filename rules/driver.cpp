@@ -25,8 +25,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
              short* k) {
   if (table == nullptr) return true;
   StartMatrix starts(table, p->words, &p->nwords);
-  // The word array as it was before an action.
-  in_word* before[kParserArraySize];
+  ActionWatch watch;
   // The length of the tag string, kept while tries fail: a failed try
   // changes nothing.
   int tagLimit = -1;
@@ -64,9 +63,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       if (!apply) {
         SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
         m.freshIn = fresh;
-        const short count = p->nwords;
-        std::memcpy(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]);
-        g_retagLog.Clear();
+        watch.Begin(p->words, p->nwords);
         const SentenceActionEnd end = action(m);
         if (end == kActionEndRules) return false;
         fresh = m.freshOut;
@@ -77,8 +74,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         // A rebuild that kept every entry where it was leaves the words
         // the action retagged (and the result it asks for) as the only
         // change.
-        retagged = m.retagsOnly && !g_retagLog.many && p->nwords == count &&
-                   std::memcmp(before, p->words, static_cast<std::size_t>(count) * sizeof before[0]) == 0;
+        retagged = m.retagsOnly && watch.OnlyRetagged(p->words, p->nwords);
       }
       if (apply) {
         // An action may have rebuilt a shorter array: apply only to entries
