@@ -1586,18 +1586,20 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
-  std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
-  std::FILE* theme = OpenHeldFile("theme.txt", "a");
+  static thread_local HeldFileHandle meaning_file("meaning.txt", "a");
+  static thread_local HeldFileHandle theme_file("theme.txt", "a");
+  std::FILE* meaning = meaning_file.Open();
+  std::FILE* theme = theme_file.Open();
   static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
   CONCEPT_COUNT_N(kCountConceptFired, fired.size());
   const ci::Table& t = impl_->t;
   // The line names the word as the source wrote it: the analysis may have
   // changed the case of its first letter (a common noun that is also a
-  // name, a word written all in capitals).
+  // name, a word written all in capitals).  Taken at the first line
+  // printed; most words print none.
   char text[kWordTextSize];
-  SourceText(A, text);
-  const int tl = static_cast<int>(strnlen(text, kWordTextSize));
+  int tl = -1;
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
@@ -1608,6 +1610,10 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     // The line " \\text\\=> concept" (without its first blank, or with a
     // second blank after the arrow) is appended piece by piece.
     if (o.form != kConceptLineNone) {
+      if (tl < 0) {
+        SourceText(A, text);
+        tl = static_cast<int>(strnlen(text, kWordTextSize));
+      }
       if (o.form != kConceptLineNoBlank) std::fputc(' ', stdout);
       std::fputc('\\', stdout);
       std::fwrite(text, 1, static_cast<std::size_t>(tl), stdout);
@@ -1622,7 +1628,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     if (o.meaning.len > 0 && meaning != nullptr) line(meaning, t.pool + o.meaning.off);
     if (o.theme.len > 0 && theme != nullptr) line(theme, t.pool + o.theme.off);
   }
-  EndFileUse(meaning, "meaning.txt");
-  EndFileUse(theme, "theme.txt");
+  meaning_file.End(meaning);
+  theme_file.End(theme);
   return static_cast<int>(fired.size());
 }

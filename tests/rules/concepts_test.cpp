@@ -568,6 +568,29 @@ TEST_F(ConceptFiles, CapturedFilesGoToTheCaptureInOrder) {
   EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
 }
 
+// A capture set while the files are held open (the word before used them)
+// takes their use from the next word on, and gives it back when cleared.
+TEST_F(ConceptFiles, CaptureSetWhileTheFilesAreHeldTakesTheirUse) {
+  Word rotten("rotten", 'A');
+  Word calm("unperturbed", 'X');
+  const ResultFileScope scope;
+  Attribute(rotten.w);
+  {
+    LogCapture capture;
+    SetResultFileCapture(&capture);
+    Attribute(calm.w);
+    Attribute(calm.w);
+    SetResultFileCapture(nullptr);
+    EXPECT_EQ(capture.log,
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\n];end theme.txt a [];"
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\ncalm\n];end theme.txt a [];");
+  }
+  Attribute(rotten.w);
+  FlushHeldFiles();
+  EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nbad\ndecay\n");
+  EXPECT_EQ(ReadFile("theme.txt"), "negative\nnegative\n");
+}
+
 // A file that cannot be opened or written loses only its own lines; it is
 // reported once in a run, and the run is marked as failed.
 TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {
