@@ -56,25 +56,16 @@ constexpr const char* kFieldNames[kFieldCount] = {
 // type and prevtag hold a tag letter, the others a small number.
 bool IsTagField(int f) { return f == kType || f == kPrevtag; }
 
+// The member of the word each field names, in Field order: a field is
+// read by an offset, with no branch (every word's memory key reads them all).
+constexpr unsigned char in_word::*kFieldMembers[kFieldCount] = {
+    &in_word::type,      &in_word::prevtag,   &in_word::number,    &in_word::tense,
+    &in_word::person,    &in_word::ruleform,  &in_word::ingmark,   &in_word::sensemark,
+    &in_word::placemark, &in_word::kindmark,  &in_word::walkmark,  &in_word::tastemark,
+    &in_word::gainmark,  &in_word::handsmark, &in_word::dispatchmark};
+
 unsigned FieldValue(const in_word* w, int f) {
-  switch (f) {
-    case kType: return w->type;
-    case kPrevtag: return w->prevtag;
-    case kNumber: return w->number;
-    case kTense: return w->tense;
-    case kPerson: return w->person;
-    case kRuleform: return w->ruleform;
-    case kIngmark: return w->ingmark;
-    case kSensemark: return w->sensemark;
-    case kPlacemark: return w->placemark;
-    case kKindmark: return w->kindmark;
-    case kWalkmark: return w->walkmark;
-    case kTastemark: return w->tastemark;
-    case kGainmark: return w->gainmark;
-    case kHandsmark: return w->handsmark;
-    case kDispatchmark: return w->dispatchmark;
-    default: return 0;
-  }
+  return f >= 0 && f < kFieldCount ? w->*kFieldMembers[f] : 0u;
 }
 
 // Words of the grammar block.

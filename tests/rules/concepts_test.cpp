@@ -771,6 +771,43 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   EXPECT_EQ(fired(stem.w), (std::vector<int>{3}));
 }
 
+// Each field a condition names reads its own member of the word, and no
+// other: a table with one rule per field, and words with one member set.
+TEST(ConceptNotation, EachFieldReadsItsOwnMember) {
+  struct FieldCase {
+    const char* name;
+    unsigned char in_word::*member;
+    unsigned char value;
+  };
+  const FieldCase cases[] = {
+      {"type", &in_word::type, 'A'},          {"prevtag", &in_word::prevtag, 'A'},
+      {"number", &in_word::number, 1},        {"tense", &in_word::tense, 1},
+      {"person", &in_word::person, 1},        {"ruleform", &in_word::ruleform, 1},
+      {"ingmark", &in_word::ingmark, 1},      {"sensemark", &in_word::sensemark, 1},
+      {"placemark", &in_word::placemark, 1},  {"kindmark", &in_word::kindmark, 1},
+      {"walkmark", &in_word::walkmark, 1},    {"tastemark", &in_word::tastemark, 1},
+      {"gainmark", &in_word::gainmark, 1},    {"handsmark", &in_word::handsmark, 1},
+      {"dispatchmark", &in_word::dispatchmark, 1}};
+  std::string text = "# top\n";
+  for (const FieldCase& c : cases) {
+    text += std::string("- \"") + c.name + "\": when " + c.name + "=";
+    text += c.value == 'A' ? std::string("A") : std::to_string(c.value);
+    text += "\n";
+  }
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  for (int round = 0; round < 2; ++round) {  // the second time from memory
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      Word w("x", 'V');
+      w.w->*cases[k].member = cases[k].value;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      EXPECT_EQ(f, std::vector<int>{static_cast<int>(k) + 1}) << cases[k].name;
+      EXPECT_TRUE(t.Holds(static_cast<int>(k) + 1, w.w, '.')) << cases[k].name;
+    }
+  }
+}
+
 // A word met again is not searched again, but what it is followed by, and
 // how the sentence ends, are read every time: the same word in changing
 // company, with a guard on its own fields and with one on the next word.
