@@ -56,25 +56,16 @@ constexpr const char* kFieldNames[kFieldCount] = {
 // type and prevtag hold a tag letter, the others a small number.
 bool IsTagField(int f) { return f == kType || f == kPrevtag; }
 
+// The member of the word each field names, in Field order: a field is
+// read by an offset, with no branch (every word's memory key reads them all).
+constexpr unsigned char in_word::*kFieldMembers[kFieldCount] = {
+    &in_word::type,      &in_word::prevtag,   &in_word::number,    &in_word::tense,
+    &in_word::person,    &in_word::ruleform,  &in_word::ingmark,   &in_word::sensemark,
+    &in_word::placemark, &in_word::kindmark,  &in_word::walkmark,  &in_word::tastemark,
+    &in_word::gainmark,  &in_word::handsmark, &in_word::dispatchmark};
+
 unsigned FieldValue(const in_word* w, int f) {
-  switch (f) {
-    case kType: return w->type;
-    case kPrevtag: return w->prevtag;
-    case kNumber: return w->number;
-    case kTense: return w->tense;
-    case kPerson: return w->person;
-    case kRuleform: return w->ruleform;
-    case kIngmark: return w->ingmark;
-    case kSensemark: return w->sensemark;
-    case kPlacemark: return w->placemark;
-    case kKindmark: return w->kindmark;
-    case kWalkmark: return w->walkmark;
-    case kTastemark: return w->tastemark;
-    case kGainmark: return w->gainmark;
-    case kHandsmark: return w->handsmark;
-    case kDispatchmark: return w->dispatchmark;
-    default: return 0;
-  }
+  return f >= 0 && f < kFieldCount ? w->*kFieldMembers[f] : 0u;
 }
 
 // Words of the grammar block.
@@ -1586,18 +1577,20 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // Both files are opened for every word, so they exist (perhaps empty)
   // even when no rule fires.  A file that cannot be opened loses only its
   // own lines.
-  std::FILE* meaning = OpenHeldFile("meaning.txt", "a");
-  std::FILE* theme = OpenHeldFile("theme.txt", "a");
+  static thread_local HeldFileHandle meaning_file("meaning.txt", "a");
+  static thread_local HeldFileHandle theme_file("theme.txt", "a");
+  std::FILE* meaning = meaning_file.Open();
+  std::FILE* theme = theme_file.Open();
   static thread_local std::vector<int> fired;
   Match(A, endch, &fired);
   CONCEPT_COUNT_N(kCountConceptFired, fired.size());
   const ci::Table& t = impl_->t;
   // The line names the word as the source wrote it: the analysis may have
   // changed the case of its first letter (a common noun that is also a
-  // name, a word written all in capitals).
+  // name, a word written all in capitals).  Taken at the first line
+  // printed; most words print none.
   char text[kWordTextSize];
-  SourceText(A, text);
-  const int tl = static_cast<int>(strnlen(text, kWordTextSize));
+  int tl = -1;
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
@@ -1608,6 +1601,10 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     // The line " \\text\\=> concept" (without its first blank, or with a
     // second blank after the arrow) is appended piece by piece.
     if (o.form != kConceptLineNone) {
+      if (tl < 0) {
+        SourceText(A, text);
+        tl = static_cast<int>(strnlen(text, kWordTextSize));
+      }
       if (o.form != kConceptLineNoBlank) std::fputc(' ', stdout);
       std::fputc('\\', stdout);
       std::fwrite(text, 1, static_cast<std::size_t>(tl), stdout);
@@ -1622,7 +1619,7 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
     if (o.meaning.len > 0 && meaning != nullptr) line(meaning, t.pool + o.meaning.off);
     if (o.theme.len > 0 && theme != nullptr) line(theme, t.pool + o.theme.off);
   }
-  EndFileUse(meaning, "meaning.txt");
-  EndFileUse(theme, "theme.txt");
+  meaning_file.End(meaning);
+  theme_file.End(theme);
   return static_cast<int>(fired.size());
 }

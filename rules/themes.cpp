@@ -289,6 +289,9 @@ struct HeldFile {
 };
 int file_scopes = 0;
 std::vector<HeldFile> held_files;
+// Changes whenever held_files does: a remembered held handle is good while
+// it is the same.
+unsigned long held_generation = 1;
 
 // Where the result files go instead, while set.
 ResultFileCapture* capture = nullptr;
@@ -308,6 +311,7 @@ ResultFileScope::~ResultFileScope() {
   if (--file_scopes > 0) return;
   for (const HeldFile& h : held_files) CloseResultStream(h.file, h.name.c_str());
   held_files.clear();
+  ++held_generation;
 }
 
 void SetResultFileCapture(ResultFileCapture* c) { capture = c; }
@@ -327,7 +331,10 @@ std::FILE* HeldFileOf(const char* name, const char* mode, bool report) {
     if (report) ReportResultFileError(name, errno, true);
     return nullptr;
   }
-  if (file_scopes > 0) held_files.push_back(HeldFile{name, mode, f});
+  if (file_scopes > 0) {
+    held_files.push_back(HeldFile{name, mode, f});
+    ++held_generation;
+  }
   return f;
 }
 
@@ -356,6 +363,26 @@ void FlushHeldFiles() {
       std::clearerr(h.file);  // reported now: the close at the end has nothing new to say
     }
   }
+}
+
+bool HeldFileHandle::Current(const std::FILE* f) const {
+  return f != nullptr && f == file_ && generation_ == held_generation && capture == nullptr;
+}
+
+std::FILE* HeldFileHandle::Open() {
+  if (Current(file_)) return file_;
+  std::FILE* f = OpenHeldFile(name_, mode_);
+  // Without a capture, a handle given while a scope lives is held: found
+  // among the held files or held just now.
+  const bool held = f != nullptr && capture == nullptr && file_scopes > 0;
+  file_ = held ? f : nullptr;
+  generation_ = held_generation;
+  return f;
+}
+
+void HeldFileHandle::End(std::FILE* f) {
+  if (Current(f)) return;  // held: flushed by FlushHeldFiles
+  EndFileUse(f, name_);
 }
 
 int OpenResultFile(const char* name) {

@@ -107,4 +107,25 @@ void EndFileUse(std::FILE* f, const char* name);
 // Flushes the held result files, reporting as EndFileUse does.
 void FlushHeldFiles();
 
+// OpenHeldFile and EndFileUse for one name and mode, for a caller that uses
+// the file again and again (a word at a time): once the file is held, and
+// as long as no capture is set and the held files are the same, the handle
+// it gave is given again without searching for it, and its use ends with
+// nothing to do.  Otherwise each call is the plain OpenHeldFile or
+// EndFileUse, so every open, error and capture event stays as it was.
+class HeldFileHandle {
+ public:
+  HeldFileHandle(const char* name, const char* mode) : name_(name), mode_(mode) {}
+  std::FILE* Open();
+  void End(std::FILE* f);
+
+ private:
+  bool Current(const std::FILE* f) const;
+
+  const char* name_;
+  const char* mode_;
+  std::FILE* file_ = nullptr;  // held when given, while generation_ is current
+  unsigned long generation_ = 0;
+};
+
 #endif  // CONCEPT_RULES_THEMES_H_

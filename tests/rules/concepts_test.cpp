@@ -568,6 +568,29 @@ TEST_F(ConceptFiles, CapturedFilesGoToTheCaptureInOrder) {
   EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
 }
 
+// A capture set while the files are held open (the word before used them)
+// takes their use from the next word on, and gives it back when cleared.
+TEST_F(ConceptFiles, CaptureSetWhileTheFilesAreHeldTakesTheirUse) {
+  Word rotten("rotten", 'A');
+  Word calm("unperturbed", 'X');
+  const ResultFileScope scope;
+  Attribute(rotten.w);
+  {
+    LogCapture capture;
+    SetResultFileCapture(&capture);
+    Attribute(calm.w);
+    Attribute(calm.w);
+    SetResultFileCapture(nullptr);
+    EXPECT_EQ(capture.log,
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\n];end theme.txt a [];"
+              "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\ncalm\n];end theme.txt a [];");
+  }
+  Attribute(rotten.w);
+  FlushHeldFiles();
+  EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\nbad\ndecay\n");
+  EXPECT_EQ(ReadFile("theme.txt"), "negative\nnegative\n");
+}
+
 // A file that cannot be opened or written loses only its own lines; it is
 // reported once in a run, and the run is marked as failed.
 TEST_F(ConceptFiles, FileThatCannotBeOpenedLosesOnlyItsOwnLines) {
@@ -746,6 +769,43 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   EXPECT_EQ(fired(stem.w), (std::vector<int>{3, 6}));
   stem.Info("abd");  // the guard fails: no N in the information
   EXPECT_EQ(fired(stem.w), (std::vector<int>{3}));
+}
+
+// Each field a condition names reads its own member of the word, and no
+// other: a table with one rule per field, and words with one member set.
+TEST(ConceptNotation, EachFieldReadsItsOwnMember) {
+  struct FieldCase {
+    const char* name;
+    unsigned char in_word::*member;
+    unsigned char value;
+  };
+  const FieldCase cases[] = {
+      {"type", &in_word::type, 'A'},          {"prevtag", &in_word::prevtag, 'A'},
+      {"number", &in_word::number, 1},        {"tense", &in_word::tense, 1},
+      {"person", &in_word::person, 1},        {"ruleform", &in_word::ruleform, 1},
+      {"ingmark", &in_word::ingmark, 1},      {"sensemark", &in_word::sensemark, 1},
+      {"placemark", &in_word::placemark, 1},  {"kindmark", &in_word::kindmark, 1},
+      {"walkmark", &in_word::walkmark, 1},    {"tastemark", &in_word::tastemark, 1},
+      {"gainmark", &in_word::gainmark, 1},    {"handsmark", &in_word::handsmark, 1},
+      {"dispatchmark", &in_word::dispatchmark, 1}};
+  std::string text = "# top\n";
+  for (const FieldCase& c : cases) {
+    text += std::string("- \"") + c.name + "\": when " + c.name + "=";
+    text += c.value == 'A' ? std::string("A") : std::to_string(c.value);
+    text += "\n";
+  }
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  for (int round = 0; round < 2; ++round) {  // the second time from memory
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      Word w("x", 'V');
+      w.w->*cases[k].member = cases[k].value;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      EXPECT_EQ(f, std::vector<int>{static_cast<int>(k) + 1}) << cases[k].name;
+      EXPECT_TRUE(t.Holds(static_cast<int>(k) + 1, w.w, '.')) << cases[k].name;
+    }
+  }
 }
 
 // A word met again is not searched again, but what it is followed by, and
