@@ -62,13 +62,15 @@ std::size_t MarkerLength(const char* marker) { return strnlen(marker, 2); }
 // A marker as it counts: its first two characters.
 std::string_view Marker(const char* marker) { return std::string_view(marker, MarkerLength(marker)); }
 
+// The marker is at most two characters long.
 bool BeginsWith(std::string_view t, std::string_view marker) {
-  return !marker.empty() && t.size() >= marker.size() && t.compare(0, marker.size(), marker) == 0;
+  if (marker.empty() || t.size() < marker.size()) return false;
+  return t[0] == marker[0] && (marker.size() == 1 || t[1] == marker[1]);
 }
 
 bool EndsWith(std::string_view t, std::string_view marker) {
-  return !marker.empty() && t.size() >= marker.size() &&
-         t.compare(t.size() - marker.size(), marker.size(), marker) == 0;
+  if (marker.empty() || t.size() < marker.size()) return false;
+  return BeginsWith(t.substr(t.size() - marker.size()), marker);
 }
 
 // Appends c to a short field of at most kCarriedMax characters.
@@ -183,7 +185,141 @@ bool TrailingPunct(const ByteClasses& cls, std::string_view t, std::size_t i) {
   return !(c == '.' && i > 0 && cls.Is(t[i - 1], kSourceAlpha));
 }
 
-in_word* Classify(CEngine& e, const ByteClasses& cls, QueHead* queue, const char* t, short* count, short pos);
+// A list text kept with what was read from it, read again only when the
+// text differs from the copy.
+template <class Read>
+struct ListMemo {
+  std::string text;
+  Read read;
+  bool valid = false;
+
+  const Read& Of(const char* list) {
+    const std::size_t n = std::strlen(list);
+    if (valid && text.size() == n && std::memcmp(text.data(), list, n) == 0) return read;
+    text.assign(list, n);
+    read = Read();
+    read.From(text);
+    valid = true;
+    return read;
+  }
+};
+
+// What a word of the words list can look like: a word is in the list when
+// a line feed, the word and a carriage return stand in the text, so when a
+// line ended by a carriage return holds exactly it.  Its first and last
+// characters and its length (63 for any longer one) are those of such a
+// line.
+struct LineShapes {
+  bool first[256] = {};
+  bool last[256] = {};
+  std::uint64_t lengths = 0;
+  void From(const std::string& text) {
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+      const std::size_t end = text.find_first_of("\r\n", i + 1);
+      if (end == std::string::npos || text[end] != '\r' || end == i + 1) continue;
+      first[U(text[i + 1])] = true;
+      last[U(text[end - 1])] = true;
+      lengths |= std::uint64_t{1} << std::min<std::size_t>(end - i - 1, 63);
+    }
+  }
+};
+
+// The shapes of the lines of the words list (or the text searched in its
+// place), or null when there is no list.
+const LineShapes* WordsListShapes(CEngine& e) {
+  const char* text = e.findText;
+  if (text == nullptr && e.wordsBuffer != nullptr) text = e.wordsBuffer->GetBuffer();
+  if (text == nullptr) return nullptr;
+  thread_local ListMemo<LineShapes> memo;
+  return &memo.Of(text);
+}
+
+// Whether the word is in the words list: the list is searched only for a
+// word of the shape of one of its lines.
+bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
+  if (shapes == nullptr || word[0] == '\0') return false;
+  std::size_t n = 0;
+  for (; word[n] != '\0'; ++n) {
+    if (word[n] == '\r' || word[n] == '\n') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
+  }
+  if (!shapes->first[U(word[0])] || !shapes->last[U(word[n - 1])] ||
+      (shapes->lengths & (std::uint64_t{1} << std::min<std::size_t>(n, 63))) == 0) {
+    return false;
+  }
+  return e.IsWordInFindBuffer(word) != 0;
+}
+
+// The characters that begin a key of the substitution list, and where the
+// list's cursor stands after a walk that matches nothing (as ChangeWord
+// walks the list).
+struct KeyStarts {
+  bool starts[256] = {};
+  std::size_t end = 0;
+  void From(const std::string& text) {
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    std::size_t line = 2;  // after the leading "\r\n"
+    for (;;) {
+      const std::size_t k = text[line] == '\n' ? line + 1 : line;
+      if (k >= text.size()) {
+        end = line;
+        return;
+      }
+      if (!lineEnd(text[k]) && text[k] != '=') starts[U(text[k])] = true;
+      const std::size_t cr = text.find('\r', k);
+      if (cr == std::string::npos) {
+        end = text.size();
+        return;
+      }
+      line = cr + 1;
+    }
+  }
+};
+
+// The key starts of the substitution list, or null when it has too short a
+// text to be walked (ChangeWord then reads it for every token).
+const KeyStarts* SubstitutionKeys(CFindBuffer* list) {
+  if (list == nullptr || list->GetBuffer() == nullptr || std::strlen(list->list) < 2) return nullptr;
+  thread_local ListMemo<KeyStarts> memo;
+  return &memo.Of(list->list);
+}
+
+// The token through the substitution list: `changed` itself when no
+// character of it begins a key (the list's cursor then left where
+// ChangeWord leaves it), else ChangeWord's output in `out`.
+const char* Substitute(CFindBuffer* list, const KeyStarts* keys, const char* changed, std::string& out) {
+  if (list->GetBuffer() == nullptr) return changed;
+  if (keys != nullptr) {
+    const char* c = changed;
+    while (*c != '\0' && !keys->starts[U(*c)]) ++c;
+    if (*c == '\0') {
+      if (changed[0] != '\0') list->pos = list->list + keys->end;
+      return changed;
+    }
+  }
+  ChangeWord(list, changed, out.data(), out.size());
+  return out.c_str();
+}
+
+// What the classification of a token reads: the byte table and the shapes
+// of the words list, the latter read at the first word that needs it and
+// kept for the rest of the text (the list does not change while a text is
+// cut into tokens).
+struct TokenTables {
+  CEngine& e;
+  const ByteClasses& cls;
+  bool wordsRead = false;
+  const LineShapes* words = nullptr;
+
+  const LineShapes* Words() {
+    if (!wordsRead) {
+      words = WordsListShapes(e);
+      wordsRead = true;
+    }
+    return words;
+  }
+};
+
+in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos);
 
 }  // namespace
 
@@ -231,6 +367,8 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
 short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimit) {
   if (text == nullptr || queue == nullptr) return 0;
   const ByteClasses& cls = ClassesOf(*this);
+  TokenTables tables{*this, cls};
+  const KeyStarts* keys = SubstitutionKeys(changesBuffer);
   const bool bullets = mode == '=';
   const std::string_view S = Marker(block.startMarker);
   const std::string_view E = Marker(block.endMarker);
@@ -352,11 +490,11 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         trailFrom = k + 1;
       } else if (pending.empty()) {
         word.assign(part);
-        if (Classify(*this, cls, queue, word.c_str(), &count, Held(b)) == nullptr) return false;
+        if (Classify(*this, tables, queue, word.c_str(), &count, Held(b)) == nullptr) return false;
       } else {
         word = joinPending(part);
         pending.clear();
-        if (Classify(*this, cls, queue, word.c_str(), &count, Held(pendingPos)) == nullptr) return false;
+        if (Classify(*this, tables, queue, word.c_str(), &count, Held(pendingPos)) == nullptr) return false;
       }
     }
     if (closingApostrophe) ++L;
@@ -431,8 +569,12 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       }
     }
     if (recordLimit > 0 && count > 0 && pending.empty() && queue->tail != nullptr &&
-        queue->tail->seq >= recordLimit)
+        queue->tail->seq >= recordLimit) {
+      // Past the limit a token can only open the span of the check; once
+      // it is open, or without markers, the rest of the text changes nothing.
+      if (bullets && (bulletSpanOpen != 0 || (S.empty() && E.empty()))) break;
       continue;
+    }
 
     // 3. Special characters and substitutions, on a copy with its NUL.
     openChar[0] = closeChar[0] = '\0';
@@ -446,10 +588,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
           zr_codr_create_spec_chars(special, sizeof special, own, block.direction) != nullptr) {
         changed = special;
       }
-      if (changesBuffer != nullptr) {
-        ChangeWord(changesBuffer, changed, substituted.data(), substituted.size());
-        changed = substituted.c_str();
-      }
+      if (changesBuffer != nullptr) changed = Substitute(changesBuffer, keys, changed, substituted);
       t = changed;
     }
     // A dash inside the token that is not a hyphen (two or more dashes, or
@@ -482,17 +621,20 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
 
   // A hyphenated word at the very end of the text has no continuation; it
   // is classified as it stands rather than lost.
-  if (!pending.empty()) Classify(*this, cls, queue, pending.c_str(), &count, Held(pendingPos));
+  if (!pending.empty()) Classify(*this, tables, queue, pending.c_str(), &count, Held(pendingPos));
   return count;
 }
 
 in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, short pos) {
-  return Classify(*this, ClassesOf(*this), queue, t, count, pos);
+  if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
+  TokenTables tables{*this, ClassesOf(*this)};
+  return Classify(*this, tables, queue, t, count, pos);
 }
 
 namespace {
 
-in_word* Classify(CEngine& e, const ByteClasses& cls, QueHead* queue, const char* t, short* count, short pos) {
+in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos) {
+  const ByteClasses& cls = tables.cls;
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
   auto takeCarried = [&e](in_word* w) {
     if (e.carriedBefore[0] == '\0') return;
@@ -512,7 +654,7 @@ in_word* Classify(CEngine& e, const ByteClasses& cls, QueHead* queue, const char
   }
 
   // 2. Special tokens and words of the words list are not looked up.
-  if (t[0] == '.' || t[0] == '#' || t[0] == '_' || t[0] == '?' || e.IsWordInFindBuffer(t)) {
+  if (t[0] == '.' || t[0] == '#' || t[0] == '_' || t[0] == '?' || InWordsList(e, tables.Words(), t)) {
     in_word* w = enque_word(queue, t[0] == '_' ? '?' : '#', t);
     if (w == nullptr) return nullptr;
     special(w);
