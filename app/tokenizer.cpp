@@ -351,7 +351,11 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   if (n > 0) {
     block.statWords = AddCount(block.statWords, n);
     AllocLabelTable(1);
-    if (CurrentEngine != nullptr) CurrentEngine->Translate(endch, 0);
+    if (CurrentEngine != nullptr) {
+      // The inflected texts are read where the generated text is written.
+      CurrentEngine->formsRead = block.lineLayout != 0;
+      CurrentEngine->Translate(endch, 0);
+    }
   }
   if (output != nullptr) {
     output[0] = '\0';

@@ -216,6 +216,7 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   ASSERT_NE(engine->output, nullptr);
+  engine->block.lineLayout = 1;  // the generated text of a run that writes it (-F)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     std::string text = c.source;
@@ -311,6 +312,7 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  engine->block.lineLayout = 1;  // the generated text of a run that writes it (-F)
   for (const char* sentence : cases) {
     EXPECT_EQ(Generate(engine, sentence), sentence);
   }
