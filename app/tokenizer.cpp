@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -275,20 +276,24 @@ struct KeyStarts {
   }
 };
 
-// The key starts of the substitution list, or null when it has too short a
-// text to be walked (ChangeWord then reads it for every token).
+// The key starts of the substitution list (with a buffer), or null when it
+// has too short a text to be walked (ChangeWord then reads it for every
+// token).
 const KeyStarts* SubstitutionKeys(CFindBuffer* list) {
-  if (list == nullptr || list->GetBuffer() == nullptr || std::strlen(list->list) < 2) return nullptr;
+  if (std::strlen(list->list) < 2) return nullptr;
   thread_local ListMemo<KeyStarts> memo;
   return &memo.Of(list->list);
 }
 
 // The token through the substitution list: `changed` itself when no
 // character of it begins a key (the list's cursor then left where
-// ChangeWord leaves it), else ChangeWord's output in `out`.
-const char* Substitute(CFindBuffer* list, const KeyStarts* keys, const char* changed, std::string& out) {
+// ChangeWord leaves it), else ChangeWord's output in `out`.  The key starts
+// are read at the first token and kept for the rest of the text.
+const char* Substitute(CFindBuffer* list, std::optional<const KeyStarts*>& known, const char* changed,
+                       std::string& out) {
   if (list->GetBuffer() == nullptr) return changed;
-  if (keys != nullptr) {
+  if (!known) known = SubstitutionKeys(list);
+  if (const KeyStarts* keys = *known) {
     const char* c = changed;
     while (*c != '\0' && !keys->starts[U(*c)]) ++c;
     if (*c == '\0') {
@@ -372,7 +377,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   if (text == nullptr || queue == nullptr) return 0;
   const ByteClasses& cls = ClassesOf(*this);
   TokenTables tables{*this, cls};
-  const KeyStarts* keys = SubstitutionKeys(changesBuffer);
+  std::optional<const KeyStarts*> keys;
   const bool bullets = mode == '=';
   const std::string_view S = Marker(block.startMarker);
   const std::string_view E = Marker(block.endMarker);
