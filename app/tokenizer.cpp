@@ -2,8 +2,11 @@
 // records between two '*' frame records, which goes to the engine facade
 // when it holds a counted word.  The same tokenizer, in list-marker mode
 // (mode '='), fills the one-line queue of the list-marker check.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,13 +63,15 @@ std::size_t MarkerLength(const char* marker) { return strnlen(marker, 2); }
 // A marker as it counts: its first two characters.
 std::string_view Marker(const char* marker) { return std::string_view(marker, MarkerLength(marker)); }
 
-bool BeginsWith(const std::string& t, std::string_view marker) {
-  return !marker.empty() && t.size() >= marker.size() && t.compare(0, marker.size(), marker) == 0;
+// The marker is at most two characters long.
+bool BeginsWith(std::string_view t, std::string_view marker) {
+  if (marker.empty() || t.size() < marker.size()) return false;
+  return t[0] == marker[0] && (marker.size() == 1 || t[1] == marker[1]);
 }
 
-bool EndsWith(const std::string& t, std::string_view marker) {
-  return !marker.empty() && t.size() >= marker.size() &&
-         t.compare(t.size() - marker.size(), marker.size(), marker) == 0;
+bool EndsWith(std::string_view t, std::string_view marker) {
+  if (marker.empty() || t.size() < marker.size()) return false;
+  return BeginsWith(t.substr(t.size() - marker.size()), marker);
 }
 
 // Appends c to a short field of at most kCarriedMax characters.
@@ -106,29 +111,230 @@ unsigned char PartType(const PartCounts& c, bool switchTU) {
 
 }  // namespace
 
-// Punctuation in the tokenizer's sense: not an ASCII letter or digit, not a
-// Cyrillic letter, and not a letter of the source language (an accented
-// letter such as a capital A grave is part of its word, never a mark to
-// split off).
-static bool IsTokenPunct(CEngine& e, unsigned char c) {
-  return c != 0 && IsSourcePunct(c) != 0 && e.IsSourceAlpha(c) == 0;
+namespace {
+
+// The classes of a byte as the tokenizer reads them, from one table made
+// for the source language and the internal code page (the tests of the
+// code-page functions, read once for each byte instead of once a character).
+enum ByteClass : std::uint16_t {
+  kDash = 1 << 0,         // a dash of the source page
+  kComma = 1 << 1,        // a comma of the source page
+  kApostrophe = 1 << 2,   // an apostrophe of the source page
+  kTokenPunct = 1 << 3,   // punctuation that splits off: not a letter of the source language
+  kSourceAlpha = 1 << 4,  // a letter of the source language
+  kLatin = 1 << 5,        // a letter of the DOS page
+  kUpper = 1 << 6,        // a capital of the DOS page
+  kDigit = 1 << 7,        // '0' to '9'
+  kCyrillic = 1 << 8,     // a Cyrillic letter of the DOS page
+  kBlank = 1 << 9,        // a character between tokens
+};
+
+struct ByteClasses {
+  std::uint16_t of[256] = {};
+  bool Is(unsigned char c, std::uint16_t cls) const { return (of[c] & cls) != 0; }
+  bool Is(char c, std::uint16_t cls) const { return Is(U(c), cls); }
+};
+
+// The table of the engine's current source language and internal code
+// page; made again only when one of them has changed.
+const ByteClasses& ClassesOf(CEngine& e) {
+  struct Cached {
+    bool valid = false;
+    short code = 0;
+    bool russian = false;
+    ByteClasses table;
+  };
+  thread_local Cached cache;
+  const short code = zr_codr_get_internal_code();
+  const bool russian = e.IsRussian(e.GetSourceLanguage(nullptr)) != 0;
+  if (cache.valid && cache.code == code && cache.russian == russian) return cache.table;
+  for (int c = 0; c < 256; ++c) {
+    std::uint16_t f = 0;
+    if (IsSourceDash(c)) f |= kDash;
+    if (IsSourceComma(c)) f |= kComma;
+    if (IsSourceApostrophe(c)) f |= kApostrophe;
+    if (e.IsSourceAlpha(c)) f |= kSourceAlpha;
+    if (c != 0 && IsSourcePunct(c) && (f & kSourceAlpha) == 0) f |= kTokenPunct;
+    if (isoemalpha(c)) f |= kLatin;
+    if (isoemupper(c)) f |= kUpper;
+    if (isdigit_(c)) f |= kDigit;
+    if (isruoemalpha(c)) f |= kCyrillic;
+    if (c != 0 && std::strchr(strlex_default_pic, c) != nullptr) f |= kBlank;
+    cache.table.of[c] = f;
+  }
+  cache.code = code;
+  cache.russian = russian;
+  cache.valid = true;
+  return cache.table;
 }
+
+// A leading character that splits off as punctuation: not a full stop,
+// '_' or '?', and not '#' or '/' before a letter.
+bool LeadingPunct(const ByteClasses& cls, std::string_view t) {
+  if (t.empty()) return false;
+  const unsigned char c = U(t[0]);
+  if (!cls.Is(c, kTokenPunct) || c == '.' || c == '_' || c == '?') return false;
+  return !((c == '#' || c == '/') && t.size() > 1 && cls.Is(t[1], kSourceAlpha));
+}
+
+// t[i] splits off at the end of the token.  A full stop after a letter
+// belongs to the word (an abbreviation); the test never looks before the
+// token's start.
+bool TrailingPunct(const ByteClasses& cls, std::string_view t, std::size_t i) {
+  const unsigned char c = U(t[i]);
+  if (!cls.Is(c, kTokenPunct) || c == '_') return false;
+  return !(c == '.' && i > 0 && cls.Is(t[i - 1], kSourceAlpha));
+}
+
+// A list text kept with what was read from it, read again only when the
+// text differs from the copy.
+template <class Read>
+struct ListMemo {
+  std::string text;
+  Read read;
+  bool valid = false;
+
+  const Read& Of(const char* list) {
+    const std::size_t n = std::strlen(list);
+    if (valid && text.size() == n && std::memcmp(text.data(), list, n) == 0) return read;
+    text.assign(list, n);
+    read = Read();
+    read.From(text);
+    valid = true;
+    return read;
+  }
+};
+
+// What a word of the words list can look like: a word is in the list when
+// a line feed, the word and a carriage return stand in the text, so when a
+// line ended by a carriage return holds exactly it.  Its first and last
+// characters and its length (63 for any longer one) are those of such a
+// line.
+struct LineShapes {
+  bool first[256] = {};
+  bool last[256] = {};
+  std::uint64_t lengths = 0;
+  void From(const std::string& text) {
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+      const std::size_t end = text.find_first_of("\r\n", i + 1);
+      if (end == std::string::npos || text[end] != '\r' || end == i + 1) continue;
+      first[U(text[i + 1])] = true;
+      last[U(text[end - 1])] = true;
+      lengths |= std::uint64_t{1} << std::min<std::size_t>(end - i - 1, 63);
+    }
+  }
+};
+
+// The shapes of the lines of the words list (or the text searched in its
+// place), or null when there is no list.
+const LineShapes* WordsListShapes(CEngine& e) {
+  const char* text = e.findText;
+  if (text == nullptr && e.wordsBuffer != nullptr) text = e.wordsBuffer->GetBuffer();
+  if (text == nullptr) return nullptr;
+  thread_local ListMemo<LineShapes> memo;
+  return &memo.Of(text);
+}
+
+// Whether the word is in the words list: the list is searched only for a
+// word of the shape of one of its lines.
+bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
+  if (shapes == nullptr || word[0] == '\0') return false;
+  std::size_t n = 0;
+  for (; word[n] != '\0'; ++n) {
+    if (word[n] == '\r' || word[n] == '\n') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
+  }
+  if (!shapes->first[U(word[0])] || !shapes->last[U(word[n - 1])] ||
+      (shapes->lengths & (std::uint64_t{1} << std::min<std::size_t>(n, 63))) == 0) {
+    return false;
+  }
+  return e.IsWordInFindBuffer(word) != 0;
+}
+
+// The characters that begin a key of the substitution list, and where the
+// list's cursor stands after a walk that matches nothing (as ChangeWord
+// walks the list).
+struct KeyStarts {
+  bool starts[256] = {};
+  std::size_t end = 0;
+  void From(const std::string& text) {
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    std::size_t line = 2;  // after the leading "\r\n"
+    for (;;) {
+      const std::size_t k = text[line] == '\n' ? line + 1 : line;
+      if (k >= text.size()) {
+        end = line;
+        return;
+      }
+      if (!lineEnd(text[k]) && text[k] != '=') starts[U(text[k])] = true;
+      const std::size_t cr = text.find('\r', k);
+      if (cr == std::string::npos) {
+        end = text.size();
+        return;
+      }
+      line = cr + 1;
+    }
+  }
+};
+
+// The key starts of the substitution list (with a buffer), or null when it
+// has too short a text to be walked (ChangeWord then reads it for every
+// token).
+const KeyStarts* SubstitutionKeys(CFindBuffer* list) {
+  if (std::strlen(list->list) < 2) return nullptr;
+  thread_local ListMemo<KeyStarts> memo;
+  return &memo.Of(list->list);
+}
+
+// The token through the substitution list: `changed` itself when no
+// character of it begins a key (the list's cursor then left where
+// ChangeWord leaves it), else ChangeWord's output in `out`.  The key starts
+// are read at the first token and kept for the rest of the text.
+const char* Substitute(CFindBuffer* list, std::optional<const KeyStarts*>& known, const char* changed,
+                       std::string& out) {
+  if (list->GetBuffer() == nullptr) return changed;
+  if (!known) known = SubstitutionKeys(list);
+  if (const KeyStarts* keys = *known) {
+    const char* c = changed;
+    while (*c != '\0' && !keys->starts[U(*c)]) ++c;
+    if (*c == '\0') {
+      if (changed[0] != '\0') list->pos = list->list + keys->end;
+      return changed;
+    }
+  }
+  ChangeWord(list, changed, out.data(), out.size());
+  return out.c_str();
+}
+
+// What the classification of a token reads: the byte table and the shapes
+// of the words list, the latter read at the first word that needs it and
+// kept for the rest of the text (the list does not change while a text is
+// cut into tokens).
+struct TokenTables {
+  CEngine& e;
+  const ByteClasses& cls;
+  bool wordsRead = false;
+  const LineShapes* words = nullptr;
+
+  const LineShapes* Words() {
+    if (!wordsRead) {
+      words = WordsListShapes(e);
+      wordsRead = true;
+    }
+    return words;
+  }
+};
+
+in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos);
+
+}  // namespace
 
 short CEngine::IsLeadingPunct(const char* token) {
   if (token == nullptr) return 0;
-  const unsigned char c = U(token[0]);
-  if (!IsTokenPunct(*this, c) || c == '.' || c == '_' || c == '?') return 0;
-  if ((c == '#' || c == '/') && token[1] != '\0' && IsSourceAlpha(U(token[1]))) return 0;
-  return 1;
+  return LeadingPunct(ClassesOf(*this), token) ? 1 : 0;
 }
 
 short CEngine::IsTrailingPunct(const char* token, std::size_t i) {
-  const unsigned char c = U(token[i]);
-  if (!IsTokenPunct(*this, c) || c == '_') return 0;
-  // A full stop after a letter belongs to the word (an abbreviation); the
-  // scan never looks before the token's start.
-  if (c == '.' && i > 0 && IsSourceAlpha(U(token[i - 1]))) return 0;
-  return 1;
+  return TrailingPunct(ClassesOf(*this), std::string_view(token, i + 1), i) ? 1 : 0;
 }
 
 short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
@@ -150,7 +356,11 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   if (n > 0) {
     block.statWords = AddCount(block.statWords, n);
     AllocLabelTable(1);
-    if (CurrentEngine != nullptr) CurrentEngine->Translate(endch, 0);
+    if (CurrentEngine != nullptr) {
+      // The inflected texts are read where the generated text is written.
+      CurrentEngine->formsRead = block.lineLayout != 0;
+      CurrentEngine->Translate(endch, 0);
+    }
   }
   if (output != nullptr) {
     output[0] = '\0';
@@ -165,10 +375,12 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
 
 short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimit) {
   if (text == nullptr || queue == nullptr) return 0;
+  const ByteClasses& cls = ClassesOf(*this);
+  TokenTables tables{*this, cls};
+  std::optional<const KeyStarts*> keys;
   const bool bullets = mode == '=';
   const std::string_view S = Marker(block.startMarker);
   const std::string_view E = Marker(block.endMarker);
-  CStrLex lex;
   short count = 0;
 
   // A word hyphenated at a line end waits here, dash included, for its
@@ -177,10 +389,12 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   std::size_t pendingLength = 0;  // the word before the dash
   std::size_t pendingPos = 0;
 
-  // The output of the substitutions, taken over at once after each call: one
-  // buffer serves every call (a line's tokens are changed twice, once for the
-  // list markers and once in its sentence).
+  // The output of the substitutions: one buffer serves every call (a line's
+  // tokens are changed twice, once for the list markers and once in its
+  // sentence); a token points into it until the next token is changed.
   thread_local std::string substituted(kSubstituteSize, '\0');
+  // A word or a span's text as the records take it, with its NUL.
+  thread_local std::string word;
 
   // A punctuation character as a delimiter record (or carried over to the
   // neighbouring record); false when no record can be had.
@@ -207,8 +421,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // dash when the dictionaries hold it so, else without.  A word at the
   // start of a sentence or written in capitals ("Well-" "known") is looked
   // up in small letters too, as the finder looks such words up.
-  auto joinPending = [&](const std::string& part) {
-    std::string joined = pending + part;
+  auto joinPending = [&](std::string_view part) {
+    std::string joined = pending;
+    joined += part;
     char* found = nullptr;
     if (dicsys != nullptr) {
       for (auto& pair : dicsys->hit) pair[0] = pair[1] = nullptr;
@@ -229,7 +444,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // Punctuation that makes a dash beside it a dash rather than a hyphen
   // (an apostrophe belongs to its word: "will-o'-the-wisp").
   auto punctNextToDash = [&](unsigned char c) {
-    return IsTokenPunct(*this, c) && !IsSourceApostrophe(c) && !IsSourceDash(c);
+    return cls.Is(c, kTokenPunct) && !cls.Is(c, kApostrophe | kDash);
   };
 
   // Steps 4 and 5 for one token, or one part of a token split at a dash:
@@ -238,38 +453,38 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // precedes it, `beforeDash` whether a dash follows it (a full stop there
   // ends a sentence, it is no abbreviation).  False when a record cannot be
   // had.
-  auto piece = [&](std::string t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
+  auto piece = [&](std::string_view t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
 
     // 4. Leading punctuation, each character a delimiter record.
     lastDelimiter = nullptr;
     std::size_t lead = 0;
-    if (IsLeadingPunct(t.c_str())) {
+    if (LeadingPunct(cls, t)) {
       do {
         const unsigned char c = U(t[lead]);
         const bool first = lead == 0;
         if (!enquePunct(c, first && spaced ? ' ' : 0, first ? &b : nullptr)) return false;
         ++lead;
         ++b;
-      } while (lead < t.size() && IsTokenPunct(*this, U(t[lead])) && t[lead] != '_');
-      t.erase(0, lead);
+      } while (lead < t.size() && cls.Is(t[lead], kTokenPunct) && t[lead] != '_');
+      t.remove_prefix(lead);
     }
     if (t.empty()) return true;
 
     // 5. The word and its trailing punctuation.
     std::size_t L = t.size();
-    const bool closingApostrophe = L > 1 && IsSourceApostrophe(U(t[L - 1])) && IsSourceApostrophe(f);
+    const bool closingApostrophe = L > 1 && cls.Is(t[L - 1], kApostrophe) && cls.Is(f, kApostrophe);
     if (closingApostrophe) --L;
     if (lead > 0 && pending.empty() && lastDelimiter != nullptr) lastDelimiter->mark = ' ';
 
     std::size_t k = L;
-    while (k > 0 && (IsTrailingPunct(t.c_str(), k - 1) || (beforeDash && t[k - 1] == '.'))) --k;
+    while (k > 0 && (TrailingPunct(cls, t, k - 1) || (beforeDash && t[k - 1] == '.'))) --k;
 
     std::size_t trailFrom = k;
-    if (!(k == 0 && IsSourceAlpha(U(t[0])))) {
-      const std::string part = t.substr(0, k);
+    if (!(k == 0 && cls.Is(t[0], kSourceAlpha))) {
+      const std::string_view part = t.substr(0, k);
       // Only a single dash is a hyphen: "word--" at a line end is a dash.
-      const bool lineEndHyphen = k + 1 == L && IsSourceDash(U(t[k])) && IsEol(e);
+      const bool lineEndHyphen = k + 1 == L && cls.Is(t[k], kDash) && IsEol(e);
       if (lineEndHyphen) {
         // Hyphenated at the line end: the word waits for its continuation.
         // A join already waiting takes this part in first.
@@ -283,16 +498,17 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         pending += t[k];
         trailFrom = k + 1;
       } else if (pending.empty()) {
-        if (ClassifyToken(queue, part.c_str(), &count, Held(b)) == nullptr) return false;
+        word.assign(part);
+        if (Classify(*this, tables, queue, word.c_str(), &count, Held(b)) == nullptr) return false;
       } else {
-        const std::string joined = joinPending(part);
+        word = joinPending(part);
         pending.clear();
-        if (ClassifyToken(queue, joined.c_str(), &count, Held(pendingPos)) == nullptr) return false;
+        if (Classify(*this, tables, queue, word.c_str(), &count, Held(pendingPos)) == nullptr) return false;
       }
     }
     if (closingApostrophe) ++L;
 
-    const bool dropTrailing = !beforeDash && t[L - 1] == '.' && !(L >= 2 && isdigit_(U(t[L - 2])));
+    const bool dropTrailing = !beforeDash && t[L - 1] == '.' && !(L >= 2 && cls.Is(t[L - 2], kDigit));
     if (!dropTrailing) {
       for (std::size_t i = trailFrom; i < L; ++i) {
         if (!enquePunct(U(t[i]), 0, nullptr)) return false;
@@ -301,37 +517,45 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     return true;
   };
 
-  for (const char* start = lex.First(text); start != nullptr; start = lex.Next()) {
-    std::string t(start, static_cast<std::size_t>(lex.LastLen()));
-    std::size_t b = static_cast<std::size_t>(start - text);
-    const unsigned char e = lex.LastEnd() != nullptr ? U(*lex.LastEnd()) : 0;
+  // The tokens are the runs of characters between blanks.
+  const char* next = text;
+  for (;;) {
+    while (cls.Is(*next, kBlank)) ++next;
+    if (*next == '\0') break;
+    const char* start = next;
+    while (*next != '\0' && !cls.Is(*next, kBlank)) ++next;
+    // A token longer than a 16-bit length is read up to the largest one.
+    std::string_view t(start, std::min<std::size_t>(static_cast<std::size_t>(next - start), SHRT_MAX));
+    const std::size_t b = static_cast<std::size_t>(start - text);
+    const unsigned char e = U(*next);
 
     // 1-2. Pass-through spans.
     if (!bullets) {
       if (BeginsWith(t, S)) {
         spanOpen = 1;
-        t.erase(0, S.size());
+        t.remove_prefix(S.size());
         if (!t.empty() && t[0] == '=') {
-          t.erase(0, 1);
+          t.remove_prefix(1);
           spanTransliterate = 1;
         }
       }
       if (spanOpen == 0 && !EndsWith(t, E)) {
         if (BeginsWith(t, E)) {
-          t.erase(0, E.size());
+          t.remove_prefix(E.size());
           spanOpen = spanTransliterate = 0;
         }
       } else {
         if (EndsWith(t, E)) {
-          t.erase(t.size() - E.size());
+          t.remove_suffix(E.size());
           spanOpen = 0;
           if (spanTransliterate == 1) spanTransliterate = 2;
         }
         if (!t.empty()) {
-          in_word* w = enque_word(queue, '#', t.c_str());
+          word.assign(t);
+          in_word* w = enque_word(queue, '#', word.c_str());
           if (w == nullptr) return count;
           if (spanTransliterate != 0) {
-            xliterate(w->tranbuf, sizeof w->tranbuf, t.c_str(), 1);
+            xliterate(w->tranbuf, sizeof w->tranbuf, word.c_str(), 1);
             w->status = 3;
             w->mark = '=';
           }
@@ -341,35 +565,40 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       }
     } else {
       if (BeginsWith(t, S)) {
-        t.erase(0, S.size());
+        t.remove_prefix(S.size());
         bulletSpanOpen = 1;
       }
       if (EndsWith(t, E)) {
-        t.erase(t.size() - E.size());
+        t.remove_suffix(E.size());
         bulletSpanOpen = 1;
       }
       if (BeginsWith(t, E)) {
-        t.erase(0, E.size());
+        t.remove_prefix(E.size());
         bulletSpanOpen = 1;
       }
     }
     if (recordLimit > 0 && count > 0 && pending.empty() && queue->tail != nullptr &&
-        queue->tail->seq >= recordLimit)
+        queue->tail->seq >= recordLimit) {
+      // Past the limit a token can only open the span of the check; once
+      // it is open, or without markers, the rest of the text changes nothing.
+      if (bullets && (bulletSpanOpen != 0 || (S.empty() && E.empty()))) break;
       continue;
+    }
 
-    // 3. Special characters and substitutions.
+    // 3. Special characters and substitutions, on a copy with its NUL.
     openChar[0] = closeChar[0] = '\0';
+    char own[kSubstituteLimit];
+    char special[kSubstituteLimit * 2];
     if (!t.empty() && t.size() < kSubstituteLimit) {
-      if (block.specialChars != 0) {
-        char special[kSubstituteLimit * 2];
-        if (zr_codr_create_spec_chars(special, sizeof special, t.c_str(), block.direction) != nullptr) {
-          t = special;
-        }
+      std::memcpy(own, t.data(), t.size());
+      own[t.size()] = '\0';
+      const char* changed = own;
+      if (block.specialChars != 0 &&
+          zr_codr_create_spec_chars(special, sizeof special, own, block.direction) != nullptr) {
+        changed = special;
       }
-      if (changesBuffer != nullptr) {
-        ChangeWord(changesBuffer, t.c_str(), substituted.data(), substituted.size());
-        t = substituted.c_str();
-      }
+      if (changesBuffer != nullptr) changed = Substitute(changesBuffer, keys, changed, substituted);
+      t = changed;
     }
     // A dash inside the token that is not a hyphen (two or more dashes, or
     // a dash next to punctuation: "son;--but", "John.--\"It") separates
@@ -378,9 +607,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     // line end may follow.
     std::size_t from = 0;
     for (std::size_t p = 1; p < t.size(); ++p) {
-      if (!IsSourceDash(U(t[p])) || IsSourceDash(U(t[p - 1]))) continue;
+      if (!cls.Is(t[p], kDash) || cls.Is(t[p - 1], kDash)) continue;
       std::size_t q = p;
-      while (q < t.size() && IsSourceDash(U(t[q]))) ++q;
+      while (q < t.size() && cls.Is(t[q], kDash)) ++q;
       if (q == t.size()) break;  // dashes that end the token are trailing punctuation
       if (q - p < 2 && !punctNextToDash(U(t[p - 1])) && !punctNextToDash(U(t[q]))) {
         p = q;
@@ -401,16 +630,25 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
 
   // A hyphenated word at the very end of the text has no continuation; it
   // is classified as it stands rather than lost.
-  if (!pending.empty()) ClassifyToken(queue, pending.c_str(), &count, Held(pendingPos));
+  if (!pending.empty()) Classify(*this, tables, queue, pending.c_str(), &count, Held(pendingPos));
   return count;
 }
 
 in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, short pos) {
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
-  auto takeCarried = [this](in_word* w) {
-    if (carriedBefore[0] == '\0') return;
-    WordFieldCopy(w->punctbefore, carriedBefore);
-    carriedBefore[0] = '\0';
+  TokenTables tables{*this, ClassesOf(*this)};
+  return Classify(*this, tables, queue, t, count, pos);
+}
+
+namespace {
+
+in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos) {
+  const ByteClasses& cls = tables.cls;
+  if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
+  auto takeCarried = [&e](in_word* w) {
+    if (e.carriedBefore[0] == '\0') return;
+    WordFieldCopy(w->punctbefore, e.carriedBefore);
+    e.carriedBefore[0] = '\0';
   };
   auto special = [](in_word* w) {
     w->feat_g = 1;
@@ -418,12 +656,14 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   };
 
   // 1. A number: digits with full stops and commas.
-  if (isdigit_(U(t[0])) && std::strspn(t, "0123456789.,") == std::strlen(t)) {
-    return enque_word(queue, 'H', t);
+  if (cls.Is(t[0], kDigit)) {
+    std::size_t n = 1;
+    while (cls.Is(t[n], kDigit) || t[n] == '.' || t[n] == ',') ++n;
+    if (t[n] == '\0') return enque_word(queue, 'H', t);
   }
 
   // 2. Special tokens and words of the words list are not looked up.
-  if (t[0] == '.' || t[0] == '#' || t[0] == '_' || t[0] == '?' || IsWordInFindBuffer(t)) {
+  if (t[0] == '.' || t[0] == '#' || t[0] == '_' || t[0] == '?' || InWordsList(e, tables.Words(), t)) {
     in_word* w = enque_word(queue, t[0] == '_' ? '?' : '#', t);
     if (w == nullptr) return nullptr;
     special(w);
@@ -432,7 +672,8 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   }
 
   // 3-5. The parts between dashes, slashes, opening brackets and commas.
-  const bool switchTU = block.switchTU != 0;
+  thread_local std::string part;
+  const bool switchTU = e.block.switchTU != 0;
   in_word* frame = static_cast<in_word*>(queue->head);
   PartCounts c;
   std::size_t i = 0;
@@ -444,18 +685,18 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   bool hyphen = false;
   for (; t[i] != '\0'; ++i) {
     const unsigned char ch = U(t[i]);
-    const bool dash = IsSourceDash(ch) != 0;
-    const bool comma = IsSourceComma(ch) != 0;
-    const bool split = dash || ch == '(' || ch == '[' || ch == '/' || (comma && !isdigit_(U(t[i + 1])));
+    const std::uint16_t f = cls.of[ch];
+    const bool dash = (f & kDash) != 0;
+    const bool split = dash || ch == '(' || ch == '[' || ch == '/' || ((f & kComma) != 0 && !cls.Is(t[i + 1], kDigit));
     if (!split) {
-      if (isoemalpha(ch)) {
+      if ((f & kLatin) != 0) {
         ++c.latin;
-        if (isoemupper(ch)) ++c.capitals;
-      } else if (isdigit_(ch)) {
+        if ((f & kUpper) != 0) ++c.capitals;
+      } else if ((f & kDigit) != 0) {
         ++c.digits;
-      } else if (isruoemalpha(ch)) {
+      } else if ((f & kCyrillic) != 0) {
         ++c.cyrillic;
-      } else if (ch != 2 && ch != kCarriedCode && !IsSourceApostrophe(ch) && ch != '.') {
+      } else if (ch != 2 && ch != kCarriedCode && (f & kApostrophe) == 0 && ch != '.') {
         ++c.other;
       }
       continue;
@@ -466,7 +707,7 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
     // A hyphenated word (well-known, self-made/home-made) stays one word.
     if (hyphen && type == '?' && (dash || ch == '/')) continue;
 
-    const std::string part(t + partBegin, i - partBegin);
+    part.assign(t + partBegin, i - partBegin);
     in_word* w = enque_word(queue, type, part.c_str());
     if (w == nullptr) return nullptr;
     type = w->type;  // a text too long for a record makes it a '#' token
@@ -489,8 +730,7 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
     partBegin = i + 1;
   }
 
-  const std::string part(t + partBegin);
-  in_word* w = enque_word(queue, PartType(c, switchTU), part.c_str());
+  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin);
   if (w == nullptr) return nullptr;
   takeCarried(w);
   w->pos = pos;
@@ -504,3 +744,5 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
   }
   return w;
 }
+
+}  // namespace

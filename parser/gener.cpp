@@ -36,7 +36,7 @@ bool IsCodeLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; 
 
 bool Contains(const char* text, char c) { return text != nullptr && std::strchr(text, c) != nullptr; }
 
-bool HoldsAlternatives(const char* text) { return Contains(text, '{') || Contains(text, ';'); }
+bool HoldsAlternatives(const char* text) { return text != nullptr && std::strpbrk(text, "{;") != nullptr; }
 
 // The closing character of a group that opens at p, or the NUL.
 char* GroupEnd(char* p, char close) {
@@ -281,6 +281,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Entries left from an earlier split of the same record hold nothing now.
   for (int i = n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
+    const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.reserved == 0 && v.kind == 0 && v.labmask == 0;
+    if (empty) continue;  // a new table, or one split as short before
     std::free(v.text);
     v = VariantEntry{};
   }

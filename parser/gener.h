@@ -61,7 +61,8 @@ class CGener {
   // The choice of translations of the sentence queue (after the parser).
   virtual void ChooseTranslations(short pass);
   // The word forms of the sentence queue (after the segment rules); drops
-  // the records tagged blank (parser/inflect.cpp).
+  // the records tagged blank (parser/inflect.cpp).  Without formsRead the
+  // records leave and the translations mostly stay as they were chosen.
   virtual void GenerateForms();
   // Inflects one record; the base does nothing.
   virtual void GenerateWord(in_word* w);
@@ -88,6 +89,12 @@ class CGener {
   short hasalts = 0;                   // the current word's translation holds '{' or ';'
   char code[5] = {};                   // the code letter being chosen, then '.'
   char reserved3[3] = {};
+  // Whether anything reads the inflected texts; the engine clears it for a
+  // run that writes no generated text.  Such a run reads of a translated
+  // word only its status, which the inflection leaves, and whether its text
+  // begins with a special character of the language (GenerateForms still
+  // inflects a sentence where that could change).
+  bool formsRead = true;
 };
 
 class CEnGener : public CGener {

@@ -8,6 +8,7 @@
 #include "parser/inflect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "foundation/codepage.h"
 #include "foundation/language.h"
+#include "lexicon/settings.h"
 #include "parser/articles.h"
 #include "platform/strings.h"
 
@@ -345,8 +347,49 @@ static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
   std::free(w);
 }
 
+namespace {
+
+// Whether a text of a record of the queue holds a special character of the
+// language (zr_codr_is_spec_char).  The inflection writes such a character
+// only from the word's translation, source text or pretext, so without one
+// there a translation begins with none before the inflection and after it.
+bool HoldsSpecialCharacter(QueHead* que, const SettingsBlock* settings) {
+  if (settings == nullptr) return true;
+  struct Table {
+    char direction[kDirectionWidth] = {};
+    bool special[256] = {};
+  };
+  thread_local Table table;
+  thread_local bool made = false;
+  if (!made || std::memcmp(table.direction, settings->direction, kDirectionWidth) != 0) {
+    std::memcpy(table.direction, settings->direction, kDirectionWidth);
+    for (int c = 0; c < 256; ++c) table.special[c] = zr_codr_is_spec_char(c, settings->direction) != 0;
+    made = true;
+  }
+  auto holds = [&](const char* text, std::size_t cap) {
+    for (std::size_t i = 0; i < cap && text[i] != '\0'; ++i) {
+      if (table.special[U(text[i])]) return true;
+    }
+    return false;
+  };
+  for (QUE* q = que->head; q != nullptr; q = q->next) {
+    const in_word* w = static_cast<const in_word*>(q);
+    if (holds(w->text, sizeof w->text) || holds(w->pretext, sizeof w->pretext) ||
+        (w->tran != nullptr && holds(w->tran, SIZE_MAX))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void CGener::GenerateForms() {
   if (que == nullptr) return;
+  // Without a reader of the inflected texts only a translation's first
+  // character is read, for being special: the forms are made only where
+  // the inflection could bring one to the front or take it away.
+  const bool inflect = formsRead || HoldsSpecialCharacter(que, settings);
   // A record whose text a later word's pretext writes leaves the sentence
   // first, so that an article reads the word it stands before; one that
   // stays to be counted loses its text.
@@ -372,6 +415,11 @@ void CGener::GenerateForms() {
       // goes on being written.
       deleted.Drop(w, static_cast<in_word*>(next), static_cast<in_word*>(prev));
       DropRecord(que, prev, q);
+      q = next;
+      continue;
+    }
+    if (!inflect) {
+      prev = q;
       q = next;
       continue;
     }

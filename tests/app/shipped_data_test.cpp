@@ -216,6 +216,7 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
   ASSERT_NE(engine->output, nullptr);
+  engine->block.lineLayout = 1;  // the generated text of a run that writes it (-F)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     std::string text = c.source;
@@ -311,9 +312,36 @@ TEST(ShippedData, GeneratedTextReproducesPlainEnglish) {
   };
   ShippedEngine engine;
   ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+  engine->block.lineLayout = 1;  // the generated text of a run that writes it (-F)
   for (const char* sentence : cases) {
     EXPECT_EQ(Generate(engine, sentence), sentence);
   }
+}
+
+// The end report's counts are the same whether the run writes the
+// generated text or not (without it the forms are mostly not made).
+TEST(ShippedData, CountsDoNotDependOnWritingTheGeneratedText) {
+  const char* const cases[] = {
+      "She sat by the window and looked at the zorbels.",
+      "The qwertyuiop walks where the Mr. Frumble wanted.",
+      "He gave up the fight and went home.",
+      "The M\x84" "dchen sang and the Stra\xE1" "e was empty.",
+      "\x9A" "ber the hill the blorks ran away.",
+      "Mrs. Jennings was pleased, but 12 men were not.",
+  };
+  long counts[2][3] = {};
+  for (int layout = 0; layout < 2; ++layout) {
+    ShippedEngine engine;
+    ASSERT_EQ(engine.handle(), 0) << engine.startErrors;
+    engine->block.lineLayout = static_cast<std::int16_t>(layout);
+    engine->block.statWords = engine->block.statNotFound = engine->block.statOutSentences = 0;
+    for (const char* sentence : cases) testing_app::ProcessSentence(engine, sentence);
+    counts[layout][0] = engine->block.statWords;
+    counts[layout][1] = engine->block.statNotFound;
+    counts[layout][2] = engine->block.statOutSentences;
+  }
+  EXPECT_GT(counts[0][1], 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(counts[0][i], counts[1][i]) << i;
 }
 
 TEST(ShippedData, ThemesOfPersonsFire) {

@@ -220,6 +220,79 @@ TEST_F(Tokenizer, WordsListAndSubstitutions) {
   EXPECT_EQ(Run("Ma\"dchen"), "?M\x84" "dchen");
 }
 
+// The words list is searched only for words shaped like one of its lines;
+// the lists are read again when their text changes between two texts.
+TEST_F(Tokenizer, WordsListLinesAndChangedLists) {
+  ASSERT_EQ(engine.CreateFindBuffers(), 1);
+  engine.wordsBuffer->SetBuffer("alpha\r\nbeta\r\ngamma\n");
+  struct Case {
+    const char* text;
+    const char* records;
+  };
+  const Case cases[] = {
+      {"alpha", "#alpha"},
+      {"aloha", "?aloha"},  // first and last letter and length of an entry
+      {"beta", "#beta"},
+      {"Beta", "?Beta"},
+      {"gamma", "?gamma"},  // its line has no carriage return
+      {"alph", "?alph"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.text), c.records) << c.text;
+
+  engine.wordsBuffer->SetBuffer("aloha\r\n");
+  EXPECT_EQ(Run("alpha aloha"), "?alpha #aloha");
+  std::string other = "\r\nalpha\r\n";
+  engine.SetFindText(other.data());
+  EXPECT_EQ(Run("alpha aloha"), "#alpha ?aloha");
+  engine.SetFindText(nullptr);
+
+  // A substitution list changed between two texts, and a key inside a word.
+  engine.changesBuffer->SetBuffer("colour=color\r\n");
+  EXPECT_EQ(Run("colourful"), "?colorful");
+  engine.changesBuffer->SetBuffer("our=or\r\n");
+  EXPECT_EQ(Run("colour flavour"), "?color ?flavor");
+}
+
+// A token that no key of the substitution list can change leaves the list's
+// cursor where the walk of the substitutions leaves it.
+TEST_F(Tokenizer, UnchangedTokenLeavesTheSubstitutionCursorAsTheWalkDoes) {
+  ASSERT_EQ(engine.CreateFindBuffers(), 1);
+  for (const char* list : {"colour=color\r\n", "colour=color\r\nxyz\r\n", "k=l"}) {
+    engine.changesBuffer->SetBuffer(list);
+    engine.changesBuffer->pos = nullptr;
+    EXPECT_EQ(Run("bright"), "?bright") << list;
+    const char* afterTokenizer = engine.changesBuffer->pos;
+    engine.changesBuffer->pos = nullptr;
+    char out[64];
+    ChangeWord(engine.changesBuffer, "bright", out, sizeof out);
+    EXPECT_STREQ(out, "bright");
+    EXPECT_EQ(afterTokenizer, engine.changesBuffer->pos) << list;
+  }
+}
+
+// Past the record limit of the list-marker check the tokens are read only
+// for the span markers, which still open the span.
+TEST_F(Tokenizer, RecordLimitStillNotesALaterSpanMarker) {
+  struct Case {
+    const char* text;
+    short spanOpen;
+  };
+  const Case cases[] = {
+      {"one two three four five", 0},
+      {"one two three four {~five", 1},
+      {"one two three four~} five", 1},
+      {"one two three {~four~} five six", 1},
+  };
+  for (const Case& c : cases) {
+    clrque(&q);
+    engine.bulletSpanOpen = 0;
+    std::string copy = c.text;
+    EXPECT_EQ(engine.Tokenize(copy.data(), &q, '=', 2), 2) << c.text;
+    EXPECT_EQ(Render(q), "?one ?two") << c.text;
+    EXPECT_EQ(engine.bulletSpanOpen, c.spanOpen) << c.text;
+  }
+}
+
 TEST_F(Tokenizer, CarriedControlCodesOfTheWindowsPage) {
   engine.block.inputCodePage = 1;
   EXPECT_EQ(Run("\x1fword"), "?word");

@@ -653,6 +653,44 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
   EXPECT_EQ(t.queues[0].tail, reinterpret_cast<QUE*>(&t.queues[0]));
 }
 
+// Without a reader of the inflected texts the records still leave, and the
+// forms are made only where a special character of the language stands in
+// a word's texts (the inflection could bring it to a word's front).
+TEST(Inflect, FormsUnreadAreMadeOnlyWhereASpecialCharacterStands) {
+  struct Case {
+    const char* direction;
+    bool formsRead;
+    const char* otherText;  // the source text of another word of the sentence
+    const char* verb;       // the verb's text after GenerateForms
+  };
+  const Case cases[] = {
+      {"DEEN", true, "w", "walks"},
+      {"DEEN", false, "w", "walk"},
+      {"DEEN", false, "M\x84" "dchen", "walks"},  // a German special character
+      {"RUEN", false, "M\x84" "dchen", "walk"},   // none of the Russian source
+      {"RUEN", false, "\xF1", "walks"},
+      {"ENDE", false, "M\x84" "dchen", "walk"},   // English has none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.direction) + " " + c.otherText);
+    Sentence s;
+    std::memcpy(s.block.direction, c.direction, 5);
+    s.Add('W', ' ', 3, "gone");
+    in_word* verb = s.Add('W', 'V', 3, "walk");
+    in_word* other = s.Add('W', 'N', 3, "girl");
+    WordFieldCopy(other->text, c.otherText);
+    in_word* joined = s.Add('W', 'D', 3, "other");
+    joined->joinedmark = 1;
+    CEnGener g;
+    ASSERT_EQ(g.OpenGener(&s), 1);
+    g.formsRead = c.formsRead;
+    g.GenerateForms();
+    EXPECT_EQ(s.queues[0].head, verb);
+    EXPECT_EQ(s.queues[0].tail, other);
+    EXPECT_STREQ(verb->tran, c.verb);
+  }
+}
+
 // A word and a dash whose texts a later word's pretext writes ("well-" of
 // "well-known") leave the sentence before the article reads its next word.
 TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
