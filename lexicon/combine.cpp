@@ -263,56 +263,6 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   FinderHitPair(out->after);
 }
 
-namespace {
-
-// The grammar codes of an entry line: the bytes between the brackets after
-// its code letter (none when it has no brackets there).
-std::string EntryCodes(const std::string& line) {
-  const std::size_t star = line.find('*');
-  if (star == std::string::npos || star + 2 >= line.size() || line[star + 2] != '[') return {};
-  const std::size_t end = line.find(']', star + 3);
-  return end == std::string::npos ? std::string() : line.substr(star + 3, end - star - 3);
-}
-
-// The source form of an entry line (the text between the last two
-// backslashes at its end), or empty.
-std::string EntrySource(const std::string& line) {
-  if (line.size() < 2 || line.back() != '\\') return {};
-  const std::size_t open = line.rfind('\\', line.size() - 2);
-  return open == std::string::npos ? std::string() : line.substr(open + 1, line.size() - open - 2);
-}
-
-}  // namespace
-
-// A compound of an adjective and a noun, reached through a compared form of
-// the adjective ("longer time", "best part"), holds for the compared form
-// only where it is a kind of its noun: a long time is a time, while the
-// "good part" of the dictionary is a place of strength, which the best part
-// of a day is not.  The compound is a kind of its noun where every code of
-// its own is a code of the noun (of its base form, for a plural).
-bool CFinder::CompoundOfItsNoun(const char* entry) {
-  const std::string line(entry);
-  const std::string codes = EntryCodes(line);
-  if (codes.empty()) return true;
-  const std::string key = line.substr(0, line.find('*'));
-  const std::size_t blank = key.rfind(' ');
-  if (blank == std::string::npos) return true;
-  // Where the noun's own codes are not to be had, the compound is taken.
-  const char* found = dic_find(dicsys, dicque, key.c_str() + blank + 1, 0);
-  if (found == nullptr) return true;
-  std::string head(found);
-  const std::string source = EntrySource(head);
-  if (!source.empty() && EntryCodes(head).empty()) {
-    const char* base = dic_find(dicsys, dicque, source.c_str(), 0);
-    if (base != nullptr) head = base;
-  }
-  if (head.compare(0, head.find('*'), key, blank + 1, std::string::npos) != 0 &&
-      (source.empty() || head.compare(0, head.find('*'), source) != 0))
-    return true;  // the noun is no key of its own
-  const std::string own = EntryCodes(head);
-  return codes.find_first_not_of(own) == std::string::npos;
-}
-
 in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
                                    in_word** prev, short mode) {
   if (k == nullptr || w == nullptr) return nullptr;
@@ -331,7 +281,6 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
       const char* e = lines.lines[i].c_str();
       if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       const char* star = std::strchr(e, '*');
-      if (comparedBase && star != nullptr && (star[1] == 'N' || star[1] == 'n') && !CompoundOfItsNoun(e)) continue;
       // An entry whose key and code do not fit the entry buffer is refused.
       if (star != nullptr && static_cast<std::size_t>(star - e) + 2 < kFinderEntrySize) {
         in_word* g = nullptr;

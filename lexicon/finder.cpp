@@ -575,11 +575,6 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
     FinderSetLemma(w, src.c_str());
     return nullptr;
   }
-  // A compared adjective or adverb ("best", "longer") is entered with its
-  // own code letter.  A noun made of its base and a noun holds for the
-  // compared form only where it is a kind of that noun (CompoundOfItsNoun);
-  // its other combinations hold ("closer to" as "close to").
-  const bool compared = w->prevtag == 'A' || w->prevtag == 'd' || w->prevtag == 'D';
   char* found = dic_find(dicsys, dicque, folded.c_str(), 0);
   if (found == nullptr) {
     FinderSetLemma(w, src.c_str());
@@ -603,9 +598,7 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
   if (char* b = std::strchr(finfo, '\\')) *b = '\0';
   if (finfo[0] != '\0') GetGram(finfo + 1, w, w->type, 0);
   if (!FinderIsFrame(NextWord(w))) {
-    comparedBase = compared;
     in_word* r = CombinationFrom(src.c_str(), w, prev, 1, style);
-    comparedBase = false;
     if (r != nullptr) {
       *returned = true;
       return r;

@@ -196,10 +196,6 @@ class CFinder {
     char key = 0;
     bool equal = false;
   } lastLetters;
-  // Set while the combinations of a compared adjective's base are walked:
-  // of its noun combinations only those that are a kind of their noun are
-  // taken (see CompoundOfItsNoun).
-  bool comparedBase = false;
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
@@ -263,7 +259,6 @@ class CFinder {
   // key from entry on, in the hit dictionary and the ones after it; and the
   // matching of those lines as FindWordComb describes.
   void ReadCombinationLines(char* entry, const char* key, short keylen, CombinationLines* out);
-  bool CompoundOfItsNoun(const char* entry);
   in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
                             in_word** prev, short mode);
   // The lines read for each key that a lookup walk began with

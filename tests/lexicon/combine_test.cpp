@@ -90,29 +90,6 @@ TEST(CombineMerged, ReachedThroughAnInflectedFormIsMarked) {
   }
 }
 
-// A compound of an adjective and a noun reached through a compared form of
-// the adjective holds only where it is a kind of its noun: every code of
-// the compound is one of the noun's (of its base form, for a plural).
-TEST(CombineMerged, ComparedFormTakesACompoundThatIsAKindOfItsNoun) {
-  Harness<> h({"best*A[]bestNbest\\good\\\n"
-               "good*A[]good\ngood part*N[:+]good part\ngood parts*n[:+]good parts\\good part\\\n"
-               "long*A[]long\nlong time*N[T]long time\nlonger*d[]AlongerDlonger\\long\\\n"
-               "part*N[]part\nparts*n[]parts\\part\\\ntime*N[T]time\n"});
-  struct Case {
-    std::vector<std::string> words;
-    const char* texts;
-  } cases[] = {
-      {{"a", "longer", "time"}, "a|longer time"},
-      {{"the", "best", "part"}, "the|best|part"},
-      {{"the", "best", "parts"}, "the|best|parts"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.texts);
-    h.Find(c.words);
-    EXPECT_EQ(h.Texts(), c.texts);
-  }
-}
-
 // The lines of the combinations a walk read are kept for the next walk
 // that begins at the same place: the same sentences again give the same
 // records, translations and kept entries; a dictionary loaded between the
