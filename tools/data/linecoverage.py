@@ -30,7 +30,7 @@ import wordnet       # noqa: E402
 
 # One frame a part of speech: the word stands where a reader expects that
 # part of speech, among words that print no line of their own.
-FRAMES = {"n": "This is the %s", "a": "It is very %s", "v": "They %s it"}
+FRAMES = {"n": "This is the %s", "a": "It is very %s", "v": "I %s the box"}
 LINE = re.compile(r"^ \\(.*)\\=> (.*)$")
 
 
