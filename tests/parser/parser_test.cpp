@@ -382,7 +382,7 @@ TEST(TagHooks, ChunkParserClearsNumberAndTenseOfWordsThatBecomeVerbs) {
 }
 
 TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
-  Engine e("NGVVS");
+  Engine e("NGVVSE");
   CChunkParser p;
   ASSERT_EQ(p.OpenParser(&e), 1);
   p.RebuildTags();
@@ -393,6 +393,7 @@ TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
   p.words[3]->prevtag = 'u';  // V after u
   p.words[4]->savedtag = 'N';
   p.words[5]->savedtag = 0;
+  p.words[6]->prevtag = 'Z';  // E after Z
   p.RebuildTags();
   EXPECT_EQ(noun->egram.w[6], ~((1u << 6) | (1u << 27)));
   EXPECT_EQ(noun->egram.w[8], ~((1u << 5) | (1u << 12) | (1u << 18)));
@@ -400,6 +401,7 @@ TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
   EXPECT_EQ(p.words[3]->prevtag, 'V');
   EXPECT_EQ(p.words[4]->savedtag, 'V');
   EXPECT_EQ(p.words[5]->savedtag, 'S');
+  EXPECT_EQ(p.words[6]->prevtag, 'E');
 
   // The base parser leaves the records as they are.
   Engine e2("N");
