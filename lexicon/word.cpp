@@ -78,6 +78,9 @@ inline void Release(void* p) {
   if (p != nullptr) std::free(p);
 }
 
+// The `variants` arrays of the records the generator works on.
+thread_local KeptBlocks<sizeof(VariantEntry) * kVariantSlots, 1024> kept_variants;
+
 in_word* NewRecord() { return static_cast<in_word*>(kept_records.Take()); }
 
 void FreeRecord(in_word* w) {
@@ -283,6 +286,8 @@ ModelNode* NewModelNode(std::size_t entryBytes) {
   return static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + entryBytes));
 }
 
+VariantEntry* NewVariants() { return static_cast<VariantEntry*>(kept_variants.Take()); }
+
 void ReleaseModelNode(ModelNode* node) {
   if (node != nullptr && node->kept) {
     kept_nodes.Give(node);
@@ -336,7 +341,7 @@ void free_wrd(in_word* word) {
       Release(word->variants[i].text);
       word->variants[i].text = nullptr;
     }
-    std::free(word->variants);
+    kept_variants.Give(word->variants);
     word->variants = nullptr;
   }
   // The records grouped under a segment head belong to it.
