@@ -391,31 +391,24 @@ namespace {
 // CChunkParser::NormalizeTag, inline for the array builder: only 'N', 'G',
 // 'E', 'V' and 'S' words can change.
 inline void ChunkNormalize(in_word* w) {
+  // Tested in the order of their frequency in running text: nouns, verbs.
   const unsigned char type = w->type;
-  switch (type) {
-    case 'N':
-      if (w->prevtag == 'Z' || w->prevtag == 'z') {
-        // A former noun-or-verb that became a noun sheds its verbal features.
-        GramClear(w->egram, 6, 6);
-        GramClear(w->egram, 6, 27);
-        GramClear(w->egram, 8, 5);
-        GramClear(w->egram, 8, 12);
-        GramClear(w->egram, 8, 18);
-      }
-      break;
-    case 'G':
-    case 'E':
-      if (w->prevtag == 'Z' || w->prevtag == 'V') w->prevtag = type;
-      break;
-    case 'V':
-      if (w->prevtag == 'u') w->prevtag = 'V';
-      w->savedtag = type;
-      break;
-    case 'S':
-      w->savedtag = type;
-      break;
-    default:
-      break;
+  if (type == 'N') {
+    if (w->prevtag == 'Z' || w->prevtag == 'z') {
+      // A former noun-or-verb that became a noun sheds its verbal features.
+      GramClear(w->egram, 6, 6);
+      GramClear(w->egram, 6, 27);
+      GramClear(w->egram, 8, 5);
+      GramClear(w->egram, 8, 12);
+      GramClear(w->egram, 8, 18);
+    }
+  } else if (type == 'V') {
+    if (w->prevtag == 'u') w->prevtag = 'V';
+    w->savedtag = type;
+  } else if (type == 'S') {
+    w->savedtag = type;
+  } else if (type == 'G' || type == 'E') {
+    if (w->prevtag == 'Z' || w->prevtag == 'V') w->prevtag = type;
   }
 }
 
