@@ -331,6 +331,23 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
 
 short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
 
+short CParser::RebuildRetagged(const RetagLog& log) {
+  if (log.many || modified != 0 || tags == nullptr) return RebuildTags();
+  // Only the array is searched for the logged words: a word that is not in
+  // it is in no chain a rebuild walks (or was released by an earlier one).
+  for (int j = 0; j < log.n; ++j) {
+    short k = 0;
+    while (k < nwords && words[k] != log.words[j]) ++k;
+    if (k == nwords) continue;
+    in_word* w = words[k];
+    if (w->type == kTagDeleted) return RebuildTags();
+    NormalizeTag(w);
+    tags[k] = static_cast<char>(w->type);
+  }
+  CONCEPT_COUNT(kCountRebuilds);
+  return nwords;
+}
+
 short CParser::ChangeSegments(short i, short j, short k) {
   if (k == 1) return change_wrd(segs, segtags, i, j);
   return change_seg(que, segs, segtags, i, j, k);

@@ -206,7 +206,16 @@ inline void StreamOrPassAfter(in_word* X, in_word* B) {
 
 // ---- The rule loop ----------------------------------------------------------
 
-inline void Rebuild(SentenceMatch& m) { m.parser->RebuildTags(); }
+// The rebuild of an action.  An action that changes tags only by Retag,
+// called on a sentence as its last rebuild left it, brings up to date only
+// the words it retagged.
+inline void Rebuild(SentenceMatch& m) {
+  if (m.freshIn && m.retagsOnly) {
+    m.parser->RebuildRetagged(g_retagLog);
+  } else {
+    m.parser->RebuildTags();
+  }
+}
 
 // Matching resumes after the match (i := r).
 inline SentenceActionEnd AfterMatch(SentenceMatch& m) {
