@@ -217,6 +217,13 @@ inline void Rebuild(SentenceMatch& m) {
   }
 }
 
+// The rebuild as the action's last change: the sentence is then as the
+// rebuild left it, which the next action may take as its start.
+inline void RebuildLast(SentenceMatch& m) {
+  Rebuild(m);
+  m.freshOut = true;
+}
+
 // Matching resumes after the match (i := r).
 inline SentenceActionEnd AfterMatch(SentenceMatch& m) {
   m.i = m.r;
