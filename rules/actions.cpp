@@ -63,7 +63,7 @@ SentenceActionEnd Theme(SentenceMatch& m) {
 SentenceActionEnd Topic(SentenceMatch& m) {
   m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
-  editkit::Rebuild(m);
+  editkit::RebuildLast(m);
   m.i = m.r;
   return kActionResume;
 }
