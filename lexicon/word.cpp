@@ -44,7 +44,12 @@ class KeptBlocks {
   void* Take() {
     if (count_ == 0) return std::calloc(1, Size);
     void* b = blocks_[--count_];
-    std::memset(b, 0, Size);
+    // The size goes through a register the optimizer cannot see into, so
+    // that the library's vector fill runs instead of an inline `rep stos`
+    // of one step per 8 bytes.
+    std::size_t size = Size;
+    __asm__("" : "+r"(size));
+    std::memset(b, 0, size);
     return b;
   }
   void Give(void* b) {
@@ -66,6 +71,15 @@ thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
 // made with that room and kept.
 constexpr std::size_t kKeptNodeEntry = 128;
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
+
+// free() of a block a record may own: most of a record's text slots are
+// empty, and a call of free() for each of them costs more than the test.
+inline void Release(void* p) {
+  if (p != nullptr) std::free(p);
+}
+
+// The `variants` arrays of the records the generator works on.
+thread_local KeptBlocks<sizeof(VariantEntry) * kVariantSlots, 1024> kept_variants;
 
 in_word* NewRecord() { return static_cast<in_word*>(kept_records.Take()); }
 
@@ -272,6 +286,8 @@ ModelNode* NewModelNode(std::size_t entryBytes) {
   return static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + entryBytes));
 }
 
+VariantEntry* NewVariants() { return static_cast<VariantEntry*>(kept_variants.Take()); }
+
 void ReleaseModelNode(ModelNode* node) {
   if (node != nullptr && node->kept) {
     kept_nodes.Give(node);
@@ -285,23 +301,28 @@ void free_mm(in_word* word) {
   in_word* a = word->alts;
   while (a != nullptr) {
     in_word* next = a->alts;
-    std::free(a->alttext);
+    Release(a->alttext);
     std::free(a);
     a = next;
   }
   word->alts = nullptr;
-  std::free(word->alttext);
+  Release(word->alttext);
   word->alttext = nullptr;
 }
 
 void clrwque(in_word* word) {
   if (word == nullptr) return;
-  std::free(word->models);
+  Release(word->models);
   word->models = nullptr;
   word->nmodels = 0;
-  while (QUE* node = deque(&word->modelque)) ReleaseModelNode(static_cast<ModelNode*>(node));
+  QUE* node = word->modelque.head;
   initque(&word->modelque);
-  std::free(word->lemma);
+  while (node != nullptr) {
+    QUE* next = node->next;
+    ReleaseModelNode(static_cast<ModelNode*>(node));
+    node = next;
+  }
+  Release(word->lemma);
   word->lemma = nullptr;
 }
 
@@ -309,18 +330,18 @@ void free_wrd(in_word* word) {
   if (word == nullptr) return;
   free_mm(word);
   clrwque(word);
-  std::free(word->owntext1);
+  Release(word->owntext1);
   word->owntext1 = nullptr;
-  std::free(word->owntext2);
+  Release(word->owntext2);
   word->owntext2 = nullptr;
-  std::free(word->graminfo);
+  Release(word->graminfo);
   word->graminfo = nullptr;
   if (word->variants != nullptr) {
     for (int i = 0; i < kVariantSlots; ++i) {
-      std::free(word->variants[i].text);
+      Release(word->variants[i].text);
       word->variants[i].text = nullptr;
     }
-    std::free(word->variants);
+    kept_variants.Give(word->variants);
     word->variants = nullptr;
   }
   // The records grouped under a segment head belong to it.

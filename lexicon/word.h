@@ -230,6 +230,9 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // NUL included), null when memory runs out; and its release.
 ModelNode* NewModelNode(std::size_t entryBytes);
 void ReleaseModelNode(ModelNode* node);
+// A zero-filled `variants` array of kVariantSlots entries, null when memory
+// runs out (an array calloc'd with that many entries is as good).
+VariantEntry* NewVariants();
 void free_wrd(in_word* word);
 void clrwque(in_word* word);   // models, model nodes, lemma
 void free_mm(in_word* word);   // the alts chain and the own alttext

@@ -205,7 +205,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   code[2] = '\0';
 
   if (w->variants == nullptr) {
-    w->variants = static_cast<VariantEntry*>(std::calloc(kVariantSlots, sizeof(VariantEntry)));
+    w->variants = NewVariants();
   }
 
   if (w->variants == nullptr) {

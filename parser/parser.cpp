@@ -219,31 +219,53 @@ void KeepDeletedPunctuation(const in_word* w, in_word* pred) {
 
 namespace {
 
-// BuildWordArray with the per-record hook `normalize`: a template, so that a
-// parser whose hook is known calls it without a virtual call per record.
+// The tags the array builder looks at twice: the blank of a deleted record,
+// and the tags whose records the per-record hook may change (every tag, for
+// a hook that is not known here).
+struct TagMarks {
+  bool mark[256];
+};
+
+constexpr TagMarks MarkTags(const char* tags) {
+  TagMarks m{};
+  for (const char* c = tags; *c != '\0'; ++c) m.mark[static_cast<unsigned char>(*c)] = true;
+  return m;
+}
+
+constexpr TagMarks kAllTags = [] {
+  TagMarks m{};
+  for (bool& b : m.mark) b = true;
+  return m;
+}();
+
+// BuildWordArray with the per-record hook `normalize`, called for the records
+// whose tag `marks` holds: a template, so that a parser whose hook is known
+// calls it without a virtual call per record.
 template <class Normalize>
-short BuildArray(QueHead* q, in_word** a, char* t, Normalize normalize) {
+short BuildArray(QueHead* q, in_word** a, char* t, const TagMarks& marks, Normalize normalize) {
   short count = 0;
   if (q != nullptr && a != nullptr && t != nullptr) {
     // The common case, no record to drop: only the kept records are walked
     // here; the first blank record hands over to the general loop below.
-    QUE* e = q->head;
-    while (e != nullptr && count < kMaxSentenceWords) {
-      in_word* w = static_cast<in_word*>(e);
+    in_word** out = a;
+    char* tout = t;
+    in_word** const last = a + kMaxSentenceWords;
+    in_word* w = static_cast<in_word*>(q->head);
+    while (w != nullptr && out != last) {
       const unsigned char type = w->type;
-      if (type == kTagDeleted) break;
-      normalize(w);
-      a[count] = w;
-      t[count] = static_cast<char>(type);
-      ++count;
-      e = e->next;
+      if (marks.mark[type]) {
+        if (type == kTagDeleted) break;
+        normalize(w);
+      }
+      *out++ = w;
+      *tout++ = static_cast<char>(type);
+      w = NextWord(w);
     }
-    if (e == nullptr || count >= kMaxSentenceWords) {
-      a[count] = nullptr;
-      t[count] = '\0';
-      return count;
+    if (w == nullptr || out == last) {
+      *out = nullptr;
+      *tout = '\0';
+      return static_cast<short>(out - a);
     }
-    count = 0;
   }
   if (q != nullptr) {
     QUE* pred = nullptr;
@@ -304,10 +326,27 @@ short Rebuilt(CParser& p, short count) {
 }  // namespace
 
 short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
-  return Rebuilt(*this, BuildArray(q, a, t, [this](in_word* w) { NormalizeTag(w); }));
+  return Rebuilt(*this, BuildArray(q, a, t, kAllTags, [this](in_word* w) { NormalizeTag(w); }));
 }
 
 short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
+
+short CParser::RebuildRetagged(const RetagLog& log) {
+  if (log.many || modified != 0 || tags == nullptr) return RebuildTags();
+  // Only the array is searched for the logged words: a word that is not in
+  // it is in no chain a rebuild walks (or was released by an earlier one).
+  for (int j = 0; j < log.n; ++j) {
+    short k = 0;
+    while (k < nwords && words[k] != log.words[j]) ++k;
+    if (k == nwords) continue;
+    in_word* w = words[k];
+    if (w->type == kTagDeleted) return RebuildTags();
+    NormalizeTag(w);
+    tags[k] = static_cast<char>(w->type);
+  }
+  CONCEPT_COUNT(kCountRebuilds);
+  return nwords;
+}
 
 short CParser::ChangeSegments(short i, short j, short k) {
   if (k == 1) return change_wrd(segs, segtags, i, j);
@@ -369,33 +408,29 @@ namespace {
 // CChunkParser::NormalizeTag, inline for the array builder: only 'N', 'G',
 // 'E', 'V' and 'S' words can change.
 inline void ChunkNormalize(in_word* w) {
+  // Tested in the order of their frequency in running text: nouns, verbs.
   const unsigned char type = w->type;
-  switch (type) {
-    case 'N':
-      if (w->prevtag == 'Z' || w->prevtag == 'z') {
-        // A former noun-or-verb that became a noun sheds its verbal features.
-        GramClear(w->egram, 6, 6);
-        GramClear(w->egram, 6, 27);
-        GramClear(w->egram, 8, 5);
-        GramClear(w->egram, 8, 12);
-        GramClear(w->egram, 8, 18);
-      }
-      break;
-    case 'G':
-    case 'E':
-      if (w->prevtag == 'Z' || w->prevtag == 'V') w->prevtag = type;
-      break;
-    case 'V':
-      if (w->prevtag == 'u') w->prevtag = 'V';
-      w->savedtag = type;
-      break;
-    case 'S':
-      w->savedtag = type;
-      break;
-    default:
-      break;
+  if (type == 'N') {
+    if (w->prevtag == 'Z' || w->prevtag == 'z') {
+      // A former noun-or-verb that became a noun sheds its verbal features.
+      GramClear(w->egram, 6, 6);
+      GramClear(w->egram, 6, 27);
+      GramClear(w->egram, 8, 5);
+      GramClear(w->egram, 8, 12);
+      GramClear(w->egram, 8, 18);
+    }
+  } else if (type == 'V') {
+    if (w->prevtag == 'u') w->prevtag = 'V';
+    w->savedtag = type;
+  } else if (type == 'S') {
+    w->savedtag = type;
+  } else if (type == 'G' || type == 'E') {
+    if (w->prevtag == 'Z' || w->prevtag == 'V') w->prevtag = type;
   }
 }
+
+// The blank and the tags ChunkNormalize changes records of.
+constexpr TagMarks kChunkMarks = MarkTags(" NGEVS");
 
 }  // namespace
 
@@ -405,5 +440,5 @@ void CChunkParser::NormalizeTag(in_word* w) {
 }
 
 short CChunkParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
-  return Rebuilt(*this, BuildArray(q, a, t, ChunkNormalize));
+  return Rebuilt(*this, BuildArray(q, a, t, kChunkMarks, ChunkNormalize));
 }

@@ -142,6 +142,13 @@ class CParser : public PatternHooks {
   virtual short BuildWordArray(QueHead* q, in_word** a, char* t);
   // BuildWordArray of the sentence queue into `words` and `tags`.
   virtual short RebuildTags();
+  // RebuildTags for a sentence whose only changes since its array was last
+  // built are retags through RetagLogged, all noted in `log`, and changes of
+  // nothing the per-record hook reads but the tag: the array and the other
+  // entries stand, so only the retagged words' tags and hooks are brought up
+  // to date.  A retag to blank, a full log or a pending deletion rebuilds
+  // the whole array.
+  virtual short RebuildRetagged(const RetagLog& log);
 
   // Edits of the sentence by index (see lexicon/word.h).
   virtual short ChangeSegments(short i, short j, short k);

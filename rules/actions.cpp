@@ -4,6 +4,7 @@
 #include <array>
 
 #include "rules/concepts.h"
+#include "rules/editkit.h"
 #include "rules/edits1.h"
 #include "rules/edits23.h"
 #include "rules/phrasal.h"
@@ -62,7 +63,7 @@ SentenceActionEnd Theme(SentenceMatch& m) {
 SentenceActionEnd Topic(SentenceMatch& m) {
   m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
-  m.parser->RebuildTags();
+  editkit::RebuildLast(m);
   m.i = m.r;
   return kActionResume;
 }

@@ -31,7 +31,11 @@ struct SentenceMatch {
   // Set by an action that knows it: it wrote no word's text, lemma or main
   // word, made or merged no record, and changed tags only by
   // editkit::Retag.  Its pass then reads again only the words it retagged,
-  // when the word array is as it was.
+  // when the word array is as it was.  Nor did it write what the rebuild's
+  // per-record hook reads besides the tag (CChunkParser::NormalizeTag: a
+  // `savedtag`, a `prevtag` of Z, z, V or u, the grammar bits 6.6, 6.27,
+  // 8.5, 8.12 and 8.18), so that its rebuild, on a sentence as the last
+  // rebuild left it, brings up to date only the words it retagged.
   bool retagsOnly = false;
 };
 

@@ -206,7 +206,23 @@ inline void StreamOrPassAfter(in_word* X, in_word* B) {
 
 // ---- The rule loop ----------------------------------------------------------
 
-inline void Rebuild(SentenceMatch& m) { m.parser->RebuildTags(); }
+// The rebuild of an action.  An action that changes tags only by Retag,
+// called on a sentence as its last rebuild left it, brings up to date only
+// the words it retagged.
+inline void Rebuild(SentenceMatch& m) {
+  if (m.freshIn && m.retagsOnly) {
+    m.parser->RebuildRetagged(g_retagLog);
+  } else {
+    m.parser->RebuildTags();
+  }
+}
+
+// The rebuild as the action's last change: the sentence is then as the
+// rebuild left it, which the next action may take as its start.
+inline void RebuildLast(SentenceMatch& m) {
+  Rebuild(m);
+  m.freshOut = true;
+}
 
 // Matching resumes after the match (i := r).
 inline SentenceActionEnd AfterMatch(SentenceMatch& m) {

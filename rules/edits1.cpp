@@ -75,7 +75,7 @@ SentenceActionEnd Pass1Edit4(SentenceMatch& m) {
   in_word* Ap = Next(m.A);
   in_word* App = Next(Ap);
   if (Has(Ap, 'N') && Is(App, 'P') && IsIn(m.A, "IH")) Retag(Ap, 'N');
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
@@ -131,7 +131,7 @@ SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
     Retag(Ap, 'V');
     Retag(Bp, 'V');
   }
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
@@ -242,7 +242,7 @@ SentenceActionEnd Pass1Edit27(SentenceMatch& m) {
 SentenceActionEnd Pass1Edit29(SentenceMatch& m) {
   Retag(At(m, m.i + 1), '&');
   Retag(m.P, 'A');
-  Rebuild(m);
+  RebuildLast(m);
   return SkipOne(m);
 }
 
@@ -521,7 +521,7 @@ SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
     Retag(Ap, 'V');
     Retag(B, 'D');
   }
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
@@ -539,13 +539,13 @@ SentenceActionEnd Pass1Edit65(SentenceMatch& m) {
     if (w == nullptr || w->type == '*') break;
     if (Capital(w, 0) && !Bit(w, 7, 31) && !Sem(w, 8)) Retag(w, kUnfound);
   }
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
 SentenceActionEnd Pass1Edit66(SentenceMatch& m) {
   if (Has(m.B, 'N') && VerbOrTensed(m.A)) Retag(m.B, 'N');
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
@@ -694,7 +694,7 @@ SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
     Retag(Ap, ' ');
     Retag(B, ' ');
   }
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
@@ -782,13 +782,13 @@ SentenceActionEnd Pass1Edit90(SentenceMatch& m) {
 SentenceActionEnd Pass1Edit91(SentenceMatch& m) {
   m.retagsOnly = true;
   if (IsIn(m.A, "OM") || Has(m.A, 'N')) Retag(m.B, 'N');
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 
 SentenceActionEnd Pass1Edit92(SentenceMatch& m) {
   Retag(At(m, m.i + 1), '&');
-  Rebuild(m);
+  RebuildLast(m);
   return SkipOne(m);
 }
 
@@ -856,7 +856,7 @@ SentenceActionEnd Pass1Edit103(SentenceMatch& m) {
     Rebuild(m);
   }
   if (!Capital(A, 0) || !Bit(A, 4, 10) || !(m.i > 1)) Retag(A, 'E');
-  Rebuild(m);
+  RebuildLast(m);
   return AtNext(m);
 }
 

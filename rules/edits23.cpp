@@ -339,7 +339,7 @@ SentenceActionEnd Pass2Edit32(SentenceMatch& m) {
   Retag(m.A, 'E');
   m.A->prevtag = 'e';
   m.A->tense = 1;
-  Rebuild(m);
+  RebuildLast(m);
   return SkipOne(m);
 }
 
@@ -384,7 +384,7 @@ SentenceActionEnd Pass2Edit39(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit40(SentenceMatch& m) {
   in_word* w = At(m, FirstTagged(m, m.i + 1, m.r, 'Z'));
   if (w != nullptr) Retag(w, w->number != 0 ? 'V' : Bit(w, 8, 8) ? 'A' : 'N');
-  Rebuild(m);
+  RebuildLast(m);
   return Once(m);
 }
 
@@ -626,7 +626,7 @@ SentenceActionEnd Pass2Edit80(SentenceMatch& m) {
 SentenceActionEnd Pass2Edit82(SentenceMatch& m) {
   Retag(m.P, 'C');
   SetTran(m.P, "-");
-  Rebuild(m);
+  RebuildLast(m);
   return SkipOne(m);
 }
 
@@ -874,7 +874,7 @@ SentenceActionEnd Pass3Edit22(SentenceMatch& m) {
 SentenceActionEnd Pass3Edit23(SentenceMatch& m) {
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'Z'));
   Retag(w, Number(w) == 0 ? 'N' : 'V');
-  Rebuild(m);
+  RebuildLast(m);
   return Once(m);
 }
 

@@ -404,6 +404,22 @@ TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
     EXPECT_EQ(node->entry[0], '\0');
     EXPECT_EQ(node->mark, 0);
     ReleaseModelNode(node);
+    // A variants array comes back with every slot empty, though the one
+    // released last held texts and codes.
+    in_word* w = enque_word(nullptr, '?', "word");
+    w->variants = NewVariants();
+    ASSERT_NE(w->variants, nullptr);
+    for (int i = 0; i < kVariantSlots; ++i) {
+      ASSERT_EQ(w->variants[i].text, nullptr);
+      ASSERT_EQ(w->variants[i].used, 0);
+      ASSERT_EQ(w->variants[i].labmask, 0u);
+    }
+    w->variants[3].used = 1;
+    w->variants[3].code = 'V';
+    w->variants[3].labmask = 7;
+    w->variants[3].text = static_cast<char*>(std::calloc(1, 8));
+    free_wrd(w);
+    std::free(w);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -382,7 +383,7 @@ TEST(TagHooks, ChunkParserClearsNumberAndTenseOfWordsThatBecomeVerbs) {
 }
 
 TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
-  Engine e("NGVVS");
+  Engine e("NGVVSE");
   CChunkParser p;
   ASSERT_EQ(p.OpenParser(&e), 1);
   p.RebuildTags();
@@ -393,6 +394,7 @@ TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
   p.words[3]->prevtag = 'u';  // V after u
   p.words[4]->savedtag = 'N';
   p.words[5]->savedtag = 0;
+  p.words[6]->prevtag = 'Z';  // E after Z
   p.RebuildTags();
   EXPECT_EQ(noun->egram.w[6], ~((1u << 6) | (1u << 27)));
   EXPECT_EQ(noun->egram.w[8], ~((1u << 5) | (1u << 12) | (1u << 18)));
@@ -400,6 +402,7 @@ TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
   EXPECT_EQ(p.words[3]->prevtag, 'V');
   EXPECT_EQ(p.words[4]->savedtag, 'V');
   EXPECT_EQ(p.words[5]->savedtag, 'S');
+  EXPECT_EQ(p.words[6]->prevtag, 'E');
 
   // The base parser leaves the records as they are.
   Engine e2("N");
@@ -410,6 +413,60 @@ TEST(TagHooks, ChunkParserNormalizesTagsWhileBuilding) {
   base.words[1]->egram.w[6] = 0xFFFFFFFFu;
   base.RebuildTags();
   EXPECT_EQ(base.words[1]->egram.w[6], 0xFFFFFFFFu);
+}
+
+// After retags alone, the rebuild brings the retagged words up to date as a
+// whole rebuild would; a deletion, a full log or a pending deletion hand
+// over to the whole rebuild, which also reaches the words nobody retagged.
+TEST(RebuildRetagged, BringsTheRetaggedWordsUpToDate) {
+  struct Case {
+    const char* name;
+    int retags;          // words 1.. retagged to 'S' before the last one
+    unsigned char last;  // the last retag, of word `retags + 1`
+    short modified;
+    bool whole;          // handed over to the whole rebuild
+    const char* tags;    // the tag string afterwards
+  };
+  const Case cases[] = {
+      {"one retag", 0, 'V', 0, false, "*VNNNNNNNNNN*"},
+      {"a few retags", 3, 'V', 0, false, "*SSSVNNNNNNN*"},
+      {"a deletion", 1, ' ', 0, true, "*SNNNNNNNNN*"},
+      {"a full log", 8, 'V', 0, true, "*SSSSSSSSVNN*"},
+      {"a pending deletion", 0, 'V', 1, true, "*VNNNNNNNNNN*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e("NNNNNNNNNNN");
+    CChunkParser p;
+    ASSERT_EQ(p.OpenParser(&e), 1);
+    p.RebuildTags();
+    in_word* verb = p.words[c.retags + 1];
+    verb->prevtag = 'u';  // nothing to the hook while the word is a noun
+    // A word nobody retags, out of step with the hook: only a whole rebuild
+    // brings it in step.
+    in_word* untouched = p.words[11];
+    untouched->prevtag = 'z';
+    untouched->egram.w[6] = 1u << 6;
+    // A record outside the array is passed over.
+    in_word* outside = enque_word(nullptr, 'N', nullptr);
+    g_retagLog.Clear();
+    RetagLogged(outside, 'V');
+    for (int k = 1; k <= c.retags; ++k) RetagLogged(p.words[k], 'S');
+    RetagLogged(verb, c.last);
+    p.modified = c.modified;
+    p.RebuildRetagged(g_retagLog);
+    EXPECT_STREQ(p.tags, c.tags);
+    EXPECT_EQ(p.nwords, static_cast<short>(std::strlen(c.tags)));
+    EXPECT_EQ(p.modified, 0);
+    EXPECT_EQ(untouched->egram.w[6], c.whole ? 0u : 1u << 6);
+    if (c.last == 'V') {
+      EXPECT_EQ(verb->prevtag, 'V');
+      EXPECT_EQ(verb->savedtag, 'V');
+    }
+    for (int k = 1; k <= c.retags && k < p.nwords - 1; ++k) EXPECT_EQ(p.words[k]->savedtag, 'S');
+    free_wrd(outside);
+    std::free(outside);
+  }
 }
 
 // ---------------------------------------------------------------------------

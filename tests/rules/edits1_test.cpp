@@ -415,6 +415,34 @@ TEST(Pass1Edits, ConsoleLines) {
   }
 }
 
+// An action whose last change is its rebuild hands on the sentence as that
+// rebuild left it.  One that changes tags only by Retag, started on such a
+// sentence, leaves the array and the tag string as a whole rebuild would,
+// a word it deletes gone.
+TEST(Pass1Edits, ARebuildAsTheLastChangeLeavesTheSentenceFresh) {
+  struct FreshCase {
+    const char* name;
+    std::vector<W> words;
+    bool freshIn;
+    const char* tags;
+  };
+  const FreshCase cases[] = {
+      {"changed sentence", {{'V', "let"}, {'M', "him"}, {'N', "go", "NV"}}, false, "*VMV*"},
+      {"fresh sentence", {{'V', "let"}, {'M', "him"}, {'N', "go", "NV"}}, true, "*VMV*"},
+      {"fresh sentence, words deleted", {{'N', "Rule"}, {'P', "of"}, {'N', "thumb"}}, true, "*N*"},
+  };
+  for (const FreshCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sentence s(c.words);
+    g_retagLog.Clear();  // as the pass does before an action
+    s.Run(1, kThreeWords, 1, c.freshIn);
+    EXPECT_TRUE(s.last.freshOut);
+    EXPECT_EQ(s.Chain(), c.tags);
+    EXPECT_STREQ(s.parser.tags, c.tags);
+    EXPECT_EQ(s.parser.nwords, static_cast<short>(std::strlen(c.tags)));
+  }
+}
+
 TEST(Pass1Edits, ATagChangeWithoutRebuildReachesTheTagStringLater) {
   Sentence s({{0x8F, "so"}, {'Z', "much"}});
   s.Run(1, kTagNoRebuild, 1);
