@@ -41,6 +41,8 @@ enum CandidateStyle {
 // The bytes of combination lines the finder keeps before it reads them
 // afresh.
 constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
+// The bytes of exact lookups the finder keeps before it searches afresh.
+constexpr std::size_t kFormLookupBytes = std::size_t{2} << 20;
 
 // The pair of remembered dictionaries of the queue's group (dicsys.h).
 DicHandler** HitPair(DictionarySystem* sys, const QueHead* q) {
@@ -501,7 +503,40 @@ void CFinder::OfferUnknown(in_word* w) {
   save_new(engine, text);
 }
 
-in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style) {
+char* CFinder::LookupForm(const char* k, const FormLookup** memo) {
+  *memo = nullptr;
+  DicHandler* pair[2];
+  FinderHitPair(pair);
+  const bool ours = dicsys != nullptr && dicque >= &dicsys->ques[0] && dicque < &dicsys->ques[6];
+  if (!ours || pair[0] != nullptr || pair[1] != nullptr) return dic_find(dicsys, dicque, k, 0);
+  if (formsGeneration != dicsys->generation || formsBytes > kFormLookupBytes) {
+    forms.clear();
+    formsBytes = 0;
+    formsGeneration = dicsys->generation;
+  }
+  formKey.assign(1, static_cast<char>('0' + (dicque - &dicsys->ques[0])));
+  formKey += k;
+  auto at = forms.find(formKey);
+  if (at != forms.end()) {
+    FinderSetHitPair(at->second.hit);
+    *memo = &at->second;
+    return at->second.found ? at->second.line.data() : nullptr;
+  }
+  char* e = dic_find(dicsys, dicque, k, 0);
+  if (zr_dict_dic_errno() != DIC_OK) return e;  // a failed read is not kept
+  FormLookup f;
+  f.key = k;
+  f.found = e != nullptr;
+  if (e != nullptr) f.line = e;
+  FinderHitPair(f.hit);
+  if (f.hit[0] != nullptr && !dicwhere(f.hit[0], &f.at[0], &f.at[1])) f.at[0] = f.at[1] = -2;
+  formsBytes += 128 + 2 * formKey.size() + f.line.size();
+  forms.emplace(formKey, std::move(f));
+  return e;
+}
+
+in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
+                                  const FormLookup* placed) {
   char k[kFinderKeySize];
   WordFieldCopy(k, sizeof k - 1, text);
   FinderAppend(k, sizeof k, " ");
@@ -519,7 +554,12 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     FinderHitPair(pair);
     d = pair[0];
     std::int64_t at[2] = {-2, -2};  // nothing to read on from
-    if (d != nullptr) dicwhere(d, &at[0], &at[1]);
+    if (placed != nullptr) {
+      at[0] = placed->at[0];
+      at[1] = placed->at[1];
+    } else if (d != nullptr) {
+      dicwhere(d, &at[0], &at[1]);
+    }
     place.assign(1, 'N');
     place.append(reinterpret_cast<const char*>(pair), sizeof pair);
     place.append(reinterpret_cast<const char*>(at), sizeof at);
@@ -535,6 +575,15 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     at = combLines.emplace(place, CombinationLines{}).first;
     char* cand = nullptr;
     if (place[0] == 'N') {
+      if (placed != nullptr && d != nullptr) {
+        // The lookup was answered from the memo: move the dictionary to its
+        // line, as the search leaves it.
+        DicHandler* pair[2];
+        FinderHitPair(pair);
+        FinderClearHit();
+        dic_find(dicsys, dicque, placed->key.c_str(), 0);
+        FinderSetHitPair(pair);
+      }
       cand = d != nullptr ? dicnext(d) : nullptr;
     } else {
       FinderClearHit();
@@ -658,7 +707,8 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     bool toShort = false;  // go on with step 4
     for (;;) {
       // 2. Exact lookup.
-      char* e = dic_find(dicsys, dicque, k, 0);
+      const FormLookup* memo = nullptr;
+      char* e = LookupForm(k, &memo);
       while (e != nullptr) {
         curdic = FinderHitDic();
         WordFieldCopy(work[2], kFinderEntrySize, e);
@@ -676,6 +726,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
           WordFieldCopy(key, kFinderKeySize, w->text);
           contSeen = false;
           combs = true;
+          memo = nullptr;
           e = dic_find(dicsys, dicque, k, 0);
           continue;
         }
@@ -709,7 +760,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
         }
         // 2.4 The combinations that begin with the word.
         if (combs && !FinderIsFrame(NextWord(w))) {
-          in_word* r = CombinationFrom(key, w, prev, 0, kCandAuto);
+          in_word* r = CombinationFrom(key, w, prev, 0, kCandAuto, memo);
           if (r != nullptr) return r;
           FinderSetHit(curdic);
         }
@@ -730,6 +781,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
             break;
           }
         }
+        memo = nullptr;
         if (e == nullptr) {
           toShort = true;
           break;

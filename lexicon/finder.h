@@ -244,12 +244,27 @@ class CFinder {
   const char* FinderDirection() const;
 
  private:
+  // What the exact lookup of a word form found, from a cleared hit: the
+  // line, the hit pair it left and where the hit dictionary reads on
+  // (dicwhere; {-2, -2} when it cannot).  A form met again is answered from
+  // here without a search; the hit dictionary is then not moved to the line,
+  // and is moved only when a walk reads on from it (CombinationFrom).
+  struct FormLookup {
+    std::string key;  // the form searched
+    std::string line;
+    bool found = false;
+    DicHandler* hit[2] = {nullptr, nullptr};
+    std::int64_t at[2] = {-2, -2};
+  };
   // Pieces of FindWord (finder.cpp).
   in_word* LemmaAndSource(in_word* word, const char* own, char* source, char* srcptr,
                           const char* search, int style, in_word** prev, bool* returned);
   in_word* StemLookup(in_word* word, const char* stemText, char* search, in_word** prev,
                       bool* returned);
-  in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style);
+  // placed: the memo entry of the lookup that left the hit dictionary
+  // (it is not moved to its line), or null.
+  in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style,
+                           const FormLookup* placed = nullptr);
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
@@ -261,6 +276,13 @@ class CFinder {
   void ReadCombinationLines(char* entry, const char* key, short keylen, CombinationLines* out);
   in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
                             in_word** prev, short mode);
+  // The exact lookup of k; from a cleared hit through the memo, *memo then
+  // the entry that answered it without a search (else null).
+  char* LookupForm(const char* k, const FormLookup** memo);
+  std::unordered_map<std::string, FormLookup> forms;
+  std::uint32_t formsGeneration = 0;
+  std::size_t formsBytes = 0;
+  std::string formKey;
   // The lines read for each key that a lookup walk began with
   // (CombinationFrom), while the dictionary system stays as it was read.
   std::unordered_map<std::string, CombinationLines> combLines;
