@@ -503,7 +503,7 @@ void CFinder::OfferUnknown(in_word* w) {
   save_new(engine, text);
 }
 
-char* CFinder::LookupForm(const char* k, const FormLookup** memo) {
+char* CFinder::LookupForm(const char* k, FormLookup** memo) {
   *memo = nullptr;
   DicHandler* pair[2];
   FinderHitPair(pair);
@@ -536,11 +536,15 @@ char* CFinder::LookupForm(const char* k, const FormLookup** memo) {
 }
 
 in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
-                                  const FormLookup* placed) {
+                                  FormLookup* placed) {
   char k[kFinderKeySize];
   WordFieldCopy(k, sizeof k - 1, text);
   FinderAppend(k, sizeof k, " ");
   const short n = static_cast<short>(std::strlen(k));
+  // The walk from a form's line met again reads the lines it read before.
+  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
+  if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
+    return WalkCombinations(*placed->lines, k, n, work[0], w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read
   // once for each.  The place: after the line just found in the hit
@@ -567,6 +571,7 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   place += k;
   if (dicsys == nullptr || combGeneration != dicsys->generation || combBytes > kCombinationLinesBytes) {
     combLines.clear();
+    ++combEpoch;
     combBytes = 0;
     if (dicsys != nullptr) combGeneration = dicsys->generation;
   }
@@ -599,8 +604,15 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
                  read.lines.size() * sizeof(std::string);
     for (const std::string& line : read.lines) combBytes += heap(line);
   }
+  if (cache && at->second.complete) {
+    placed->lines = &at->second;
+    placed->linesEpoch = combEpoch;
+  }
   in_word* r = WalkCombinations(at->second, k, n, work[0], w, prev, mode);
-  if (!at->second.complete) combLines.erase(at);
+  if (!at->second.complete) {
+    combLines.erase(at);
+    ++combEpoch;
+  }
   return r;
 }
 
@@ -707,7 +719,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     bool toShort = false;  // go on with step 4
     for (;;) {
       // 2. Exact lookup.
-      const FormLookup* memo = nullptr;
+      FormLookup* memo = nullptr;
       char* e = LookupForm(k, &memo);
       while (e != nullptr) {
         curdic = FinderHitDic();

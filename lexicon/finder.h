@@ -68,6 +68,12 @@ struct CombinationLines {
   };
   std::vector<Run> runs;
   std::vector<std::string> lines;
+  // Of each line: the place of its first '*' (where its key ends) and of its
+  // last, npos for none.
+  struct Shape {
+    std::size_t keyEnd, lastStar;
+  };
+  std::vector<Shape> shapes;
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
@@ -255,6 +261,10 @@ class CFinder {
     bool found = false;
     DicHandler* hit[2] = {nullptr, nullptr};
     std::int64_t at[2] = {-2, -2};
+    // The combination lines the walk from the form's line read (while
+    // linesEpoch is combEpoch), or null.
+    const CombinationLines* lines = nullptr;
+    std::uint64_t linesEpoch = 0;
   };
   // Pieces of FindWord (finder.cpp).
   in_word* LemmaAndSource(in_word* word, const char* own, char* source, char* srcptr,
@@ -264,12 +274,16 @@ class CFinder {
   // placed: the memo entry of the lookup that left the hit dictionary
   // (it is not moved to its line), or null.
   in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style,
-                           const FormLookup* placed = nullptr);
+                           FormLookup* placed = nullptr);
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
   // Matching of key words (combine.cpp): FindWc and FindWcw.
-  in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose);
+  // lastStar: the last '*' of text (null for none); end: the end of text.
+  in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose, const char* lastStar,
+                         const char* end);
+  // GetModel with the last '*' of text and its end known.
+  short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
   // key from entry on, in the hit dictionary and the ones after it; and the
   // matching of those lines as FindWordComb describes.
@@ -278,7 +292,7 @@ class CFinder {
                             in_word** prev, short mode);
   // The exact lookup of k; from a cleared hit through the memo, *memo then
   // the entry that answered it without a search (else null).
-  char* LookupForm(const char* k, const FormLookup** memo);
+  char* LookupForm(const char* k, FormLookup** memo);
   std::unordered_map<std::string, FormLookup> forms;
   std::uint32_t formsGeneration = 0;
   std::size_t formsBytes = 0;
@@ -288,6 +302,7 @@ class CFinder {
   std::unordered_map<std::string, CombinationLines> combLines;
   std::uint32_t combGeneration = 0;
   std::size_t combBytes = 0;
+  std::uint64_t combEpoch = 0;  // counts the times lines were forgotten
   std::string combPlace;  // the key of the lines searched
   void ReleaseBuffers();
 };
