@@ -142,8 +142,10 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
 
 // ---- Matching -----------------------------------------------------------------
 
-in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, bool loose, const char* lastStar,
-                                const char* end) {
+// Inline in its callers (all in this file): most calls end at the first
+// letters.
+[[gnu::always_inline]] inline in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut,
+                                                              bool loose, const char* lastStar, const char* end) {
   if (gapOut != nullptr) *gapOut = nullptr;
   if (w == nullptr || text == nullptr) return nullptr;
   // A model is kept and never applied, whatever follows in the sentence.
@@ -151,15 +153,6 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
     KeepModel(w, text, lastStar, end);
     return nullptr;
   }
-  auto equal = [&](const in_word* p, const char* k) {
-    if (!loose) return stricmp(p->text, k) == 0;
-    if (stroemaicmp(p->text, k, folds) == 0) return true;
-    return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
-  };
-  auto mismatch = [&]() -> in_word* {
-    if (!loose) KeepModel(w, text, lastStar, end);
-    return nullptr;
-  };
   // Most entries fail at their first key word, and most of those at its
   // first letter: the comparison of the first letters alone, where it tells
   // the words apart, answers before any key word is read.
@@ -176,8 +169,25 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
                      loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
     }
     const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
-    if (!t.equal && !lemma) return mismatch();
+    if (!t.equal && !lemma) {
+      if (!loose) KeepModel(w, text, lastStar, end);
+      return nullptr;
+    }
   }
+  return MatchAllKeyWords(w, text, gapOut, loose, lastStar, end);
+}
+
+in_word* CFinder::MatchAllKeyWords(in_word* w, const char* text, in_word** gapOut, bool loose, const char* lastStar,
+                                   const char* end) {
+  auto equal = [&](const in_word* p, const char* k) {
+    if (!loose) return stricmp(p->text, k) == 0;
+    if (stroemaicmp(p->text, k, folds) == 0) return true;
+    return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
+  };
+  auto mismatch = [&]() -> in_word* {
+    if (!loose) KeepModel(w, text, lastStar, end);
+    return nullptr;
+  };
   char k[kWordTextSize];
   KeyWords lexer;
   const char* tok = lexer.First(text, k, sizeof k);

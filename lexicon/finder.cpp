@@ -98,11 +98,17 @@ void CFinder::FinderAppend(char* dst, std::size_t cap, const char* src) {
 
 void CFinder::FinderSetLemma(in_word* word, const char* text, std::size_t n) {
   if (word == nullptr) return;
+  std::size_t len = text != nullptr ? std::strlen(text) : 0;
+  if (len > n) len = n;
+  if (text != nullptr && word->lemma != nullptr && len <= std::strlen(word->lemma)) {
+    // The lemma's own block holds the new one (most often the same text).
+    std::memmove(word->lemma, text, len);
+    word->lemma[len] = '\0';
+    return;
+  }
   std::free(word->lemma);
   word->lemma = nullptr;
   if (text == nullptr) return;
-  std::size_t len = std::strlen(text);
-  if (len > n) len = n;
   char* copy = static_cast<char*>(std::malloc(len + 1));
   if (copy == nullptr) return;
   std::memcpy(copy, text, len);

@@ -282,6 +282,10 @@ class CFinder {
   // lastStar: the last '*' of text (null for none); end: the end of text.
   in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose, const char* lastStar,
                          const char* end);
+  // The rest of MatchKeyWords, after the first letters compared equal: the
+  // key words one by one.  Kept out of line, away from the quick answer.
+  [[gnu::noinline]] in_word* MatchAllKeyWords(in_word* word, const char* text, in_word** gap, bool loose,
+                                              const char* lastStar, const char* end);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
