@@ -73,9 +73,17 @@ bool LabelsOn(CEngineCore* engine) {
   return engine != nullptr && engine->settings != nullptr && engine->settings->useLabels != 0;
 }
 
-bool LabelLetter(unsigned char c, bool latin) {
-  return latin ? isalpha_(c) != 0 : isruoemalpha(c) != 0;
-}
+// The bytes a label name is made of: bit 0 a Latin letter, bit 1 a letter
+// of the Russian page, bit 2 a digit or the ')' that ends the name.
+struct LabelBytes {
+  unsigned char of[256];
+  LabelBytes() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<unsigned char>((isalpha_(c) != 0 ? 1 : 0) | (isruoemalpha(c) != 0 ? 2 : 0) |
+                                         (isdigit_(c) != 0 || c == ')' ? 4 : 0));
+  }
+};
+const LabelBytes kLabelBytes;
 
 // Skips the labels at the start of text; *moved is set at each label.
 char* SkipLabels(CEngineCore* engine, char* text, std::uint32_t* mask, short lookup_only,
@@ -89,7 +97,7 @@ char* SkipLabels(CEngineCore* engine, char* text, std::uint32_t* mask, short loo
   while (i < kLabelNameMax + 1) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == 0 || c == ';') break;
-    if (!LabelLetter(c, latin) && isdigit_(c) == 0 && c != ')') break;
+    if ((kLabelBytes.of[c] & (latin ? 5 : 6)) == 0) break;
     name[i] = static_cast<char>(c);
     if (c == ')') {
       name[i] = '\0';
