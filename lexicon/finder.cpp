@@ -516,14 +516,14 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
   const bool ours = dicsys != nullptr && dicque >= &dicsys->ques[0] && dicque < &dicsys->ques[6];
   if (!ours || pair[0] != nullptr || pair[1] != nullptr) return dic_find(dicsys, dicque, k, 0);
   if (formsGeneration != dicsys->generation || formsBytes > kFormLookupBytes) {
-    forms.clear();
+    for (auto& queue : forms) queue.clear();
     formsBytes = 0;
     formsGeneration = dicsys->generation;
   }
-  formKey.assign(1, static_cast<char>('0' + (dicque - &dicsys->ques[0])));
-  formKey += k;
-  auto at = forms.find(formKey);
-  if (at != forms.end()) {
+  auto& known = forms[dicque - &dicsys->ques[0]];
+  const std::string_view form(k);
+  auto at = known.find(form);
+  if (at != known.end()) {
     FinderSetHitPair(at->second.hit);
     *memo = &at->second;
     return at->second.found ? at->second.line.data() : nullptr;
@@ -536,8 +536,8 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
   if (e != nullptr) f.line = e;
   FinderHitPair(f.hit);
   if (f.hit[0] != nullptr && !dicwhere(f.hit[0], &f.at[0], &f.at[1])) f.at[0] = f.at[1] = -2;
-  formsBytes += 128 + 2 * formKey.size() + f.line.size();
-  forms.emplace(formKey, std::move(f));
+  formsBytes += 128 + 2 * form.size() + f.line.size();
+  known.emplace(form, std::move(f));
   return e;
 }
 
@@ -630,8 +630,13 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
                                  const char* search, int style, in_word** prev, bool* returned) {
   *returned = false;
   if (source == nullptr || source[0] == '\0') {
-    std::string lemma = UpToBackslash(srcptr);
-    FinderSetLemma(w, lemma.c_str());
+    // The lemma: the text up to its first backslash.
+    if (srcptr == nullptr) {
+      FinderSetLemma(w, "");
+    } else {
+      const char* b = std::strchr(srcptr, '\\');
+      FinderSetLemma(w, srcptr, b != nullptr ? static_cast<std::size_t>(b - srcptr) : static_cast<std::size_t>(-1));
+    }
     return nullptr;
   }
   std::string src = UpToBackslash(source);

@@ -32,7 +32,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -297,10 +299,19 @@ class CFinder {
   // The exact lookup of k; from a cleared hit through the memo, *memo then
   // the entry that answered it without a search (else null).
   char* LookupForm(const char* k, FormLookup** memo);
-  std::unordered_map<std::string, FormLookup> forms;
+  // Word forms are short: a plain FNV-1a hash, looked up by view.
+  struct FormHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+      std::uint64_t h = 0xcbf29ce484222325ull;
+      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+      return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+  };
+  // By queue (the index of dicque in the system's queues) and form.
+  std::unordered_map<std::string, FormLookup, FormHash, std::equal_to<>> forms[6];
   std::uint32_t formsGeneration = 0;
   std::size_t formsBytes = 0;
-  std::string formKey;
   // The lines read for each key that a lookup walk began with
   // (CombinationFrom), while the dictionary system stays as it was read.
   std::unordered_map<std::string, CombinationLines> combLines;
