@@ -93,13 +93,15 @@ char* SkipLabels(CEngineCore* engine, char* text, std::uint32_t* mask, short loo
   char name[kLabelNameMax + 2];
   std::uint32_t collected = 0;
   const bool collect = LabelsOn(engine) && mask != nullptr;
+  // A name's bytes: letters of the page, digits, and the ')' that ends it
+  // (the end of the text and ';' are none of them).
+  const unsigned char bits = latin ? 5 : 6;
   int i = 0;
   while (i < kLabelNameMax + 1) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == 0 || c == ';') break;
-    if ((kLabelBytes.of[c] & (latin ? 5 : 6)) == 0) break;
-    name[i] = static_cast<char>(c);
+    if ((kLabelBytes.of[c] & bits) == 0) break;
     if (c == ')') {
+      std::memcpy(name, s, static_cast<std::size_t>(i));
       name[i] = '\0';
       if (collect) collected |= GetLabMask(engine, name, lookup_only);
       s += i + 1;
