@@ -607,7 +607,7 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     // What the entry takes with the allocator's own bytes (about 16 a block).
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
     combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
-                 read.lines.size() * sizeof(std::string);
+                 read.lines.size() * (sizeof(std::string) + sizeof(CombinationLines::Shape));
     for (const std::string& line : read.lines) combBytes += heap(line);
   }
   if (cache && at->second.complete) {
