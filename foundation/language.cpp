@@ -80,6 +80,23 @@ struct BaseMaps {
   }
 };
 
+// The letter test and the capital of the DOS page, as tables the compare
+// walks inline (the page's own functions are calls into another module).
+struct OemFolds {
+  bool alpha[256];
+  unsigned char upper[256];
+  OemFolds() {
+    for (int c = 0; c < 256; ++c) {
+      alpha[c] = isoemalpha(c) != 0;
+      upper[c] = U(tooemupper(c));
+    }
+  }
+};
+
+const OemFolds kOemFolds;
+
+inline const OemFolds& Oem() { return kOemFolds; }
+
 // The maps for a language: German and Russian fold letters of their own,
 // every other language (and none) keeps each byte.
 const BaseMaps& MapsFor(const char* language) {
@@ -242,11 +259,13 @@ short zr_codr_ansi_oe(const char* src, char* dst, std::size_t cap) {
 // ---------------------------------------------------------------- comparisons
 
 int stroemicmp(const char* a, const char* b) {
-  return WalkCompare(a, b, isoemalpha, tooemupper);
+  const OemFolds& oem = Oem();
+  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [&oem](int c) { return int{oem.upper[c]}; });
 }
 
 int stroemnicmp(const char* a, const char* b, std::size_t n) {
-  return WalkCompareN(a, b, n, tooemupper);
+  const OemFolds& oem = Oem();
+  return WalkCompareN(a, b, n, [&oem](int c) { return int{oem.upper[c]}; });
 }
 
 int strruoemicmp(const char* a, const char* b) {
@@ -263,7 +282,8 @@ int stroemacmp(const char* a, const char* b, const char* language) {
     return WalkCompare(a, b, [](int) { return false; }, [](int c) { return c; });
   }
   const unsigned char* base = MapsFor(language).base;
-  return WalkCompare(a, b, isoemalpha, [base](int c) { return int{base[c]}; });
+  const OemFolds& oem = Oem();
+  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [base](int c) { return int{base[c]}; });
 }
 
 LanguageFolds FoldsFor(const char* language) {
@@ -274,7 +294,8 @@ LanguageFolds FoldsFor(const char* language) {
 int stroemaicmp(const char* a, const char* b, const LanguageFolds& folds) {
   if (folds.russian) return strruoemicmp(a, b);
   const unsigned char* upper = folds.baseUpper;
-  return WalkCompare(a, b, isoemalpha, [upper](int c) { return int{upper[c]}; });
+  const OemFolds& oem = Oem();
+  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [upper](int c) { return int{upper[c]}; });
 }
 
 int stroemaicmp(const char* a, const char* b, const char* language) {

@@ -108,10 +108,14 @@ bool StarLike(const LanguageFolds& folds, char c) {
 // ---- Models -------------------------------------------------------------------
 
 short CFinder::GetModel(in_word* w, const char* text) {
+  if (text == nullptr) return 0;
+  return KeepModel(w, text, std::strrchr(text, '*'), text + std::strlen(text));
+}
+
+short CFinder::KeepModel(in_word* w, const char* text, const char* star, const char* end) {
   if (w == nullptr || w->kind != 'W' || text == nullptr) return 0;
   if (*text == ' ') ++text;
   if (*text == '\0') return 0;
-  const char* star = std::strrchr(text, '*');
   if (star == nullptr) return 1;
   if (star[1] == '$') {
     if (w->nmodels >= kMaxModels) return 1;  // a 31st model is dropped
@@ -127,7 +131,7 @@ short CFinder::GetModel(in_word* w, const char* text) {
     return 1;
   }
   if (star[1] == 'w') return 1;
-  const std::size_t n = std::strlen(text);
+  const std::size_t n = static_cast<std::size_t>(end - text);
   ModelNode* node = NewModelNode(n + 1);
   if (node == nullptr) return 0;
   node->mark = U(star[1]);
@@ -138,26 +142,17 @@ short CFinder::GetModel(in_word* w, const char* text) {
 
 // ---- Matching -----------------------------------------------------------------
 
-in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, bool loose) {
+// Inline in its callers (all in this file): most calls end at the first
+// letters.
+[[gnu::always_inline]] inline in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut,
+                                                              bool loose, const char* lastStar, const char* end) {
   if (gapOut != nullptr) *gapOut = nullptr;
   if (w == nullptr || text == nullptr) return nullptr;
   // A model is kept and never applied, whatever follows in the sentence.
-  if (!loose) {
-    const char* last = std::strrchr(text, '*');
-    if (last != nullptr && last[1] == '$') {
-      GetModel(w, text);
-      return nullptr;
-    }
-  }
-  auto equal = [&](const in_word* p, const char* k) {
-    if (!loose) return stricmp(p->text, k) == 0;
-    if (stroemaicmp(p->text, k, folds) == 0) return true;
-    return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
-  };
-  auto mismatch = [&]() -> in_word* {
-    if (!loose) GetModel(w, text);
+  if (!loose && lastStar != nullptr && lastStar[1] == '$') {
+    KeepModel(w, text, lastStar, end);
     return nullptr;
-  };
+  }
   // Most entries fail at their first key word, and most of those at its
   // first letter: the comparison of the first letters alone, where it tells
   // the words apart, answers before any key word is read.
@@ -174,8 +169,25 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
                      loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
     }
     const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
-    if (!t.equal && !lemma) return mismatch();
+    if (!t.equal && !lemma) {
+      if (!loose) KeepModel(w, text, lastStar, end);
+      return nullptr;
+    }
   }
+  return MatchAllKeyWords(w, text, gapOut, loose, lastStar, end);
+}
+
+in_word* CFinder::MatchAllKeyWords(in_word* w, const char* text, in_word** gapOut, bool loose, const char* lastStar,
+                                   const char* end) {
+  auto equal = [&](const in_word* p, const char* k) {
+    if (!loose) return stricmp(p->text, k) == 0;
+    if (stroemaicmp(p->text, k, folds) == 0) return true;
+    return p->kind == 'W' && p->lemma != nullptr && std::strcmp(p->lemma, k) == 0;
+  };
+  auto mismatch = [&]() -> in_word* {
+    if (!loose) KeepModel(w, text, lastStar, end);
+    return nullptr;
+  };
   char k[kWordTextSize];
   KeyWords lexer;
   const char* tok = lexer.First(text, k, sizeof k);
@@ -222,15 +234,21 @@ in_word* CFinder::MatchKeyWords(in_word* w, const char* text, in_word** gapOut, 
   return last;
 }
 
-in_word* CFinder::FindWc(in_word* w, const char* text, in_word** gap) { return MatchKeyWords(w, text, gap, false); }
+in_word* CFinder::FindWc(in_word* w, const char* text, in_word** gap) {
+  if (text == nullptr) return MatchKeyWords(w, text, gap, false, nullptr, nullptr);
+  return MatchKeyWords(w, text, gap, false, std::strrchr(text, '*'), text + std::strlen(text));
+}
 
-in_word* CFinder::FindWcw(in_word* w, const char* text, in_word** gap) { return MatchKeyWords(w, text, gap, true); }
+in_word* CFinder::FindWcw(in_word* w, const char* text, in_word** gap) {
+  return MatchKeyWords(w, text, gap, true, nullptr, nullptr);
+}
 
 // ---- The walk over the entries -----------------------------------------------
 
 void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationLines* out) {
   out->runs.clear();
   out->lines.clear();
+  out->shapes.clear();
   out->complete = true;
   if (n < 0) n = 0;
   // A match makes the key the matched entry's key words and a blank.  When
@@ -261,6 +279,8 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
     if (zr_dict_dic_errno() == DIC_ERR_IO) out->complete = false;
   }
   FinderHitPair(out->after);
+  out->shapes.reserve(out->lines.size());
+  for (const std::string& line : out->lines) out->shapes.push_back({line.find('*'), line.rfind('*')});
 }
 
 in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
@@ -278,13 +298,17 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   bool compare = lines.readLen < n;
   for (const CombinationLines::Run& run : lines.runs) {
     for (std::size_t i = run.first; i < run.end; ++i) {
-      const char* e = lines.lines[i].c_str();
+      const std::string& line = lines.lines[i];
+      const char* e = line.c_str();
       if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
-      const char* star = std::strchr(e, '*');
+      const CombinationLines::Shape& shape = lines.shapes[i];
       // An entry whose key and code do not fit the entry buffer is refused.
-      if (star != nullptr && static_cast<std::size_t>(star - e) + 2 < kFinderEntrySize) {
+      if (shape.keyEnd != std::string::npos && shape.keyEnd + 2 < kFinderEntrySize) {
+        const char* star = e + shape.keyEnd;
+        const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
+        const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;
         in_word* g = nullptr;
-        in_word* r = FindWc(cur, e + n, &g);
+        in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + line.size());
         if (r != nullptr) {
           best = r;
           cur = r;

@@ -470,6 +470,7 @@ struct LineCheck {
   const DicHandler* h = nullptr;
   const std::vector<std::int32_t>* starts = nullptr;  // where the blocks begin, in file order
   const std::vector<std::int64_t>* cells = nullptr;   // the index cell of each
+  bool passedOver = false;                            // a line too long was not checked
   short firstLetter = 0;                              // of a key without a first letter of the alphabet
   short position[256] = {};                           // Index0 of each byte
   const char* previous = nullptr;           // the key before in the block (16 bytes readable)
@@ -606,6 +607,7 @@ enum class Lines { kEnd, kMore, kDamaged };
       break;
     }
     if (length > kDicMaxLine) {  // too long for a search: not checked
+      c.passedOver = true;
       p = lf + 1;
       continue;
     }
@@ -645,8 +647,9 @@ enum class Lines { kEnd, kMore, kDamaged };
 // dictionary compiler writes no such line.  A line longer than a search
 // returns whole is skipped, as the search skips it.
 short CheckText(const DicHandler* h, const std::vector<std::int32_t>& at, const std::vector<std::int32_t>& starts,
-                const std::vector<std::int64_t>& cells) {
+                const std::vector<std::int64_t>& cells, bool* everyLine) {
   const std::int32_t textEnd = h->indexOffset;
+  *everyLine = false;
   if (h->textOffset >= textEnd) return DIC_OK;  // no cell can be filled
   LineCheck check;
   check.h = h;
@@ -727,9 +730,13 @@ short CheckText(const DicHandler* h, const std::vector<std::int32_t>& at, const 
     if (keep < 0) {
       const Lines lines = CheckLines(check, buf, end, bufPos, last, &from);
       if (lines == Lines::kDamaged) return DIC_ERR_FORMAT;
-      if (lines == Lines::kEnd) return cellLines(buf, bufPos, have, textEnd);
+      if (lines == Lines::kEnd) {
+        *everyLine = !check.passedOver;
+        return cellLines(buf, bufPos, have, textEnd);
+      }
       keep = from;
       if (have - keep > kDicMaxLine + 1) {
+        check.passedOver = true;
         skipping = true;
         keep = have - 1;
       }
@@ -976,6 +983,64 @@ std::int32_t FirstLineInMemory(DicHandler* h, std::string_view pat) {
   return hit != nullptr ? static_cast<std::int32_t>(static_cast<const char*>(hit) - h->buffer) + 1 : -1;
 }
 
+// The line of a block whose key begins at line, up to its '*' inside
+// [line, end); false when it holds none before its line feed.
+bool BlockKey(const char* line, const char* end, std::string_view* key) {
+  const char* lf = FindByte(line, end, '\n');
+  if (lf == nullptr) lf = end;
+  const char* star = FindByte(line, lf, '*');
+  if (star == nullptr) return false;
+  *key = std::string_view(line, static_cast<std::size_t>(star - line));
+  return true;
+}
+
+// The first line of a block (text[0, size), its lines sorted by key as the
+// opening checked them) that begins with pat, a key or a key and its '*':
+// the place memmem finds for a line feed and pat, by halving.  -1 none, -2
+// when the pattern or a line is not as a block has them (search the bytes).
+std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view pat) {
+  const std::size_t inner = pat.find_first_of("*\n");
+  if (pat.empty() || (inner != std::string_view::npos && !(inner == pat.size() - 1 && pat.back() == '*'))) return -2;
+  const std::string_view k = pat.back() == '*' ? pat.substr(0, pat.size() - 1) : pat;
+  const char* end = text + size;
+  // The first line at or after x: it follows a line feed and is not empty;
+  // size when there is none.
+  auto lineFrom = [&](std::int32_t x) -> std::int32_t {
+    for (std::int32_t i = x > 0 ? x : 1;;) {
+      const char* lf = FindByte(text + i - 1, end, '\n');
+      if (lf == nullptr) return size;
+      const std::int32_t p = static_cast<std::int32_t>(lf - text) + 1;
+      if (p >= size) return size;
+      if (text[p] != '\n') return p;
+      i = p + 1;
+    }
+  };
+  bool plain = true;  // every line looked at holds a key
+  auto atOrAfter = [&](std::int32_t p) {  // the line at p does not come before k
+    if (p >= size) return true;
+    std::string_view key;
+    if (!BlockKey(text + p, end, &key)) {
+      plain = false;
+      return true;
+    }
+    const std::size_t n = std::min(key.size(), k.size());
+    const int c = n == 0 ? 0 : std::memcmp(key.data(), k.data(), n);
+    return c > 0 || (c == 0 && key.size() >= k.size());
+  };
+  std::int32_t lo = 0, hi = size;
+  while (lo < hi) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    if (atOrAfter(lineFrom(mid)))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  if (!plain) return -2;
+  const std::int32_t p = lineFrom(lo);
+  if (p >= size) return -1;
+  return std::string_view(text + p, static_cast<std::size_t>(size - p)).starts_with(pat) ? p : -1;
+}
+
 // The search of a region in the copy of the text, without reading it
 // piece by piece: the file offset of the line found, -1 when the region
 // holds none, -2 when the copy cannot answer as the pieces would (the copy
@@ -983,12 +1048,19 @@ std::int32_t FirstLineInMemory(DicHandler* h, std::string_view pat) {
 // region), so that the caller reads the pieces.  A line found here is
 // followed by a line feed well inside one piece, so reading from it gives
 // the line and the lines after it exactly as the search by pieces does.
-std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length) {
+std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length, bool block) {
   if (length <= 0 || !ImageHolds(h, start, length)) return -2;
   const char* region = h->textImage + (start - h->textOffset);
-  const void* hit = memmem(region, static_cast<std::size_t>(length), pat.data(), pat.size());
-  if (hit == nullptr) return -1;
-  const char* line = static_cast<const char*>(hit) + 1;
+  const char* line = nullptr;
+  const std::int32_t sorted = block ? FirstInBlock(region, length, pat.substr(1)) : -2;
+  if (sorted == -1) return -1;
+  if (sorted >= 0) {
+    line = region + sorted;
+  } else {
+    const void* hit = memmem(region, static_cast<std::size_t>(length), pat.data(), pat.size());
+    if (hit == nullptr) return -1;
+    line = static_cast<const char*>(hit) + 1;
+  }
   const char* regionEnd = region + length;
   const char* lf = FindByte(line, regionEnd, '\n');
   if (lf == nullptr || lf - line >= kDicImageLineMost) return -2;
@@ -1160,8 +1232,10 @@ DicHandler* dicopen(const char* path, short loadType) {
   // without line feeds, overwritten, or an index shifted does not load),
   // and every line is where a search for its key looks, in the order of
   // keys.
-  err = CheckText(h, extra.empty() ? starts : extra, starts, filled);
+  bool everyLine = false;
+  err = CheckText(h, extra.empty() ? starts : extra, starts, filled, &everyLine);
   if (err != DIC_OK) return OpenFailed(h, err);
+  h->sortedBlocks = everyLine && extra.empty() && h->depth == 3 ? 1 : 0;
 
   if (h->version > kDicVersion) {
     std::size_t bytes = sizeof(LetterEntry) * static_cast<std::size_t>(h->abcSize);
@@ -1316,11 +1390,16 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   std::int32_t start = OffsetX(h, letters, &p1, &p2, &p3);
   char* line = nullptr;
   if (start != -1) {
-    std::int32_t length = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
+    const std::int32_t artLength = mode == -1 ? h->indexOffset - start : ArtLenX(h, p1, p2, p3, start, mode);
+    std::int32_t length = artLength;
     if (length <= 0) length = kDicChunkSize;
     if (length > h->indexOffset - start) length = h->indexOffset - start;  // never read the index as text
     if (!EnsureBuffer(h)) return FailNull<char>(DIC_ERR_MEMORY);
-    const std::int32_t found = SearchImage(h, pat, start, length);
+    // A whole cell of three letters names one block: its lines are sorted.
+    const short n = h->abcSize;
+    const bool block = h->sortedBlocks != 0 && (mode == 0 || mode == 1) && p1 != n && p2 != n && p3 != n &&
+                       artLength > 0 && artLength == length;
+    const std::int32_t found = SearchImage(h, pat, start, length, block);
     if (found == -1) {
       remember(-1, -1);
       return nullptr;

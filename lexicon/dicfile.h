@@ -158,6 +158,10 @@ struct DicHandler : QUE {
   // With a text image: where the searches done so far found their lines
   // (owned; null until the first search).
   DicFinds* finds;
+  // 1 when the check at the opening read every line of every block (none
+  // too long to be checked, every filled cell a block): then the keys of a
+  // block grow strictly, byte by byte, from line to line.
+  unsigned char sortedBlocks;
 };
 
 // ---- Operations ------------------------------------------------------------

@@ -41,6 +41,8 @@ enum CandidateStyle {
 // The bytes of combination lines the finder keeps before it reads them
 // afresh.
 constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
+// The bytes of exact lookups the finder keeps before it searches afresh.
+constexpr std::size_t kFormLookupBytes = std::size_t{2} << 20;
 
 // The pair of remembered dictionaries of the queue's group (dicsys.h).
 DicHandler** HitPair(DictionarySystem* sys, const QueHead* q) {
@@ -96,11 +98,17 @@ void CFinder::FinderAppend(char* dst, std::size_t cap, const char* src) {
 
 void CFinder::FinderSetLemma(in_word* word, const char* text, std::size_t n) {
   if (word == nullptr) return;
+  std::size_t len = text != nullptr ? std::strlen(text) : 0;
+  if (len > n) len = n;
+  if (text != nullptr && word->lemma != nullptr && len <= std::strlen(word->lemma)) {
+    // The lemma's own block holds the new one (most often the same text).
+    std::memmove(word->lemma, text, len);
+    word->lemma[len] = '\0';
+    return;
+  }
   std::free(word->lemma);
   word->lemma = nullptr;
   if (text == nullptr) return;
-  std::size_t len = std::strlen(text);
-  if (len > n) len = n;
   char* copy = static_cast<char*>(std::malloc(len + 1));
   if (copy == nullptr) return;
   std::memcpy(copy, text, len);
@@ -501,11 +509,48 @@ void CFinder::OfferUnknown(in_word* w) {
   save_new(engine, text);
 }
 
-in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style) {
+char* CFinder::LookupForm(const char* k, FormLookup** memo) {
+  *memo = nullptr;
+  DicHandler* pair[2];
+  FinderHitPair(pair);
+  const bool ours = dicsys != nullptr && dicque >= &dicsys->ques[0] && dicque < &dicsys->ques[6];
+  if (!ours || pair[0] != nullptr || pair[1] != nullptr) return dic_find(dicsys, dicque, k, 0);
+  if (formsGeneration != dicsys->generation || formsBytes > kFormLookupBytes) {
+    for (auto& queue : forms) queue.clear();
+    formsBytes = 0;
+    formsGeneration = dicsys->generation;
+  }
+  auto& known = forms[dicque - &dicsys->ques[0]];
+  const std::string_view form(k);
+  auto at = known.find(form);
+  if (at != known.end()) {
+    FinderSetHitPair(at->second.hit);
+    *memo = &at->second;
+    return at->second.found ? at->second.line.data() : nullptr;
+  }
+  char* e = dic_find(dicsys, dicque, k, 0);
+  if (zr_dict_dic_errno() != DIC_OK) return e;  // a failed read is not kept
+  FormLookup f;
+  f.key = k;
+  f.found = e != nullptr;
+  if (e != nullptr) f.line = e;
+  FinderHitPair(f.hit);
+  if (f.hit[0] != nullptr && !dicwhere(f.hit[0], &f.at[0], &f.at[1])) f.at[0] = f.at[1] = -2;
+  formsBytes += 128 + 2 * form.size() + f.line.size();
+  known.emplace(form, std::move(f));
+  return e;
+}
+
+in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
+                                  FormLookup* placed) {
   char k[kFinderKeySize];
   WordFieldCopy(k, sizeof k - 1, text);
   FinderAppend(k, sizeof k, " ");
   const short n = static_cast<short>(std::strlen(k));
+  // The walk from a form's line met again reads the lines it read before.
+  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
+  if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
+    return WalkCombinations(*placed->lines, k, n, work[0], w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read
   // once for each.  The place: after the line just found in the hit
@@ -519,7 +564,12 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     FinderHitPair(pair);
     d = pair[0];
     std::int64_t at[2] = {-2, -2};  // nothing to read on from
-    if (d != nullptr) dicwhere(d, &at[0], &at[1]);
+    if (placed != nullptr) {
+      at[0] = placed->at[0];
+      at[1] = placed->at[1];
+    } else if (d != nullptr) {
+      dicwhere(d, &at[0], &at[1]);
+    }
     place.assign(1, 'N');
     place.append(reinterpret_cast<const char*>(pair), sizeof pair);
     place.append(reinterpret_cast<const char*>(at), sizeof at);
@@ -527,6 +577,7 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   place += k;
   if (dicsys == nullptr || combGeneration != dicsys->generation || combBytes > kCombinationLinesBytes) {
     combLines.clear();
+    ++combEpoch;
     combBytes = 0;
     if (dicsys != nullptr) combGeneration = dicsys->generation;
   }
@@ -535,6 +586,15 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     at = combLines.emplace(place, CombinationLines{}).first;
     char* cand = nullptr;
     if (place[0] == 'N') {
+      if (placed != nullptr && d != nullptr) {
+        // The lookup was answered from the memo: move the dictionary to its
+        // line, as the search leaves it.
+        DicHandler* pair[2];
+        FinderHitPair(pair);
+        FinderClearHit();
+        dic_find(dicsys, dicque, placed->key.c_str(), 0);
+        FinderSetHitPair(pair);
+      }
       cand = d != nullptr ? dicnext(d) : nullptr;
     } else {
       FinderClearHit();
@@ -547,11 +607,18 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     // What the entry takes with the allocator's own bytes (about 16 a block).
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
     combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
-                 read.lines.size() * sizeof(std::string);
+                 read.lines.size() * (sizeof(std::string) + sizeof(CombinationLines::Shape));
     for (const std::string& line : read.lines) combBytes += heap(line);
   }
+  if (cache && at->second.complete) {
+    placed->lines = &at->second;
+    placed->linesEpoch = combEpoch;
+  }
   in_word* r = WalkCombinations(at->second, k, n, work[0], w, prev, mode);
-  if (!at->second.complete) combLines.erase(at);
+  if (!at->second.complete) {
+    combLines.erase(at);
+    ++combEpoch;
+  }
   return r;
 }
 
@@ -563,8 +630,13 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
                                  const char* search, int style, in_word** prev, bool* returned) {
   *returned = false;
   if (source == nullptr || source[0] == '\0') {
-    std::string lemma = UpToBackslash(srcptr);
-    FinderSetLemma(w, lemma.c_str());
+    // The lemma: the text up to its first backslash.
+    if (srcptr == nullptr) {
+      FinderSetLemma(w, "");
+    } else {
+      const char* b = std::strchr(srcptr, '\\');
+      FinderSetLemma(w, srcptr, b != nullptr ? static_cast<std::size_t>(b - srcptr) : static_cast<std::size_t>(-1));
+    }
     return nullptr;
   }
   std::string src = UpToBackslash(source);
@@ -658,7 +730,8 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     bool toShort = false;  // go on with step 4
     for (;;) {
       // 2. Exact lookup.
-      char* e = dic_find(dicsys, dicque, k, 0);
+      FormLookup* memo = nullptr;
+      char* e = LookupForm(k, &memo);
       while (e != nullptr) {
         curdic = FinderHitDic();
         WordFieldCopy(work[2], kFinderEntrySize, e);
@@ -676,6 +749,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
           WordFieldCopy(key, kFinderKeySize, w->text);
           contSeen = false;
           combs = true;
+          memo = nullptr;
           e = dic_find(dicsys, dicque, k, 0);
           continue;
         }
@@ -709,7 +783,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
         }
         // 2.4 The combinations that begin with the word.
         if (combs && !FinderIsFrame(NextWord(w))) {
-          in_word* r = CombinationFrom(key, w, prev, 0, kCandAuto);
+          in_word* r = CombinationFrom(key, w, prev, 0, kCandAuto, memo);
           if (r != nullptr) return r;
           FinderSetHit(curdic);
         }
@@ -730,6 +804,7 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
             break;
           }
         }
+        memo = nullptr;
         if (e == nullptr) {
           toShort = true;
           break;

@@ -32,7 +32,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +70,12 @@ struct CombinationLines {
   };
   std::vector<Run> runs;
   std::vector<std::string> lines;
+  // Of each line: the place of its first '*' (where its key ends) and of its
+  // last, npos for none.
+  struct Shape {
+    std::size_t keyEnd, lastStar;
+  };
+  std::vector<Shape> shapes;
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
@@ -244,28 +252,72 @@ class CFinder {
   const char* FinderDirection() const;
 
  private:
+  // What the exact lookup of a word form found, from a cleared hit: the
+  // line, the hit pair it left and where the hit dictionary reads on
+  // (dicwhere; {-2, -2} when it cannot).  A form met again is answered from
+  // here without a search; the hit dictionary is then not moved to the line,
+  // and is moved only when a walk reads on from it (CombinationFrom).
+  struct FormLookup {
+    std::string key;  // the form searched
+    std::string line;
+    bool found = false;
+    DicHandler* hit[2] = {nullptr, nullptr};
+    std::int64_t at[2] = {-2, -2};
+    // The combination lines the walk from the form's line read (while
+    // linesEpoch is combEpoch), or null.
+    const CombinationLines* lines = nullptr;
+    std::uint64_t linesEpoch = 0;
+  };
   // Pieces of FindWord (finder.cpp).
   in_word* LemmaAndSource(in_word* word, const char* own, char* source, char* srcptr,
                           const char* search, int style, in_word** prev, bool* returned);
   in_word* StemLookup(in_word* word, const char* stemText, char* search, in_word** prev,
                       bool* returned);
-  in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style);
+  // placed: the memo entry of the lookup that left the hit dictionary
+  // (it is not moved to its line), or null.
+  in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style,
+                           FormLookup* placed = nullptr);
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
   // Matching of key words (combine.cpp): FindWc and FindWcw.
-  in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose);
+  // lastStar: the last '*' of text (null for none); end: the end of text.
+  in_word* MatchKeyWords(in_word* word, const char* text, in_word** gap, bool loose, const char* lastStar,
+                         const char* end);
+  // The rest of MatchKeyWords, after the first letters compared equal: the
+  // key words one by one.  Kept out of line, away from the quick answer.
+  [[gnu::noinline]] in_word* MatchAllKeyWords(in_word* word, const char* text, in_word** gap, bool loose,
+                                              const char* lastStar, const char* end);
+  // GetModel with the last '*' of text and its end known.
+  short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
   // key from entry on, in the hit dictionary and the ones after it; and the
   // matching of those lines as FindWordComb describes.
   void ReadCombinationLines(char* entry, const char* key, short keylen, CombinationLines* out);
   in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
                             in_word** prev, short mode);
+  // The exact lookup of k; from a cleared hit through the memo, *memo then
+  // the entry that answered it without a search (else null).
+  char* LookupForm(const char* k, FormLookup** memo);
+  // Word forms are short: a plain FNV-1a hash, looked up by view.
+  struct FormHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+      std::uint64_t h = 0xcbf29ce484222325ull;
+      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+      return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+  };
+  // By queue (the index of dicque in the system's queues) and form.
+  std::unordered_map<std::string, FormLookup, FormHash, std::equal_to<>> forms[6];
+  std::uint32_t formsGeneration = 0;
+  std::size_t formsBytes = 0;
   // The lines read for each key that a lookup walk began with
   // (CombinationFrom), while the dictionary system stays as it was read.
   std::unordered_map<std::string, CombinationLines> combLines;
   std::uint32_t combGeneration = 0;
   std::size_t combBytes = 0;
+  std::uint64_t combEpoch = 0;  // counts the times lines were forgotten
   std::string combPlace;  // the key of the lines searched
   void ReleaseBuffers();
 };

@@ -73,9 +73,17 @@ bool LabelsOn(CEngineCore* engine) {
   return engine != nullptr && engine->settings != nullptr && engine->settings->useLabels != 0;
 }
 
-bool LabelLetter(unsigned char c, bool latin) {
-  return latin ? isalpha_(c) != 0 : isruoemalpha(c) != 0;
-}
+// The bytes a label name is made of: bit 0 a Latin letter, bit 1 a letter
+// of the Russian page, bit 2 a digit or the ')' that ends the name.
+struct LabelBytes {
+  unsigned char of[256];
+  LabelBytes() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<unsigned char>((isalpha_(c) != 0 ? 1 : 0) | (isruoemalpha(c) != 0 ? 2 : 0) |
+                                         (isdigit_(c) != 0 || c == ')' ? 4 : 0));
+  }
+};
+const LabelBytes kLabelBytes;
 
 // Skips the labels at the start of text; *moved is set at each label.
 char* SkipLabels(CEngineCore* engine, char* text, std::uint32_t* mask, short lookup_only,
@@ -85,13 +93,15 @@ char* SkipLabels(CEngineCore* engine, char* text, std::uint32_t* mask, short loo
   char name[kLabelNameMax + 2];
   std::uint32_t collected = 0;
   const bool collect = LabelsOn(engine) && mask != nullptr;
+  // A name's bytes: letters of the page, digits, and the ')' that ends it
+  // (the end of the text and ';' are none of them).
+  const unsigned char bits = latin ? 5 : 6;
   int i = 0;
   while (i < kLabelNameMax + 1) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == 0 || c == ';') break;
-    if (!LabelLetter(c, latin) && isdigit_(c) == 0 && c != ')') break;
-    name[i] = static_cast<char>(c);
+    if ((kLabelBytes.of[c] & bits) == 0) break;
     if (c == ')') {
+      std::memcpy(name, s, static_cast<std::size_t>(i));
       name[i] = '\0';
       if (collect) collected |= GetLabMask(engine, name, lookup_only);
       s += i + 1;

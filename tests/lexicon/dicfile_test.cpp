@@ -421,6 +421,64 @@ TEST(DicFind, LineLongerThanAChunkIsSkipped) {
   dicclose(h);
 }
 
+// A block of the copy of the text whose lines the opening read in order is
+// searched by halving: through the shipped dictionary every search gives
+// the line (and the lines after it) that the search of its bytes gives.  A
+// text with a line too long to be checked is searched as bytes.
+TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
+  const std::string binary = CONCEPT_BINARY;
+  const std::string shipped = binary.substr(0, binary.rfind('/')) + "/basedeen.dic";
+  DicHandler* sorted = dicopen(shipped.c_str(), 0);
+  DicHandler* bytes = dicopen(shipped.c_str(), 0);
+  ASSERT_NE(sorted, nullptr);
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_NE(sorted->textImage, nullptr);
+  EXPECT_EQ(sorted->sortedBlocks, 1);
+  bytes->sortedBlocks = 0;
+  // Keys of the text every few hundred lines, each as it is, cut, grown and
+  // changed at its end; and a few of our own.
+  std::vector<std::string> keys = {"house", "the", "thee", "them", "zzzz", "qua", "abc", "the house", "a", "x-ray"};
+  const std::string text = ReadBytes(shipped);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    if (++lines % 389 != 0) continue;
+    const std::size_t star = text.find('*', at + 1);
+    const std::size_t lf = text.find('\n', at + 1);
+    if (star == std::string::npos || lf == std::string::npos || star > lf) continue;
+    const std::string key = text.substr(at + 1, star - at - 1);
+    if (key.empty()) continue;
+    keys.push_back(key);
+    keys.push_back(key.substr(0, key.size() - 1));
+    keys.push_back(key + "a");
+    keys.push_back(key.substr(0, key.size() - 1) + "~");
+  }
+  ASSERT_GT(keys.size(), 200u);
+  for (const std::string& key : keys) {
+    for (short mode : {0, 1}) {
+      const char* a = dicfind(sorted, key.c_str(), mode);
+      const std::string got = a != nullptr ? std::string(a) + "|" + (dicnext(sorted) ? sorted->line : "") : "(none)";
+      const char* b = dicfind(bytes, key.c_str(), mode);
+      const std::string want = b != nullptr ? std::string(b) + "|" + (dicnext(bytes) ? bytes->line : "") : "(none)";
+      EXPECT_EQ(got, want) << "key '" << key << "' mode " << mode;
+    }
+  }
+  dicclose(sorted);
+  dicclose(bytes);
+
+  TempDir dir;
+  const std::string longText = "\nabc*one\n" + PaddedLine("abc x", 5000) + "\nabc y*two\n";
+  DicHandler* h = dicopen(AbcDictionary(dir, "long.dic", longText).c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->sortedBlocks, 0);
+  dicclose(h);
+  h = dicopen(AbcDictionary(dir, "short.dic", "\nabc*one\nabc y*two\n").c_str(), 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->sortedBlocks, 1);
+  EXPECT_STREQ(dicfind(h, "abc y", 0), "abc y*two");
+  EXPECT_EQ(dicfind(h, "abc z", 0), nullptr);
+  dicclose(h);
+}
+
 TEST(DicFind, InMemoryTheFirstLineWithTheKey) {
   TempDir dir;
   // A line that is a prefix of others, keys that differ in case only from

@@ -243,6 +243,45 @@ TEST(FinderLookup, Transliteration) {
   }
 }
 
+// A form met again is answered from what its first lookup found: through
+// the shipped dictionary, sentences that repeat their words give every
+// record as a finder that meets each sentence first gives it.
+TEST(FinderLookup, FormMetAgainAsTheFirstTime) {
+  const std::string binary = CONCEPT_BINARY;
+  const std::string shipped = binary.substr(0, binary.rfind('/')) + "/basedeen.dic";
+  const std::vector<std::vector<std::string>> sentences = {
+      {"She", "took", "care", "of", "the", "house", "."},
+      {"Take", "the", "house", "in", "front", "of", "it", "."},
+      {"She", "went", "out", "of", "the", "house", "."},
+      {"take", "care", ",", "she", "said", "."},
+      {"in", "front", "of", "the", "houses", "she", "took", "it", "."},
+      {"It", "was", "out", "of", "the", "question", "."},
+  };
+  auto dump = [](Harness<>& h) {
+    std::string s;
+    for (in_word* w : h.Words()) {
+      int models = 0;
+      for (QUE* q = w->modelque.head; q != nullptr; q = q->next) ++models;
+      s += std::string(w->text) + "/" + std::to_string(w->type) + "/" + std::to_string(w->prevtag) + "/" +
+           std::to_string(w->status) + "/" + std::to_string(w->mark) + "/" + Tran(w) + "/" + Lemma(w) + "/" +
+           std::to_string(models) + "/" + std::to_string(w->nmodels) + " ";
+    }
+    return s;
+  };
+  Harness<> again(std::vector<std::string>{});
+  ASSERT_NE(dic_load(again.sys, 1, shipped.c_str(), 6), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& words : sentences) {
+      SCOPED_TRACE(words[0] + " " + words[1] + " " + words[2]);
+      Harness<> fresh(std::vector<std::string>{});
+      ASSERT_NE(dic_load(fresh.sys, 1, shipped.c_str(), 6), nullptr);
+      fresh.Find(words);
+      again.Find(words);
+      EXPECT_EQ(dump(again), dump(fresh));
+    }
+  }
+}
+
 TEST(FinderLookup, NoTranslateKeepsTheTranslationOut) {
   Harness<> h;
   h.settings.noTranslate = 1;
