@@ -1,0 +1,62 @@
+#include "rules/readings.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "editfixture.h"
+
+namespace {
+
+using editfixture::Sentence;
+using editfixture::W;
+
+// A sentence of tagged words, the word at `at` (its position in the word
+// array; 1 is the first word) with the number given; the tag the word has
+// after SettleReading, and whether it said it retagged.
+struct Case {
+  const char* what;
+  std::initializer_list<W> words;
+  int at;
+  unsigned char number;
+  unsigned char tag;  // after
+};
+
+TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
+  const W support{'Z', "support", "VsupportNsupport"};
+  const W counts{'Z', "counts", "NcountsVcount"};
+  const Case cases[] = {
+      {"modal, adverbs between", {{'U', "can"}, {'D', "always"}, {'D', "still"}, support}, 4, 0, 'V'},
+      {"modal, not", {{'U', "must"}, {'K', "not"}, support}, 3, 0, 'V'},
+      {"modal before an -s form", {{'U', "can"}, counts}, 2, 1, 'Z'},
+      {"subject pronoun, agreeing", {{'R', "they"}, support}, 2, 0, 'V'},
+      {"subject pronoun, -s form", {{'R', "she"}, counts}, 2, 1, 'V'},
+      {"subject pronoun, not agreeing", {{'R', "she"}, support}, 2, 0, 'Z'},
+      {"you may be the object", {{'V', "give"}, {'R', "you"}, support}, 3, 0, 'Z'},
+      {"you with an adverb between", {{'R', "you"}, {'D', "often"}, support}, 3, 0, 'V'},
+      {"it before a base form", {{'V', "make"}, {'R', "it"}, support}, 3, 0, 'Z'},
+      {"object pronoun", {{'R', "them"}, support}, 2, 0, 'Z'},
+      {"-s form after a noun, object follows", {{'T', "the"}, {'N', "price"}, counts, {'T', "the"}}, 3, 1, 'V'},
+      {"-s form after a noun with every", {{'O', "every"}, {'N', "vote"}, counts}, 3, 1, 'V'},
+      {"-s form after a noun with the, at the end", {{'T', "the"}, {'N', "bus"}, counts}, 3, 1, 'Z'},
+      {"-s form after a possessive", {{'N', "John's"}, counts, {'T', "the"}}, 2, 1, 'Z'},
+      {"no verb reading", {{'U', "can"}, {'Z', "work", "NworkAwork"}}, 2, 0, 'Z'},
+      {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
+      {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
+      {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
+      {"verb without a noun reading", {{'T', "the"}, {'V', "go", "Vgo"}}, 2, 0, 'V'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sentence s(c.words);
+    in_word* w = s[c.at];
+    w->number = c.number;
+    const unsigned char before = w->type;
+    SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
+    EXPECT_EQ(SettleReading(m), c.tag != before);
+    EXPECT_EQ(w->type, c.tag);
+  }
+}
+
+}  // namespace
