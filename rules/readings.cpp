@@ -15,6 +15,10 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// A modal, or an auxiliary that a base form follows ("will", "shall",
+// "don't").
+bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
+
 // The subject pronouns, with the number of a present verb that agrees with
 // them: 1 the -s form (he, she, it), 0 the base form (I, we, they).  "You"
 // and "it" may be objects ("give you support"), so "you" counts only with
@@ -50,14 +54,24 @@ bool SettleReading(SentenceMatch& m) {
   const in_word* before = At(m, m.i - 1);
   const in_word* after = Next(w);
 
+  // The word before, adverbs left out.
+  int j = m.i - 1;
+  while (IsAdverb(At(m, j))) --j;
+  const in_word* left = At(m, j);
+
+  // After a modal or an auxiliary of the future or the negation ("will",
+  // "shall", "don't"), a word read as a noun that has a verb reading is the
+  // verb: "might miss", "can finally pay".  (A capital may begin a name
+  // whose text holds the letter of the verb reading.)
+  if (Is(w, 'N') && IsModal(left) && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Has(w, 'V')) {
+    Retag(w, 'V');
+    return true;
+  }
+
   if (Is(w, 'Z')) {
-    // The word before, adverbs left out.
-    int j = m.i - 1;
-    while (IsAdverb(At(m, j))) --j;
-    const in_word* left = At(m, j);
     const bool adverbBetween = j < m.i - 1;
-    // After a modal: "can always support", "must not touch".
-    bool verb = Is(left, 'U') && w->number == 0;
+    // After a modal: "can always support", "must not touch", "don't know".
+    bool verb = IsModal(left) && w->number == 0;
     // After a subject pronoun, in the form that agrees with it: "we often
     // walk", "it counts".
     const int subject = SubjectNumber(left);
