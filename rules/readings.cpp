@@ -20,15 +20,40 @@ bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
 
 // The subject pronouns, with the number of a present verb that agrees with
-// them: 1 the -s form (he, she, it), 0 the base form (I, we, they).  "You"
-// and "it" may be objects ("give you support"), so "you" counts only with
-// an adverb between and "it" only before an -s form, which no object noun
-// takes.
+// them: 1 the -s form (he, she, it), 0 the base form (I, we, they, you).
+// "You" and "it" may be objects ("give you support"), so "you" counts only
+// with an adverb between or an object after the word, and "it" only before
+// an -s form, which no object noun takes.
 int SubjectNumber(const in_word* w) {
   if (!Is(w, 'R')) return -1;
   if (EqAny(w, {"he", "she", "it"})) return 1;
   if (EqAny(w, {"I", "we", "they", "you"})) return 0;
   return -1;
+}
+
+// A word that begins a noun phrase after a verb: an article or a
+// determiner, which cannot follow a noun within one phrase.
+bool BeginsObject(const in_word* w) { return IsIn(w, "TO"); }
+
+// The word w after a subject pronoun (`left`, adverbs between or not) in
+// the form that agrees with it: "we often walk", "it counts", "you drink
+// it".
+bool AfterSubjectPronoun(const in_word* left, const in_word* w, const in_word* after, bool adverbBetween) {
+  const int subject = SubjectNumber(left);
+  if (subject < 0 || subject != w->number) return false;
+  if (Eq(left, "you")) return adverbBetween || BeginsObject(after) || Is(after, 'R');
+  return !Eq(left, "it") || subject == 1;
+}
+
+// The word before "and" or "or" right before position i, when it is in
+// the number of the word at i and no past or possessive: the conjunct that
+// the word at i is coordinated with.
+const in_word* Conjunct(const SentenceMatch& m) {
+  const in_word* w = m.A;
+  const in_word* c = At(m, m.i - 2);
+  if (!EqAny(At(m, m.i - 1), {"and", "or"}) || c == nullptr) return nullptr;
+  if (c->number != w->number || Tense(c) != 0 || Ends(c, "'s")) return nullptr;
+  return c;
 }
 
 // A determiner that no verb follows: an article, a possessive determiner,
@@ -37,13 +62,43 @@ bool IsNounDeterminer(const in_word* w) {
   return Is(w, 'T') || (Is(w, 'O') && EqAny(w, {"my", "your", "his", "its", "our", "their", "every", "each"}));
 }
 
-// A word that begins a noun phrase after a verb: an article or a
-// determiner, which cannot follow a noun within one phrase.
-bool BeginsObject(const in_word* w) { return IsIn(w, "TO"); }
-
 // A determiner of a singular noun.
 bool IsSingularDeterminer(const in_word* w) {
   return EqAny(w, {"a", "an", "every", "each", "this", "another"});
+}
+
+// Verbs that take an object and then a base form ("let the child stop",
+// "made the engine work").
+bool TakesObjectAndBaseForm(const in_word* w) {
+  return EqAny(w, {"let", "lets", "make", "makes", "made", "help", "helps", "helped", "have", "has", "had",
+                   "see", "sees", "saw", "watch", "watches", "watched", "hear", "hears", "heard"});
+}
+
+// The words before position i are a noun phrase of a singular noun with its
+// determiner: the noun right before it, and before that nouns, adjectives
+// and hyphens back to the determiner ("the post-war", "every small").  A
+// present verb after such a subject would take its -s form, so that a base
+// form there ends the noun phrase as its last noun ("the price rise").
+bool AfterSingularNounPhrase(const SentenceMatch& m) {
+  const in_word* noun = At(m, m.i - 1);
+  if (!Is(noun, 'N') || noun->number != 0 || Ends(noun, "'s")) return false;
+  int k = m.i - 2;
+  while (IsIn(At(m, k), "NA-")) --k;
+  const in_word* det = At(m, k);
+  if (!IsNounDeterminer(det) && !EqAny(det, {"this", "another"})) return false;
+  // Nor after a modal or "do" before the subject, as in a question ("does
+  // this program run") or a wish ("may your tongue stick").
+  const in_word* lead = At(m, k - 1);
+  return !TakesObjectAndBaseForm(lead) && !IsModal(lead) && !EqAny(lead, {"do", "does", "did"});
+}
+
+// What may follow a noun phrase that is a subject or the object of a
+// preposition: a preposition, an auxiliary, a verb, a conjunction, the
+// end of a clause.  An object (an article, a pronoun, a number) would make
+// a word before it the verb ("the trip cost him"); "by" makes a
+// participle written like the base form passive ("a country run by").
+bool FollowsNounPhrase(const in_word* w) {
+  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by"));
 }
 
 }  // namespace
@@ -74,22 +129,52 @@ bool SettleReading(SentenceMatch& m) {
     bool verb = IsModal(left) && w->number == 0;
     // After a subject pronoun, in the form that agrees with it: "we often
     // walk", "it counts".
-    const int subject = SubjectNumber(left);
-    if (subject >= 0 && subject == w->number && (!Eq(left, "you") || adverbBetween) &&
-        (!Eq(left, "it") || subject == 1))
-      verb = true;
+    if (AfterSubjectPronoun(left, w, after, adverbBetween)) verb = true;
     // The -s form after a singular noun, where an object follows or the noun
     // has a determiner of a singular: "the price rises every spring", "every
     // vote counts" (a compound of two nouns takes no object and no such
-    // determiner before a plural).
-    if (w->number == 1 && Is(before, 'N') && before->number == 0 && !Ends(before, "'s") &&
-        (BeginsObject(after) || IsSingularDeterminer(At(m, m.i - 2))))
+    // determiner before a plural); the base form after a plural noun where
+    // an object follows ("the data show a trend").
+    if (Is(before, 'N') && !Ends(before, "'s") && before->number != w->number &&
+        (BeginsObject(after) || (w->number == 1 && IsSingularDeterminer(At(m, m.i - 2)))))
       verb = true;
     if (verb && Has(w, 'V')) {
       Retag(w, 'V');
       return true;
     }
+    // After "and" or "or", the reading of the word before it when that is a
+    // noun or a verb in the same number: "wisdom and experience", "barks
+    // and bites".
+    const in_word* conjunct = Conjunct(m);
+    if (IsIn(conjunct, "NV") && Has(w, static_cast<char>(conjunct->type))) {
+      Retag(w, conjunct->type);
+      return true;
+    }
     return false;
+  }
+
+  // A word read as a noun that has a verb reading is the verb after "and"
+  // or "or" and a verb in the same number: "laughs and jokes".
+  if (Is(w, 'N') && Tense(w) == 0 && Small(w, 0) && Has(w, 'V') && Is(Conjunct(m), 'V')) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  // A word read as a noun that has a verb reading is the verb after a
+  // subject pronoun it agrees with: "we value", "she reports".
+  if (Is(w, 'N') && Tense(w) == 0 && Small(w, 0) && Has(w, 'V') &&
+      AfterSubjectPronoun(left, w, after, j < m.i - 1)) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  // A base form after a singular noun with its determiner, before what
+  // follows a noun phrase, is the last noun of a compound: "the post-war
+  // decline in", "the bus stop was".
+  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Has(w, 'N') &&
+      FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
+    Retag(w, 'N');
+    return true;
   }
 
   // A verb right after an article or a possessive is the noun: "a shop

@@ -21,6 +21,7 @@ struct Case {
   int at;
   unsigned char number;
   unsigned char tag;  // after
+  int plural = 0;     // the position of a word before it whose number is 1
 };
 
 TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
@@ -46,7 +47,28 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"-s form after a noun with every", {{'O', "every"}, {'N', "vote"}, counts}, 3, 1, 'V'},
       {"-s form after a noun with the, at the end", {{'T', "the"}, {'N', "bus"}, counts}, 3, 1, 'Z'},
       {"-s form after a possessive", {{'N', "John's"}, counts, {'T', "the"}}, 2, 1, 'Z'},
+      {"base form after a plural noun, object follows", {{'N', "data"}, support, {'T', "a"}}, 2, 0, 'V', 1},
+      {"you before an object", {{'R', "you"}, support, {'R', "it"}}, 2, 0, 'V'},
       {"no verb reading", {{'U', "can"}, {'Z', "work", "NworkAwork"}}, 2, 0, 'Z'},
+      {"noun with a verb reading after a subject pronoun", {{'R', "we"}, {'N', "miss", "TmissVmiss"}}, 2, 0, 'V'},
+      {"after and, a noun before it", {{'N', "money"}, {'C', "and"}, support}, 3, 0, 'N'},
+      {"after and, a verb before it", {{'V', "barks"}, {'C', "and"}, counts}, 3, 1, 'V', 1},
+      {"noun with a verb reading after and, a verb before it",
+       {{'V', "laughs"}, {'C', "and"}, {'N', "jokes", "NjokesVjoke"}}, 3, 1, 'V', 1},
+      {"noun with a verb reading after and, a noun before it",
+       {{'N', "tea"}, {'C', "and"}, {'N', "drink", "NdrinkVdrink"}}, 3, 0, 'N'},
+      {"after and, another number", {{'N', "money"}, {'C', "and"}, counts}, 3, 1, 'Z'},
+      {"base form closing a singular noun phrase",
+       {{'T', "the"}, {'N', "post"}, {'-', "-"}, {'N', "war"}, {'V', "decline", "VdeclineNdecline"}, {'P', "in"}},
+       5, 0, 'N'},
+      {"singular noun phrase, an object follows",
+       {{'T', "the"}, {'N', "trip"}, {'Z', "cost", "NcostVcost"}, {'R', "him"}}, 3, 0, 'Z'},
+      {"singular noun phrase after a verb of letting",
+       {{'V', "let"}, {'T', "the"}, {'N', "child"}, {'Z', "stop", "VstopNstop"}, {'*', "*"}}, 4, 0, 'Z'},
+      {"singular noun phrase in a question",
+       {{'V', "does"}, {'O', "this"}, {'N', "program"}, {'Z', "run", "VrunNrun"}, {'P', "from"}}, 4, 0, 'Z'},
+      {"singular noun phrase, passive",
+       {{'T', "a"}, {'N', "country"}, {'Z', "run", "VrunNrun"}, {'P', "by"}}, 3, 0, 'Z'},
       {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
       {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
       {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
@@ -57,6 +79,7 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
     Sentence s(c.words);
     in_word* w = s[c.at];
     w->number = c.number;
+    if (c.plural > 0) s[c.plural]->number = 1;
     const unsigned char before = w->type;
     SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
     EXPECT_EQ(SettleReading(m), c.tag != before);
