@@ -240,8 +240,8 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // had.
   // Whether the token being cut is followed, after blanks, by a full stop
   // (an ellipsis set off from the word: "thought. ...", also where it is
-  // the sentence's end mark): the word's own full stop then ends a clause
-  // and is no abbreviation's.
+  // the sentence's end mark): the word's own full stop then ends a clause,
+  // a mark of its own, and is no abbreviation's.
   bool beforeDots = false;
   auto piece = [&](std::string t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
@@ -268,9 +268,17 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     if (lead > 0 && pending.empty() && lastDelimiter != nullptr) lastDelimiter->mark = ' ';
 
     std::size_t k = L;
-    while (k > 0 && (IsTrailingPunct(t.c_str(), k - 1) || (beforeDash && t[k - 1] == '.') ||
-                     (beforeDots && k == L && t[k - 1] == '.')))
-      --k;
+    bool ownStop = false;  // the word's full stop before dots, a mark of its own
+    while (k > 0) {
+      if (IsTrailingPunct(t.c_str(), k - 1) || (beforeDash && t[k - 1] == '.')) {
+        --k;
+      } else if (beforeDots && k == L && t[k - 1] == '.') {
+        --k;
+        ownStop = true;
+      } else {
+        break;
+      }
+    }
 
     std::size_t trailFrom = k;
     // A token of punctuation alone (a full stop set off by blanks, ". . .")
@@ -301,7 +309,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     }
     if (closingApostrophe) ++L;
 
-    const bool dropTrailing = !beforeDash && t[L - 1] == '.' && !(L >= 2 && isdigit_(U(t[L - 2])));
+    const bool dropTrailing = !beforeDash && !ownStop && t[L - 1] == '.' && !(L >= 2 && isdigit_(U(t[L - 2])));
     if (!dropTrailing) {
       for (std::size_t i = trailFrom; i < L; ++i) {
         if (!enquePunct(U(t[i]), 0, nullptr)) return false;

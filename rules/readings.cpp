@@ -15,6 +15,15 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// A word read as a noun or noun-or-verb that may be retagged the verb: it
+// has a verb reading, is no past, and is the verb's base or -s form (an
+// -ing noun such as "understanding" would be written as the base form; a
+// capital may begin a name whose text holds the letter of the reading,
+// where the word is no noun-or-verb).
+bool MayBeVerb(const in_word* w) {
+  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && !Ends(w, "ing");
+}
+
 // A modal, or an auxiliary that a base form follows ("will", "shall",
 // "don't").
 bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
@@ -116,9 +125,8 @@ bool SettleReading(SentenceMatch& m) {
 
   // After a modal or an auxiliary of the future or the negation ("will",
   // "shall", "don't"), a word read as a noun that has a verb reading is the
-  // verb: "might miss", "can finally pay".  (A capital may begin a name
-  // whose text holds the letter of the verb reading.)
-  if (Is(w, 'N') && IsModal(left) && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Has(w, 'V')) {
+  // verb: "might miss", "can finally pay".
+  if (Is(w, 'N') && IsModal(left) && w->number == 0 && MayBeVerb(w)) {
     Retag(w, 'V');
     return true;
   }
@@ -138,7 +146,7 @@ bool SettleReading(SentenceMatch& m) {
     if (Is(before, 'N') && !Ends(before, "'s") && before->number != w->number &&
         (BeginsObject(after) || (w->number == 1 && IsSingularDeterminer(At(m, m.i - 2)))))
       verb = true;
-    if (verb && Has(w, 'V')) {
+    if (verb && MayBeVerb(w)) {
       Retag(w, 'V');
       return true;
     }
@@ -146,7 +154,7 @@ bool SettleReading(SentenceMatch& m) {
     // noun or a verb in the same number: "wisdom and experience", "barks
     // and bites".
     const in_word* conjunct = Conjunct(m);
-    if (IsIn(conjunct, "NV") && Has(w, static_cast<char>(conjunct->type))) {
+    if ((Is(conjunct, 'N') && Has(w, 'N')) || (Is(conjunct, 'V') && MayBeVerb(w))) {
       Retag(w, conjunct->type);
       return true;
     }
@@ -155,14 +163,14 @@ bool SettleReading(SentenceMatch& m) {
 
   // A word read as a noun that has a verb reading is the verb after "and"
   // or "or" and a verb in the same number: "laughs and jokes".
-  if (Is(w, 'N') && Tense(w) == 0 && Small(w, 0) && Has(w, 'V') && Is(Conjunct(m), 'V')) {
+  if (Is(w, 'N') && MayBeVerb(w) && Is(Conjunct(m), 'V')) {
     Retag(w, 'V');
     return true;
   }
 
   // A word read as a noun that has a verb reading is the verb after a
   // subject pronoun it agrees with: "we value", "she reports".
-  if (Is(w, 'N') && Tense(w) == 0 && Small(w, 0) && Has(w, 'V') &&
+  if (Is(w, 'N') && MayBeVerb(w) &&
       AfterSubjectPronoun(left, w, after, j < m.i - 1)) {
     Retag(w, 'V');
     return true;

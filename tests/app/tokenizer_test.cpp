@@ -89,12 +89,12 @@ TEST_F(Tokenizer, ClassifiesTokens) {
       {"#tag .dot ?q _under", "##tag #.dot #?q ?_under", 0},
       {"- dash", "[--_] ?dash", 1},
       // A token of punctuation only, full stops set off by blanks, is no
-      // word; a word's full stop before such dots ends a clause and is no
+      // word; a word's full stop before such dots is a mark of its own, no
       // abbreviation's.
       {"a ... b", "?a ?b", 2},
       {"a . . . b", "?a ?b", 2},
-      {"thought. ... Then", "?thought ?Then", 2},
-      {"waited. . . and", "?waited ?and", 2},
+      {"thought. ... Then", "?thought [#.] ?Then", 2},
+      {"waited. . . and", "?waited [#.] ?and", 2},
       // Umlauts (code page 850) are letters of the source language.
       {"\x81" "ber Men\x81", "?\x81" "ber ?Men\x81", 2},
       {"\xB7" "la", "?\xB7" "la", 1},
@@ -117,7 +117,7 @@ TEST_F(Tokenizer, ClassifiesTokens) {
   }
   // The same where the dots are the sentence's end mark, cut off before the
   // text comes here; an abbreviation at the end keeps its full stop.
-  EXPECT_EQ(Run("and thought. ", '.'), "?and ?thought");
+  EXPECT_EQ(Run("and thought. ", '.'), "?and ?thought [#.]");
   EXPECT_EQ(Run("met Dr. Smith", '.'), "?met ?Dr. ?Smith");
 }
 
