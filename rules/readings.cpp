@@ -116,7 +116,16 @@ bool SettleReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
   const in_word* before = At(m, m.i - 1);
-  const in_word* after = Next(w);
+  const in_word* after = At(m, m.i + 1);
+
+  // A sentence's first word that may be a noun is the noun before "of":
+  // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
+  // it only in a few intransitive verbs: "think of", "beware of", which
+  // have no noun reading).
+  if (Is(before, '*') && IsIn(w, "VZ") && Tense(w) == 0 && w->number == 0 && Has(w, 'N') && Eq(after, "of")) {
+    Retag(w, 'N');
+    return true;
+  }
 
   // The word before, adverbs left out.
   int j = m.i - 1;
