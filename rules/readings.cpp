@@ -44,13 +44,29 @@ int SubjectNumber(const in_word* w) {
 // determiner, which cannot follow a noun within one phrase.
 bool BeginsObject(const in_word* w) { return IsIn(w, "TO"); }
 
-// The word w after a subject pronoun (`left`, adverbs between or not) in
-// the form that agrees with it: "we often walk", "it counts", "you drink
-// it".
-bool AfterSubjectPronoun(const in_word* left, const in_word* w, const in_word* after, bool adverbBetween) {
+// A pronoun that may be an object (a subject pronoun after a word may
+// begin a clause of its own: "navy beans we can").
+bool IsObjectPronoun(const in_word* w) {
+  return Is(w, 'R') && EqAny(w, {"me", "you", "him", "her", "it", "us", "them", "something", "anything",
+                                 "nothing", "everything", "someone", "anyone", "everyone", "somebody",
+                                 "anybody", "everybody", "nobody"});
+}
+
+// The word at i after a subject pronoun at j (adverbs between or not) in
+// the form that agrees with it: "we often walk", "it counts", "if you
+// need".  "You" counts as the subject where a clause begins before it, an
+// adverb comes between or an object follows ("you drink it"); it may be
+// the object otherwise ("give you support").  "It" counts only before an
+// -s form, which no object noun takes.
+bool AfterSubjectPronoun(const SentenceMatch& m, int j) {
+  const in_word* left = At(m, j);
+  const in_word* w = m.A;
   const int subject = SubjectNumber(left);
   if (subject < 0 || subject != w->number) return false;
-  if (Eq(left, "you")) return adverbBetween || BeginsObject(after) || Is(after, 'R');
+  if (Eq(left, "you")) {
+    const in_word* after = At(m, m.i + 1);
+    return j < m.i - 1 || IsIn(At(m, j - 1), "*CQ,;") || BeginsObject(after) || IsObjectPronoun(after);
+  }
   return !Eq(left, "it") || subject == 1;
 }
 
@@ -146,14 +162,22 @@ bool SettleReading(SentenceMatch& m) {
     bool verb = IsModal(left) && w->number == 0;
     // After a subject pronoun, in the form that agrees with it: "we often
     // walk", "it counts".
-    if (AfterSubjectPronoun(left, w, after, adverbBetween)) verb = true;
+    if (AfterSubjectPronoun(m, j)) verb = true;
+    // After "do" and "not" or an adverb: "does not rain", "did not support"
+    // ("do" right before a noun may take it as its object: "do damage").
+    if (EqAny(left, {"do", "does", "did"}) && adverbBetween && w->number == 0) verb = true;
+    // After a noun subject and an adverb, in the form that agrees with the
+    // noun: "the ship also runs", "computers really love" (no adverb stands
+    // between the nouns of a compound).
+    if (adverbBetween && Is(left, 'N') && !Ends(left, "'s") && left->number != w->number) verb = true;
     // The -s form after a singular noun, where an object follows or the noun
     // has a determiner of a singular: "the price rises every spring", "every
     // vote counts" (a compound of two nouns takes no object and no such
     // determiner before a plural); the base form after a plural noun where
-    // an object follows ("the data show a trend").
+    // an object follows ("the data show a trend", "the president calls
+    // you").
     if (Is(before, 'N') && !Ends(before, "'s") && before->number != w->number &&
-        (BeginsObject(after) || (w->number == 1 && IsSingularDeterminer(At(m, m.i - 2)))))
+        (BeginsObject(after) || IsObjectPronoun(after) || (w->number == 1 && IsSingularDeterminer(At(m, m.i - 2)))))
       verb = true;
     if (verb && MayBeVerb(w)) {
       Retag(w, 'V');
@@ -179,8 +203,7 @@ bool SettleReading(SentenceMatch& m) {
 
   // A word read as a noun that has a verb reading is the verb after a
   // subject pronoun it agrees with: "we value", "she reports".
-  if (Is(w, 'N') && MayBeVerb(w) &&
-      AfterSubjectPronoun(left, w, after, j < m.i - 1)) {
+  if (Is(w, 'N') && MayBeVerb(w) && AfterSubjectPronoun(m, j)) {
     Retag(w, 'V');
     return true;
   }
