@@ -47,7 +47,7 @@ bool BeginsObject(const in_word* w) { return IsIn(w, "TO"); }
 // A pronoun that may be an object (a subject pronoun after a word may
 // begin a clause of its own: "navy beans we can").
 bool IsObjectPronoun(const in_word* w) {
-  return Is(w, 'R') && EqAny(w, {"me", "you", "him", "her", "it", "us", "them", "something", "anything",
+  return IsIn(w, "RMO") && EqAny(w, {"me", "you", "him", "her", "it", "us", "them", "something", "anything",
                                  "nothing", "everything", "someone", "anyone", "everyone", "somebody",
                                  "anybody", "everybody", "nobody"});
 }
@@ -192,6 +192,17 @@ bool SettleReading(SentenceMatch& m) {
       return true;
     }
     return false;
+  }
+
+  // A word read as a verb that has a noun reading is the noun after "and"
+  // or "or" and a noun in the same number, where no object follows it:
+  // "salt and pepper taste", "wisdom and experience only" (the noun before
+  // "and" may be the object of an earlier verb: "kills people and leaves
+  // buildings", "take a gun and shoot him").
+  if (Is(w, 'V') && Tense(w) == 0 && Small(w, 0) && Has(w, 'N') && Is(Conjunct(m), 'N') &&
+      !IsIn(after, "NTORM")) {
+    Retag(w, 'N');
+    return true;
   }
 
   // A word read as a noun that has a verb reading is the verb after "and"
