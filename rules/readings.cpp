@@ -30,9 +30,7 @@ bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
 
 // The subject pronouns, with the number of a present verb that agrees with
 // them: 1 the -s form (he, she, it), 0 the base form (I, we, they, you).
-// "You" and "it" may be objects ("give you support"), so "you" counts only
-// with an adverb between or an object after the word, and "it" only before
-// an -s form, which no object noun takes.
+// "You" and "it" may also be objects (AfterSubjectPronoun).
 int SubjectNumber(const in_word* w) {
   if (!Is(w, 'R')) return -1;
   if (EqAny(w, {"he", "she", "it"})) return 1;
@@ -191,7 +189,6 @@ bool SettleReading(SentenceMatch& m) {
       Retag(w, conjunct->type);
       return true;
     }
-    return false;
   }
 
   // A word read as a verb that has a noun reading is the noun after "and"

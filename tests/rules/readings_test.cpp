@@ -76,6 +76,8 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"base form closing a singular noun phrase",
        {{'T', "the"}, {'N', "post"}, {'-', "-"}, {'N', "war"}, {'V', "decline", "VdeclineNdecline"}, {'P', "in"}},
        5, 0, 'N'},
+      {"noun-or-verb closing a singular noun phrase",
+       {{'O', "your"}, {'N', "thesis"}, {'Z', "project", "NprojectVproject"}, {'*', "*"}}, 3, 0, 'N'},
       {"singular noun phrase, an object follows",
        {{'T', "the"}, {'N', "trip"}, {'Z', "cost", "NcostVcost"}, {'R', "him"}}, 3, 0, 'Z'},
       {"singular noun phrase after a verb of letting",
