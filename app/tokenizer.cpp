@@ -453,6 +453,11 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // precedes it, `beforeDash` whether a dash follows it (a full stop there
   // ends a sentence, it is no abbreviation).  False when a record cannot be
   // had.
+  // Whether the token being cut is followed, after blanks, by a full stop
+  // (an ellipsis set off from the word: "thought. ...", also where it is
+  // the sentence's end mark): the word's own full stop then ends a clause,
+  // a mark of its own, and is no abbreviation's.
+  bool beforeDots = false;
   auto piece = [&](std::string_view t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
 
@@ -478,10 +483,22 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     if (lead > 0 && pending.empty() && lastDelimiter != nullptr) lastDelimiter->mark = ' ';
 
     std::size_t k = L;
-    while (k > 0 && (TrailingPunct(cls, t, k - 1) || (beforeDash && t[k - 1] == '.'))) --k;
+    bool ownStop = false;  // the word's full stop before dots, a mark of its own
+    while (k > 0) {
+      if (TrailingPunct(cls, t, k - 1) || (beforeDash && t[k - 1] == '.')) {
+        --k;
+      } else if (beforeDots && k == L && t[k - 1] == '.') {
+        --k;
+        ownStop = true;
+      } else {
+        break;
+      }
+    }
 
     std::size_t trailFrom = k;
-    if (!(k == 0 && cls.Is(t[0], kSourceAlpha))) {
+    // A token of punctuation alone (a full stop set off by blanks, ". . .")
+    // has no word to look up.
+    if (k > 0 || !pending.empty()) {
       const std::string_view part = t.substr(0, k);
       // Only a single dash is a hyphen: "word--" at a line end is a dash.
       const bool lineEndHyphen = k + 1 == L && cls.Is(t[k], kDash) && IsEol(e);
@@ -508,7 +525,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     }
     if (closingApostrophe) ++L;
 
-    const bool dropTrailing = !beforeDash && t[L - 1] == '.' && !(L >= 2 && cls.Is(t[L - 2], kDigit));
+    const bool dropTrailing = !beforeDash && !ownStop && t[L - 1] == '.' && !(L >= 2 && cls.Is(t[L - 2], kDigit));
     if (!dropTrailing) {
       for (std::size_t i = trailFrom; i < L; ++i) {
         if (!enquePunct(U(t[i]), 0, nullptr)) return false;
@@ -625,7 +642,12 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       from = q;
       p = q;
     }
-    if (!piece(t.substr(from), b + from, e, from == 0, false)) return count;
+    const char* after = next;
+    while (after != nullptr && *after != '\0' && isspace_(U(*after)) != 0) ++after;
+    beforeDots = after != nullptr && (*after == '.' || (*after == '\0' && mode == '.'));
+    const bool last = piece(t.substr(from), b + from, e, from == 0, false);
+    beforeDots = false;
+    if (!last) return count;
   }
 
   // A hyphenated word at the very end of the text has no continuation; it

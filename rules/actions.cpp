@@ -8,6 +8,7 @@
 #include "rules/edits1.h"
 #include "rules/edits23.h"
 #include "rules/phrasal.h"
+#include "rules/readings.h"
 #include "rules/restructure.h"
 #include "rules/senses.h"
 #include "rules/themes.h"
@@ -43,9 +44,15 @@ bool InGap(const ActionValues& v, int value) {
 }
 
 // Concept attribution of the word of a one-word match.
+// A word whose reading its neighbours settle is retagged first.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
+  const bool retagged = SettleReading(m);
   AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   m.i = m.r;
+  if (retagged) {
+    m.retagsOnly = true;
+    return kActionResume;
+  }
   m.unchanged = true;
   m.freshOut = m.freshIn;
   return kActionResume;

@@ -88,8 +88,13 @@ TEST_F(Tokenizer, ClassifiesTokens) {
       {"'word' `quoted", "[''_] ?word [''] ['`_] ?quoted", 2},
       {"#tag .dot ?q _under", "##tag #.dot #?q ?_under", 0},
       {"- dash", "[--_] ?dash", 1},
-      // A token of punctuation only gives an empty word, which counts.
-      {"a ... b", "?a ? ?b", 3},
+      // A token of punctuation only, full stops set off by blanks, is no
+      // word; a word's full stop before such dots is a mark of its own, no
+      // abbreviation's.
+      {"a ... b", "?a ?b", 2},
+      {"a . . . b", "?a ?b", 2},
+      {"thought. ... Then", "?thought [#.] ?Then", 2},
+      {"waited. . . and", "?waited [#.] ?and", 2},
       // Umlauts (code page 850) are letters of the source language.
       {"\x81" "ber Men\x81", "?\x81" "ber ?Men\x81", 2},
       {"\xB7" "la", "?\xB7" "la", 1},
@@ -110,6 +115,10 @@ TEST_F(Tokenizer, ClassifiesTokens) {
     EXPECT_EQ(Run(c.text), c.records) << c.text;
     EXPECT_EQ(count, c.words) << c.text;
   }
+  // The same where the dots are the sentence's end mark, cut off before the
+  // text comes here; an abbreviation at the end keeps its full stop.
+  EXPECT_EQ(Run("and thought. ", '.'), "?and ?thought [#.]");
+  EXPECT_EQ(Run("met Dr. Smith", '.'), "?met ?Dr. ?Smith");
 }
 
 TEST_F(Tokenizer, SetsPositionsMarksAndFeatures) {

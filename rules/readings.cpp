@@ -1,0 +1,235 @@
+// The reading of a word that its neighbours settle when its concepts are
+// chosen.  The tag tables settle noun-or-verb words only after the concepts
+// are printed, so that a verb left noun-or-verb got the lines of its noun
+// ("can always support two" => delivery) and a noun read as a verb those of
+// its verb ("a shop assistant" => get).
+#include "rules/readings.h"
+
+#include "rules/editkit.h"
+
+using namespace editkit;
+
+namespace {
+
+// An adverb or "not" between a verb and what it governs ("can always",
+// "must not").
+bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
+
+// A word read as a noun or noun-or-verb that may be retagged the verb: it
+// has a verb reading, is no past, and is the verb's base or -s form (an
+// -ing noun such as "understanding" would be written as the base form; a
+// capital may begin a name whose text holds the letter of the reading,
+// where the word is no noun-or-verb).
+bool MayBeVerb(const in_word* w) {
+  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && !Ends(w, "ing");
+}
+
+// A modal, or an auxiliary that a base form follows ("will", "shall",
+// "don't").
+bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
+
+// The subject pronouns, with the number of a present verb that agrees with
+// them: 1 the -s form (he, she, it), 0 the base form (I, we, they, you).
+// "You" and "it" may also be objects (AfterSubjectPronoun).
+int SubjectNumber(const in_word* w) {
+  if (!Is(w, 'R')) return -1;
+  if (EqAny(w, {"he", "she", "it"})) return 1;
+  if (EqAny(w, {"I", "we", "they", "you"})) return 0;
+  return -1;
+}
+
+// A word that begins a noun phrase after a verb: an article or a
+// determiner, which cannot follow a noun within one phrase.
+bool BeginsObject(const in_word* w) { return IsIn(w, "TO"); }
+
+// A pronoun that may be an object (a subject pronoun after a word may
+// begin a clause of its own: "navy beans we can").
+bool IsObjectPronoun(const in_word* w) {
+  return IsIn(w, "RMO") && EqAny(w, {"me", "you", "him", "her", "it", "us", "them", "something", "anything",
+                                 "nothing", "everything", "someone", "anyone", "everyone", "somebody",
+                                 "anybody", "everybody", "nobody"});
+}
+
+// The word at i after a subject pronoun at j (adverbs between or not) in
+// the form that agrees with it: "we often walk", "it counts", "if you
+// need".  "You" counts as the subject where a clause begins before it, an
+// adverb comes between or an object follows ("you drink it"); it may be
+// the object otherwise ("give you support").  "It" counts only before an
+// -s form, which no object noun takes.
+bool AfterSubjectPronoun(const SentenceMatch& m, int j) {
+  const in_word* left = At(m, j);
+  const in_word* w = m.A;
+  const int subject = SubjectNumber(left);
+  if (subject < 0 || subject != w->number) return false;
+  if (Eq(left, "you")) {
+    const in_word* after = At(m, m.i + 1);
+    return j < m.i - 1 || IsIn(At(m, j - 1), "*CQ,;") || BeginsObject(after) || IsObjectPronoun(after);
+  }
+  return !Eq(left, "it") || subject == 1;
+}
+
+// The word before "and" or "or" right before position i, when it is in
+// the number of the word at i and no past or possessive: the conjunct that
+// the word at i is coordinated with.
+const in_word* Conjunct(const SentenceMatch& m) {
+  const in_word* w = m.A;
+  const in_word* c = At(m, m.i - 2);
+  if (!EqAny(At(m, m.i - 1), {"and", "or"}) || c == nullptr) return nullptr;
+  if (c->number != w->number || Tense(c) != 0 || Ends(c, "'s")) return nullptr;
+  return c;
+}
+
+// A determiner that no verb follows: an article, a possessive determiner,
+// "every" and "each" ("her" may be the object before a verb: "let her go").
+bool IsNounDeterminer(const in_word* w) {
+  return Is(w, 'T') || (Is(w, 'O') && EqAny(w, {"my", "your", "his", "its", "our", "their", "every", "each"}));
+}
+
+// A determiner of a singular noun.
+bool IsSingularDeterminer(const in_word* w) {
+  return EqAny(w, {"a", "an", "every", "each", "this", "another"});
+}
+
+// Verbs that take an object and then a base form ("let the child stop",
+// "made the engine work").
+bool TakesObjectAndBaseForm(const in_word* w) {
+  return EqAny(w, {"let", "lets", "make", "makes", "made", "help", "helps", "helped", "have", "has", "had",
+                   "see", "sees", "saw", "watch", "watches", "watched", "hear", "hears", "heard"});
+}
+
+// The words before position i are a noun phrase of a singular noun with its
+// determiner: the noun right before it, and before that nouns, adjectives
+// and hyphens back to the determiner ("the post-war", "every small").  A
+// present verb after such a subject would take its -s form, so that a base
+// form there ends the noun phrase as its last noun ("the price rise").
+bool AfterSingularNounPhrase(const SentenceMatch& m) {
+  const in_word* noun = At(m, m.i - 1);
+  if (!Is(noun, 'N') || noun->number != 0 || Ends(noun, "'s")) return false;
+  int k = m.i - 2;
+  while (IsIn(At(m, k), "NA-")) --k;
+  const in_word* det = At(m, k);
+  if (!IsNounDeterminer(det) && !EqAny(det, {"this", "another"})) return false;
+  // Nor after a modal or "do" before the subject, as in a question ("does
+  // this program run") or a wish ("may your tongue stick").
+  const in_word* lead = At(m, k - 1);
+  return !TakesObjectAndBaseForm(lead) && !IsModal(lead) && !EqAny(lead, {"do", "does", "did"});
+}
+
+// What may follow a noun phrase that is a subject or the object of a
+// preposition: a preposition, an auxiliary, a verb, a conjunction, the
+// end of a clause.  An object (an article, a pronoun, a number) would make
+// a word before it the verb ("the trip cost him"); "by" makes a
+// participle written like the base form passive ("a country run by").
+bool FollowsNounPhrase(const in_word* w) {
+  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by"));
+}
+
+}  // namespace
+
+bool SettleReading(SentenceMatch& m) {
+  in_word* w = m.A;
+  if (w == nullptr) return false;
+  const in_word* before = At(m, m.i - 1);
+  const in_word* after = At(m, m.i + 1);
+
+  // A sentence's first word that may be a noun is the noun before "of":
+  // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
+  // it only in a few intransitive verbs: "think of", "beware of", which
+  // have no noun reading).
+  if (Is(before, '*') && IsIn(w, "VZ") && Tense(w) == 0 && w->number == 0 && Has(w, 'N') && Eq(after, "of")) {
+    Retag(w, 'N');
+    return true;
+  }
+
+  // The word before, adverbs left out.
+  int j = m.i - 1;
+  while (IsAdverb(At(m, j))) --j;
+  const in_word* left = At(m, j);
+
+  // After a modal or an auxiliary of the future or the negation ("will",
+  // "shall", "don't"), a word read as a noun that has a verb reading is the
+  // verb: "might miss", "can finally pay".
+  if (Is(w, 'N') && IsModal(left) && w->number == 0 && MayBeVerb(w)) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  if (Is(w, 'Z')) {
+    const bool adverbBetween = j < m.i - 1;
+    // After a modal: "can always support", "must not touch", "don't know".
+    bool verb = IsModal(left) && w->number == 0;
+    // After a subject pronoun, in the form that agrees with it: "we often
+    // walk", "it counts".
+    if (AfterSubjectPronoun(m, j)) verb = true;
+    // After "do" and "not" or an adverb: "does not rain", "did not support"
+    // ("do" right before a noun may take it as its object: "do damage").
+    if (EqAny(left, {"do", "does", "did"}) && adverbBetween && w->number == 0) verb = true;
+    // After a noun subject and an adverb, in the form that agrees with the
+    // noun: "the ship also runs", "computers really love" (no adverb stands
+    // between the nouns of a compound).
+    if (adverbBetween && Is(left, 'N') && !Ends(left, "'s") && left->number != w->number) verb = true;
+    // The -s form after a singular noun, where an object follows or the noun
+    // has a determiner of a singular: "the price rises every spring", "every
+    // vote counts" (a compound of two nouns takes no object and no such
+    // determiner before a plural); the base form after a plural noun where
+    // an object follows ("the data show a trend", "the president calls
+    // you").
+    if (Is(before, 'N') && !Ends(before, "'s") && before->number != w->number &&
+        (BeginsObject(after) || IsObjectPronoun(after) || (w->number == 1 && IsSingularDeterminer(At(m, m.i - 2)))))
+      verb = true;
+    if (verb && MayBeVerb(w)) {
+      Retag(w, 'V');
+      return true;
+    }
+    // After "and" or "or", the reading of the word before it when that is a
+    // noun or a verb in the same number: "wisdom and experience", "barks
+    // and bites".
+    const in_word* conjunct = Conjunct(m);
+    if ((Is(conjunct, 'N') && Has(w, 'N')) || (Is(conjunct, 'V') && MayBeVerb(w))) {
+      Retag(w, conjunct->type);
+      return true;
+    }
+  }
+
+  // A word read as a verb that has a noun reading is the noun after "and"
+  // or "or" and a noun in the same number, where no object follows it:
+  // "salt and pepper taste", "wisdom and experience only" (the noun before
+  // "and" may be the object of an earlier verb: "kills people and leaves
+  // buildings", "take a gun and shoot him").
+  if (Is(w, 'V') && Tense(w) == 0 && Small(w, 0) && Has(w, 'N') && Is(Conjunct(m), 'N') &&
+      !IsIn(after, "NTORM")) {
+    Retag(w, 'N');
+    return true;
+  }
+
+  // A word read as a noun that has a verb reading is the verb after "and"
+  // or "or" and a verb in the same number: "laughs and jokes".
+  if (Is(w, 'N') && MayBeVerb(w) && Is(Conjunct(m), 'V')) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  // A word read as a noun that has a verb reading is the verb after a
+  // subject pronoun it agrees with: "we value", "she reports".
+  if (Is(w, 'N') && MayBeVerb(w) && AfterSubjectPronoun(m, j)) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  // A base form after a singular noun with its determiner, before what
+  // follows a noun phrase, is the last noun of a compound: "the post-war
+  // decline in", "the bus stop was".
+  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Has(w, 'N') &&
+      FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
+    Retag(w, 'N');
+    return true;
+  }
+
+  // A verb right after an article or a possessive is the noun: "a shop
+  // assistant", "the decline".
+  if (Is(w, 'V') && Tense(w) == 0 && IsNounDeterminer(before) && Has(w, 'N')) {
+    Retag(w, 'N');
+    return true;
+  }
+  return false;
+}

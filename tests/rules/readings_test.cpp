@@ -1,0 +1,110 @@
+#include "rules/readings.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "editfixture.h"
+
+namespace {
+
+using editfixture::Sentence;
+using editfixture::W;
+
+// A sentence of tagged words, the word at `at` (its position in the word
+// array; 1 is the first word) with the number given; the tag the word has
+// after SettleReading, and whether it said it retagged.
+struct Case {
+  const char* what;
+  std::initializer_list<W> words;
+  int at;
+  unsigned char number;
+  unsigned char tag;  // after
+  int plural = 0;     // the position of a word before it whose number is 1
+};
+
+TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
+  const W support{'Z', "support", "VsupportNsupport"};
+  const W counts{'Z', "counts", "NcountsVcount"};
+  const Case cases[] = {
+      {"modal, adverbs between", {{'U', "can"}, {'D', "always"}, {'D', "still"}, support}, 4, 0, 'V'},
+      {"modal, not", {{'U', "must"}, {'K', "not"}, support}, 3, 0, 'V'},
+      {"modal before an -s form", {{'U', "can"}, counts}, 2, 1, 'Z'},
+      {"future auxiliary", {{'x', "will"}, {'D', "seriously"}, support}, 3, 0, 'V'},
+      {"noun with a verb reading after a modal", {{'U', "might"}, {'N', "miss", "TmissVmiss"}}, 2, 0, 'V'},
+      {"noun without a verb reading after a modal", {{'U', "must"}, {'N', "book", "book"}}, 2, 0, 'N'},
+      {"a name after a modal", {{'x', "will"}, {'N', "Vince", "Vince"}}, 2, 0, 'N'},
+      {"noun after a verb", {{'V', "need"}, {'N', "miss", "TmissVmiss"}}, 2, 0, 'N'},
+      {"subject pronoun, agreeing", {{'R', "they"}, support}, 2, 0, 'V'},
+      {"subject pronoun, -s form", {{'R', "she"}, counts}, 2, 1, 'V'},
+      {"subject pronoun, not agreeing", {{'R', "she"}, support}, 2, 0, 'Z'},
+      {"you may be the object", {{'V', "give"}, {'R', "you"}, support}, 3, 0, 'Z'},
+      {"you with an adverb between", {{'R', "you"}, {'D', "often"}, support}, 3, 0, 'V'},
+      {"you after if", {{'C', "if"}, {'R', "you"}, support, {'N', "peace"}}, 3, 0, 'V'},
+      {"you before something", {{'V', "do"}, {'R', "you"}, support, {'R', "something"}}, 3, 0, 'V'},
+      {"do, not, base form", {{'V', "does"}, {'K', "not"}, support}, 3, 0, 'V'},
+      {"do right before a base form", {{'V', "do"}, support}, 2, 0, 'Z'},
+      {"noun, adverb, agreeing form", {{'N', "ship"}, {'D', "also"}, counts}, 3, 1, 'V'},
+      {"noun, adverb, form that does not agree", {{'N', "ship"}, {'D', "also"}, support}, 3, 0, 'Z'},
+      {"-s form before an object pronoun", {{'N', "president"}, counts, {'R', "you"}}, 2, 1, 'V'},
+      {"-s form before a subject pronoun", {{'N', "navy"}, counts, {'R', "we"}}, 2, 1, 'Z'},
+      {"it before a base form", {{'V', "make"}, {'R', "it"}, support}, 3, 0, 'Z'},
+      {"object pronoun", {{'R', "them"}, support}, 2, 0, 'Z'},
+      {"-s form after a noun, object follows", {{'T', "the"}, {'N', "price"}, counts, {'T', "the"}}, 3, 1, 'V'},
+      {"-s form after a noun with every", {{'O', "every"}, {'N', "vote"}, counts}, 3, 1, 'V'},
+      {"-s form after a noun with the, at the end", {{'T', "the"}, {'N', "bus"}, counts}, 3, 1, 'Z'},
+      {"-s form after a possessive", {{'N', "John's"}, counts, {'T', "the"}}, 2, 1, 'Z'},
+      {"base form after a plural noun, object follows", {{'N', "data"}, support, {'T', "a"}}, 2, 0, 'V', 1},
+      {"you before an object", {{'R', "you"}, support, {'R', "it"}}, 2, 0, 'V'},
+      {"no verb reading", {{'U', "can"}, {'Z', "work", "NworkAwork"}}, 2, 0, 'Z'},
+      {"noun with a verb reading after a subject pronoun", {{'R', "we"}, {'N', "miss", "TmissVmiss"}}, 2, 0, 'V'},
+      {"an -ing noun stays (its verb would be written as the base form)",
+       {{'R', "we"}, {'N', "running", "runningVrun"}}, 2, 0, 'N'},
+      {"noun-or-verb in capitals", {{'R', "I"}, {'Z', "WISH", "NwishVwish"}}, 2, 0, 'V'},
+      {"after and, a noun before it", {{'N', "money"}, {'C', "and"}, support}, 3, 0, 'N'},
+      {"after and, a verb before it", {{'V', "barks"}, {'C', "and"}, counts}, 3, 1, 'V', 1},
+      {"noun with a verb reading after and, a verb before it",
+       {{'V', "laughs"}, {'C', "and"}, {'N', "jokes", "NjokesVjoke"}}, 3, 1, 'V', 1},
+      {"noun with a verb reading after and, a noun before it",
+       {{'N', "tea"}, {'C', "and"}, {'N', "drink", "NdrinkVdrink"}}, 3, 0, 'N'},
+      {"verb after and, a noun before it",
+       {{'N', "wisdom"}, {'C', "and"}, {'V', "experience", "VexperienceNexperience"}, {'D', "only"}}, 3, 0, 'N'},
+      {"verb after and, a noun before it, an object after",
+       {{'N', "gun"}, {'C', "and"}, {'V', "shoot", "VshootNshoot"}, {'M', "him"}}, 3, 0, 'V'},
+      {"after and, another number", {{'N', "money"}, {'C', "and"}, counts}, 3, 1, 'Z'},
+      {"base form closing a singular noun phrase",
+       {{'T', "the"}, {'N', "post"}, {'-', "-"}, {'N', "war"}, {'V', "decline", "VdeclineNdecline"}, {'P', "in"}},
+       5, 0, 'N'},
+      {"noun-or-verb closing a singular noun phrase",
+       {{'O', "your"}, {'N', "thesis"}, {'Z', "project", "NprojectVproject"}, {'*', "*"}}, 3, 0, 'N'},
+      {"singular noun phrase, an object follows",
+       {{'T', "the"}, {'N', "trip"}, {'Z', "cost", "NcostVcost"}, {'R', "him"}}, 3, 0, 'Z'},
+      {"singular noun phrase after a verb of letting",
+       {{'V', "let"}, {'T', "the"}, {'N', "child"}, {'Z', "stop", "VstopNstop"}, {'*', "*"}}, 4, 0, 'Z'},
+      {"singular noun phrase in a question",
+       {{'V', "does"}, {'O', "this"}, {'N', "program"}, {'Z', "run", "VrunNrun"}, {'P', "from"}}, 4, 0, 'Z'},
+      {"singular noun phrase, passive",
+       {{'T', "a"}, {'N', "country"}, {'Z', "run", "VrunNrun"}, {'P', "by"}}, 3, 0, 'Z'},
+      {"first word before of", {{'Z', "Rule", "NruleVrule"}, {'P', "of"}, {'N', "law"}}, 1, 0, 'N'},
+      {"first word before of, no noun reading", {{'V', "Think", "Vthink"}, {'P', "of"}, {'N', "it"}}, 1, 0, 'V'},
+      {"first word before another preposition", {{'Z', "Rule", "NruleVrule"}, {'P', "for"}}, 1, 0, 'Z'},
+      {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
+      {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
+      {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
+      {"verb without a noun reading", {{'T', "the"}, {'V', "go", "Vgo"}}, 2, 0, 'V'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sentence s(c.words);
+    in_word* w = s[c.at];
+    w->number = c.number;
+    if (c.plural > 0) s[c.plural]->number = 1;
+    const unsigned char before = w->type;
+    SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
+    EXPECT_EQ(SettleReading(m), c.tag != before);
+    EXPECT_EQ(w->type, c.tag);
+  }
+}
+
+}  // namespace
