@@ -970,9 +970,9 @@ void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
 }
 
-// Hits (2n) of the rules of an index entry.
-void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range rules) {
-  for (std::uint32_t i = 0; i < rules.count; ++i) hits->push_back(2 * t.ints[rules.first + i]);
+// The hits of an index entry.
+void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range codes) {
+  hits->insert(hits->end(), t.ints + codes.first, t.ints + codes.first + codes.count);
 }
 
 Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
@@ -1001,6 +1001,138 @@ void ReadMasks(const ci::Table& t, Atoms atoms, unsigned char* fields, std::uint
 }
 
 // ---------------------------------------------------------------------------
+// What a rule needs of a word, as keys of the index.
+
+// A key of the index: a word (A-Z folded), an ending, the beginning of a
+// stem (its first kStemKeySize letters), a grammar bit (word * 32 + bit) or
+// a field's value.
+constexpr std::size_t kStemKeySize = 3;
+
+struct IndexKey {
+  enum Kind : unsigned char { kWordKey, kEndingKey, kStemKey, kBitKey, kFieldKey };
+  Kind kind;
+  std::string text;
+  unsigned value;  // stem letter, bit or field value
+  unsigned char field;
+  bool from_list = false;  // a word or ending of the rule's own list
+};
+
+// Keys of which a word must meet one for a condition to hold (ok), with a
+// rough share of the words that meet one of them.
+struct KeySet {
+  bool ok = false;
+  double share = 0;
+  std::vector<IndexKey> keys;
+};
+
+// The rough share of words with a field's value: the marks are seldom set,
+// tags and forms split the words.
+double FieldShare(int f, unsigned v) {
+  if (v == 0) return 0.9;
+  if (f == kType || f == kPrevtag) return 0.3;
+  if (f == kNumber || f == kTense || f == kPerson) return 0.5;
+  return 0.05;
+}
+
+KeySet One(IndexKey k, double share) {
+  KeySet s;
+  s.ok = true;
+  s.share = share;
+  s.keys.push_back(std::move(k));
+  return s;
+}
+
+// Either condition holds: a word meets a key of one of them.
+KeySet Union(KeySet a, const KeySet& b) {
+  if (!a.ok || !b.ok) return KeySet{};
+  a.share = std::min(1.0, a.share + b.share);
+  a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
+  return a;
+}
+
+// Both hold: the keys of either will do; the narrower serve.
+KeySet Cheaper(KeySet a, KeySet b) {
+  if (!b.ok) return a;
+  if (!a.ok || b.share < a.share) return b;
+  return a;
+}
+
+KeySet ConjKeys(const ci::Table& t, Atoms all);
+
+KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
+  switch (static_cast<Kind>(a.kind)) {
+    case Kind::kWord:
+      // An empty word matches an empty text, which no key finds.
+      if (a.text.len == 0) return KeySet{};
+      return One(IndexKey{IndexKey::kWordKey, LowerKey(Str(t, a.text)), 0, 0}, 0.001);
+    case Kind::kEnding: {
+      // An empty ending never holds.
+      if (a.text.len == 0) return KeySet{true, 0, {}};
+      const double share = a.text.len == 1 ? 0.1 : a.text.len == 2 ? 0.03 : 0.01;
+      return One(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, share);
+    }
+    case Kind::kStem:
+      if (a.stem.len == 0) return KeySet{};
+      return One(IndexKey{IndexKey::kStemKey, std::string(Str(t, a.stem).substr(0, kStemKeySize)), 0, 0}, 0.003);
+    case Kind::kEgram: {
+      if (a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) return KeySet{};
+      if (!a.ne && a.value != 0) {
+        // A bit the value sets must be set.
+        const unsigned b = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
+        if (b > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
+        return One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05);
+      }
+      if (a.ne && a.value == 0) {
+        // Not zero: one of its bits is set.
+        KeySet s{true, 0, {}};
+        for (unsigned b = a.lo; b <= a.hi; ++b) s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
+        return s;
+      }
+      return KeySet{};
+    }
+    case Kind::kField:
+      if (a.ne || a.field >= kFieldCount || a.value > 255) return KeySet{};
+      return One(IndexKey{IndexKey::kFieldKey, {}, a.value, a.field}, FieldShare(a.field, a.value));
+    case Kind::kOr: return ConjKeys(t, AtomsOf(t, t.alts[a.alts.first].all));
+    case Kind::kAny: {
+      KeySet s{true, 0, {}};
+      for (const ci::Alt& alt : AltsOf(t, a.alts)) s = Union(s, ConjKeys(t, AtomsOf(t, alt.all)));
+      return s;
+    }
+    default: return KeySet{};
+  }
+}
+
+KeySet ConjKeys(const ci::Table& t, Atoms all) {
+  KeySet best;
+  for (const ci::Atom& a : all) best = Cheaper(best, AtomKeys(t, a));
+  return best;
+}
+
+// A list holds when one of its items does; its own words and endings are
+// marked, since they prove the list.
+KeySet ListKeys(const ci::Table& t, Atoms items) {
+  KeySet s{true, 0, {}};
+  for (const ci::Atom& a : items) {
+    KeySet k = AtomKeys(t, a);
+    const Kind kind = static_cast<Kind>(a.kind);
+    if (kind == Kind::kWord || kind == Kind::kEnding)
+      for (IndexKey& key : k.keys) key.from_list = true;
+    s = Union(s, k);
+  }
+  return s;
+}
+
+// An ING1 rule needs number=1 or person=1, an ING2 rule ingmark=1.
+KeySet IngKeys(int ing) {
+  if (ing == kIng1)
+    return Union(One(IndexKey{IndexKey::kFieldKey, {}, 1, kNumber}, FieldShare(kNumber, 1)),
+                 One(IndexKey{IndexKey::kFieldKey, {}, 1, kPerson}, FieldShare(kPerson, 1)));
+  if (ing == kIng2) return One(IndexKey{IndexKey::kFieldKey, {}, 1, kIngmark}, FieldShare(kIngmark, 1));
+  return KeySet{};
+}
+
+// ---------------------------------------------------------------------------
 // The loaded form built from the parsed lines.
 
 // The arrays of a table loaded from its text, and the views of them.
@@ -1023,7 +1155,9 @@ struct Store {
   TextIndex endings;
   std::vector<ci::Range> ending_rules;
   std::vector<std::uint32_t> ending_sizes;
-  std::vector<ci::Range> stems = std::vector<ci::Range>(256, ci::Range{0, 0});
+  TextIndex stems;
+  std::vector<ci::Range> stem_rules;
+  std::vector<std::uint32_t> stem_sizes;
   std::vector<ci::Range> bits;
   std::vector<ci::FieldRows> fields;
   std::vector<ci::Range> field_rows;
@@ -1116,7 +1250,7 @@ void Store::Build() {
   }
   std::vector<std::vector<int>> bit_rules(kGramWords * 32);
   std::vector<std::vector<int>> word_lists, ending_lists;
-  std::vector<int> stem_lists[256];
+  std::vector<std::vector<int>> stem_lists;
   std::vector<std::pair<int, std::vector<std::vector<int>>>> field_lists;
   std::vector<int> always_list;
   std::size_t word_items = 0, ending_items = 0;
@@ -1130,6 +1264,32 @@ void Store::Build() {
   word_lists.reserve(word_items);
   endings.Reserve(ending_items);
   ending_lists.reserve(ending_items);
+  // A text filed under index, its sizes noted.
+  auto put = [](TextIndex* index, std::vector<std::vector<int>>* lists, std::vector<std::uint32_t>* sizes,
+                const std::string& text) -> std::vector<int>& {
+    const int k = index->Add(text);
+    if (static_cast<std::size_t>(k) == lists->size()) lists->emplace_back();
+    const auto size = static_cast<std::uint32_t>(text.size());
+    if (sizes != nullptr && std::find(sizes->begin(), sizes->end(), size) == sizes->end()) sizes->push_back(size);
+    return (*lists)[static_cast<std::size_t>(k)];
+  };
+  // Files hit code h (2n, or 2n + 1 when the key proves the list) under key k.
+  auto file = [&](const IndexKey& k, int h) {
+    switch (k.kind) {
+      case IndexKey::kWordKey: AddHit(&put(&words, &word_lists, nullptr, k.text), h); break;
+      case IndexKey::kEndingKey: AddHit(&put(&endings, &ending_lists, &ending_sizes, k.text), h); break;
+      case IndexKey::kStemKey: AddHit(&put(&stems, &stem_lists, &stem_sizes, k.text), h); break;
+      case IndexKey::kBitKey: AddHit(&bit_rules[k.value], h); break;
+      case IndexKey::kFieldKey: {
+        auto f = std::find_if(field_lists.begin(), field_lists.end(),
+                              [&](const auto& e) { return e.first == k.field; });
+        if (f == field_lists.end())
+          f = field_lists.insert(field_lists.end(), {k.field, std::vector<std::vector<int>>(256)});
+        AddHit(&f->second[k.value], h);
+        break;
+      }
+    }
+  };
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const ci::Part& p = parts[rules[i].part];
@@ -1143,73 +1303,48 @@ void Store::Build() {
     quick.push_back(q);
     rules[i].context = ReadsContext(t, AtomsOf(t, p.when)) || ReadsContext(t, list) ||
                        ReadsContext(t, AtomsOf(t, p.except));
-    // A list with "or" items is filed in the index for its words, endings
-    // and stems, and like a rule without a list for its "or" items.
-    bool indexed = false, ors = false, others = false;
+    // A list of words, endings, stems and "or" items is filed under its
+    // words and endings, which prove it: reached otherwise, the rule tests
+    // only its stem and "or" items.
+    bool indexed = p.has_list;
     for (const ci::Atom& a : list) {
       const Kind k = static_cast<Kind>(a.kind);
-      if (k == Kind::kWord || k == Kind::kEnding || (k == Kind::kStem && a.stem.len > 0))
-        indexed = true;
-      else if (k == Kind::kOr)
-        ors = true;
-      else
-        others = true;
+      if (!(k == Kind::kWord || k == Kind::kEnding || k == Kind::kOr || (k == Kind::kStem && a.stem.len > 0)))
+        indexed = false;
     }
-    if (others) indexed = false;
-    if (!indexed || ors) {
-      const ci::Atom* bit = nullptr;
-      const ci::Atom* field = nullptr;
-      for (const ci::Atom& a : AtomsOf(t, p.when)) {
+    if (indexed) {
+      rules[i].by_stems = 1;
+      rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
+      for (const ci::Atom& a : list) {
         const Kind k = static_cast<Kind>(a.kind);
-        if (k == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
-          bit = &a;
-          break;
-        }
-        if (field == nullptr && k == Kind::kField && !a.ne) field = &a;
+        if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
+        if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
+        if (k == Kind::kWord) file(IndexKey{IndexKey::kWordKey, LowerKey(Str(t, a.text)), 0, 0}, 2 * n + 1);
+        if (k == Kind::kEnding && a.text.len > 0) file(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, 2 * n + 1);
       }
-      if (bit != nullptr) {
-        bit_rules[bit->gw * 32 + bit->lo].push_back(n);
-      } else if (field != nullptr) {
-        auto f = std::find_if(field_lists.begin(), field_lists.end(),
-                              [&](const auto& e) { return e.first == field->field; });
-        if (f == field_lists.end())
-          f = field_lists.insert(field_lists.end(), {field->field, std::vector<std::vector<int>>(256)});
-        f->second[field->value & 0xFF].push_back(n);
-      } else {
-        always_list.push_back(n);
-      }
-      if (!indexed) continue;
+      rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
     }
-    rules[i].by_stems = 1;
-    rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
-    for (const ci::Atom& a : list) {
-      const Kind k = static_cast<Kind>(a.kind);
-      if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
-      if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
+    // The rule is reached through the keys of one thing it needs: its list
+    // or a condition it must meet, whichever lets fewest words through.
+    KeySet best;
+    if (p.has_list) best = ListKeys(t, list);
+    for (const ci::Atom& a : AtomsOf(t, p.when)) best = Cheaper(best, AtomKeys(t, a));
+    best = Cheaper(best, IngKeys(rules[i].ing));
+    if (!best.ok) {
+      always_list.push_back(2 * n);
+      continue;
     }
-    rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
-    for (const ci::Atom& a : list) {
-      const Kind k = static_cast<Kind>(a.kind);
-      if (k == Kind::kWord) {
-        const int w = words.Add(LowerKey(Str(t, a.text)));
-        if (static_cast<std::size_t>(w) == word_lists.size()) word_lists.emplace_back();
-        AddHit(&word_lists[static_cast<std::size_t>(w)], n);
-      } else if (k == Kind::kStem) {
-        // The pool's NUL stands for the first letter of an empty stem.
-        AddHit(&stem_lists[static_cast<unsigned char>(pool.bytes[a.stem.off])], n);
-      } else if (k == Kind::kEnding) {
-        const int e = endings.Add(Str(t, a.text));
-        if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
-        AddHit(&ending_lists[static_cast<std::size_t>(e)], n);
-        if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.len) == ending_sizes.end())
-          ending_sizes.push_back(a.text.len);
-      }
+    for (const IndexKey& k : best.keys) {
+      // Words and endings of an indexed list are filed already.
+      if (indexed && k.from_list) continue;
+      file(k, 2 * n);
     }
   }
   std::sort(ending_sizes.begin(), ending_sizes.end());
   for (const std::vector<int>& v : word_lists) word_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : ending_lists) ending_rules.push_back(PutInts(v));
-  for (int c = 0; c < 256; ++c) stems[c] = PutInts(stem_lists[c]);
+  std::sort(stem_sizes.begin(), stem_sizes.end());
+  for (const std::vector<int>& v : stem_lists) stem_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : bit_rules) bits.push_back(PutInts(v));
   for (const auto& f : field_lists) {
     fields.push_back(ci::FieldRows{f.first, static_cast<std::uint32_t>(field_rows.size())});
@@ -1226,7 +1361,7 @@ ci::Table Store::View() const {
                    sections.data(),     sections.size(),     rules.data(),        rules.size(),
                    quick.data(),        refs.data(),         refs.size(),         ints.data(),
                    ints.size(),         words.View(),        word_rules.data(),   endings.View(),
-                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.data(),
+                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.View(), stem_rules.data(), stem_sizes.data(), stem_sizes.size(),
                    bits.data(),         bits.size(),         fields.data(),       fields.size(),
                    field_rows.data(),   field_rows.size(),   always,              field_read.data(),
                    field_read.size(),   gram_read.data(),    gram_read.size(),    memo_usable};
@@ -1328,19 +1463,15 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
   }
 
-  // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
-  // the word then equals or ends with an item of the rule's list, so the
-  // list holds.
+  // Each hit is 2n, or 2n + 1 when it came through a word or ending of the
+  // rule's own list, which then holds.
   hits.clear();
   if (!x.text.empty()) {
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
     const int w = t.words.Find(std::string_view(lower, tl));
-    if (w >= 0) {
-      const ci::Range r = t.word_rules[w];
-      for (std::uint32_t i = 0; i < r.count; ++i) hits.push_back(2 * t.ints[r.first + i] + 1);
-    }
+    if (w >= 0) AddHits(&hits, t, t.word_rules[w]);
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     const std::size_t n = static_cast<std::size_t>(x.len);
@@ -1348,16 +1479,15 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
       const std::size_t size = t.ending_sizes[k];
       if (size > n) break;
       const int e = t.endings.Find(x.text.substr(n - size, size));
-      if (e < 0) continue;
-      // A text that ends with a non-empty ending of the list passes it.
-      const ci::Range r = t.ending_rules[e];
-      for (std::uint32_t i = 0; i < r.count; ++i) {
-        const int rule = t.ints[r.first + i];
-        hits.push_back(size > 0 ? 2 * rule + 1 : 2 * rule);
-      }
+      if (e >= 0) AddHits(&hits, t, t.ending_rules[e]);
     }
   }
-  if (x.stem < x.info.size()) AddHits(&hits, t, t.stems[static_cast<unsigned char>(x.info[x.stem])]);
+  for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
+    const std::size_t size = t.stem_sizes[k];
+    if (size > x.info.size() - std::min(x.stem, x.info.size())) break;
+    const int e = t.stems.Find(x.info.substr(x.stem, size));
+    if (e >= 0) AddHits(&hits, t, t.stem_rules[e]);
+  }
   for (std::size_t f = 0; f < t.nfields; ++f) {
     const unsigned v = FieldValue(x.w, t.fields[f].field);
     if (v < 256) AddHits(&hits, t, t.field_rows[t.fields[f].rows + v]);
@@ -1366,22 +1496,14 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1)
       AddHits(&hits, t, t.bits[g * 32 + std::countr_zero(word)]);
   }
+  AddHits(&hits, t, t.always);
   std::sort(hits.begin(), hits.end());
 
-  // Both lists are in table order; walk them together.
-  const std::int32_t* always = t.ints + t.always.first;
-  const std::size_t nalways = t.always.count;
-  std::size_t h = 0, a = 0;
-  while (h < hits.size() || a < nalways) {
-    int n;
+  // In table order, the hits of one rule together.
+  for (std::size_t h = 0; h < hits.size();) {
+    const int n = hits[h] / 2;
     bool listHolds = false;
-    if (h < hits.size() && (a >= nalways || hits[h] / 2 <= always[a])) {
-      n = hits[h] / 2;
-      for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
-      if (a < nalways && always[a] == n) ++a;
-    } else {
-      n = always[a++];
-    }
+    for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
     const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
     if (!open[q.section] || !GramTestsPass(q, x.w)) continue;
     const ci::Rule& r = t.rules[n - 1];

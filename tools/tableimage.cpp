@@ -191,7 +191,9 @@ std::string ConceptSource(const ConceptTable& table) {
   const std::string endings = w.Index("kEndings", t.endings);
   const std::string ending_rules = w.Array("Range", "kEndingRules", t.ending_rules, t.endings.ntexts);
   const std::string ending_sizes = w.Array("std::uint32_t", "kEndingSizes", t.ending_sizes, t.nending_sizes);
-  const std::string stems = w.Array("Range", "kStems", t.stems, 256);
+  const std::string stems = w.Index("kStems", t.stems);
+  const std::string stem_rules = w.Array("Range", "kStemRules", t.stem_rules, t.stems.ntexts);
+  const std::string stem_sizes = w.Array("std::uint32_t", "kStemSizes", t.stem_sizes, t.nstem_sizes);
   const std::string bits = w.Array("Range", "kBits", t.bits, t.nbits);
   const std::string fields = w.Array("FieldRows", "kFields", t.fields, t.nfields);
   const std::string field_rows = w.Array("Range", "kFieldRows", t.field_rows, t.nfield_rows);
@@ -219,6 +221,8 @@ std::string ConceptSource(const ConceptTable& table) {
           << "    " << ending_rules << ",\n"
           << "    " << ending_sizes << ", " << t.nending_sizes << ",\n"
           << "    " << stems << ",\n"
+          << "    " << stem_rules << ",\n"
+          << "    " << stem_sizes << ", " << t.nstem_sizes << ",\n"
           << "    " << bits << ", " << t.nbits << ",\n"
           << "    " << fields << ", " << t.nfields << ",\n"
           << "    " << field_rows << ", " << t.nfield_rows << ",\n"
