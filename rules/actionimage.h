@@ -58,11 +58,18 @@ struct Effect {
   TextRef before, after;
 };
 
-// An entry: its condition (a record of `conds`), its effects.
+// A grammar bit of a word (a reference) that an entry may need.
+struct KeyBit {
+  std::int32_t ref, gw, b;
+};
+
+// An entry: its condition (a record of `conds`), its effects, and the
+// grammar bits of which, when its texts and endings are not met, a word
+// must have one at the time the entry is tested (a range of `keybits`).
 struct Entry {
   unsigned char closing, rebuild, resume;
   std::uint32_t cond;
-  Range effects;
+  Range effects, keybits;
 };
 
 // What an entry's condition needs whatever else holds (a reference of -1:
@@ -90,6 +97,9 @@ struct Action {
   unsigned char resume;
   TextIndexView keys[kRefCount];
   Range keyed[kRefCount];
+  TextIndexView ends[kRefCount];
+  Range ended[kRefCount];
+  Range endSizes[kRefCount];
   Range unkeyed, needs, endsets;
 };
 
@@ -108,6 +118,8 @@ struct Table {
   std::size_t neffects;
   const Entry* entries;
   std::size_t nentries;
+  const KeyBit* keybits;
+  std::size_t nkeybits;
   const Range* lists;
   std::size_t nlists;
   const std::int32_t* ints;

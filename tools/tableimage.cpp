@@ -75,7 +75,11 @@ std::string Row(const ai::Effect& e) {
          "," + R(e.before) + "," + R(e.after) + "}";
 }
 std::string Row(const ai::Entry& e) {
-  return "{" + U(e.closing) + "," + U(e.rebuild) + "," + U(e.resume) + "," + U(e.cond) + "u," + R(e.effects) + "}";
+  return "{" + U(e.closing) + "," + U(e.rebuild) + "," + U(e.resume) + "," + U(e.cond) + "u," + R(e.effects) + "," +
+         R(e.keybits) + "}";
+}
+std::string Row(const ai::KeyBit& k) {
+  return "{" + std::to_string(k.ref) + "," + std::to_string(k.gw) + "," + std::to_string(k.b) + "}";
 }
 std::string Row(const ai::Needs& n) {
   return "{" + std::to_string(n.tagRef) + "," + U(n.tag) + "," + std::to_string(n.bitRef) + "," + U(n.gw) + "," +
@@ -245,6 +249,7 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   const std::string bitrefs = w.Array("BitRef", "kBitRefs", t.bitrefs, t.nbitrefs);
   const std::string effects = w.Array("Effect", "kEffects", t.effects, t.neffects);
   const std::string entries = w.Array("Entry", "kEntries", t.entries, t.nentries);
+  const std::string keybits = w.Array("KeyBit", "kKeyBits", t.keybits, t.nkeybits);
   const std::string lists_ = w.Array("Range", "kLists", t.lists, t.nlists);
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string needs = w.Array("Needs", "kNeeds", t.needs, t.nneeds);
@@ -252,13 +257,17 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   std::string actions = "{\n";
   for (std::size_t k = 0; k < t.nactions; ++k) {
     const ai::Action& a = t.actions[k];
-    std::string keys = "{", keyed = "{";
+    std::string keys = "{", keyed = "{", ends = "{", ended = "{", sizes = "{";
     for (int r = 0; r < ai::kRefCount; ++r) {
       keys += w.Index("kKeys" + std::to_string(k) + "_" + std::to_string(r), a.keys[r]) + ",";
       keyed += R(a.keyed[r]) + ",";
+      ends += w.Index("kEnds" + std::to_string(k) + "_" + std::to_string(r), a.ends[r]) + ",";
+      ended += R(a.ended[r]) + ",";
+      sizes += R(a.endSizes[r]) + ",";
     }
     actions += "{" + std::to_string(a.number) + "," + std::to_string(a.rule) + "," + R(a.pattern) + "," +
-               R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + R(a.unkeyed) + "," +
+               R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + ends + "}," + ended + "}," +
+               sizes + "}," + R(a.unkeyed) + "," +
                R(a.needs) + "," + R(a.endsets) + "},\n";
   }
   actions += "}";
@@ -273,6 +282,7 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
           << "    " << bitrefs << ", " << t.nbitrefs << ",\n"
           << "    " << effects << ", " << t.neffects << ",\n"
           << "    " << entries << ", " << t.nentries << ",\n"
+          << "    " << keybits << ", " << t.nkeybits << ",\n"
           << "    " << lists_ << ", " << t.nlists << ",\n"
           << "    " << ints << ", " << t.nints << ",\n"
           << "    " << needs << ", " << t.nneeds << ",\n"
