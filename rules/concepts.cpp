@@ -1367,6 +1367,22 @@ ci::Table Store::View() const {
                    field_read.size(),   gram_read.data(),    gram_read.size(),    memo_usable};
 }
 
+// What of a word the conditions of a table read: its fields, and the words
+// of the grammar block with some bit read.
+struct KeyParts {
+  unsigned char in_word::*fields[kFieldCount];
+  int nfields = 0;
+  int words[kGramWords];
+  int nwords = 0;
+
+  explicit KeyParts(const ci::Table& t) {
+    for (int f = 0; f < kFieldCount && static_cast<std::size_t>(f) < t.nfield_read; ++f)
+      if (t.field_read[f]) fields[nfields++] = kFieldMembers[f];
+    for (int i = 0; i < kGramWords && static_cast<std::size_t>(i) < t.ngram_read; ++i)
+      if (t.gram_read[i] != 0) words[nwords++] = i;
+  }
+};
+
 }  // namespace
 
 struct ConceptTable::Impl {
@@ -1405,10 +1421,11 @@ struct ConceptTable::Impl {
   // it takes, so that one read brings both.
   mutable std::vector<Step> memo_data;
   mutable std::string memo_key;
+  mutable std::unique_ptr<KeyParts> key_parts;  // made at the first word
   // Working room of Steps and Match, kept between words.
   mutable std::vector<Step> fresh;
   mutable std::vector<int> hits;
-  mutable std::vector<char> open;
+  mutable std::vector<signed char> open;
 
   // An empty table.
   Impl() : store(std::make_unique<Store>()) {
@@ -1456,12 +1473,16 @@ int ConceptTable::Impl::Load(const char* data, std::size_t size) {
 
 void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
   steps->clear();
-  // Each guard is tested once; no rule changes a field a guard reads.
-  open.resize(t.nsections);
-  for (std::size_t s = 0; s < t.nsections; ++s) {
-    const ci::Line& l = t.lines[t.sections[s].line];
-    open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
-  }
+  // Each guard is tested once, when a rule of its section is first met
+  // (-1: not yet); no rule changes a field a guard reads.
+  open.assign(t.nsections, -1);
+  auto isOpen = [&](int s) {
+    if (open[s] < 0) {
+      const ci::Line& l = t.lines[t.sections[s].line];
+      open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
+    }
+    return open[s] != 0;
+  };
 
   // Each hit is 2n, or 2n + 1 when it came through a word or ending of the
   // rule's own list, which then holds.
@@ -1505,7 +1526,7 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     bool listHolds = false;
     for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
     const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
-    if (!open[q.section] || !GramTestsPass(q, x.w)) continue;
+    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) continue;
     const ci::Rule& r = t.rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.by_stems ? ListTest::kStemsOnly : ListTest::kAll;
     if (r.context)
@@ -1520,17 +1541,20 @@ namespace {
 // Everything of the word that the conditions read, the context aside: the
 // fields and grammar bits that some condition reads, its text and stored
 // length, its information text.
-void MemoKey(const Subject& x, std::string* key) {
+void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
-  const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
+  const std::size_t fixed = static_cast<std::size_t>(parts.nfields) +
+                            static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = t.field_read[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
-  GramBlock g;
-  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & t.gram_read[i];
-  std::memcpy(p, &g, sizeof g);
-  p += sizeof g;
+  for (int f = 0; f < parts.nfields; ++f) *p++ = static_cast<char>(x.w->*parts.fields[f]);
+  for (int k = 0; k < parts.nwords; ++k) {
+    const int i = parts.words[k];
+    const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];
+    std::memcpy(p, &g, sizeof g);
+    p += sizeof g;
+  }
   std::memcpy(p, &x.len, sizeof x.len);
   p += sizeof x.len;
   std::memcpy(p, &tl, sizeof tl);
@@ -1549,7 +1573,8 @@ constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 // The slot of the word in the memory, filled now when the word is new.
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
-  MemoKey(x, &memo_key);
+  if (key_parts == nullptr) key_parts = std::make_unique<KeyParts>(t);
+  MemoKey(x, *key_parts, &memo_key);
   const std::uint64_t hash = TextHash64(memo_key);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
