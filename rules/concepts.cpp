@@ -1370,14 +1370,13 @@ ci::Table Store::View() const {
 // What of a word the conditions of a table read: its fields, and the words
 // of the grammar block with some bit read.
 struct KeyParts {
-  unsigned char in_word::*fields[kFieldCount];
-  int nfields = 0;
+  unsigned char fields[kFieldCount] = {};  // 0xFF: read
   int words[kGramWords];
   int nwords = 0;
 
   explicit KeyParts(const ci::Table& t) {
     for (int f = 0; f < kFieldCount && static_cast<std::size_t>(f) < t.nfield_read; ++f)
-      if (t.field_read[f]) fields[nfields++] = kFieldMembers[f];
+      if (t.field_read[f]) fields[f] = 0xFF;
     for (int i = 0; i < kGramWords && static_cast<std::size_t>(i) < t.ngram_read; ++i)
       if (t.gram_read[i] != 0) words[nwords++] = i;
   }
@@ -1544,11 +1543,11 @@ namespace {
 void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
-  const std::size_t fixed = static_cast<std::size_t>(parts.nfields) +
+  const std::size_t fixed = kFieldCount +
                             static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < parts.nfields; ++f) *p++ = static_cast<char>(x.w->*parts.fields[f]);
+  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(x.w->*kFieldMembers[f] & parts.fields[f]);
   for (int k = 0; k < parts.nwords; ++k) {
     const int i = parts.words[k];
     const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];
@@ -1738,33 +1737,39 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // printed; most words print none.
   char text[kWordTextSize];
   int tl = -1;
+  // A line is put together and written at once; a pool text ends at its
+  // first NUL.
+  static thread_local std::string line;
+  auto pooled = [&t](TextRef r) { return std::string_view(t.pool + r.off, strnlen(t.pool + r.off, r.len)); };
+  auto put = [](std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); };
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
-    // Every text of the pool is followed by a NUL.
-    const char* concept_text = t.pool + o.concept_text.off;
     if (o.digmark) A->digmark = 1;
     for (std::uint32_t k = 0; k < o.stream.count; ++k) WriteResultLine(t.pool + t.streams[o.stream.first + k].off);
     // The line " \\text\\=> concept" (without its first blank, or with a
-    // second blank after the arrow) is appended piece by piece.
+    // second blank after the arrow).
     if (o.form != kConceptLineNone) {
       if (tl < 0) {
         SourceText(A, text);
         tl = static_cast<int>(strnlen(text, kWordTextSize));
       }
-      if (o.form != kConceptLineNoBlank) std::fputc(' ', stdout);
-      std::fputc('\\', stdout);
-      std::fwrite(text, 1, static_cast<std::size_t>(tl), stdout);
-      std::fputs(o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ", stdout);
-      std::fputs(concept_text, stdout);
-      std::fputc('\n', stdout);
+      line.clear();
+      if (o.form != kConceptLineNoBlank) line += ' ';
+      line += '\\';
+      line.append(text, static_cast<std::size_t>(tl));
+      line += o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ";
+      line += pooled(o.concept_text);
+      line += '\n';
+      put(stdout, line);
     }
-    auto line = [](std::FILE* f, const char* text) {
-      std::fputs(text, f);
-      std::fputc('\n', f);
+    auto keyword = [&](std::FILE* f, TextRef r) {
+      line.assign(pooled(r));
+      line += '\n';
+      put(f, line);
     };
-    if (o.meaning.len > 0 && meaning != nullptr) line(meaning, t.pool + o.meaning.off);
-    if (o.theme.len > 0 && theme != nullptr) line(theme, t.pool + o.theme.off);
+    if (o.meaning.len > 0 && meaning != nullptr) keyword(meaning, o.meaning);
+    if (o.theme.len > 0 && theme != nullptr) keyword(theme, o.theme);
   }
   meaning_file.End(meaning);
   theme_file.End(theme);
