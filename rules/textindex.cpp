@@ -14,8 +14,25 @@ std::uint64_t TextHash64(std::string_view text) {
     h = (h ^ v) * kMul;
     h ^= h >> 29;
   }
+  // The last 0 to 7 bytes as a little-endian number, read by two loads of a
+  // fixed size that may overlap.
   std::uint64_t v = 0;
-  if (n > 0) std::memcpy(&v, p, n);
+  if (text.size() >= 8 && n > 0) {
+    std::memcpy(&v, p + n - 8, 8);
+    v >>= 8 * (8 - n);
+  } else if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    v = lo | std::uint64_t{hi} << (8 * (n - 4));
+  } else if (n >= 2) {
+    std::uint16_t lo, hi;
+    std::memcpy(&lo, p, 2);
+    std::memcpy(&hi, p + n - 2, 2);
+    v = lo | std::uint64_t{hi} << (8 * (n - 2));
+  } else if (n == 1) {
+    v = static_cast<unsigned char>(p[0]);
+  }
   h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
   h ^= h >> 31;
   h *= 0x94D049BB133111EBull;

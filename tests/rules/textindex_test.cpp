@@ -33,4 +33,26 @@ TEST(TextIndex, NumbersTextsAndFindsThemAfterGrowing) {
   }
 }
 
+// The hash of a text of any length reads its bytes and no other: the same
+// text between other bytes hashes alike, and a change of any one of its
+// bytes (or of its length) changes the hash.
+TEST(TextHash64, ReadsEveryByteOfTheTextAndNoOther) {
+  for (std::size_t n = 0; n <= 24; ++n) {
+    SCOPED_TRACE(n);
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i);
+    const std::string left = "XXXXXXXX" + text + "YYYYYYYY";
+    const std::string right = "\x01\x02\x03\x04\x05\x06\x07\x08" + text + "\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8";
+    const std::uint64_t h = TextHash64(text);
+    EXPECT_EQ(TextHash64(std::string_view(left).substr(8, n)), h);
+    EXPECT_EQ(TextHash64(std::string_view(right).substr(8, n)), h);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string changed = text;
+      changed[i] = static_cast<char>(changed[i] ^ 0x80);
+      EXPECT_NE(TextHash64(changed), h) << i;
+    }
+    EXPECT_NE(TextHash64(text + '\0'), h);
+  }
+}
+
 }  // namespace
