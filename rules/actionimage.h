@@ -130,6 +130,13 @@ struct Table {
   std::size_t nendsets;
   const Action* actions;
   std::size_t nactions;
+  // The folded texts of the "=", "!=" and "in" tests by number, and for each
+  // condition (nconds of them) a range of `literal_ids`: the numbers of its
+  // texts, ascending.
+  TextIndexView literals;
+  const std::int32_t* literal_ids;
+  std::size_t nliteral_ids;
+  const Range* literal_sets;
 };
 
 }  // namespace actionimage

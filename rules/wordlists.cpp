@@ -943,6 +943,9 @@ struct Store {
   std::vector<ai::Effect> effects;
   std::vector<ai::Entry> entries;
   std::vector<ai::KeyBit> keybits;
+  TextIndex literals;
+  std::vector<std::int32_t> literal_ids;
+  std::vector<ai::Range> literal_sets;
   std::vector<ai::Range> lists;
   std::vector<std::int32_t> ints;
   std::vector<ai::Needs> needs;
@@ -1025,6 +1028,27 @@ struct Store {
     actions.push_back(f);
   }
 
+  // The literals of the text tests by number: every folded literal text
+  // has an id, and every "=", "!=" and "in" test the sorted ids of its
+  // literals, so that a test is one binary search for the word's id.
+  void IndexLiterals() {
+    literal_sets.assign(conds.size(), ai::Range{0, 0});
+    for (std::size_t c = 0; c < conds.size(); ++c) {
+      const ai::Cond& cond = conds[c];
+      const CK kind = static_cast<CK>(cond.kind);
+      if (kind != CK::kEq && kind != CK::kNe && kind != CK::kIn) continue;
+      const std::size_t first = literal_ids.size();
+      for (std::uint32_t i = 0; i < cond.lits.count; ++i) {
+        const TextRef& f = lits[cond.lits.first + i].fold;
+        literal_ids.push_back(literals.Add(std::string_view(pool.bytes.data() + f.off, f.len)));
+      }
+      const auto from = literal_ids.begin() + static_cast<std::ptrdiff_t>(first);
+      std::sort(from, literal_ids.end());
+      literal_ids.erase(std::unique(from, literal_ids.end()), literal_ids.end());
+      literal_sets[c] = ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(literal_ids.size() - first)};
+    }
+  }
+
   // The view; the key indexes are pointed at now (they no longer change).
   ai::Table View() {
     for (std::size_t a = 0; a < actions.size(); ++a)
@@ -1036,33 +1060,8 @@ struct Store {
                      lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
                      effects.data(),  effects.size(),  entries.data(), entries.size(), keybits.data(), keybits.size(), lists.data(),
                      lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),
-                     endsets.data(),  endsets.size(),  actions.data(), actions.size()};
-  }
-};
-
-// The literals of the text tests by number: every folded literal text of
-// the table has an id, and every "=", "!=" and "in" test the sorted ids of
-// its literals, so that a test is one binary search for the word's id.
-struct LiteralIds {
-  TextIndex texts;
-  std::vector<std::int32_t> ids;
-  std::vector<ai::Range> of;  // by condition
-
-  explicit LiteralIds(const ai::Table& t) {
-    of.assign(t.nconds, ai::Range{0, 0});
-    for (std::size_t c = 0; c < t.nconds; ++c) {
-      const ai::Cond& cond = t.conds[c];
-      const CK kind = static_cast<CK>(cond.kind);
-      if (kind != CK::kEq && kind != CK::kNe && kind != CK::kIn) continue;
-      const std::size_t first = ids.size();
-      for (std::uint32_t i = 0; i < cond.lits.count; ++i) {
-        const TextRef& f = t.lits[cond.lits.first + i].fold;
-        ids.push_back(texts.Add(std::string_view(t.pool + f.off, f.len)));
-      }
-      std::sort(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end());
-      ids.erase(std::unique(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end()), ids.end());
-      of[c] = ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(ids.size() - first)};
-    }
+                     endsets.data(),  endsets.size(),  actions.data(), actions.size(),
+                     literals.View(), literal_ids.data(), literal_ids.size(), literal_sets.data()};
   }
 };
 
@@ -1092,10 +1091,10 @@ struct Words {
     return std::string_view(fold[r], static_cast<std::size_t>(fold_size[r]));
   }
   // The id of word r's folded text among the literals, or -1.
-  int Id(int r, const LiteralIds& lits) const {
+  int Id(int r, const ai::Table& t) const {
     if (id[r] == -2) {
       const std::string_view text = Folded(r);
-      id[r] = lits.texts.Find(text, hash[r]);
+      id[r] = t.literals.Find(text, hash[r]);
     }
     return id[r];
   }
@@ -1133,12 +1132,12 @@ bool NeedsMet(const ai::Needs& n, const TagSet* endSets, const Words& ws) {
 
 // The text of word r equals one of the literals of condition c, ignoring
 // the case of A-Z: their folded texts are equal.
-bool AnyEq(const LiteralIds& lits, std::size_t c, const Words& ws, int r) {
+bool AnyEq(const ai::Table& t, std::size_t c, const Words& ws, int r) {
   if (ws.w[r] == nullptr) return false;
-  const int id = ws.Id(r, lits);
+  const int id = ws.Id(r, t);
   if (id < 0) return false;
-  const ai::Range set = lits.of[c];
-  const std::int32_t* first = lits.ids.data() + set.first;
+  const ai::Range set = t.literal_sets[c];
+  const std::int32_t* first = t.literal_ids + set.first;
   return std::binary_search(first, first + set.count, id);
 }
 
@@ -1161,26 +1160,26 @@ bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.
 
 bool FieldIs(const in_word* w, std::int32_t f, unsigned v) { return w != nullptr && w->*(kFields[f].member) == v; }
 
-bool Holds(const ai::Table& t, const LiteralIds& lits, const ai::Cond& c, const Words& ws) {
+bool Holds(const ai::Table& t, const ai::Cond& c, const Words& ws) {
   const in_word* w = ws.w[c.ref];
   switch (static_cast<CK>(c.kind)) {
     case CK::kAny:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (Holds(t, lits, t.conds[c.kids.first + i], ws)) return true;
+        if (Holds(t, t.conds[c.kids.first + i], ws)) return true;
       return false;
     case CK::kAll:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (!Holds(t, lits, t.conds[c.kids.first + i], ws)) return false;
+        if (!Holds(t, t.conds[c.kids.first + i], ws)) return false;
       return true;
     case CK::kGroup:
-      return Holds(t, lits, t.conds[c.kids.first], ws);
+      return Holds(t, t.conds[c.kids.first], ws);
     case CK::kNot:
-      return !Holds(t, lits, t.conds[c.kids.first], ws);
+      return !Holds(t, t.conds[c.kids.first], ws);
     case CK::kEq:
     case CK::kIn:
-      return AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
+      return AnyEq(t, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kNe:
-      return !AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
+      return !AnyEq(t, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kEnds:
     case CK::kEndsOneOf:
       return AnyEnds(t, ws, c.ref, c.lits);
@@ -1254,13 +1253,9 @@ struct ActionLists::Impl {
   // into the program, whose arrays t points at.
   std::unique_ptr<Store> store;
   ai::Table t{};
-  std::unique_ptr<LiteralIds> lits{new LiteralIds(t)};
   std::string error;
 
-  void Use(const ai::Table& table) {
-    t = table;
-    lits.reset(new LiteralIds(t));
-  }
+  void Use(const ai::Table& table) { t = table; }
 
   const ai::Action* Find(int number) const {
     for (std::size_t i = 0; i < t.nactions; ++i)
@@ -1327,6 +1322,7 @@ int ActionLists::Load(const char* text, std::size_t size) {
   for (Action& a : actions) IndexEntries(&a);
   auto s = std::make_unique<Store>();
   for (const Action& a : actions) s->PutAction(a);
+  s->IndexLiterals();
   impl_->Use(s->View());
   impl_->store = std::move(s);
   return 0;
@@ -1466,7 +1462,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
         }
         continue;
       }
-      if (!Holds(t, *impl_->lits, t.conds[e.cond], ws)) continue;
+      if (!Holds(t, t.conds[e.cond], ws)) continue;
       fresh = false;
       unchanged = false;
       for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);

@@ -254,6 +254,9 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string needs = w.Array("Needs", "kNeeds", t.needs, t.nneeds);
   const std::string endsets = w.Array("TagSet", "kEndSets", t.endsets, t.nendsets);
+  const std::string literals = w.Index("kLiterals", t.literals);
+  const std::string literal_ids = w.Array("std::int32_t", "kLiteralIds", t.literal_ids, t.nliteral_ids);
+  const std::string literal_sets = w.Array("Range", "kLiteralSets", t.literal_sets, t.nconds);
   std::string actions = "{\n";
   for (std::size_t k = 0; k < t.nactions; ++k) {
     const ai::Action& a = t.actions[k];
@@ -287,7 +290,10 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
           << "    " << ints << ", " << t.nints << ",\n"
           << "    " << needs << ", " << t.nneeds << ",\n"
           << "    " << endsets << ", " << t.nendsets << ",\n"
-          << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << "};\n";
+          << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << ",\n"
+          << "    " << literals << ",\n"
+          << "    " << literal_ids << ", " << t.nliteral_ids << ",\n"
+          << "    " << literal_sets << "};\n";
   return w.out().str();
 }
 
