@@ -1085,7 +1085,8 @@ KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
       if (a.ne && a.value == 0) {
         // Not zero: one of its bits is set.
         KeySet s{true, 0, {}};
-        for (unsigned b = a.lo; b <= a.hi; ++b) s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
+        for (unsigned b = a.lo; b <= a.hi; ++b)
+          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
         return s;
       }
       return KeySet{};
@@ -1320,7 +1321,8 @@ void Store::Build() {
         if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
         if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
         if (k == Kind::kWord) file(IndexKey{IndexKey::kWordKey, LowerKey(Str(t, a.text)), 0, 0}, 2 * n + 1);
-        if (k == Kind::kEnding && a.text.len > 0) file(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, 2 * n + 1);
+        if (k == Kind::kEnding && a.text.len > 0)
+          file(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, 2 * n + 1);
       }
       rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
     }
@@ -1361,7 +1363,8 @@ ci::Table Store::View() const {
                    sections.data(),     sections.size(),     rules.data(),        rules.size(),
                    quick.data(),        refs.data(),         refs.size(),         ints.data(),
                    ints.size(),         words.View(),        word_rules.data(),   endings.View(),
-                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.View(), stem_rules.data(), stem_sizes.data(), stem_sizes.size(),
+                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.View(),
+                   stem_rules.data(),   stem_sizes.data(),   stem_sizes.size(),
                    bits.data(),         bits.size(),         fields.data(),       fields.size(),
                    field_rows.data(),   field_rows.size(),   always,              field_read.data(),
                    field_read.size(),   gram_read.data(),    gram_read.size(),    memo_usable};

@@ -124,18 +124,6 @@ enum class Resume { kNone, kAfterMatch, kNext };
 const char* const kAfterMatchText = "Resumes after the match.";
 const char* const kNextText = "Resumes at i + 1.";
 
-struct Entry {
-  bool closing = false;  // "rebuild. Resumes ..." line
-  bool rebuild = false;  // closing line: rebuild first
-  Cond cond;
-  std::vector<Effect> effects;
-  Resume resume = Resume::kNone;  // given on this line
-  // When the condition can hold only for words with some texts or endings
-  // (NeededKeys): those keys; keyed is false for any other condition.
-  bool keyed = false;
-  std::vector<struct EntryKey> keys;
-};
-
 // A text (A-Z folded to a-z), an ending (exact, at the stored length) or a
 // grammar bit that word ref must have.
 struct EntryKey {
@@ -144,6 +132,19 @@ struct EntryKey {
   Kind kind;
   std::string text;
   int gw = 0, b = 0;
+};
+
+struct Entry {
+  bool closing = false;  // "rebuild. Resumes ..." line
+  bool rebuild = false;  // closing line: rebuild first
+  Cond cond;
+  std::vector<Effect> effects;
+  Resume resume = Resume::kNone;  // given on this line
+  // When the condition can hold only for words with some texts, endings or
+  // grammar bits (NeededKeys): those keys; keyed is false for any other
+  // condition.
+  bool keyed = false;
+  std::vector<EntryKey> keys;
 };
 
 // What a condition needs whatever else holds: word tagRef to have the tag,
@@ -761,9 +762,8 @@ int KeysCost(const std::vector<EntryKey>& keys) {
 // Adds the keys of which a word must meet one for the condition to hold:
 // false when there are none.  "X = t" and "X in {...}" need their texts,
 // "X ends ..." its endings (an empty ending never matches), "X w.b" its bit;
-// a conjunction
-// what its member with the cheapest keys needs; an alternative what all its
-// members need together.
+// a conjunction what its member with the cheapest keys needs; an
+// alternative what all its members need together.
 bool NeededKeys(const Cond& c, std::vector<EntryKey>* keys) {
   const Cond& top = Unwrapped(c);
   switch (top.kind) {
@@ -1045,7 +1045,8 @@ struct Store {
       const auto from = literal_ids.begin() + static_cast<std::ptrdiff_t>(first);
       std::sort(from, literal_ids.end());
       literal_ids.erase(std::unique(from, literal_ids.end()), literal_ids.end());
-      literal_sets[c] = ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(literal_ids.size() - first)};
+      literal_sets[c] =
+          ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(literal_ids.size() - first)};
     }
   }
 
@@ -1058,7 +1059,8 @@ struct Store {
       }
     return ai::Table{pool.bytes.data(),     pool.bytes.size(),     conds.data(),   conds.size(),   lits.data(),
                      lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
-                     effects.data(),  effects.size(),  entries.data(), entries.size(), keybits.data(), keybits.size(), lists.data(),
+                     effects.data(),  effects.size(),  entries.data(), entries.size(), keybits.data(),
+                     keybits.size(),  lists.data(),
                      lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),
                      endsets.data(),  endsets.size(),  actions.data(), actions.size(),
                      literals.View(), literal_ids.data(), literal_ids.size(), literal_sets.data()};
