@@ -97,9 +97,8 @@ struct Action {
   unsigned char resume;
   TextIndexView keys[kRefCount];
   Range keyed[kRefCount];
-  TextIndexView ends[kRefCount];
+  SuffixIndexView ends[kRefCount];
   Range ended[kRefCount];
-  Range endSizes[kRefCount];
   Range unkeyed, needs, endsets;
 };
 

@@ -129,10 +129,8 @@ struct Table {
   // values, and the hit codes under each.
   TextIndexView words;
   const Range* word_rules;  // words.ntexts of them
-  TextIndexView endings;
-  const Range* ending_rules;  // endings.ntexts of them
-  const std::uint32_t* ending_sizes;  // ascending
-  std::size_t nending_sizes;
+  SuffixIndexView endings;
+  const Range* ending_rules;  // endings.nendings of them
   TextIndexView stems;  // the beginnings of stems (up to three letters)
   const Range* stem_rules;  // stems.ntexts of them
   const std::uint32_t* stem_sizes;  // ascending

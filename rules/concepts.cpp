@@ -1153,9 +1153,8 @@ struct Store {
   std::vector<std::int32_t> ints;
   TextIndex words;
   std::vector<ci::Range> word_rules;
-  TextIndex endings;
+  SuffixIndex endings;
   std::vector<ci::Range> ending_rules;
-  std::vector<std::uint32_t> ending_sizes;
   TextIndex stems;
   std::vector<ci::Range> stem_rules;
   std::vector<std::uint32_t> stem_sizes;
@@ -1263,7 +1262,6 @@ void Store::Build() {
   }
   words.Reserve(word_items);
   word_lists.reserve(word_items);
-  endings.Reserve(ending_items);
   ending_lists.reserve(ending_items);
   // A text filed under index, its sizes noted.
   auto put = [](TextIndex* index, std::vector<std::vector<int>>* lists, std::vector<std::uint32_t>* sizes,
@@ -1278,7 +1276,13 @@ void Store::Build() {
   auto file = [&](const IndexKey& k, int h) {
     switch (k.kind) {
       case IndexKey::kWordKey: AddHit(&put(&words, &word_lists, nullptr, k.text), h); break;
-      case IndexKey::kEndingKey: AddHit(&put(&endings, &ending_lists, &ending_sizes, k.text), h); break;
+      case IndexKey::kEndingKey: {
+        // Never empty: an empty ending has no key.
+        const int e = endings.Add(k.text);
+        if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
+        AddHit(&ending_lists[static_cast<std::size_t>(e)], h);
+        break;
+      }
       case IndexKey::kStemKey: AddHit(&put(&stems, &stem_lists, &stem_sizes, k.text), h); break;
       case IndexKey::kBitKey: AddHit(&bit_rules[k.value], h); break;
       case IndexKey::kFieldKey: {
@@ -1342,7 +1346,6 @@ void Store::Build() {
       file(k, 2 * n);
     }
   }
-  std::sort(ending_sizes.begin(), ending_sizes.end());
   for (const std::vector<int>& v : word_lists) word_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : ending_lists) ending_rules.push_back(PutInts(v));
   std::sort(stem_sizes.begin(), stem_sizes.end());
@@ -1363,7 +1366,7 @@ ci::Table Store::View() const {
                    sections.data(),     sections.size(),     rules.data(),        rules.size(),
                    quick.data(),        refs.data(),         refs.size(),         ints.data(),
                    ints.size(),         words.View(),        word_rules.data(),   endings.View(),
-                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.View(),
+                   ending_rules.data(), stems.View(),
                    stem_rules.data(),   stem_sizes.data(),   stem_sizes.size(),
                    bits.data(),         bits.size(),         fields.data(),       fields.size(),
                    field_rows.data(),   field_rows.size(),   always,              field_read.data(),
@@ -1497,13 +1500,8 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     if (w >= 0) AddHits(&hits, t, t.word_rules[w]);
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
-    const std::size_t n = static_cast<std::size_t>(x.len);
-    for (std::size_t k = 0; k < t.nending_sizes; ++k) {
-      const std::size_t size = t.ending_sizes[k];
-      if (size > n) break;
-      const int e = t.endings.Find(x.text.substr(n - size, size));
-      if (e >= 0) AddHits(&hits, t, t.ending_rules[e]);
-    }
+    t.endings.Each(x.text.data(), static_cast<std::size_t>(x.len),
+                   [&](int e) { AddHits(&hits, t, t.ending_rules[e]); });
   }
   for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
     const std::size_t size = t.stem_sizes[k];

@@ -170,13 +170,12 @@ struct Action {
   Resume resume = Resume::kNone;
   // The entries by their keys: for each word, the folded texts that keyed
   // entries need of it, each with the numbers of those entries in order,
-  // and likewise the endings with their sizes (ascending); and the entries
-  // without a key (closing lines too), in order.
+  // and likewise the endings; and the entries without a key (closing lines
+  // too), in order.
   TextIndex keys[kRefCount];
   std::vector<std::vector<int>> keyed[kRefCount];  // by the number of the key
-  TextIndex ends[kRefCount];
+  SuffixIndex ends[kRefCount];
   std::vector<std::vector<int>> ended[kRefCount];  // by the number of the ending
-  std::vector<int> endSizes[kRefCount];
   std::vector<int> unkeyed;
   // A tag and a grammar bit that each entry's condition needs (EntryNeeds),
   // by entry number, kept small and together so that most entries that
@@ -908,22 +907,14 @@ void IndexEntries(Action* a) {
     if (bits) a->unkeyed.push_back(n);
     for (const EntryKey& key : e.keys) {
       if (key.kind == EntryKey::kBit) continue;
+      // Endings are never empty: an empty one has no key.
       const bool ending = key.kind == EntryKey::kEnding;
-      TextIndex& index = ending ? a->ends[key.ref] : a->keys[key.ref];
-      const int k = index.Add(key.text);
+      const int k = ending ? a->ends[key.ref].Add(key.text) : a->keys[key.ref].Add(key.text);
       std::vector<std::vector<int>>& lists = ending ? a->ended[key.ref] : a->keyed[key.ref];
       if (static_cast<std::size_t>(k) == lists.size()) lists.emplace_back();
       // A key met twice by one entry files it once.
       std::vector<int>& list = lists[static_cast<std::size_t>(k)];
       if (list.empty() || list.back() != n) list.push_back(n);
-      if (ending) {
-        std::vector<int>& sizes = a->endSizes[key.ref];
-        const int size = static_cast<int>(key.text.size());
-        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
-          sizes.push_back(size);
-          std::sort(sizes.begin(), sizes.end());
-        }
-      }
     }
   }
 }
@@ -951,9 +942,9 @@ struct Store {
   std::vector<ai::Needs> needs;
   std::vector<TagSet> endsets;
   std::vector<ai::Action> actions;
-  // The key indexes of the actions, in the order of the actions and words,
-  // the texts before the endings of each word.
+  // The key indexes of the actions, in the order of the actions and words.
   std::vector<TextIndex> keys;
+  std::vector<SuffixIndex> ends;
 
   TextRef Put(std::string_view s) { return pool.Put(s); }
   ai::Lit PutLit(const Lit& l) { return ai::Lit{Put(l.raw), Put(l.text), Put(l.fold)}; }
@@ -986,7 +977,7 @@ struct Store {
 
   void PutAction(const Action& a) {
     ai::Action f{a.number, a.rule, Put(a.pattern), {static_cast<std::uint32_t>(entries.size()), 0},
-                 static_cast<unsigned char>(a.resume), {}, {}, {}, {}, {}, {0, 0}, {0, 0}, {0, 0}};
+                 static_cast<unsigned char>(a.resume), {}, {}, {}, {}, {0, 0}, {0, 0}, {0, 0}};
     for (const Entry& e : a.entries) {
       ai::Entry g{e.closing, e.rebuild, static_cast<unsigned char>(e.resume), 0, {0, 0}, {0, 0}};
       g.cond = PutConds({e.cond}).first;
@@ -1014,10 +1005,9 @@ struct Store {
       keys.push_back(a.keys[r]);
       f.keyed[r] = {static_cast<std::uint32_t>(lists.size()), static_cast<std::uint32_t>(a.keyed[r].size())};
       for (const std::vector<int>& v : a.keyed[r]) lists.push_back(PutInts(v));
-      keys.push_back(a.ends[r]);
+      ends.push_back(a.ends[r]);
       f.ended[r] = {static_cast<std::uint32_t>(lists.size()), static_cast<std::uint32_t>(a.ended[r].size())};
       for (const std::vector<int>& v : a.ended[r]) lists.push_back(PutInts(v));
-      f.endSizes[r] = PutInts(a.endSizes[r]);
     }
     f.unkeyed = PutInts(a.unkeyed);
     f.needs = {static_cast<std::uint32_t>(needs.size()), static_cast<std::uint32_t>(a.needs.size())};
@@ -1054,8 +1044,8 @@ struct Store {
   ai::Table View() {
     for (std::size_t a = 0; a < actions.size(); ++a)
       for (int r = 0; r < kRefCount; ++r) {
-        actions[a].keys[r] = keys[(a * kRefCount + r) * 2].View();
-        actions[a].ends[r] = keys[(a * kRefCount + r) * 2 + 1].View();
+        actions[a].keys[r] = keys[a * kRefCount + r].View();
+        actions[a].ends[r] = ends[a * kRefCount + r].View();
       }
     return ai::Table{pool.bytes.data(),     pool.bytes.size(),     conds.data(),   conds.size(),   lits.data(),
                      lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
@@ -1425,19 +1415,13 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       const int k = a->keys[r].Find(text, ws.hash[r]);
       if (k >= 0) mark(t.lists[a->keyed[r].first + static_cast<std::uint32_t>(k)]);
     }
-    if (a->ends[r].ntexts > 0) {
+    if (a->ends[r].nendings > 0) {
       // The endings of the text at its stored length, which must lie
       // within the text.
       const in_word* w = ws.w[r];
       if (w->len <= 0 || static_cast<std::size_t>(w->len) > ws.Size(r)) continue;
-      const std::size_t n = static_cast<std::size_t>(w->len);
-      const ai::Range sizes = a->endSizes[r];
-      for (std::uint32_t i = 0; i < sizes.count; ++i) {
-        const std::size_t size = static_cast<std::size_t>(t.ints[sizes.first + i]);
-        if (size > n) break;
-        const int k = a->ends[r].Find(std::string_view(w->text + (n - size), size));
-        if (k >= 0) mark(t.lists[a->ended[r].first + static_cast<std::uint32_t>(k)]);
-      }
+      a->ends[r].Each(w->text, static_cast<std::size_t>(w->len),
+                      [&](int k) { mark(t.lists[a->ended[r].first + static_cast<std::uint32_t>(k)]); });
     }
   }
   const ai::Entry* entries = t.entries + a->entries.first;

@@ -55,6 +55,9 @@ std::string Row(const ci::Outputs& o) {
          R(o.theme) + "," + R(o.stream) + "}";
 }
 std::string Row(const TextRef& r) { return R(r); }
+std::string Row(const SuffixNode& n) {
+  return "{" + U(n.first) + "," + U(n.count) + "," + U(n.byte) + "," + std::to_string(n.id) + "}";
+}
 std::string Row(const ai::Lit& l) { return "{" + R(l.raw) + "," + R(l.text) + "," + R(l.fold) + "}"; }
 std::string Row(const TagSet& t) {
   std::string s = "{{";
@@ -150,6 +153,11 @@ class Writer {
     return "{" + slots + "," + U(v.nslots) + "," + filter + "," + texts + "," + U(v.ntexts) + "," + pool + "}";
   }
 
+  std::string Suffixes(const std::string& name, const SuffixIndexView& v) {
+    const std::string nodes = Array("SuffixNode", name + "Nodes", v.nodes, v.nnodes);
+    return "{" + nodes + "," + U(v.nnodes) + "," + U(v.nendings) + "}";
+  }
+
   std::ostringstream& out() { return out_; }
 
  private:
@@ -192,9 +200,8 @@ std::string ConceptSource(const ConceptTable& table) {
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string words = w.Index("kWords", t.words);
   const std::string word_rules = w.Array("Range", "kWordRules", t.word_rules, t.words.ntexts);
-  const std::string endings = w.Index("kEndings", t.endings);
-  const std::string ending_rules = w.Array("Range", "kEndingRules", t.ending_rules, t.endings.ntexts);
-  const std::string ending_sizes = w.Array("std::uint32_t", "kEndingSizes", t.ending_sizes, t.nending_sizes);
+  const std::string endings = w.Suffixes("kEndings", t.endings);
+  const std::string ending_rules = w.Array("Range", "kEndingRules", t.ending_rules, t.endings.nendings);
   const std::string stems = w.Index("kStems", t.stems);
   const std::string stem_rules = w.Array("Range", "kStemRules", t.stem_rules, t.stems.ntexts);
   const std::string stem_sizes = w.Array("std::uint32_t", "kStemSizes", t.stem_sizes, t.nstem_sizes);
@@ -223,7 +230,6 @@ std::string ConceptSource(const ConceptTable& table) {
           << "    " << word_rules << ",\n"
           << "    " << endings << ",\n"
           << "    " << ending_rules << ",\n"
-          << "    " << ending_sizes << ", " << t.nending_sizes << ",\n"
           << "    " << stems << ",\n"
           << "    " << stem_rules << ",\n"
           << "    " << stem_sizes << ", " << t.nstem_sizes << ",\n"
@@ -260,17 +266,16 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   std::string actions = "{\n";
   for (std::size_t k = 0; k < t.nactions; ++k) {
     const ai::Action& a = t.actions[k];
-    std::string keys = "{", keyed = "{", ends = "{", ended = "{", sizes = "{";
+    std::string keys = "{", keyed = "{", ends = "{", ended = "{";
     for (int r = 0; r < ai::kRefCount; ++r) {
       keys += w.Index("kKeys" + std::to_string(k) + "_" + std::to_string(r), a.keys[r]) + ",";
       keyed += R(a.keyed[r]) + ",";
-      ends += w.Index("kEnds" + std::to_string(k) + "_" + std::to_string(r), a.ends[r]) + ",";
+      ends += w.Suffixes("kEnds" + std::to_string(k) + "_" + std::to_string(r), a.ends[r]) + ",";
       ended += R(a.ended[r]) + ",";
-      sizes += R(a.endSizes[r]) + ",";
     }
     actions += "{" + std::to_string(a.number) + "," + std::to_string(a.rule) + "," + R(a.pattern) + "," +
                R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + ends + "}," + ended + "}," +
-               sizes + "}," + R(a.unkeyed) + "," +
+               R(a.unkeyed) + "," +
                R(a.needs) + "," + R(a.endsets) + "},\n";
   }
   actions += "}";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,37 @@ TEST(TextHash64, ReadsEveryByteOfTheTextAndNoOther) {
     }
     EXPECT_NE(TextHash64(text + '\0'), h);
   }
+}
+
+// Every ending a text ends with, the shortest first, by its number: endings
+// that end others, bytes above 0x7F, an ending added again, an empty one
+// (never added), texts shorter than an ending or equal to one.
+TEST(SuffixIndex, FindsEveryEndingOfATextShortestFirst) {
+  SuffixIndex index;
+  EXPECT_EQ(index.View().nnodes, 0u);
+  const char* endings[] = {"ing", "g", "walking", "\216a", "a", "ng"};
+  for (int i = 0; i < static_cast<int>(std::size(endings)); ++i) EXPECT_EQ(index.Add(endings[i]), i);
+  EXPECT_EQ(index.Add("ing"), 0);
+  EXPECT_EQ(index.Add(""), -1);
+  EXPECT_EQ(index.size(), std::size(endings));
+  const struct {
+    std::string text;
+    std::vector<int> ids;
+  } cases[] = {
+      {"walking", {1, 5, 0, 2}}, {"talking", {1, 5, 0}}, {"ng", {1, 5}},  {"g", {1}},
+      {"\216a", {4, 3}},      {"xa", {4}},            {"ingx", {}},    {"", {}},
+      {"G", {}},
+  };
+  const SuffixIndexView v = index.View();
+  for (const auto& c : cases) {
+    std::vector<int> ids;
+    v.Each(c.text.data(), c.text.size(), [&](int id) { ids.push_back(id); });
+    EXPECT_EQ(ids, c.ids) << c.text;
+  }
+  // Only the bytes given are read: the ending of a longer text's beginning.
+  std::vector<int> ids;
+  v.Each("singer", 4, [&](int id) { ids.push_back(id); });
+  EXPECT_EQ(ids, (std::vector<int>{1, 5, 0}));
 }
 
 }  // namespace
