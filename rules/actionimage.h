@@ -73,23 +73,20 @@ struct Entry {
 };
 
 // What an entry's condition needs whatever else holds (a reference of -1:
-// nothing): word tagRef the tag, word bitRef the grammar bit, word endRef
-// to end with a byte of end set endSet.
+// nothing): word tagRef the tag, word bitRef the grammar bit.
 struct Needs {
   signed char tagRef;
   unsigned char tag;
   signed char bitRef;
   unsigned char gw;
   unsigned char bit;
-  signed char endRef;
-  unsigned short endSet;
 };
 
 // An action: its entries, and their index: for each word the folded texts
 // that keyed entries need of it (keys) with, by the number of the key, a
-// range of `ints` (keyed: a range of `lists`); the other entries (unkeyed,
-// a range of `ints`); the needs of every entry (a range of `needs`) and
-// the action's end sets (a range of `endsets`).
+// range of `ints` (keyed: a range of `lists`), and likewise the endings
+// (ends, ended); the other entries (unkeyed, a range of `ints`); the needs
+// of every entry (a range of `needs`).
 struct Action {
   std::int32_t number, rule;
   TextRef pattern;
@@ -99,7 +96,7 @@ struct Action {
   Range keyed[kRefCount];
   SuffixIndexView ends[kRefCount];
   Range ended[kRefCount];
-  Range unkeyed, needs, endsets;
+  Range unkeyed, needs;
 };
 
 struct Table {
@@ -125,8 +122,6 @@ struct Table {
   std::size_t nints;
   const Needs* needs;
   std::size_t nneeds;
-  const TagSet* endsets;
-  std::size_t nendsets;
   const Action* actions;
   std::size_t nactions;
   // The folded texts of the "=", "!=" and "in" tests by number, and for each

@@ -148,17 +148,13 @@ struct Entry {
 };
 
 // What a condition needs whatever else holds: word tagRef to have the tag,
-// word bitRef to have the grammar bit, word endRef to end (at its stored
-// length) with one of the bytes of the action's set endSet (a reference of
-// -1: nothing).
+// word bitRef to have the grammar bit (a reference of -1: nothing).
 struct Needs {
   signed char tagRef = -1;
   unsigned char tag = 0;
   signed char bitRef = -1;
   unsigned char gw = 0;
   unsigned char bit = 0;
-  signed char endRef = -1;
-  unsigned short endSet = 0;
 };
 
 
@@ -181,7 +177,6 @@ struct Action {
   // by entry number, kept small and together so that most entries that
   // cannot hold are passed over without reading their conditions.
   std::vector<Needs> needs;
-  std::vector<TagSet> endSets;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -818,61 +813,11 @@ void FindEntryKey(Entry* e) {
   e->keys = std::move(keys);
 }
 
-// Files the action's entries under their keys (Action::keyed, unkeyed).
-// Whether the condition holds only when word *ref ends with one of some
-// endings: "X ends" tests, a conjunction with such a member, alternatives
-// that all need it of the same word.  Adds the last bytes of those endings
-// to *last (an empty ending never matches).
-bool NeedsEnding(const Cond& c, int* ref, TagSet* last) {
-  const Cond& top = Unwrapped(c);
-  switch (top.kind) {
-    case CK::kEnds:
-    case CK::kEndsOneOf:
-      *ref = top.ref;
-      for (const Lit& l : top.lits) {
-        const std::size_t n = std::strlen(l.text.c_str());
-        if (n > 0) last->Add(static_cast<unsigned char>(l.text[n - 1]));
-      }
-      return true;
-    case CK::kAll:
-      for (const Cond& kid : top.kids) {
-        TagSet kid_last;
-        if (NeedsEnding(kid, ref, &kid_last)) {
-          for (int i = 0; i < 4; ++i) last->bits[i] |= kid_last.bits[i];
-          return true;
-        }
-      }
-      return false;
-    case CK::kAny: {
-      if (top.kids.empty()) return false;
-      TagSet all;
-      int first = -1;
-      for (const Cond& kid : top.kids) {
-        int r = -1;
-        if (!NeedsEnding(kid, &r, &all) || (first >= 0 && r != first)) return false;
-        first = r;
-      }
-      *ref = first;
-      for (int i = 0; i < 4; ++i) last->bits[i] |= all.bits[i];
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 // The first tag test and the first grammar-bit test that the condition, or
-// the conjunction it is, holds at its top, and the endings it needs.
-Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
+// the conjunction it is, holds at its top.
+Needs EntryNeeds(const Entry& e) {
   Needs needs;
   if (e.closing) return needs;
-  int ref = -1;
-  TagSet last;
-  if (NeedsEnding(e.cond, &ref, &last) && ref >= 0 && endSets->size() < 0xFFFF) {
-    needs.endRef = static_cast<signed char>(ref);
-    needs.endSet = static_cast<unsigned short>(endSets->size());
-    endSets->push_back(last);
-  }
   const Cond& top = Unwrapped(e.cond);
   auto take = [&](const Cond& c) {
     if (c.kind == CK::kTag && needs.tagRef < 0) {
@@ -892,10 +837,12 @@ Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
   return needs;
 }
 
+// Files the action's entries under their keys (Action::keyed, ended,
+// unkeyed).
 void IndexEntries(Action* a) {
   for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
     const Entry& e = a->entries[static_cast<std::size_t>(n)];
-    a->needs.push_back(EntryNeeds(e, &a->endSets));
+    a->needs.push_back(EntryNeeds(e));
     if (e.closing || !e.keyed) {
       a->unkeyed.push_back(n);
       continue;
@@ -940,7 +887,6 @@ struct Store {
   std::vector<ai::Range> lists;
   std::vector<std::int32_t> ints;
   std::vector<ai::Needs> needs;
-  std::vector<TagSet> endsets;
   std::vector<ai::Action> actions;
   // The key indexes of the actions, in the order of the actions and words.
   std::vector<TextIndex> keys;
@@ -977,7 +923,7 @@ struct Store {
 
   void PutAction(const Action& a) {
     ai::Action f{a.number, a.rule, Put(a.pattern), {static_cast<std::uint32_t>(entries.size()), 0},
-                 static_cast<unsigned char>(a.resume), {}, {}, {}, {}, {0, 0}, {0, 0}, {0, 0}};
+                 static_cast<unsigned char>(a.resume), {}, {}, {}, {}, {0, 0}, {0, 0}};
     for (const Entry& e : a.entries) {
       ai::Entry g{e.closing, e.rebuild, static_cast<unsigned char>(e.resume), 0, {0, 0}, {0, 0}};
       g.cond = PutConds({e.cond}).first;
@@ -1012,9 +958,7 @@ struct Store {
     f.unkeyed = PutInts(a.unkeyed);
     f.needs = {static_cast<std::uint32_t>(needs.size()), static_cast<std::uint32_t>(a.needs.size())};
     for (const Needs& n : a.needs)
-      needs.push_back(ai::Needs{n.tagRef, n.tag, n.bitRef, n.gw, n.bit, n.endRef, n.endSet});
-    f.endsets = {static_cast<std::uint32_t>(endsets.size()), static_cast<std::uint32_t>(a.endSets.size())};
-    endsets.insert(endsets.end(), a.endSets.begin(), a.endSets.end());
+      needs.push_back(ai::Needs{n.tagRef, n.tag, n.bitRef, n.gw, n.bit});
     actions.push_back(f);
   }
 
@@ -1052,7 +996,7 @@ struct Store {
                      effects.data(),  effects.size(),  entries.data(), entries.size(), keybits.data(),
                      keybits.size(),  lists.data(),
                      lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),
-                     endsets.data(),  endsets.size(),  actions.data(), actions.size(),
+                     actions.data(), actions.size(),
                      literals.View(), literal_ids.data(), literal_ids.size(), literal_sets.data()};
   }
 };
@@ -1107,18 +1051,9 @@ void Resolve(const SentenceMatch& m, Words* r) {
 }
 
 // Whether the words meet what an entry needs.
-bool NeedsMet(const ai::Needs& n, const TagSet* endSets, const Words& ws) {
+bool NeedsMet(const ai::Needs& n, const Words& ws) {
   if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
   if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
-  if (n.endRef >= 0) {
-    // An ending test reads the text up to its stored length, which must lie
-    // within the text.
-    const in_word* w = ws.w[n.endRef];
-    if (w == nullptr || w->len <= 0) return false;
-    const std::size_t len = static_cast<std::size_t>(w->len);
-    if (len > ws.Size(n.endRef)) return false;
-    if (!endSets[n.endSet].Has(static_cast<unsigned char>(w->text[len - 1]))) return false;
-  }
   return true;
 }
 
@@ -1426,11 +1361,10 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   }
   const ai::Entry* entries = t.entries + a->entries.first;
   const ai::Needs* needs = t.needs + a->needs.first;
-  const TagSet* endSets = t.endsets + a->endsets.first;
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (!NeedsMet(needs[n], endSets, ws)) continue;
+      if (!NeedsMet(needs[n], ws)) continue;
       const ai::Entry& e = entries[n];
       if (e.keybits.count > 0 && ((hit[k] >> (n & 63)) & 1) == 0) {
         bool any = false;

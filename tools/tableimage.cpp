@@ -86,7 +86,7 @@ std::string Row(const ai::KeyBit& k) {
 }
 std::string Row(const ai::Needs& n) {
   return "{" + std::to_string(n.tagRef) + "," + U(n.tag) + "," + std::to_string(n.bitRef) + "," + U(n.gw) + "," +
-         U(n.bit) + "," + std::to_string(n.endRef) + "," + U(n.endSet) + "}";
+         U(n.bit) + "}";
 }
 std::string Row(const ci::Range& r) { return R(r); }
 std::string Row(const ci::Section& s) {
@@ -259,7 +259,6 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   const std::string lists_ = w.Array("Range", "kLists", t.lists, t.nlists);
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string needs = w.Array("Needs", "kNeeds", t.needs, t.nneeds);
-  const std::string endsets = w.Array("TagSet", "kEndSets", t.endsets, t.nendsets);
   const std::string literals = w.Index("kLiterals", t.literals);
   const std::string literal_ids = w.Array("std::int32_t", "kLiteralIds", t.literal_ids, t.nliteral_ids);
   const std::string literal_sets = w.Array("Range", "kLiteralSets", t.literal_sets, t.nconds);
@@ -276,7 +275,7 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
     actions += "{" + std::to_string(a.number) + "," + std::to_string(a.rule) + "," + R(a.pattern) + "," +
                R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + ends + "}," + ended + "}," +
                R(a.unkeyed) + "," +
-               R(a.needs) + "," + R(a.endsets) + "},\n";
+               R(a.needs) + "},\n";
   }
   actions += "}";
   if (t.nactions > 0) w.out() << "const Action kActions[] = " << actions << ";\n\n";
@@ -294,7 +293,6 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
           << "    " << lists_ << ", " << t.nlists << ",\n"
           << "    " << ints << ", " << t.nints << ",\n"
           << "    " << needs << ", " << t.nneeds << ",\n"
-          << "    " << endsets << ", " << t.nendsets << ",\n"
           << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << ",\n"
           << "    " << literals << ",\n"
           << "    " << literal_ids << ", " << t.nliteral_ids << ",\n"
