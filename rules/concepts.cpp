@@ -1030,7 +1030,7 @@ struct KeySet {
 double FieldShare(int f, unsigned v) {
   if (v == 0) return 0.9;
   if (f == kType || f == kPrevtag) return 0.3;
-  if (f == kNumber || f == kTense || f == kPerson) return 0.5;
+  if (f == kNumber || f == kTense || f == kPerson || f == kRuleform) return 0.5;
   return 0.05;
 }
 
@@ -1308,43 +1308,29 @@ void Store::Build() {
     quick.push_back(q);
     rules[i].context = ReadsContext(t, AtomsOf(t, p.when)) || ReadsContext(t, list) ||
                        ReadsContext(t, AtomsOf(t, p.except));
-    // A list of words, endings, stems and "or" items is filed under its
-    // words and endings, which prove it: reached otherwise, the rule tests
-    // only its stem and "or" items.
-    bool indexed = p.has_list;
-    for (const ci::Atom& a : list) {
-      const Kind k = static_cast<Kind>(a.kind);
-      if (!(k == Kind::kWord || k == Kind::kEnding || k == Kind::kOr || (k == Kind::kStem && a.stem.len > 0)))
-        indexed = false;
-    }
-    if (indexed) {
-      rules[i].by_stems = 1;
-      rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
-      for (const ci::Atom& a : list) {
-        const Kind k = static_cast<Kind>(a.kind);
-        if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
-        if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
-        if (k == Kind::kWord) file(IndexKey{IndexKey::kWordKey, LowerKey(Str(t, a.text)), 0, 0}, 2 * n + 1);
-        if (k == Kind::kEnding && a.text.len > 0)
-          file(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, 2 * n + 1);
-      }
-      rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
-    }
     // The rule is reached through the keys of one thing it needs: its list
     // or a condition it must meet, whichever lets fewest words through.
-    KeySet best;
-    if (p.has_list) best = ListKeys(t, list);
-    for (const ci::Atom& a : AtomsOf(t, p.when)) best = Cheaper(best, AtomKeys(t, a));
-    best = Cheaper(best, IngKeys(rules[i].ing));
-    if (!best.ok) {
+    const KeySet by_list = p.has_list ? ListKeys(t, list) : KeySet{};
+    KeySet other = IngKeys(rules[i].ing);
+    for (const ci::Atom& a : AtomsOf(t, p.when)) other = Cheaper(other, AtomKeys(t, a));
+    if (!by_list.ok && !other.ok) {
       always_list.push_back(2 * n);
       continue;
     }
-    for (const IndexKey& k : best.keys) {
-      // Words and endings of an indexed list are filed already.
-      if (indexed && k.from_list) continue;
-      file(k, 2 * n);
+    if (!by_list.ok || (other.ok && other.share < by_list.share)) {
+      for (const IndexKey& k : other.keys) file(k, 2 * n);
+      continue;
     }
+    // Filed under the words and endings of its list, which prove it:
+    // reached otherwise, the rule tests only its stem and "or" items.
+    rules[i].by_stems = 1;
+    rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
+    for (const ci::Atom& a : list) {
+      const Kind k = static_cast<Kind>(a.kind);
+      if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
+    }
+    rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
+    for (const IndexKey& k : by_list.keys) file(k, k.from_list ? 2 * n + 1 : 2 * n);
   }
   for (const std::vector<int>& v : word_lists) word_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : ending_lists) ending_rules.push_back(PutInts(v));
