@@ -773,8 +773,9 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
 
 // A rule is reached through the keys of one thing it needs, whichever that
 // is: a word, stem or bit inside braces, a grammar field that must not be
-// zero, the "or" items of its list, the mark of its ING form.  Each word
-// fires exactly what the plain walk fires.
+// zero, the "or" items of its list, the mark of its ING form, a bit rather
+// than a short ending of its list.  Each word fires exactly what the plain
+// walk fires.
 TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
   const std::string text =
       "# top\n"
@@ -783,7 +784,8 @@ TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
       "- \"not zero\": when e5.3-4≠0\n"
       "- \"ors\": stalk, or walkmark=1, or {e1.7=1, -ward}\n"
       "- \"ing\": ING2: x\n"
-      "- \"stem list\": ^o, ^onet\n";
+      "- \"stem list\": ^o, ^onet\n"
+      "- \"list and bit\": -s, walks; when e3.25=1\n";
   ConceptTable t;
   ASSERT_EQ(t.Load(text.data(), text.size()), 0);
   struct Case {
@@ -816,6 +818,10 @@ TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
       {"x", 'N', "Nonetime", 0, 0, 0, 0, 0, 0, 0, 0, {6}},
       {"x", 'N', "Non", 0, 0, 0, 0, 0, 0, 0, 0, {6}},
       {"x", 'N', "N", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+      {"runs", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {7}},
+      {"WALKS", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {7}},
+      {"run", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {}},
+      {"runs", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {}},
   };
   for (int round = 0; round < 2; ++round) {  // the second time from memory
     for (const Case& c : cases) {
