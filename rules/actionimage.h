@@ -58,31 +58,35 @@ struct Effect {
   TextRef before, after;
 };
 
-// An entry: its condition (a record of `conds`), its effects.
+// A grammar bit of a word (a reference) that an entry may need.
+struct KeyBit {
+  std::int32_t ref, gw, b;
+};
+
+// An entry: its condition (a record of `conds`), its effects, and the
+// grammar bits of which, when its texts and endings are not met, a word
+// must have one at the time the entry is tested (a range of `keybits`).
 struct Entry {
   unsigned char closing, rebuild, resume;
   std::uint32_t cond;
-  Range effects;
+  Range effects, keybits;
 };
 
 // What an entry's condition needs whatever else holds (a reference of -1:
-// nothing): word tagRef the tag, word bitRef the grammar bit, word endRef
-// to end with a byte of end set endSet.
+// nothing): word tagRef the tag, word bitRef the grammar bit.
 struct Needs {
   signed char tagRef;
   unsigned char tag;
   signed char bitRef;
   unsigned char gw;
   unsigned char bit;
-  signed char endRef;
-  unsigned short endSet;
 };
 
 // An action: its entries, and their index: for each word the folded texts
 // that keyed entries need of it (keys) with, by the number of the key, a
-// range of `ints` (keyed: a range of `lists`); the other entries (unkeyed,
-// a range of `ints`); the needs of every entry (a range of `needs`) and
-// the action's end sets (a range of `endsets`).
+// range of `ints` (keyed: a range of `lists`), and likewise the endings
+// (ends, ended); the other entries (unkeyed, a range of `ints`); the needs
+// of every entry (a range of `needs`).
 struct Action {
   std::int32_t number, rule;
   TextRef pattern;
@@ -90,7 +94,9 @@ struct Action {
   unsigned char resume;
   TextIndexView keys[kRefCount];
   Range keyed[kRefCount];
-  Range unkeyed, needs, endsets;
+  SuffixIndexView ends[kRefCount];
+  Range ended[kRefCount];
+  Range unkeyed, needs;
 };
 
 struct Table {
@@ -108,16 +114,23 @@ struct Table {
   std::size_t neffects;
   const Entry* entries;
   std::size_t nentries;
+  const KeyBit* keybits;
+  std::size_t nkeybits;
   const Range* lists;
   std::size_t nlists;
   const std::int32_t* ints;
   std::size_t nints;
   const Needs* needs;
   std::size_t nneeds;
-  const TagSet* endsets;
-  std::size_t nendsets;
   const Action* actions;
   std::size_t nactions;
+  // The folded texts of the "=", "!=" and "in" tests by number, and for each
+  // condition (nconds of them) a range of `literal_ids`: the numbers of its
+  // texts, ascending.
+  TextIndexView literals;
+  const std::int32_t* literal_ids;
+  std::size_t nliteral_ids;
+  const Range* literal_sets;
 };
 
 }  // namespace actionimage

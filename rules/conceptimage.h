@@ -94,8 +94,11 @@ struct FieldRows {
   std::uint32_t rows;
 };
 
-// The whole table: pointers to the arrays and their sizes.  Lists of rule
-// numbers are ranges of `ints`.
+// The whole table: pointers to the arrays and their sizes.  The lists of
+// the index are ranges of `ints` that hold hit codes: 2n for rule n, 2n + 1
+// when the key was a word or ending of rule n's own list, which then holds.
+// A rule is filed under every key of one thing it needs (its list or one
+// condition of it), so a word that meets none of the keys never fires it.
 struct Table {
   const char* pool;
   std::size_t pool_size;
@@ -122,14 +125,16 @@ struct Table {
   std::size_t nrefs;
   const std::int32_t* ints;
   std::size_t nints;
-  // The index: words and endings of the lists, and the rules under each.
+  // The index: words, endings, stem beginnings, grammar bits and field
+  // values, and the hit codes under each.
   TextIndexView words;
   const Range* word_rules;  // words.ntexts of them
-  TextIndexView endings;
-  const Range* ending_rules;  // endings.ntexts of them
-  const std::uint32_t* ending_sizes;  // ascending
-  std::size_t nending_sizes;
-  const Range* stems;  // 256, by the stem's first letter
+  SuffixIndexView endings;
+  const Range* ending_rules;  // endings.nendings of them
+  TextIndexView stems;  // the beginnings of stems (up to three letters)
+  const Range* stem_rules;  // stems.ntexts of them
+  const std::uint32_t* stem_sizes;  // ascending
+  std::size_t nstem_sizes;
   const Range* bits;   // by grammar word * 32 + bit
   std::size_t nbits;
   const FieldRows* fields;

@@ -970,9 +970,9 @@ void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
 }
 
-// Hits (2n) of the rules of an index entry.
-void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range rules) {
-  for (std::uint32_t i = 0; i < rules.count; ++i) hits->push_back(2 * t.ints[rules.first + i]);
+// The hits of an index entry.
+void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range codes) {
+  hits->insert(hits->end(), t.ints + codes.first, t.ints + codes.first + codes.count);
 }
 
 Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
@@ -1001,6 +1001,139 @@ void ReadMasks(const ci::Table& t, Atoms atoms, unsigned char* fields, std::uint
 }
 
 // ---------------------------------------------------------------------------
+// What a rule needs of a word, as keys of the index.
+
+// A key of the index: a word (A-Z folded), an ending, the beginning of a
+// stem (its first kStemKeySize letters), a grammar bit (word * 32 + bit) or
+// a field's value.
+constexpr std::size_t kStemKeySize = 3;
+
+struct IndexKey {
+  enum Kind : unsigned char { kWordKey, kEndingKey, kStemKey, kBitKey, kFieldKey };
+  Kind kind;
+  std::string text;
+  unsigned value;  // stem letter, bit or field value
+  unsigned char field;
+  bool from_list = false;  // a word or ending of the rule's own list
+};
+
+// Keys of which a word must meet one for a condition to hold (ok), with a
+// rough share of the words that meet one of them.
+struct KeySet {
+  bool ok = false;
+  double share = 0;
+  std::vector<IndexKey> keys;
+};
+
+// The rough share of words with a field's value: the marks are seldom set,
+// tags and forms split the words.
+double FieldShare(int f, unsigned v) {
+  if (v == 0) return 0.9;
+  if (f == kType || f == kPrevtag) return 0.3;
+  if (f == kNumber || f == kTense || f == kPerson || f == kRuleform) return 0.5;
+  return 0.05;
+}
+
+KeySet One(IndexKey k, double share) {
+  KeySet s;
+  s.ok = true;
+  s.share = share;
+  s.keys.push_back(std::move(k));
+  return s;
+}
+
+// Either condition holds: a word meets a key of one of them.
+KeySet Union(KeySet a, const KeySet& b) {
+  if (!a.ok || !b.ok) return KeySet{};
+  a.share = std::min(1.0, a.share + b.share);
+  a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
+  return a;
+}
+
+// Both hold: the keys of either will do; the narrower serve.
+KeySet Cheaper(KeySet a, KeySet b) {
+  if (!b.ok) return a;
+  if (!a.ok || b.share < a.share) return b;
+  return a;
+}
+
+KeySet ConjKeys(const ci::Table& t, Atoms all);
+
+KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
+  switch (static_cast<Kind>(a.kind)) {
+    case Kind::kWord:
+      // An empty word matches an empty text, which no key finds.
+      if (a.text.len == 0) return KeySet{};
+      return One(IndexKey{IndexKey::kWordKey, LowerKey(Str(t, a.text)), 0, 0}, 0.001);
+    case Kind::kEnding: {
+      // An empty ending never holds.
+      if (a.text.len == 0) return KeySet{true, 0, {}};
+      const double share = a.text.len == 1 ? 0.1 : a.text.len == 2 ? 0.03 : 0.01;
+      return One(IndexKey{IndexKey::kEndingKey, std::string(Str(t, a.text)), 0, 0}, share);
+    }
+    case Kind::kStem:
+      if (a.stem.len == 0) return KeySet{};
+      return One(IndexKey{IndexKey::kStemKey, std::string(Str(t, a.stem).substr(0, kStemKeySize)), 0, 0}, 0.003);
+    case Kind::kEgram: {
+      if (a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) return KeySet{};
+      if (!a.ne && a.value != 0) {
+        // A bit the value sets must be set.
+        const unsigned b = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
+        if (b > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
+        return One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05);
+      }
+      if (a.ne && a.value == 0) {
+        // Not zero: one of its bits is set.
+        KeySet s{true, 0, {}};
+        for (unsigned b = a.lo; b <= a.hi; ++b)
+          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
+        return s;
+      }
+      return KeySet{};
+    }
+    case Kind::kField:
+      if (a.ne || a.field >= kFieldCount || a.value > 255) return KeySet{};
+      return One(IndexKey{IndexKey::kFieldKey, {}, a.value, a.field}, FieldShare(a.field, a.value));
+    case Kind::kOr: return ConjKeys(t, AtomsOf(t, t.alts[a.alts.first].all));
+    case Kind::kAny: {
+      KeySet s{true, 0, {}};
+      for (const ci::Alt& alt : AltsOf(t, a.alts)) s = Union(s, ConjKeys(t, AtomsOf(t, alt.all)));
+      return s;
+    }
+    default: return KeySet{};
+  }
+}
+
+KeySet ConjKeys(const ci::Table& t, Atoms all) {
+  KeySet best;
+  for (const ci::Atom& a : all) best = Cheaper(best, AtomKeys(t, a));
+  return best;
+}
+
+// A list holds when one of its items does; its own words and endings are
+// marked, since they prove the list.
+KeySet ListKeys(const ci::Table& t, Atoms items) {
+  KeySet s{true, 0, {}};
+  for (const ci::Atom& a : items) {
+    KeySet k = AtomKeys(t, a);
+    const Kind kind = static_cast<Kind>(a.kind);
+    if (kind == Kind::kWord || kind == Kind::kEnding)
+      for (IndexKey& key : k.keys) key.from_list = true;
+    s = Union(s, k);
+  }
+  return s;
+}
+
+// An ING1 rule needs number=1 or person=1, an ING2 rule ingmark=1.
+KeySet IngKeys(int ing) {
+  if (ing == kIng1)
+    return Union(One(IndexKey{IndexKey::kFieldKey, {}, 1, kNumber}, FieldShare(kNumber, 1)),
+                 One(IndexKey{IndexKey::kFieldKey, {}, 1, kPerson}, FieldShare(kPerson, 1)));
+  if (ing == kIng2) return One(IndexKey{IndexKey::kFieldKey, {}, 1, kIngmark}, FieldShare(kIngmark, 1));
+  return KeySet{};
+}
+
+// ---------------------------------------------------------------------------
 // The loaded form built from the parsed lines.
 
 // The arrays of a table loaded from its text, and the views of them.
@@ -1020,10 +1153,11 @@ struct Store {
   std::vector<std::int32_t> ints;
   TextIndex words;
   std::vector<ci::Range> word_rules;
-  TextIndex endings;
+  SuffixIndex endings;
   std::vector<ci::Range> ending_rules;
-  std::vector<std::uint32_t> ending_sizes;
-  std::vector<ci::Range> stems = std::vector<ci::Range>(256, ci::Range{0, 0});
+  TextIndex stems;
+  std::vector<ci::Range> stem_rules;
+  std::vector<std::uint32_t> stem_sizes;
   std::vector<ci::Range> bits;
   std::vector<ci::FieldRows> fields;
   std::vector<ci::Range> field_rows;
@@ -1116,7 +1250,7 @@ void Store::Build() {
   }
   std::vector<std::vector<int>> bit_rules(kGramWords * 32);
   std::vector<std::vector<int>> word_lists, ending_lists;
-  std::vector<int> stem_lists[256];
+  std::vector<std::vector<int>> stem_lists;
   std::vector<std::pair<int, std::vector<std::vector<int>>>> field_lists;
   std::vector<int> always_list;
   std::size_t word_items = 0, ending_items = 0;
@@ -1128,8 +1262,39 @@ void Store::Build() {
   }
   words.Reserve(word_items);
   word_lists.reserve(word_items);
-  endings.Reserve(ending_items);
   ending_lists.reserve(ending_items);
+  // A text filed under index, its sizes noted.
+  auto put = [](TextIndex* index, std::vector<std::vector<int>>* lists, std::vector<std::uint32_t>* sizes,
+                const std::string& text) -> std::vector<int>& {
+    const int k = index->Add(text);
+    if (static_cast<std::size_t>(k) == lists->size()) lists->emplace_back();
+    const auto size = static_cast<std::uint32_t>(text.size());
+    if (sizes != nullptr && std::find(sizes->begin(), sizes->end(), size) == sizes->end()) sizes->push_back(size);
+    return (*lists)[static_cast<std::size_t>(k)];
+  };
+  // Files hit code h (2n, or 2n + 1 when the key proves the list) under key k.
+  auto file = [&](const IndexKey& k, int h) {
+    switch (k.kind) {
+      case IndexKey::kWordKey: AddHit(&put(&words, &word_lists, nullptr, k.text), h); break;
+      case IndexKey::kEndingKey: {
+        // Never empty: an empty ending has no key.
+        const int e = endings.Add(k.text);
+        if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
+        AddHit(&ending_lists[static_cast<std::size_t>(e)], h);
+        break;
+      }
+      case IndexKey::kStemKey: AddHit(&put(&stems, &stem_lists, &stem_sizes, k.text), h); break;
+      case IndexKey::kBitKey: AddHit(&bit_rules[k.value], h); break;
+      case IndexKey::kFieldKey: {
+        auto f = std::find_if(field_lists.begin(), field_lists.end(),
+                              [&](const auto& e) { return e.first == k.field; });
+        if (f == field_lists.end())
+          f = field_lists.insert(field_lists.end(), {k.field, std::vector<std::vector<int>>(256)});
+        AddHit(&f->second[k.value], h);
+        break;
+      }
+    }
+  };
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const ci::Part& p = parts[rules[i].part];
@@ -1143,73 +1308,34 @@ void Store::Build() {
     quick.push_back(q);
     rules[i].context = ReadsContext(t, AtomsOf(t, p.when)) || ReadsContext(t, list) ||
                        ReadsContext(t, AtomsOf(t, p.except));
-    // A list with "or" items is filed in the index for its words, endings
-    // and stems, and like a rule without a list for its "or" items.
-    bool indexed = false, ors = false, others = false;
-    for (const ci::Atom& a : list) {
-      const Kind k = static_cast<Kind>(a.kind);
-      if (k == Kind::kWord || k == Kind::kEnding || (k == Kind::kStem && a.stem.len > 0))
-        indexed = true;
-      else if (k == Kind::kOr)
-        ors = true;
-      else
-        others = true;
+    // The rule is reached through the keys of one thing it needs: its list
+    // or a condition it must meet, whichever lets fewest words through.
+    const KeySet by_list = p.has_list ? ListKeys(t, list) : KeySet{};
+    KeySet other = IngKeys(rules[i].ing);
+    for (const ci::Atom& a : AtomsOf(t, p.when)) other = Cheaper(other, AtomKeys(t, a));
+    if (!by_list.ok && !other.ok) {
+      always_list.push_back(2 * n);
+      continue;
     }
-    if (others) indexed = false;
-    if (!indexed || ors) {
-      const ci::Atom* bit = nullptr;
-      const ci::Atom* field = nullptr;
-      for (const ci::Atom& a : AtomsOf(t, p.when)) {
-        const Kind k = static_cast<Kind>(a.kind);
-        if (k == Kind::kEgram && !a.ne && !a.range && a.value == 1 && a.gw < kGramWords) {
-          bit = &a;
-          break;
-        }
-        if (field == nullptr && k == Kind::kField && !a.ne) field = &a;
-      }
-      if (bit != nullptr) {
-        bit_rules[bit->gw * 32 + bit->lo].push_back(n);
-      } else if (field != nullptr) {
-        auto f = std::find_if(field_lists.begin(), field_lists.end(),
-                              [&](const auto& e) { return e.first == field->field; });
-        if (f == field_lists.end())
-          f = field_lists.insert(field_lists.end(), {field->field, std::vector<std::vector<int>>(256)});
-        f->second[field->value & 0xFF].push_back(n);
-      } else {
-        always_list.push_back(n);
-      }
-      if (!indexed) continue;
+    if (!by_list.ok || (other.ok && other.share < by_list.share)) {
+      for (const IndexKey& k : other.keys) file(k, 2 * n);
+      continue;
     }
+    // Filed under the words and endings of its list, which prove it:
+    // reached otherwise, the rule tests only its stem and "or" items.
     rules[i].by_stems = 1;
     rules[i].stems.first = static_cast<std::uint32_t>(refs.size());
     for (const ci::Atom& a : list) {
       const Kind k = static_cast<Kind>(a.kind);
       if (k == Kind::kStem || k == Kind::kOr) refs.push_back(static_cast<std::uint32_t>(&a - atoms.data()));
-      if (k == Kind::kWord && a.text.len == 0) rules[i].by_stems = 0;
     }
     rules[i].stems.count = static_cast<std::uint32_t>(refs.size()) - rules[i].stems.first;
-    for (const ci::Atom& a : list) {
-      const Kind k = static_cast<Kind>(a.kind);
-      if (k == Kind::kWord) {
-        const int w = words.Add(LowerKey(Str(t, a.text)));
-        if (static_cast<std::size_t>(w) == word_lists.size()) word_lists.emplace_back();
-        AddHit(&word_lists[static_cast<std::size_t>(w)], n);
-      } else if (k == Kind::kStem) {
-        // The pool's NUL stands for the first letter of an empty stem.
-        AddHit(&stem_lists[static_cast<unsigned char>(pool.bytes[a.stem.off])], n);
-      } else if (k == Kind::kEnding) {
-        const int e = endings.Add(Str(t, a.text));
-        if (static_cast<std::size_t>(e) == ending_lists.size()) ending_lists.emplace_back();
-        AddHit(&ending_lists[static_cast<std::size_t>(e)], n);
-        if (std::find(ending_sizes.begin(), ending_sizes.end(), a.text.len) == ending_sizes.end())
-          ending_sizes.push_back(a.text.len);
-      }
-    }
+    for (const IndexKey& k : by_list.keys) file(k, k.from_list ? 2 * n + 1 : 2 * n);
   }
-  std::sort(ending_sizes.begin(), ending_sizes.end());
   for (const std::vector<int>& v : word_lists) word_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : ending_lists) ending_rules.push_back(PutInts(v));
-  for (int c = 0; c < 256; ++c) stems[c] = PutInts(stem_lists[c]);
+  std::sort(stem_sizes.begin(), stem_sizes.end());
+  for (const std::vector<int>& v : stem_lists) stem_rules.push_back(PutInts(v));
   for (const std::vector<int>& v : bit_rules) bits.push_back(PutInts(v));
   for (const auto& f : field_lists) {
     fields.push_back(ci::FieldRows{f.first, static_cast<std::uint32_t>(field_rows.size())});
@@ -1226,11 +1352,27 @@ ci::Table Store::View() const {
                    sections.data(),     sections.size(),     rules.data(),        rules.size(),
                    quick.data(),        refs.data(),         refs.size(),         ints.data(),
                    ints.size(),         words.View(),        word_rules.data(),   endings.View(),
-                   ending_rules.data(), ending_sizes.data(), ending_sizes.size(), stems.data(),
+                   ending_rules.data(), stems.View(),
+                   stem_rules.data(),   stem_sizes.data(),   stem_sizes.size(),
                    bits.data(),         bits.size(),         fields.data(),       fields.size(),
                    field_rows.data(),   field_rows.size(),   always,              field_read.data(),
                    field_read.size(),   gram_read.data(),    gram_read.size(),    memo_usable};
 }
+
+// What of a word the conditions of a table read: its fields, and the words
+// of the grammar block with some bit read.
+struct KeyParts {
+  unsigned char fields[kFieldCount] = {};  // 0xFF: read
+  int words[kGramWords];
+  int nwords = 0;
+
+  explicit KeyParts(const ci::Table& t) {
+    for (int f = 0; f < kFieldCount && static_cast<std::size_t>(f) < t.nfield_read; ++f)
+      if (t.field_read[f]) fields[f] = 0xFF;
+    for (int i = 0; i < kGramWords && static_cast<std::size_t>(i) < t.ngram_read; ++i)
+      if (t.gram_read[i] != 0) words[nwords++] = i;
+  }
+};
 
 }  // namespace
 
@@ -1270,10 +1412,11 @@ struct ConceptTable::Impl {
   // it takes, so that one read brings both.
   mutable std::vector<Step> memo_data;
   mutable std::string memo_key;
+  mutable std::unique_ptr<KeyParts> key_parts;  // made at the first word
   // Working room of Steps and Match, kept between words.
   mutable std::vector<Step> fresh;
   mutable std::vector<int> hits;
-  mutable std::vector<char> open;
+  mutable std::vector<signed char> open;
 
   // An empty table.
   Impl() : store(std::make_unique<Store>()) {
@@ -1321,43 +1464,37 @@ int ConceptTable::Impl::Load(const char* data, std::size_t size) {
 
 void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const {
   steps->clear();
-  // Each guard is tested once; no rule changes a field a guard reads.
-  open.resize(t.nsections);
-  for (std::size_t s = 0; s < t.nsections; ++s) {
-    const ci::Line& l = t.lines[t.sections[s].line];
-    open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
-  }
+  // Each guard is tested once, when a rule of its section is first met
+  // (-1: not yet); no rule changes a field a guard reads.
+  open.assign(t.nsections, -1);
+  auto isOpen = [&](int s) {
+    if (open[s] < 0) {
+      const ci::Line& l = t.lines[t.sections[s].line];
+      open[s] = !l.guarded || ConjHolds(AtomsOf(t, l.guard), x);
+    }
+    return open[s] != 0;
+  };
 
-  // Each hit is 2n, or 2n + 1 when it came through the word or ending index:
-  // the word then equals or ends with an item of the rule's list, so the
-  // list holds.
+  // Each hit is 2n, or 2n + 1 when it came through a word or ending of the
+  // rule's own list, which then holds.
   hits.clear();
   if (!x.text.empty()) {
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
     const int w = t.words.Find(std::string_view(lower, tl));
-    if (w >= 0) {
-      const ci::Range r = t.word_rules[w];
-      for (std::uint32_t i = 0; i < r.count; ++i) hits.push_back(2 * t.ints[r.first + i] + 1);
-    }
+    if (w >= 0) AddHits(&hits, t, t.word_rules[w]);
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
-    const std::size_t n = static_cast<std::size_t>(x.len);
-    for (std::size_t k = 0; k < t.nending_sizes; ++k) {
-      const std::size_t size = t.ending_sizes[k];
-      if (size > n) break;
-      const int e = t.endings.Find(x.text.substr(n - size, size));
-      if (e < 0) continue;
-      // A text that ends with a non-empty ending of the list passes it.
-      const ci::Range r = t.ending_rules[e];
-      for (std::uint32_t i = 0; i < r.count; ++i) {
-        const int rule = t.ints[r.first + i];
-        hits.push_back(size > 0 ? 2 * rule + 1 : 2 * rule);
-      }
-    }
+    t.endings.Each(x.text.data(), static_cast<std::size_t>(x.len),
+                   [&](int e) { AddHits(&hits, t, t.ending_rules[e]); });
   }
-  if (x.stem < x.info.size()) AddHits(&hits, t, t.stems[static_cast<unsigned char>(x.info[x.stem])]);
+  for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
+    const std::size_t size = t.stem_sizes[k];
+    if (size > x.info.size() - std::min(x.stem, x.info.size())) break;
+    const int e = t.stems.Find(x.info.substr(x.stem, size));
+    if (e >= 0) AddHits(&hits, t, t.stem_rules[e]);
+  }
   for (std::size_t f = 0; f < t.nfields; ++f) {
     const unsigned v = FieldValue(x.w, t.fields[f].field);
     if (v < 256) AddHits(&hits, t, t.field_rows[t.fields[f].rows + v]);
@@ -1366,24 +1503,16 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1)
       AddHits(&hits, t, t.bits[g * 32 + std::countr_zero(word)]);
   }
+  AddHits(&hits, t, t.always);
   std::sort(hits.begin(), hits.end());
 
-  // Both lists are in table order; walk them together.
-  const std::int32_t* always = t.ints + t.always.first;
-  const std::size_t nalways = t.always.count;
-  std::size_t h = 0, a = 0;
-  while (h < hits.size() || a < nalways) {
-    int n;
+  // In table order, the hits of one rule together.
+  for (std::size_t h = 0; h < hits.size();) {
+    const int n = hits[h] / 2;
     bool listHolds = false;
-    if (h < hits.size() && (a >= nalways || hits[h] / 2 <= always[a])) {
-      n = hits[h] / 2;
-      for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
-      if (a < nalways && always[a] == n) ++a;
-    } else {
-      n = always[a++];
-    }
+    for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
     const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
-    if (!open[q.section] || !GramTestsPass(q, x.w)) continue;
+    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) continue;
     const ci::Rule& r = t.rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.by_stems ? ListTest::kStemsOnly : ListTest::kAll;
     if (r.context)
@@ -1398,17 +1527,20 @@ namespace {
 // Everything of the word that the conditions read, the context aside: the
 // fields and grammar bits that some condition reads, its text and stored
 // length, its information text.
-void MemoKey(const Subject& x, std::string* key) {
+void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
-  const std::size_t fixed = kFieldCount + sizeof x.w->egram + sizeof x.len + sizeof tl;
+  const std::size_t fixed = kFieldCount +
+                            static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = t.field_read[f] ? static_cast<char>(FieldValue(x.w, f)) : '\0';
-  GramBlock g;
-  for (int i = 0; i < kGramWords; ++i) g.w[i] = x.w->egram.w[i] & t.gram_read[i];
-  std::memcpy(p, &g, sizeof g);
-  p += sizeof g;
+  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(x.w->*kFieldMembers[f] & parts.fields[f]);
+  for (int k = 0; k < parts.nwords; ++k) {
+    const int i = parts.words[k];
+    const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];
+    std::memcpy(p, &g, sizeof g);
+    p += sizeof g;
+  }
   std::memcpy(p, &x.len, sizeof x.len);
   p += sizeof x.len;
   std::memcpy(p, &tl, sizeof tl);
@@ -1427,7 +1559,8 @@ constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 
 // The slot of the word in the memory, filled now when the word is new.
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
-  MemoKey(x, &memo_key);
+  if (key_parts == nullptr) key_parts = std::make_unique<KeyParts>(t);
+  MemoKey(x, *key_parts, &memo_key);
   const std::uint64_t hash = TextHash64(memo_key);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
@@ -1591,33 +1724,39 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // printed; most words print none.
   char text[kWordTextSize];
   int tl = -1;
+  // A line is put together and written at once; a pool text ends at its
+  // first NUL.
+  static thread_local std::string line;
+  auto pooled = [&t](TextRef r) { return std::string_view(t.pool + r.off, strnlen(t.pool + r.off, r.len)); };
+  auto put = [](std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); };
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
-    // Every text of the pool is followed by a NUL.
-    const char* concept_text = t.pool + o.concept_text.off;
     if (o.digmark) A->digmark = 1;
     for (std::uint32_t k = 0; k < o.stream.count; ++k) WriteResultLine(t.pool + t.streams[o.stream.first + k].off);
     // The line " \\text\\=> concept" (without its first blank, or with a
-    // second blank after the arrow) is appended piece by piece.
+    // second blank after the arrow).
     if (o.form != kConceptLineNone) {
       if (tl < 0) {
         SourceText(A, text);
         tl = static_cast<int>(strnlen(text, kWordTextSize));
       }
-      if (o.form != kConceptLineNoBlank) std::fputc(' ', stdout);
-      std::fputc('\\', stdout);
-      std::fwrite(text, 1, static_cast<std::size_t>(tl), stdout);
-      std::fputs(o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ", stdout);
-      std::fputs(concept_text, stdout);
-      std::fputc('\n', stdout);
+      line.clear();
+      if (o.form != kConceptLineNoBlank) line += ' ';
+      line += '\\';
+      line.append(text, static_cast<std::size_t>(tl));
+      line += o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ";
+      line += pooled(o.concept_text);
+      line += '\n';
+      put(stdout, line);
     }
-    auto line = [](std::FILE* f, const char* text) {
-      std::fputs(text, f);
-      std::fputc('\n', f);
+    auto keyword = [&](std::FILE* f, TextRef r) {
+      line.assign(pooled(r));
+      line += '\n';
+      put(f, line);
     };
-    if (o.meaning.len > 0 && meaning != nullptr) line(meaning, t.pool + o.meaning.off);
-    if (o.theme.len > 0 && theme != nullptr) line(theme, t.pool + o.theme.off);
+    if (o.meaning.len > 0 && meaning != nullptr) keyword(meaning, o.meaning);
+    if (o.theme.len > 0 && theme != nullptr) keyword(theme, o.theme);
   }
   meaning_file.End(meaning);
   theme_file.End(theme);

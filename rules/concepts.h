@@ -98,7 +98,8 @@ class ConceptTable {
   const ConceptSection& Section(int s) const;
 
   // The rules that fire for word A, in table order, found through the index
-  // of the word and ending items.  endch is the character that ended the
+  // of what each rule needs (a word, ending or stem of its list or of a
+  // condition, a grammar bit, a field's value).  endch is the character that ended the
   // sentence.  Stem tests read A's information text from the first letter
   // after its leading code letter.  A word met before (the same text,
   // information text, fields and grammar bits) is not searched again: only

@@ -1,6 +1,7 @@
 // A table of texts searched often and built once.
 #include "rules/textindex.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::uint64_t TextHash64(std::string_view text) {
@@ -14,8 +15,25 @@ std::uint64_t TextHash64(std::string_view text) {
     h = (h ^ v) * kMul;
     h ^= h >> 29;
   }
+  // The last 0 to 7 bytes as a little-endian number, read by two loads of a
+  // fixed size that may overlap.
   std::uint64_t v = 0;
-  if (n > 0) std::memcpy(&v, p, n);
+  if (text.size() >= 8 && n > 0) {
+    std::memcpy(&v, p + n - 8, 8);
+    v >>= 8 * (8 - n);
+  } else if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    v = lo | std::uint64_t{hi} << (8 * (n - 4));
+  } else if (n >= 2) {
+    std::uint16_t lo, hi;
+    std::memcpy(&lo, p, 2);
+    std::memcpy(&hi, p + n - 2, 2);
+    v = lo | std::uint64_t{hi} << (8 * (n - 2));
+  } else if (n == 1) {
+    v = static_cast<unsigned char>(p[0]);
+  }
   h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
   h ^= h >> 31;
   h *= 0x94D049BB133111EBull;
@@ -93,4 +111,46 @@ RecordRange PutInts(std::vector<std::int32_t>* ints, const std::vector<int>& v) 
   const RecordRange r{static_cast<std::uint32_t>(ints->size()), static_cast<std::uint32_t>(v.size())};
   ints->insert(ints->end(), v.begin(), v.end());
   return r;
+}
+
+int SuffixIndex::Add(std::string_view ending) {
+  if (ending.empty()) return -1;
+  int b = 0;
+  for (std::size_t i = ending.size(); i > 0; --i) {
+    const unsigned char c = static_cast<unsigned char>(ending[i - 1]);
+    std::vector<std::pair<unsigned char, int>>& kids = tree_[static_cast<std::size_t>(b)].kids;
+    const auto at = std::lower_bound(kids.begin(), kids.end(), std::make_pair(c, 0),
+                                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (at != kids.end() && at->first == c) {
+      b = at->second;
+      continue;
+    }
+    const int fresh = static_cast<int>(tree_.size());
+    kids.insert(at, {c, fresh});
+    tree_.emplace_back();  // kids is not used after this: it may move
+    b = fresh;
+  }
+  Branch& end = tree_[static_cast<std::size_t>(b)];
+  if (end.id < 0) end.id = count_++;
+  laid_out_ = false;
+  return end.id;
+}
+
+SuffixIndexView SuffixIndex::View() const {
+  if (!laid_out_) {
+    // Breadth first, so that the children of a node lie side by side.
+    nodes_.assign(1, SuffixNode{0, 0, 0, tree_[0].id});
+    std::vector<int> order(1, 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Branch& b = tree_[static_cast<std::size_t>(order[i])];
+      nodes_[i].first = static_cast<std::uint32_t>(nodes_.size());
+      nodes_[i].count = static_cast<std::uint16_t>(b.kids.size());
+      for (const auto& [c, k] : b.kids) {
+        order.push_back(k);
+        nodes_.push_back(SuffixNode{0, 0, c, tree_[static_cast<std::size_t>(k)].id});
+      }
+    }
+    laid_out_ = true;
+  }
+  return SuffixIndexView{nodes_.data(), count_ > 0 ? nodes_.size() : 0, static_cast<std::size_t>(count_)};
 }

@@ -97,4 +97,59 @@ class TextIndex {
   std::string pool_;
 };
 
+// A table of endings, searched from the end of a text: a tree whose path
+// from the root spells an ending backwards.  A node's children are records
+// [first, first + count) of the nodes, by ascending byte; id is the number
+// of the ending that ends at the node (0, 1, ... in the order of adding), or
+// -1.  Node 0 is the root.
+struct SuffixNode {
+  std::uint32_t first;
+  std::uint16_t count;
+  unsigned char byte;
+  std::int32_t id;
+};
+
+struct SuffixIndexView {
+  const SuffixNode* nodes = nullptr;
+  std::size_t nnodes = 0;
+  std::size_t nendings = 0;
+
+  // Calls f(id) for every ending that the n bytes at text end with, the
+  // shortest first.
+  template <typename F>
+  void Each(const char* text, std::size_t n, F f) const {
+    if (nnodes == 0) return;
+    const SuffixNode* node = nodes;
+    while (n > 0) {
+      const unsigned char c = static_cast<unsigned char>(text[--n]);
+      const SuffixNode* kid = nodes + node->first;
+      const SuffixNode* const end = kid + node->count;
+      while (kid < end && kid->byte < c) ++kid;
+      if (kid == end || kid->byte != c) return;
+      node = kid;
+      if (node->id >= 0) f(node->id);
+    }
+  }
+};
+
+class SuffixIndex {
+ public:
+  // The number of the ending, added now when it is new; -1 for an empty
+  // ending, which no text ends with.
+  int Add(std::string_view ending);
+  std::size_t size() const { return static_cast<std::size_t>(count_); }
+  // The nodes as they are now (valid until the next Add).
+  SuffixIndexView View() const;
+
+ private:
+  struct Branch {
+    std::vector<std::pair<unsigned char, int>> kids;  // byte, branch
+    int id = -1;
+  };
+  std::vector<Branch> tree_ = std::vector<Branch>(1);
+  int count_ = 0;
+  mutable std::vector<SuffixNode> nodes_;
+  mutable bool laid_out_ = false;
+};
+
 #endif  // CONCEPT_RULES_TEXTINDEX_H_

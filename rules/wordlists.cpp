@@ -124,31 +124,37 @@ enum class Resume { kNone, kAfterMatch, kNext };
 const char* const kAfterMatchText = "Resumes after the match.";
 const char* const kNextText = "Resumes at i + 1.";
 
+// A text (A-Z folded to a-z), an ending (exact, at the stored length) or a
+// grammar bit that word ref must have.
+struct EntryKey {
+  enum Kind { kText, kEnding, kBit };
+  int ref;
+  Kind kind;
+  std::string text;
+  int gw = 0, b = 0;
+};
+
 struct Entry {
   bool closing = false;  // "rebuild. Resumes ..." line
   bool rebuild = false;  // closing line: rebuild first
   Cond cond;
   std::vector<Effect> effects;
   Resume resume = Resume::kNone;  // given on this line
-  // When the condition can hold only for some texts of word X (NeededTexts):
-  // those texts with A-Z folded to a-z, sorted.  keyRef is -1 for any other
+  // When the condition can hold only for words with some texts, endings or
+  // grammar bits (NeededKeys): those keys; keyed is false for any other
   // condition.
-  int keyRef = -1;
-  std::vector<std::string> keyTexts;
+  bool keyed = false;
+  std::vector<EntryKey> keys;
 };
 
 // What a condition needs whatever else holds: word tagRef to have the tag,
-// word bitRef to have the grammar bit, word endRef to end (at its stored
-// length) with one of the bytes of the action's set endSet (a reference of
-// -1: nothing).
+// word bitRef to have the grammar bit (a reference of -1: nothing).
 struct Needs {
   signed char tagRef = -1;
   unsigned char tag = 0;
   signed char bitRef = -1;
   unsigned char gw = 0;
   unsigned char bit = 0;
-  signed char endRef = -1;
-  unsigned short endSet = 0;
 };
 
 
@@ -159,16 +165,18 @@ struct Action {
   std::vector<Entry> entries;
   Resume resume = Resume::kNone;
   // The entries by their keys: for each word, the folded texts that keyed
-  // entries need of it, each with the numbers of those entries in order;
-  // and the entries without a key (closing lines too), in order.
+  // entries need of it, each with the numbers of those entries in order,
+  // and likewise the endings; and the entries without a key (closing lines
+  // too), in order.
   TextIndex keys[kRefCount];
   std::vector<std::vector<int>> keyed[kRefCount];  // by the number of the key
+  SuffixIndex ends[kRefCount];
+  std::vector<std::vector<int>> ended[kRefCount];  // by the number of the ending
   std::vector<int> unkeyed;
   // A tag and a grammar bit that each entry's condition needs (EntryNeeds),
   // by entry number, kept small and together so that most entries that
   // cannot hold are passed over without reading their conditions.
   std::vector<Needs> needs;
-  std::vector<TagSet> endSets;
 };
 
 // ---- Reading -----------------------------------------------------------------
@@ -731,111 +739,85 @@ const char* ResumeText(Resume r) { return r == Resume::kNext ? kNextText : kAfte
 
 const Cond& Unwrapped(const Cond& c) { return c.kind == CK::kGroup ? Unwrapped(c.kids[0]) : c; }
 
-// Adds the texts a condition needs of one word: false when it needs none.  "X =
-// t" and "X in {...}" need their texts; a conjunction what its first member
-// with texts needs; an alternative what all its members need of the same
-// word together.
-bool NeededTexts(const Cond& c, int* ref, std::vector<std::string>* texts) {
+// How many words a key lets through, roughly: a text few, a short ending
+// many.
+int KeyCost(const EntryKey& k) {
+  if (k.kind == EntryKey::kText) return 1;
+  if (k.kind == EntryKey::kBit) return 20;
+  return k.text.size() >= 4 ? 2 : k.text.size() == 3 ? 4 : k.text.size() == 2 ? 10 : 30;
+}
+
+int KeysCost(const std::vector<EntryKey>& keys) {
+  int cost = 0;
+  for (const EntryKey& k : keys) cost += KeyCost(k);
+  return cost;
+}
+
+// Adds the keys of which a word must meet one for the condition to hold:
+// false when there are none.  "X = t" and "X in {...}" need their texts,
+// "X ends ..." its endings (an empty ending never matches), "X w.b" its bit;
+// a conjunction what its member with the cheapest keys needs; an
+// alternative what all its members need together.
+bool NeededKeys(const Cond& c, std::vector<EntryKey>* keys) {
   const Cond& top = Unwrapped(c);
   switch (top.kind) {
     case CK::kEq:
     case CK::kIn:
-      *ref = top.ref;
-      for (const Lit& l : top.lits) texts->push_back(l.fold);
+      for (const Lit& l : top.lits) keys->push_back(EntryKey{top.ref, EntryKey::kText, l.fold});
       return true;
-    case CK::kAll:
-      for (const Cond& kid : top.kids) {
-        std::vector<std::string> t;
-        if (NeededTexts(kid, ref, &t)) {
-          texts->insert(texts->end(), t.begin(), t.end());
-          return true;
-        }
-      }
-      return false;
-    case CK::kAny: {
-      if (top.kids.empty()) return false;
-      std::vector<std::string> all;
-      int first = -1;
-      for (const Cond& kid : top.kids) {
-        int r = -1;
-        if (!NeededTexts(kid, &r, &all) || (first >= 0 && r != first)) return false;
-        first = r;
-      }
-      *ref = first;
-      *texts = std::move(all);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-// The texts an entry's condition needs of one word (Entry::keyRef).
-void FindEntryKey(Entry* e) {
-  int ref = -1;
-  std::vector<std::string> texts;
-  if (!NeededTexts(e->cond, &ref, &texts)) return;
-  e->keyRef = ref;
-  e->keyTexts = std::move(texts);
-  std::sort(e->keyTexts.begin(), e->keyTexts.end());
-  e->keyTexts.erase(std::unique(e->keyTexts.begin(), e->keyTexts.end()), e->keyTexts.end());
-}
-
-// Files the action's entries under their keys (Action::keyed, unkeyed).
-// Whether the condition holds only when word *ref ends with one of some
-// endings: "X ends" tests, a conjunction with such a member, alternatives
-// that all need it of the same word.  Adds the last bytes of those endings
-// to *last (an empty ending never matches).
-bool NeedsEnding(const Cond& c, int* ref, TagSet* last) {
-  const Cond& top = Unwrapped(c);
-  switch (top.kind) {
     case CK::kEnds:
     case CK::kEndsOneOf:
-      *ref = top.ref;
-      for (const Lit& l : top.lits) {
-        const std::size_t n = std::strlen(l.text.c_str());
-        if (n > 0) last->Add(static_cast<unsigned char>(l.text[n - 1]));
-      }
+      for (const Lit& l : top.lits)
+        if (!l.text.empty()) keys->push_back(EntryKey{top.ref, EntryKey::kEnding, l.text});
       return true;
-    case CK::kAll:
+    case CK::kBit:
+      keys->push_back(EntryKey{top.ref, EntryKey::kBit, {}, top.gw, top.lo});
+      return true;
+    case CK::kBits:
+      // A value that is not zero needs its lowest set bit.
+      if (top.value == 0 || top.hi - top.lo >= 31) return false;
+      keys->push_back(EntryKey{top.ref, EntryKey::kBit, {}, top.gw, top.lo + std::countr_zero(top.value)});
+      return true;
+    case CK::kAll: {
+      bool found = false;
+      std::vector<EntryKey> best;
       for (const Cond& kid : top.kids) {
-        TagSet kid_last;
-        if (NeedsEnding(kid, ref, &kid_last)) {
-          for (int i = 0; i < 4; ++i) last->bits[i] |= kid_last.bits[i];
-          return true;
+        std::vector<EntryKey> k;
+        if (NeededKeys(kid, &k) && (!found || KeysCost(k) < KeysCost(best))) {
+          best = std::move(k);
+          found = true;
         }
       }
-      return false;
+      if (found) keys->insert(keys->end(), best.begin(), best.end());
+      return found;
+    }
     case CK::kAny: {
       if (top.kids.empty()) return false;
-      TagSet all;
-      int first = -1;
-      for (const Cond& kid : top.kids) {
-        int r = -1;
-        if (!NeedsEnding(kid, &r, &all) || (first >= 0 && r != first)) return false;
-        first = r;
-      }
-      *ref = first;
-      for (int i = 0; i < 4; ++i) last->bits[i] |= all.bits[i];
+      std::vector<EntryKey> all;
+      for (const Cond& kid : top.kids)
+        if (!NeededKeys(kid, &all)) return false;
+      keys->insert(keys->end(), all.begin(), all.end());
       return true;
     }
     default:
       return false;
   }
+}
+
+// The keys an entry's condition needs (Entry::keys).
+void FindEntryKey(Entry* e) {
+  if (e->closing) return;
+  std::vector<EntryKey> keys;
+  if (!NeededKeys(e->cond, &keys)) return;
+  e->keyed = true;
+  e->keys = std::move(keys);
 }
 
 // The first tag test and the first grammar-bit test that the condition, or
-// the conjunction it is, holds at its top, and the endings it needs.
-Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
+// the conjunction it is, holds at its top.
+Needs EntryNeeds(const Entry& e) {
   Needs needs;
   if (e.closing) return needs;
-  int ref = -1;
-  TagSet last;
-  if (NeedsEnding(e.cond, &ref, &last) && ref >= 0 && endSets->size() < 0xFFFF) {
-    needs.endRef = static_cast<signed char>(ref);
-    needs.endSet = static_cast<unsigned short>(endSets->size());
-    endSets->push_back(last);
-  }
   const Cond& top = Unwrapped(e.cond);
   auto take = [&](const Cond& c) {
     if (c.kind == CK::kTag && needs.tagRef < 0) {
@@ -855,19 +837,31 @@ Needs EntryNeeds(const Entry& e, std::vector<TagSet>* endSets) {
   return needs;
 }
 
+// Files the action's entries under their keys (Action::keyed, ended,
+// unkeyed).
 void IndexEntries(Action* a) {
   for (int n = 0; n < static_cast<int>(a->entries.size()); ++n) {
     const Entry& e = a->entries[static_cast<std::size_t>(n)];
-    a->needs.push_back(EntryNeeds(e, &a->endSets));
-    if (e.closing || e.keyRef < 0) {
+    a->needs.push_back(EntryNeeds(e));
+    if (e.closing || !e.keyed) {
       a->unkeyed.push_back(n);
       continue;
     }
-    for (const std::string& t : e.keyTexts) {
-      const int k = a->keys[e.keyRef].Add(t);
-      std::vector<std::vector<int>>& lists = a->keyed[e.keyRef];
+    // A grammar bit may be set by an entry before: an entry with bit keys is
+    // taken for every match and tested for its bits when its turn comes.
+    bool bits = false;
+    for (const EntryKey& key : e.keys) bits = bits || key.kind == EntryKey::kBit;
+    if (bits) a->unkeyed.push_back(n);
+    for (const EntryKey& key : e.keys) {
+      if (key.kind == EntryKey::kBit) continue;
+      // Endings are never empty: an empty one has no key.
+      const bool ending = key.kind == EntryKey::kEnding;
+      const int k = ending ? a->ends[key.ref].Add(key.text) : a->keys[key.ref].Add(key.text);
+      std::vector<std::vector<int>>& lists = ending ? a->ended[key.ref] : a->keyed[key.ref];
       if (static_cast<std::size_t>(k) == lists.size()) lists.emplace_back();
-      lists[static_cast<std::size_t>(k)].push_back(n);
+      // A key met twice by one entry files it once.
+      std::vector<int>& list = lists[static_cast<std::size_t>(k)];
+      if (list.empty() || list.back() != n) list.push_back(n);
     }
   }
 }
@@ -886,13 +880,17 @@ struct Store {
   std::vector<ai::BitRef> bitrefs;
   std::vector<ai::Effect> effects;
   std::vector<ai::Entry> entries;
+  std::vector<ai::KeyBit> keybits;
+  TextIndex literals;
+  std::vector<std::int32_t> literal_ids;
+  std::vector<ai::Range> literal_sets;
   std::vector<ai::Range> lists;
   std::vector<std::int32_t> ints;
   std::vector<ai::Needs> needs;
-  std::vector<TagSet> endsets;
   std::vector<ai::Action> actions;
   // The key indexes of the actions, in the order of the actions and words.
   std::vector<TextIndex> keys;
+  std::vector<SuffixIndex> ends;
 
   TextRef Put(std::string_view s) { return pool.Put(s); }
   ai::Lit PutLit(const Lit& l) { return ai::Lit{Put(l.raw), Put(l.text), Put(l.fold)}; }
@@ -925,10 +923,19 @@ struct Store {
 
   void PutAction(const Action& a) {
     ai::Action f{a.number, a.rule, Put(a.pattern), {static_cast<std::uint32_t>(entries.size()), 0},
-                 static_cast<unsigned char>(a.resume), {}, {}, {0, 0}, {0, 0}, {0, 0}};
+                 static_cast<unsigned char>(a.resume), {}, {}, {}, {}, {0, 0}, {0, 0}};
     for (const Entry& e : a.entries) {
-      ai::Entry g{e.closing, e.rebuild, static_cast<unsigned char>(e.resume), 0, {0, 0}};
+      ai::Entry g{e.closing, e.rebuild, static_cast<unsigned char>(e.resume), 0, {0, 0}, {0, 0}};
       g.cond = PutConds({e.cond}).first;
+      bool bits = false;
+      for (const EntryKey& k : e.keys) bits = bits || k.kind == EntryKey::kBit;
+      if (bits) {
+        // The bits, with the texts and endings filed in the index.
+        g.keybits.first = static_cast<std::uint32_t>(keybits.size());
+        for (const EntryKey& k : e.keys)
+          if (k.kind == EntryKey::kBit) keybits.push_back(ai::KeyBit{k.ref, k.gw, k.b});
+        g.keybits.count = static_cast<std::uint32_t>(keybits.size()) - g.keybits.first;
+      }
       g.effects = {static_cast<std::uint32_t>(effects.size()), static_cast<std::uint32_t>(e.effects.size())};
       for (const Effect& x : e.effects) {
         const ai::Range bits{static_cast<std::uint32_t>(bitrefs.size()), static_cast<std::uint32_t>(x.bits.size())};
@@ -944,51 +951,53 @@ struct Store {
       keys.push_back(a.keys[r]);
       f.keyed[r] = {static_cast<std::uint32_t>(lists.size()), static_cast<std::uint32_t>(a.keyed[r].size())};
       for (const std::vector<int>& v : a.keyed[r]) lists.push_back(PutInts(v));
+      ends.push_back(a.ends[r]);
+      f.ended[r] = {static_cast<std::uint32_t>(lists.size()), static_cast<std::uint32_t>(a.ended[r].size())};
+      for (const std::vector<int>& v : a.ended[r]) lists.push_back(PutInts(v));
     }
     f.unkeyed = PutInts(a.unkeyed);
     f.needs = {static_cast<std::uint32_t>(needs.size()), static_cast<std::uint32_t>(a.needs.size())};
     for (const Needs& n : a.needs)
-      needs.push_back(ai::Needs{n.tagRef, n.tag, n.bitRef, n.gw, n.bit, n.endRef, n.endSet});
-    f.endsets = {static_cast<std::uint32_t>(endsets.size()), static_cast<std::uint32_t>(a.endSets.size())};
-    endsets.insert(endsets.end(), a.endSets.begin(), a.endSets.end());
+      needs.push_back(ai::Needs{n.tagRef, n.tag, n.bitRef, n.gw, n.bit});
     actions.push_back(f);
+  }
+
+  // The literals of the text tests by number: every folded literal text
+  // has an id, and every "=", "!=" and "in" test the sorted ids of its
+  // literals, so that a test is one binary search for the word's id.
+  void IndexLiterals() {
+    literal_sets.assign(conds.size(), ai::Range{0, 0});
+    for (std::size_t c = 0; c < conds.size(); ++c) {
+      const ai::Cond& cond = conds[c];
+      const CK kind = static_cast<CK>(cond.kind);
+      if (kind != CK::kEq && kind != CK::kNe && kind != CK::kIn) continue;
+      const std::size_t first = literal_ids.size();
+      for (std::uint32_t i = 0; i < cond.lits.count; ++i) {
+        const TextRef& f = lits[cond.lits.first + i].fold;
+        literal_ids.push_back(literals.Add(std::string_view(pool.bytes.data() + f.off, f.len)));
+      }
+      const auto from = literal_ids.begin() + static_cast<std::ptrdiff_t>(first);
+      std::sort(from, literal_ids.end());
+      literal_ids.erase(std::unique(from, literal_ids.end()), literal_ids.end());
+      literal_sets[c] =
+          ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(literal_ids.size() - first)};
+    }
   }
 
   // The view; the key indexes are pointed at now (they no longer change).
   ai::Table View() {
     for (std::size_t a = 0; a < actions.size(); ++a)
-      for (int r = 0; r < kRefCount; ++r) actions[a].keys[r] = keys[a * kRefCount + r].View();
+      for (int r = 0; r < kRefCount; ++r) {
+        actions[a].keys[r] = keys[a * kRefCount + r].View();
+        actions[a].ends[r] = ends[a * kRefCount + r].View();
+      }
     return ai::Table{pool.bytes.data(),     pool.bytes.size(),     conds.data(),   conds.size(),   lits.data(),
                      lits.size(),     texts.data(),    texts.size(),   bitrefs.data(), bitrefs.size(),
-                     effects.data(),  effects.size(),  entries.data(), entries.size(), lists.data(),
+                     effects.data(),  effects.size(),  entries.data(), entries.size(), keybits.data(),
+                     keybits.size(),  lists.data(),
                      lists.size(),    ints.data(),     ints.size(),    needs.data(),   needs.size(),
-                     endsets.data(),  endsets.size(),  actions.data(), actions.size()};
-  }
-};
-
-// The literals of the text tests by number: every folded literal text of
-// the table has an id, and every "=", "!=" and "in" test the sorted ids of
-// its literals, so that a test is one binary search for the word's id.
-struct LiteralIds {
-  TextIndex texts;
-  std::vector<std::int32_t> ids;
-  std::vector<ai::Range> of;  // by condition
-
-  explicit LiteralIds(const ai::Table& t) {
-    of.assign(t.nconds, ai::Range{0, 0});
-    for (std::size_t c = 0; c < t.nconds; ++c) {
-      const ai::Cond& cond = t.conds[c];
-      const CK kind = static_cast<CK>(cond.kind);
-      if (kind != CK::kEq && kind != CK::kNe && kind != CK::kIn) continue;
-      const std::size_t first = ids.size();
-      for (std::uint32_t i = 0; i < cond.lits.count; ++i) {
-        const TextRef& f = t.lits[cond.lits.first + i].fold;
-        ids.push_back(texts.Add(std::string_view(t.pool + f.off, f.len)));
-      }
-      std::sort(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end());
-      ids.erase(std::unique(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end()), ids.end());
-      of[c] = ai::Range{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(ids.size() - first)};
-    }
+                     actions.data(), actions.size(),
+                     literals.View(), literal_ids.data(), literal_ids.size(), literal_sets.data()};
   }
 };
 
@@ -998,12 +1007,18 @@ struct Words {
   mutable char fold[kRefCount][kWordTextSize];
   mutable std::uint64_t hash[kRefCount];  // of the folded text
   mutable int id[kRefCount];              // -2: not looked up yet
+  mutable int size[kRefCount];            // -1: not measured yet
 
+  // The length of word r's text (a word that is not there has none).
+  std::size_t Size(int r) const {
+    if (size[r] < 0) size[r] = static_cast<int>(strnlen(w[r]->text, kWordTextSize));
+    return static_cast<std::size_t>(size[r]);
+  }
   // The folded text of word r (a word that is not there has none).
   std::string_view Folded(int r) const {
     if (fold_size[r] < 0) {
       const char* t = w[r]->text;
-      const std::size_t n = strnlen(t, kWordTextSize);
+      const std::size_t n = Size(r);
       for (std::size_t i = 0; i < n; ++i)
         fold[r][i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : t[i];
       fold_size[r] = static_cast<int>(n);
@@ -1012,10 +1027,10 @@ struct Words {
     return std::string_view(fold[r], static_cast<std::size_t>(fold_size[r]));
   }
   // The id of word r's folded text among the literals, or -1.
-  int Id(int r, const LiteralIds& lits) const {
+  int Id(int r, const ai::Table& t) const {
     if (id[r] == -2) {
       const std::string_view text = Folded(r);
-      id[r] = lits.texts.Find(text, hash[r]);
+      id[r] = t.literals.Find(text, hash[r]);
     }
     return id[r];
   }
@@ -1032,41 +1047,34 @@ void Resolve(const SentenceMatch& m, Words* r) {
   r->w[kRefP] = m.P;
   for (int& n : r->fold_size) n = -1;
   for (int& n : r->id) n = -2;
+  for (int& n : r->size) n = -1;
 }
 
 // Whether the words meet what an entry needs.
-bool NeedsMet(const ai::Needs& n, const TagSet* endSets, const Words& ws) {
+bool NeedsMet(const ai::Needs& n, const Words& ws) {
   if (n.tagRef >= 0 && !Is(ws.w[n.tagRef], n.tag)) return false;
   if (n.bitRef >= 0 && !Bit(ws.w[n.bitRef], n.gw, n.bit)) return false;
-  if (n.endRef >= 0) {
-    // An ending test reads the text up to its stored length, which must lie
-    // within the text.
-    const in_word* w = ws.w[n.endRef];
-    if (w == nullptr || w->len <= 0) return false;
-    const std::size_t len = static_cast<std::size_t>(w->len);
-    if (len > strnlen(w->text, kWordTextSize)) return false;
-    if (!endSets[n.endSet].Has(static_cast<unsigned char>(w->text[len - 1]))) return false;
-  }
   return true;
 }
 
 // The text of word r equals one of the literals of condition c, ignoring
 // the case of A-Z: their folded texts are equal.
-bool AnyEq(const LiteralIds& lits, std::size_t c, const Words& ws, int r) {
+bool AnyEq(const ai::Table& t, std::size_t c, const Words& ws, int r) {
   if (ws.w[r] == nullptr) return false;
-  const int id = ws.Id(r, lits);
+  const int id = ws.Id(r, t);
   if (id < 0) return false;
-  const ai::Range set = lits.of[c];
-  const std::int32_t* first = lits.ids.data() + set.first;
+  const ai::Range set = t.literal_sets[c];
+  const std::int32_t* first = t.literal_ids + set.first;
   return std::binary_search(first, first + set.count, id);
 }
 
 // The text of the word ends with one of the literals (exact, at the stored
 // length, which must lie within the text; a literal never holds a NUL).
-bool AnyEnds(const ai::Table& t, const in_word* w, ai::Range lits) {
+bool AnyEnds(const ai::Table& t, const Words& ws, int r, ai::Range lits) {
+  const in_word* w = ws.w[r];
   if (w == nullptr || w->len <= 0) return false;
   const std::size_t n = static_cast<std::size_t>(w->len);
-  if (strnlen(w->text, n) < n) return false;
+  if (ws.Size(r) < n) return false;
   for (std::uint32_t i = 0; i < lits.count; ++i) {
     const TextRef& e = t.lits[lits.first + i].text;
     if (e.len > 0 && e.len <= n && std::memcmp(w->text + (n - e.len), t.pool + e.off, e.len) == 0) return true;
@@ -1079,31 +1087,31 @@ bool InTags(const in_word* w, const TagSet& tags) { return w != nullptr && tags.
 
 bool FieldIs(const in_word* w, std::int32_t f, unsigned v) { return w != nullptr && w->*(kFields[f].member) == v; }
 
-bool Holds(const ai::Table& t, const LiteralIds& lits, const ai::Cond& c, const Words& ws) {
+bool Holds(const ai::Table& t, const ai::Cond& c, const Words& ws) {
   const in_word* w = ws.w[c.ref];
   switch (static_cast<CK>(c.kind)) {
     case CK::kAny:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (Holds(t, lits, t.conds[c.kids.first + i], ws)) return true;
+        if (Holds(t, t.conds[c.kids.first + i], ws)) return true;
       return false;
     case CK::kAll:
       for (std::uint32_t i = 0; i < c.kids.count; ++i)
-        if (!Holds(t, lits, t.conds[c.kids.first + i], ws)) return false;
+        if (!Holds(t, t.conds[c.kids.first + i], ws)) return false;
       return true;
     case CK::kGroup:
-      return Holds(t, lits, t.conds[c.kids.first], ws);
+      return Holds(t, t.conds[c.kids.first], ws);
     case CK::kNot:
-      return !Holds(t, lits, t.conds[c.kids.first], ws);
+      return !Holds(t, t.conds[c.kids.first], ws);
     case CK::kEq:
     case CK::kIn:
-      return AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
+      return AnyEq(t, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kNe:
-      return !AnyEq(lits, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
+      return !AnyEq(t, static_cast<std::size_t>(&c - t.conds), ws, c.ref);
     case CK::kEnds:
     case CK::kEndsOneOf:
-      return AnyEnds(t, w, c.lits);
+      return AnyEnds(t, ws, c.ref, c.lits);
     case CK::kNotEnds:
-      return !AnyEnds(t, w, c.lits);
+      return !AnyEnds(t, ws, c.ref, c.lits);
     case CK::kBit:
       return Bit(w, c.gw, c.lo);
     case CK::kBits:
@@ -1172,13 +1180,9 @@ struct ActionLists::Impl {
   // into the program, whose arrays t points at.
   std::unique_ptr<Store> store;
   ai::Table t{};
-  std::unique_ptr<LiteralIds> lits{new LiteralIds(t)};
   std::string error;
 
-  void Use(const ai::Table& table) {
-    t = table;
-    lits.reset(new LiteralIds(t));
-  }
+  void Use(const ai::Table& table) { t = table; }
 
   const ai::Action* Find(int number) const {
     for (std::size_t i = 0; i < t.nactions; ++i)
@@ -1245,6 +1249,7 @@ int ActionLists::Load(const char* text, std::size_t size) {
   for (Action& a : actions) IndexEntries(&a);
   auto s = std::make_unique<Store>();
   for (const Action& a : actions) s->PutAction(a);
+  s->IndexLiterals();
   impl_->Use(s->View());
   impl_->store = std::move(s);
   return 0;
@@ -1317,33 +1322,58 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   bool unchanged = true;  // no effect applied and no rebuild made
   Words ws;
   Resolve(m, &ws);
-  // A keyed entry's condition cannot hold unless its word's text is one of
-  // its keys, and no effect changes a word's text: the entries that may hold
+  // A keyed entry's condition cannot hold unless a word's text or ending is
+  // one of its keys, and no effect changes a word's text or length: the entries that may hold
   // are the unkeyed ones and those filed under the texts of the words.  They
   // are marked in a bit set by entry number and taken in table order.
-  static thread_local std::vector<std::uint64_t> take;
+  // An entry with grammar-bit keys is taken always; one of its texts or
+  // endings met (hit) spares the test of its bits.
+  static thread_local std::vector<std::uint64_t> take, hit;
   take.assign(a->entries.count / 64 + 1, 0);
+  hit.assign(take.size(), 0);
   auto mark = [&t](ai::Range list) {
     for (std::uint32_t i = 0; i < list.count; ++i) {
       const int n = t.ints[list.first + i];
-      take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
+      const std::uint64_t bit = std::uint64_t{1} << (n & 63);
+      take[static_cast<std::size_t>(n) >> 6] |= bit;
+      hit[static_cast<std::size_t>(n) >> 6] |= bit;
     }
   };
-  mark(a->unkeyed);
+  for (std::uint32_t i = 0; i < a->unkeyed.count; ++i) {
+    const int n = t.ints[a->unkeyed.first + i];
+    take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
+  }
   for (int r = 0; r < kRefCount; ++r) {
-    if (a->keys[r].ntexts == 0 || ws.w[r] == nullptr) continue;
-    const std::string_view text = ws.Folded(r);
-    const int k = a->keys[r].Find(text, ws.hash[r]);
-    if (k >= 0) mark(t.lists[a->keyed[r].first + static_cast<std::uint32_t>(k)]);
+    if (ws.w[r] == nullptr) continue;
+    if (a->keys[r].ntexts > 0) {
+      const std::string_view text = ws.Folded(r);
+      const int k = a->keys[r].Find(text, ws.hash[r]);
+      if (k >= 0) mark(t.lists[a->keyed[r].first + static_cast<std::uint32_t>(k)]);
+    }
+    if (a->ends[r].nendings > 0) {
+      // The endings of the text at its stored length, which must lie
+      // within the text.
+      const in_word* w = ws.w[r];
+      if (w->len <= 0 || static_cast<std::size_t>(w->len) > ws.Size(r)) continue;
+      a->ends[r].Each(w->text, static_cast<std::size_t>(w->len),
+                      [&](int k) { mark(t.lists[a->ended[r].first + static_cast<std::uint32_t>(k)]); });
+    }
   }
   const ai::Entry* entries = t.entries + a->entries.first;
   const ai::Needs* needs = t.needs + a->needs.first;
-  const TagSet* endSets = t.endsets + a->endsets.first;
   for (std::size_t k = 0; k < take.size(); ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (!NeedsMet(needs[n], endSets, ws)) continue;
+      if (!NeedsMet(needs[n], ws)) continue;
       const ai::Entry& e = entries[n];
+      if (e.keybits.count > 0 && ((hit[k] >> (n & 63)) & 1) == 0) {
+        bool any = false;
+        for (std::uint32_t i = 0; i < e.keybits.count && !any; ++i) {
+          const ai::KeyBit& b = t.keybits[e.keybits.first + i];
+          any = Bit(ws.w[b.ref], b.gw, b.b);
+        }
+        if (!any) continue;
+      }
       if (e.closing) {
         if (e.rebuild && !fresh) {
           Rebuild(m);
@@ -1352,7 +1382,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
         }
         continue;
       }
-      if (!Holds(t, *impl_->lits, t.conds[e.cond], ws)) continue;
+      if (!Holds(t, t.conds[e.cond], ws)) continue;
       fresh = false;
       unchanged = false;
       for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);

@@ -55,6 +55,9 @@ std::string Row(const ci::Outputs& o) {
          R(o.theme) + "," + R(o.stream) + "}";
 }
 std::string Row(const TextRef& r) { return R(r); }
+std::string Row(const SuffixNode& n) {
+  return "{" + U(n.first) + "," + U(n.count) + "," + U(n.byte) + "," + std::to_string(n.id) + "}";
+}
 std::string Row(const ai::Lit& l) { return "{" + R(l.raw) + "," + R(l.text) + "," + R(l.fold) + "}"; }
 std::string Row(const TagSet& t) {
   std::string s = "{{";
@@ -75,11 +78,15 @@ std::string Row(const ai::Effect& e) {
          "," + R(e.before) + "," + R(e.after) + "}";
 }
 std::string Row(const ai::Entry& e) {
-  return "{" + U(e.closing) + "," + U(e.rebuild) + "," + U(e.resume) + "," + U(e.cond) + "u," + R(e.effects) + "}";
+  return "{" + U(e.closing) + "," + U(e.rebuild) + "," + U(e.resume) + "," + U(e.cond) + "u," + R(e.effects) + "," +
+         R(e.keybits) + "}";
+}
+std::string Row(const ai::KeyBit& k) {
+  return "{" + std::to_string(k.ref) + "," + std::to_string(k.gw) + "," + std::to_string(k.b) + "}";
 }
 std::string Row(const ai::Needs& n) {
   return "{" + std::to_string(n.tagRef) + "," + U(n.tag) + "," + std::to_string(n.bitRef) + "," + U(n.gw) + "," +
-         U(n.bit) + "," + std::to_string(n.endRef) + "," + U(n.endSet) + "}";
+         U(n.bit) + "}";
 }
 std::string Row(const ci::Range& r) { return R(r); }
 std::string Row(const ci::Section& s) {
@@ -146,6 +153,11 @@ class Writer {
     return "{" + slots + "," + U(v.nslots) + "," + filter + "," + texts + "," + U(v.ntexts) + "," + pool + "}";
   }
 
+  std::string Suffixes(const std::string& name, const SuffixIndexView& v) {
+    const std::string nodes = Array("SuffixNode", name + "Nodes", v.nodes, v.nnodes);
+    return "{" + nodes + "," + U(v.nnodes) + "," + U(v.nendings) + "}";
+  }
+
   std::ostringstream& out() { return out_; }
 
  private:
@@ -188,10 +200,11 @@ std::string ConceptSource(const ConceptTable& table) {
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string words = w.Index("kWords", t.words);
   const std::string word_rules = w.Array("Range", "kWordRules", t.word_rules, t.words.ntexts);
-  const std::string endings = w.Index("kEndings", t.endings);
-  const std::string ending_rules = w.Array("Range", "kEndingRules", t.ending_rules, t.endings.ntexts);
-  const std::string ending_sizes = w.Array("std::uint32_t", "kEndingSizes", t.ending_sizes, t.nending_sizes);
-  const std::string stems = w.Array("Range", "kStems", t.stems, 256);
+  const std::string endings = w.Suffixes("kEndings", t.endings);
+  const std::string ending_rules = w.Array("Range", "kEndingRules", t.ending_rules, t.endings.nendings);
+  const std::string stems = w.Index("kStems", t.stems);
+  const std::string stem_rules = w.Array("Range", "kStemRules", t.stem_rules, t.stems.ntexts);
+  const std::string stem_sizes = w.Array("std::uint32_t", "kStemSizes", t.stem_sizes, t.nstem_sizes);
   const std::string bits = w.Array("Range", "kBits", t.bits, t.nbits);
   const std::string fields = w.Array("FieldRows", "kFields", t.fields, t.nfields);
   const std::string field_rows = w.Array("Range", "kFieldRows", t.field_rows, t.nfield_rows);
@@ -217,8 +230,9 @@ std::string ConceptSource(const ConceptTable& table) {
           << "    " << word_rules << ",\n"
           << "    " << endings << ",\n"
           << "    " << ending_rules << ",\n"
-          << "    " << ending_sizes << ", " << t.nending_sizes << ",\n"
           << "    " << stems << ",\n"
+          << "    " << stem_rules << ",\n"
+          << "    " << stem_sizes << ", " << t.nstem_sizes << ",\n"
           << "    " << bits << ", " << t.nbits << ",\n"
           << "    " << fields << ", " << t.nfields << ",\n"
           << "    " << field_rows << ", " << t.nfield_rows << ",\n"
@@ -241,21 +255,27 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
   const std::string bitrefs = w.Array("BitRef", "kBitRefs", t.bitrefs, t.nbitrefs);
   const std::string effects = w.Array("Effect", "kEffects", t.effects, t.neffects);
   const std::string entries = w.Array("Entry", "kEntries", t.entries, t.nentries);
+  const std::string keybits = w.Array("KeyBit", "kKeyBits", t.keybits, t.nkeybits);
   const std::string lists_ = w.Array("Range", "kLists", t.lists, t.nlists);
   const std::string ints = w.Array("std::int32_t", "kInts", t.ints, t.nints);
   const std::string needs = w.Array("Needs", "kNeeds", t.needs, t.nneeds);
-  const std::string endsets = w.Array("TagSet", "kEndSets", t.endsets, t.nendsets);
+  const std::string literals = w.Index("kLiterals", t.literals);
+  const std::string literal_ids = w.Array("std::int32_t", "kLiteralIds", t.literal_ids, t.nliteral_ids);
+  const std::string literal_sets = w.Array("Range", "kLiteralSets", t.literal_sets, t.nconds);
   std::string actions = "{\n";
   for (std::size_t k = 0; k < t.nactions; ++k) {
     const ai::Action& a = t.actions[k];
-    std::string keys = "{", keyed = "{";
+    std::string keys = "{", keyed = "{", ends = "{", ended = "{";
     for (int r = 0; r < ai::kRefCount; ++r) {
       keys += w.Index("kKeys" + std::to_string(k) + "_" + std::to_string(r), a.keys[r]) + ",";
       keyed += R(a.keyed[r]) + ",";
+      ends += w.Suffixes("kEnds" + std::to_string(k) + "_" + std::to_string(r), a.ends[r]) + ",";
+      ended += R(a.ended[r]) + ",";
     }
     actions += "{" + std::to_string(a.number) + "," + std::to_string(a.rule) + "," + R(a.pattern) + "," +
-               R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + R(a.unkeyed) + "," +
-               R(a.needs) + "," + R(a.endsets) + "},\n";
+               R(a.entries) + "," + U(a.resume) + "," + keys + "}," + keyed + "}," + ends + "}," + ended + "}," +
+               R(a.unkeyed) + "," +
+               R(a.needs) + "},\n";
   }
   actions += "}";
   if (t.nactions > 0) w.out() << "const Action kActions[] = " << actions << ";\n\n";
@@ -269,11 +289,14 @@ std::string ActionSource(const ActionLists& lists, const std::string& symbol, co
           << "    " << bitrefs << ", " << t.nbitrefs << ",\n"
           << "    " << effects << ", " << t.neffects << ",\n"
           << "    " << entries << ", " << t.nentries << ",\n"
+          << "    " << keybits << ", " << t.nkeybits << ",\n"
           << "    " << lists_ << ", " << t.nlists << ",\n"
           << "    " << ints << ", " << t.nints << ",\n"
           << "    " << needs << ", " << t.nneeds << ",\n"
-          << "    " << endsets << ", " << t.nendsets << ",\n"
-          << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << "};\n";
+          << "    " << (t.nactions > 0 ? "kActions" : "nullptr") << ", " << t.nactions << ",\n"
+          << "    " << literals << ",\n"
+          << "    " << literal_ids << ", " << t.nliteral_ids << ",\n"
+          << "    " << literal_sets << "};\n";
   return w.out().str();
 }
 

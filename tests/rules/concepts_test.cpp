@@ -771,6 +771,78 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   EXPECT_EQ(fired(stem.w), (std::vector<int>{3}));
 }
 
+// A rule is reached through the keys of one thing it needs, whichever that
+// is: a word, stem or bit inside braces, a grammar field that must not be
+// zero, the "or" items of its list, the mark of its ING form, a bit rather
+// than a short ending of its list.  Each word fires exactly what the plain
+// walk fires.
+TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
+  const std::string text =
+      "# top\n"
+      "- \"braces\": when type≠V and {(^labou), (^work and e4.29=0), (walked and number=1)}\n"
+      "- \"range\": when e3.1-2=2\n"
+      "- \"not zero\": when e5.3-4≠0\n"
+      "- \"ors\": stalk, or walkmark=1, or {e1.7=1, -ward}\n"
+      "- \"ing\": ING2: x\n"
+      "- \"stem list\": ^o, ^onet\n"
+      "- \"list and bit\": -s, walks; when e3.25=1\n";
+  ConceptTable t;
+  ASSERT_EQ(t.Load(text.data(), text.size()), 0);
+  struct Case {
+    const char* text;
+    unsigned char type;
+    const char* info;
+    int gw, lo, hi;
+    unsigned value;
+    unsigned char number, walkmark, ingmark, person;
+    std::vector<int> fired;
+  };
+  const Case cases[] = {
+      {"x", 'N', "Nlabour", 0, 0, 0, 0, 0, 0, 0, 0, {1}},
+      {"x", 'V', "Nlabour", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+      {"x", 'N', "Nworking", 4, 29, 29, 0, 0, 0, 0, 0, {1}},
+      {"x", 'N', "Nworking", 4, 29, 29, 1, 0, 0, 0, 0, {}},
+      {"Walked", 'N', "", 0, 0, 0, 0, 1, 0, 0, 0, {1}},
+      {"walked", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+      {"x", 'N', "", 3, 1, 2, 2, 0, 0, 0, 0, {2}},
+      {"x", 'N', "", 3, 1, 2, 3, 0, 0, 0, 0, {}},
+      {"x", 'N', "", 5, 3, 4, 1, 0, 0, 0, 0, {3}},
+      {"x", 'N', "", 5, 3, 4, 2, 0, 0, 0, 0, {3}},
+      {"STALK", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {4}},
+      {"x", 'N', "", 0, 0, 0, 0, 0, 1, 0, 0, {4}},
+      {"x", 'N', "", 1, 7, 7, 1, 0, 0, 0, 0, {4}},
+      {"toward", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {4}},
+      {"x", 'N', "", 0, 0, 0, 0, 0, 0, 1, 3, {5}},
+      {"x", 'N', "", 0, 0, 0, 0, 0, 0, 0, 3, {}},
+      {"x", 'N', "Vo", 0, 0, 0, 0, 0, 0, 0, 0, {6}},
+      {"x", 'N', "Nonetime", 0, 0, 0, 0, 0, 0, 0, 0, {6}},
+      {"x", 'N', "Non", 0, 0, 0, 0, 0, 0, 0, 0, {6}},
+      {"x", 'N', "N", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+      {"runs", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {7}},
+      {"WALKS", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {7}},
+      {"run", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {}},
+      {"runs", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+  };
+  for (int round = 0; round < 2; ++round) {  // the second time from memory
+    for (const Case& c : cases) {
+      Word w(c.text, c.type);
+      w.Info(c.info);
+      if (c.gw > 0) GramSetField(w->egram, c.gw, c.lo, c.hi, c.value);
+      w->number = c.number;
+      w->walkmark = c.walkmark;
+      w->ingmark = c.ingmark;
+      w->person = c.person;
+      std::vector<int> f;
+      t.Match(w.w, '.', &f);
+      EXPECT_EQ(f, c.fired) << c.text << " " << c.info;
+      std::vector<int> plain;
+      for (int n = 1; n <= t.RuleCount(); ++n)
+        if (t.Holds(n, w.w, '.')) plain.push_back(n);
+      EXPECT_EQ(f, plain) << c.text << " " << c.info;
+    }
+  }
+}
+
 // Each field a condition names reads its own member of the word, and no
 // other: a table with one rule per field, and words with one member set.
 TEST(ConceptNotation, EachFieldReadsItsOwnMember) {

@@ -256,6 +256,44 @@ TEST_F(Language, AlternativesOfEndingsAtTheStoredLength) {
   }
 }
 
+// Entries are found through the texts, endings and grammar bits they need;
+// a bit set or cleared by an entry before is seen by the entries after it,
+// and a text or ending met spares the bit.
+TEST(ActionListKeys, EntriesSeeTheBitsTheEntriesBeforeThemLeft) {
+  const std::string text =
+      "- **Action 1** (rule 1 \"N\"):\n"
+      "  - If A = \"set\": set A 3.4.\n"
+      "  - If A 3.4 or A ends \"zz\" or A+ = \"then\": set A 3.5.\n"
+      "  - If A 3.5 and A ends one of \"it\", \"zz\": clear A 3.4.\n"
+      "  - If A 3.4-6 = 2 or A+ 1.7: set A 3.7.\n"
+      "  - Resumes after the match.\n";
+  ActionLists lists;
+  ASSERT_EQ(lists.Load(text.data(), text.size()), 0) << lists.error();
+  const struct {
+    const char* a;
+    const char* next;
+    bool nextBit;
+    bool bit4, bit5, bit7;
+  } cases[] = {
+      {"set", "x", false, true, true, false},     // 3.4 set, so 3.5; "set" does not end "it"
+      {"SET", "x", false, true, true, false},     // texts ignore case
+      {"sezz", "x", false, false, true, true},    // an ending: 3.5, so 3.4-6 = 2
+      {"set", "then", false, true, true, false},
+      {"sit", "then", false, false, true, true},  // the next word's text
+      {"sit", "x", false, false, false, false},
+      {"sit", "x", true, false, false, true},     // the next word's bit
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', c.a}, {'N', c.next}});
+    if (c.nextBit) GramSet(s[2]->egram, 1, 7);
+    SentenceMatch m = Match(s, 1, 1);
+    lists.Run(1, m);
+    EXPECT_EQ(HasBit(s[1], 3, 4), c.bit4) << c.a << " " << c.next;
+    EXPECT_EQ(HasBit(s[1], 3, 5), c.bit5) << c.a << " " << c.next;
+    EXPECT_EQ(HasBit(s[1], 3, 7), c.bit7) << c.a << " " << c.next;
+  }
+}
+
 TEST_F(Language, GrammarFieldsCharactersAndMarks) {
   Sentence s({{'N', "Ab", "Q"}, {'N', "AB"}});
   s[1]->sensemark = 1;
