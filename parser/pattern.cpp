@@ -187,43 +187,54 @@ int TagLimit(const char* t, short n) {
   return nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - t) : n;
 }
 
+// Which tags end a gap's search before its target is found: a tag that the
+// gap's set test rejects fails the match wherever the target lies, since the
+// gap would hold it.  With no set every tag may be passed over.
+struct GapStop {
+  const TagSet* set = nullptr;  // the gap's bytes
+  bool negated = false;         // a negated gap may hold none of them, a plain one only them
+
+  bool At(unsigned char tag) const { return set != nullptr && set->Has(tag) == negated; }
+};
+
 // The first index k from i below limit whose word (or tag) is the bracketed
-// gap target opened by the character `open`; -1 when there is none.
+// gap target opened by the character `open`; -1 when there is none, or when
+// a tag that `stop` rejects comes first.
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
 // The text is followed by a NUL.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
                std::string_view text, const TagSet* first = nullptr,
-               unsigned char lemmaFirst = 0) {
+               unsigned char lemmaFirst = 0, GapStop stop = {}) {
   for (int k = i; k < limit; ++k) {
     if (open == '[') {
       if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
-      continue;
+    } else {
+      if (a[k] == nullptr) return -1;
+      in_word* w = TestedWord(a[k]);
+      if (open == '`') {
+        if ((first == nullptr || MayBeWordText(w, *first, lemmaFirst)) && hooks.IsWordText(w, text.data()) != 0)
+          return k;
+      } else if (TranHas(w, text.data())) {
+        return k;
+      }
     }
-    if (a[k] == nullptr) return -1;
-    in_word* w = TestedWord(a[k]);
-    if (open == '`') {
-      if (first != nullptr && !MayBeWordText(w, *first, lemmaFirst)) continue;
-      if (hooks.IsWordText(w, text.data()) != 0) return k;
-    } else if (TranHas(w, text.data())) {
-      return k;
-    }
+    if (stop.At(static_cast<unsigned char>(t[k]))) return -1;
   }
   return -1;
 }
 
-// The first occurrence of token in t[from..limit), or -1.
-int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
+// The first occurrence of token in t[from..limit), or -1; -1 too when a tag
+// that `stop` rejects comes first.
+int FindRun(const char* t, int from, int limit, const char* token, std::size_t len, GapStop stop = {}) {
   if (len == 0) return from <= limit ? from : -1;
   // The last place a run can begin, plus one.
   const int end = limit - static_cast<int>(len) + 1;
-  for (int k = from; k < end;) {
-    const void* hit = std::memchr(t + k, token[0], static_cast<std::size_t>(end - k));
-    if (hit == nullptr) return -1;
-    k = static_cast<int>(static_cast<const char*>(hit) - t);
-    if (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
-    ++k;
+  const char lead = token[0];
+  for (int k = from; k < limit; ++k) {
+    if (t[k] == lead && k < end && (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0)) return k;
+    if (stop.At(static_cast<unsigned char>(t[k]))) return -1;
   }
   return -1;
 }
@@ -575,6 +586,7 @@ struct StepBuild {
   std::string token;                     // kGap: a run-of-tags target
   std::string text;                      // kWordText, kTranText; a bracketed gap target's text
   std::string gap;                       // kGap: the gap's bytes
+  TagSet gapSet;                         // kGap: the same, as a set
 };
 
 // A text of a program's block: bytes [off, off + len) from the block's
@@ -602,6 +614,7 @@ struct PatternStep {
   StepText token;
   StepText text;
   StepText gap;
+  TagSet gapSet;
 };
 
 namespace {
@@ -726,6 +739,7 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
       }
       step.kind = StepKind::kGap;
       step.gap = gap;
+      AddBytes(&step.gapSet, gap);
       step.checkGap = gap.empty() || gap[0] != '$';
       SetAlternatives(&step, alts, m);
       c = close;
@@ -890,6 +904,7 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     Put(block, at + offsetof(PatternStep, token), text(b.token));
     Put(block, at + offsetof(PatternStep, text), text(b.text));
     Put(block, at + offsetof(PatternStep, gap), text(b.gap));
+    Put(block, at + offsetof(PatternStep, gapSet), b.gapSet);
   }
   return PatternProgramPtr(reinterpret_cast<PatternProgram*>(block));
 }
@@ -1358,25 +1373,31 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
         }
+        // The gap's set is tested on the way to the target: the search ends
+        // at the first tag the set rejects.
+        GapStop stop;
+        if (step.checkGap && step.gap.len > 0) stop = GapStop{&step.gapSet, negated};
         int k;
         int targetLen;
         if (step.targetOpen != 0) {
           if (step.targetOpen == '[') {
             k = -1;
             for (int j = i; j < limit; ++j) {
-              if (step.set.Has(static_cast<unsigned char>(t[j]))) {
+              const unsigned char tag = static_cast<unsigned char>(t[j]);
+              if (step.set.Has(tag)) {
                 k = j;
                 break;
               }
+              if (stop.At(tag)) break;
             }
           } else {
             k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
-                           step.lemmaFirst);
+                           step.lemmaFirst, stop);
           }
           if (k < 0) return 0;
           targetLen = 1;
         } else {
-          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len);
+          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len, stop);
           if (k < 0) return 0;
           targetLen = static_cast<int>(step.token.len);
         }
@@ -1385,18 +1406,11 @@ short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start,
           if (negated) return 0;  // a negated gap may not be empty
           i += targetLen;
         } else {
-          if (step.checkGap) {
-            const short m = step.m;
-            const std::string tags(t + i, static_cast<std::size_t>(g));
-            const short gi = static_cast<short>(i);
-            const short gg = static_cast<short>(g);
-            if (!negated) {
-              if (step.gap.len > 0 && hooks.AllInSet(TextOf(program, step.gap), tags.c_str()) == 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) == 0) return 0;
-            } else {
-              if (step.gap.len > 0 && hooks.AnyInSet(TextOf(program, step.gap), tags.c_str()) != 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) != 0) return 0;
-            }
+          // Every tag of the gap passed its set on the way.
+          if (step.checkGap && step.m > 0) {
+            const short has = hooks.SpanHasAlternative(static_cast<short>(i), static_cast<short>(g),
+                                                       AltsOf(program, step), step.m);
+            if ((has != 0) == negated) return 0;
           }
           negated = false;
           i += g + targetLen;

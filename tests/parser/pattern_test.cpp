@@ -249,6 +249,14 @@ TEST(MatchPatternTest, WorkedExamplesAndElements) {
       {"X<d>`go`", {"*", "X", "d", "V:gone", "*"}, 1, 0},
       {"X<N>`go`N", {"*", "X", "V:go", "N", "*"}, 1, 3},  // text target, then N
       {"X<d>[NV]", {"*", "X", "d", "d", "*"}, 1, 0},
+      // A tag the gap's set rejects before the target fails the match.
+      {"X<d>`go`", {"*", "X", "N", "V:go", "*"}, 1, 0},
+      {"X~<N>`go`", {"*", "X", "d", "V:go", "*"}, 1, 3},
+      {"X~<N>`go`", {"*", "X", "N", "V:go", "*"}, 1, 0},
+      {"X<d>VQ", {"*", "X", "d", "V", "N", "V", "Q", "*"}, 1, 0},
+      {"X<dVN>VQ", {"*", "X", "d", "V", "N", "V", "Q", "*"}, 1, 6},
+      {"X<dV>VQ", {"*", "X", "d", "V", "V", "Q", "*"}, 1, 5},  // a gap tag that begins the run
+      {"X~<V>[NQ]", {"*", "X", "d", "V", "Q", "*"}, 1, 0},
       // Tags, sets and negation.
       {"NV", {"*", "N", "V", "*"}, 1, 2},
       {"NV", {"*", "N", "N", "*"}, 1, 0},
