@@ -187,26 +187,16 @@ int TagLimit(const char* t, short n) {
   return nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - t) : n;
 }
 
-// Which tags end a gap's search before its target is found: a tag that the
-// gap's set test rejects fails the match wherever the target lies, since the
-// gap would hold it.  With no set every tag may be passed over.
-struct GapStop {
-  const TagSet* set = nullptr;  // the gap's bytes
-  bool negated = false;         // a negated gap may hold none of them, a plain one only them
-
-  bool At(unsigned char tag) const { return set != nullptr && set->Has(tag) == negated; }
-};
-
 // The first index k from i below limit whose word (or tag) is the bracketed
 // gap target opened by the character `open`; -1 when there is none, or when
-// a tag that `stop` rejects comes first.
+// a tag of `stop` (when given) comes first.
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
 // The text is followed by a NUL.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
                std::string_view text, const TagSet* first = nullptr,
-               unsigned char lemmaFirst = 0, GapStop stop = {}) {
+               unsigned char lemmaFirst = 0, const TagSet* stop = nullptr) {
   for (int k = i; k < limit; ++k) {
     if (open == '[') {
       if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
@@ -220,21 +210,18 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
         return k;
       }
     }
-    if (stop.At(static_cast<unsigned char>(t[k]))) return -1;
+    if (stop != nullptr && stop->Has(static_cast<unsigned char>(t[k]))) return -1;
   }
   return -1;
 }
 
-// The first occurrence of token in t[from..limit), or -1; -1 too when a tag
-// that `stop` rejects comes first.
-int FindRun(const char* t, int from, int limit, const char* token, std::size_t len, GapStop stop = {}) {
+// The first occurrence of token in t[from..limit), or -1.
+int FindRun(const char* t, int from, int limit, const char* token, std::size_t len) {
   if (len == 0) return from <= limit ? from : -1;
   // The last place a run can begin, plus one.
   const int end = limit - static_cast<int>(len) + 1;
-  const char lead = token[0];
-  for (int k = from; k < limit; ++k) {
-    if (t[k] == lead && k < end && (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0)) return k;
-    if (stop.At(static_cast<unsigned char>(t[k]))) return -1;
+  for (int k = from; k < end; ++k) {
+    if (t[k] == token[0] && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
   }
   return -1;
 }
@@ -573,20 +560,22 @@ enum class StepKind : unsigned char {
 // A step as it is read from the pattern.
 struct StepBuild {
   StepKind kind = StepKind::kFail;
+  bool negated = false;                  // a '~' comes before the element ("[$]" lets it wait)
   unsigned char tag = 0;                 // kTag
   bool anyWord = false;                  // kSet: the set "$"
   bool setEmpty = false;                 // kSet: no bytes before the alternatives
   bool checkGap = false;                 // kGap: the gap words are tested (the gap is not "$...")
   char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
   short m = 0;
-  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
+  std::uint32_t targetLen = 0;           // kGap: the words the target takes
+  TagSet set;                            // kSet: the set's bytes; kGap: the tags a '[' or run target begins with
+  TagSet stop;                           // kGap: the tags the gap's set rejects (see the matcher)
   std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
   unsigned char lemmaFirst = 0;
   TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
   std::string token;                     // kGap: a run-of-tags target
   std::string text;                      // kWordText, kTranText; a bracketed gap target's text
   std::string gap;                       // kGap: the gap's bytes
-  TagSet gapSet;                         // kGap: the same, as a set
 };
 
 // A text of a program's block: bytes [off, off + len) from the block's
@@ -601,20 +590,22 @@ struct StepText {
 // read comes first: one cache line holds it.
 struct PatternStep {
   StepKind kind;
+  bool negated;
   unsigned char tag;
   bool anyWord;
   bool setEmpty;
   bool checkGap;
   char targetOpen;
   short m;
+  std::uint32_t targetLen;
   TagSet set;
+  TagSet stop;
   std::uint32_t alts;  // m of them
   unsigned char lemmaFirst;
   TagSet textFirst;
   StepText token;
   StepText text;
   StepText gap;
-  TagSet gapSet;
 };
 
 namespace {
@@ -739,7 +730,6 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
       }
       step.kind = StepKind::kGap;
       step.gap = gap;
-      AddBytes(&step.gapSet, gap);
       step.checkGap = gap.empty() || gap[0] != '$';
       SetAlternatives(&step, alts, m);
       c = close;
@@ -751,6 +741,29 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
     if (p[c] != '\0') ++c;
   }
   if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
+  // What the matcher reads of a step beyond its own element: whether a '~'
+  // comes before it, and for a gap the target's length and first tags and
+  // the tags its set rejects.  A tag the set rejects, met before the target,
+  // fails the match wherever the target lies: the gap would hold it.
+  bool negated = false;
+  for (StepBuild& step : *steps) {
+    if (step.kind == StepKind::kNegate) {
+      negated = true;
+      continue;
+    }
+    step.negated = negated;
+    if (step.kind != StepKind::kSet || !step.anyWord) negated = false;
+    if (step.kind != StepKind::kGap) continue;
+    step.targetLen = step.targetOpen != 0 ? 1 : static_cast<std::uint32_t>(step.token.size());
+    if (step.targetOpen == 0 && !step.token.empty()) step.set.Add(static_cast<unsigned char>(step.token[0]));
+    if (step.checkGap && !step.gap.empty()) {
+      TagSet gap;
+      AddBytes(&gap, step.gap);
+      for (int b = 0; b < 256; ++b) {
+        if (gap.Has(static_cast<unsigned char>(b)) == step.negated) step.stop.Add(static_cast<unsigned char>(b));
+      }
+    }
+  }
 }
 
 // The tests on the words of the fixed beginning, element by element up to
@@ -886,13 +899,16 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     const StepBuild& b = steps[i];
     const std::size_t at = kStepsAt + i * sizeof(PatternStep);
     Put(block, at + offsetof(PatternStep, kind), b.kind);
+    Put(block, at + offsetof(PatternStep, negated), b.negated);
     Put(block, at + offsetof(PatternStep, tag), b.tag);
     Put(block, at + offsetof(PatternStep, anyWord), b.anyWord);
     Put(block, at + offsetof(PatternStep, setEmpty), b.setEmpty);
     Put(block, at + offsetof(PatternStep, checkGap), b.checkGap);
     Put(block, at + offsetof(PatternStep, targetOpen), b.targetOpen);
     Put(block, at + offsetof(PatternStep, m), b.m);
+    Put(block, at + offsetof(PatternStep, targetLen), b.targetLen);
     Put(block, at + offsetof(PatternStep, set), b.set);
+    Put(block, at + offsetof(PatternStep, stop), b.stop);
     Put(block, at + offsetof(PatternStep, alts), static_cast<std::uint32_t>(room));
     if (b.m > 0) {
       const std::size_t n = static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
@@ -904,7 +920,6 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     Put(block, at + offsetof(PatternStep, token), text(b.token));
     Put(block, at + offsetof(PatternStep, text), text(b.text));
     Put(block, at + offsetof(PatternStep, gap), text(b.gap));
-    Put(block, at + offsetof(PatternStep, gapSet), b.gapSet);
   }
   return PatternProgramPtr(reinterpret_cast<PatternProgram*>(block));
 }
@@ -1317,111 +1332,113 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
   return NextStart(rule, from);
 }
 
-short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit, bool proven) {
+namespace {
+
+// The test of a step that takes one word and is no plain tag (a noun mark, a
+// word text, a property text, a set): whether word i passes it, before its
+// negation is applied (a set applies its own).
+[[gnu::noinline]] bool PassesWordStep(PatternHooks& hooks, in_word** a, short i, const PatternProgram& program,
+                                      const PatternStep& step) {
+  switch (step.kind) {
+    case StepKind::kNounMark:
+      return IsNounMarked(a[i]) != step.negated;
+    case StepKind::kWordText: {
+      in_word* w = TestedWord(a[i]);
+      const bool ok = MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
+                      hooks.IsWordText(w, TextOf(program, step.text)) != 0;
+      return ok != step.negated;
+    }
+    case StepKind::kTranText:
+      return TranHas(TestedWord(a[i]), TextOf(program, step.text)) != step.negated;
+    case StepKind::kSet: {
+      const short m = step.m;
+      const bool inSet = step.set.Has(a[i]->type);
+      const bool alt = m > 0 && hooks.WordHasAlternative(i, AltsOf(program, step), m) != 0;
+      if (!step.negated) return (step.setEmpty || inSet) && (m == 0 || alt);
+      return (step.setEmpty || !inSet) && (m == 0 || !alt);
+    }
+    default:
+      return false;
+  }
+}
+
+// The first place from i below limit where the target of gap step `step`
+// begins, or -1 when there is none or a tag the gap's set rejects comes
+// first.
+int FindGapTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, const PatternProgram& program,
+                  const PatternStep& step) {
+  const std::uint32_t len = step.targetLen;
+  if (step.targetOpen == '`' || step.targetOpen == '!')
+    return ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
+                      step.lemmaFirst, &step.stop);
+  if (len == 0) return i <= limit ? i : -1;  // an empty run: an empty gap
+  // A '[' target or a run of tags: a tag of `set` may begin it.
+  const int end = limit - static_cast<int>(len) + 1;  // the last place a run can begin, plus one
+  const char* token = TextOf(program, step.token);
+  for (int j = i; j < limit; ++j) {
+    const unsigned char tag = static_cast<unsigned char>(t[j]);
+    if (step.set.Has(tag) && (len == 1 || (j < end && std::memcmp(t + j + 1, token + 1, len - 1) == 0)))
+      return j;
+    if (step.stop.Has(tag)) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven) {
   if (a == nullptr || t == nullptr || start < 0) return 0;
-  // Gap searches read the tag string only this far; found when first needed.
-  int limit = tagLimit != nullptr ? *tagLimit : -1;
-  int i = proven ? start + program.provenWords : start;
-  bool negated = false;
-  const PatternStep* const steps = StepsOf(program);
-  for (std::uint32_t s = proven ? program.provenSteps : 0; s < program.nsteps; ++s) {
-    const PatternStep& step = steps[s];
+  int i = start;
+  const PatternStep* step = StepsOf(program);
+  const PatternStep* const last = step + program.nsteps;
+  if (proven) {
+    i += program.provenWords;
+    step += program.provenSteps;
+  }
+  for (; step != last; ++step) {
     if (i >= n || a[i] == nullptr) return 0;
-    switch (step.kind) {
+    switch (step->kind) {
       case StepKind::kNegate:
-        negated = true;
         break;
-      case StepKind::kNounMark:
-        if (IsNounMarked(a[i]) == negated) return 0;
-        negated = false;
+      case StepKind::kTag:
+        if ((a[i]->type == step->tag) == step->negated) return 0;
         ++i;
         break;
-      case StepKind::kWordText:
-      case StepKind::kTranText: {
-        in_word* w = TestedWord(a[i]);
-        const bool ok = step.kind == StepKind::kWordText
-                            ? MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
-                                  hooks.IsWordText(w, TextOf(program, step.text)) != 0
-                            : TranHas(w, TextOf(program, step.text));
-        if (ok == negated) return 0;
-        negated = false;
-        ++i;
-        break;
-      }
-      case StepKind::kSet: {
-        if (step.anyWord) {
-          // Any word; a negation waits for the next element.
+      case StepKind::kSet:
+        if (step->anyWord) {
           ++i;
           break;
         }
-        const short m = step.m;
-        const bool inSet = step.set.Has(a[i]->type);
-        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), AltsOf(program, step), m) != 0;
-        bool ok;
-        if (!negated)
-          ok = (step.setEmpty || inSet) && (m == 0 || alt);
-        else
-          ok = (step.setEmpty || !inSet) && (m == 0 || !alt);
-        if (!ok) return 0;
-        negated = false;
+        [[fallthrough]];
+      case StepKind::kNounMark:
+      case StepKind::kWordText:
+      case StepKind::kTranText:
+        if (!PassesWordStep(hooks, a, static_cast<short>(i), program, *step)) return 0;
         ++i;
         break;
-      }
       case StepKind::kGap: {
+        // Gap searches read the tag string only this far; found when first
+        // needed, and kept for the caller's next tries.
+        int limit = tagLimit != nullptr ? *tagLimit : -1;
         if (limit < 0) {
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
         }
-        // The gap's set is tested on the way to the target: the search ends
-        // at the first tag the set rejects.
-        GapStop stop;
-        if (step.checkGap && step.gap.len > 0) stop = GapStop{&step.gapSet, negated};
-        int k;
-        int targetLen;
-        if (step.targetOpen != 0) {
-          if (step.targetOpen == '[') {
-            k = -1;
-            for (int j = i; j < limit; ++j) {
-              const unsigned char tag = static_cast<unsigned char>(t[j]);
-              if (step.set.Has(tag)) {
-                k = j;
-                break;
-              }
-              if (stop.At(tag)) break;
-            }
-          } else {
-            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
-                           step.lemmaFirst, stop);
-          }
-          if (k < 0) return 0;
-          targetLen = 1;
-        } else {
-          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len, stop);
-          if (k < 0) return 0;
-          targetLen = static_cast<int>(step.token.len);
-        }
+        const int k = FindGapTarget(hooks, a, t, i, limit, program, *step);
+        if (k < 0) return 0;
         const int g = k - i;
+        // Every tag of the gap passed its set on the way to the target.
         if (g == 0) {
-          if (negated) return 0;  // a negated gap may not be empty
-          i += targetLen;
-        } else {
-          // Every tag of the gap passed its set on the way.
-          if (step.checkGap && step.m > 0) {
-            const short has = hooks.SpanHasAlternative(static_cast<short>(i), static_cast<short>(g),
-                                                       AltsOf(program, step), step.m);
-            if ((has != 0) == negated) return 0;
-          }
-          negated = false;
-          i += g + targetLen;
+          if (step->negated) return 0;  // a negated gap may not be empty
+        } else if (step->checkGap && step->m > 0) {
+          const short has = hooks.SpanHasAlternative(static_cast<short>(i), static_cast<short>(g),
+                                                     AltsOf(program, *step), step->m);
+          if ((has != 0) == step->negated) return 0;
         }
+        i = k + static_cast<int>(step->targetLen);
         break;
       }
-      case StepKind::kTag:
-        if ((a[i]->type == step.tag) == negated) return 0;
-        negated = false;
-        ++i;
-        break;
       case StepKind::kFail:
         return 0;
     }

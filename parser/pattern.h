@@ -555,9 +555,16 @@ short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start,
 // tagLimit, when given, keeps the length of the tag string (at most n) for
 // the caller's next tries over the same array: -1 until it is worked out;
 // the caller sets it back to -1 whenever the array or its tags may change.
-short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit = nullptr,
-                   bool proven = false);
+// MatchProgram by running the steps (parser/pattern.cpp).
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven);
+inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                          const PatternProgram& program, int* tagLimit = nullptr, bool proven = false) {
+  // A start that passed the word tests matches a pattern they decide whole.
+  if (proven && program.provenSteps == program.nsteps && a != nullptr && t != nullptr && start >= 0)
+    return program.provenWords > 0 ? static_cast<short>(start + program.provenWords - 1) : 0;
+  return MatchProgramSteps(hooks, a, t, start, n, program, tagLimit, proven);
+}
 // MatchPattern of a rule: over its compiled form when it has one.
 short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                 const PatternRule& rule);
