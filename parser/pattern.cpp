@@ -853,6 +853,21 @@ void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program
   }
 }
 
+// The tags that let a try from a proven start past the tag string's entry
+// after the proven steps: every tag, unless the next step that takes words
+// is a gap to a run of tags or a '[' target, whose search fails at once on
+// a tag that the gap's set rejects and that cannot begin the target.
+void NextTags(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  for (std::uint64_t& w : program->nextTags.bits) w = ~std::uint64_t{0};
+  std::size_t k = program->provenSteps;
+  while (k < steps.size() && steps[k].kind == StepKind::kNegate) ++k;
+  if (k >= steps.size()) return;
+  const StepBuild& step = steps[k];
+  if (step.kind != StepKind::kGap || step.targetLen == 0 || (step.targetOpen != 0 && step.targetOpen != '['))
+    return;
+  for (int w = 0; w < 4; ++w) program->nextTags.bits[w] = ~step.stop.bits[w] | step.set.bits[w];
+}
+
 // Writes a value at byte `at` of a block.  The block is written field by
 // field and starts zeroed, so that the bytes between fields are zero: the
 // same pattern always gives the same block.
@@ -886,6 +901,7 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     PutSlot(block, offsetof(PatternProgram, slots) + static_cast<std::size_t>(k) * sizeof(PatternSlot), head.slots[k]);
   Put(block, offsetof(PatternProgram, provenSteps), head.provenSteps);
   Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
+  Put(block, offsetof(PatternProgram, nextTags), head.nextTags);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -933,6 +949,7 @@ PatternProgramPtr CompilePattern(const char* p) {
   if (p != nullptr) CompileSteps(p, &steps);
   PatternProgram head;
   SlotsFromSteps(steps, &head);
+  NextTags(steps, &head);
   return Freeze(head, steps);
 }
 
@@ -1363,40 +1380,31 @@ namespace {
 }
 
 // The first place from i below limit where the target of gap step `step`
-// begins, or -1 when there is none or a tag the gap's set rejects comes
-// first.
-int FindGapTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, const PatternProgram& program,
-                  const PatternStep& step) {
-  const std::uint32_t len = step.targetLen;
-  if (step.targetOpen == '`' || step.targetOpen == '!')
-    return ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
-                      step.lemmaFirst, &step.stop);
+// begins, a run of tags or a '[' target, or -1 when there is none or a tag
+// the gap's set rejects comes first.
+inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& program, const PatternStep& step) {
+  const int len = static_cast<int>(step.targetLen);
   if (len == 0) return i <= limit ? i : -1;  // an empty run: an empty gap
-  // A '[' target or a run of tags: a tag of `set` may begin it.
-  const int end = limit - static_cast<int>(len) + 1;  // the last place a run can begin, plus one
   const char* token = TextOf(program, step.token);
   for (int j = i; j < limit; ++j) {
     const unsigned char tag = static_cast<unsigned char>(t[j]);
-    if (step.set.Has(tag) && (len == 1 || (j < end && std::memcmp(t + j + 1, token + 1, len - 1) == 0)))
-      return j;
+    if (step.set.Has(tag)) {
+      if (len == 1) return j;
+      if (j + len <= limit) {
+        int b = 1;
+        while (b < len && t[j + b] == token[b]) ++b;
+        if (b == len) return j;
+      }
+    }
     if (step.stop.Has(tag)) return -1;
   }
   return -1;
 }
 
-}  // namespace
-
-short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                        const PatternProgram& program, int* tagLimit, bool proven) {
-  if (a == nullptr || t == nullptr || start < 0) return 0;
-  int i = start;
-  const PatternStep* step = StepsOf(program);
-  const PatternStep* const last = step + program.nsteps;
-  if (proven) {
-    i += program.provenWords;
-    step += program.provenSteps;
-  }
-  for (; step != last; ++step) {
+// The try from step `step` on and word i: every kind of step.
+[[gnu::noinline]] short RunSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                                 const PatternProgram& program, int* tagLimit, int i, const PatternStep* step) {
+  for (const PatternStep* const last = StepsOf(program) + program.nsteps; step != last; ++step) {
     if (i >= n || a[i] == nullptr) return 0;
     switch (step->kind) {
       case StepKind::kNegate:
@@ -1425,7 +1433,10 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
         }
-        const int k = FindGapTarget(hooks, a, t, i, limit, program, *step);
+        const int k = step->targetOpen == '`' || step->targetOpen == '!'
+                          ? ScanTarget(hooks, a, t, i, limit, step->targetOpen, ViewOf(program, step->text),
+                                       &step->textFirst, step->lemmaFirst, &step->stop)
+                          : FindTagTarget(t, i, limit, program, *step);
         if (k < 0) return 0;
         const int g = k - i;
         // Every tag of the gap passed its set on the way to the target.
@@ -1445,6 +1456,55 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
   }
   // A match must take at least one word: an empty pattern (or one that
   // consumed nothing) would otherwise restart a rule loop at its start.
+  return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+}
+
+}  // namespace
+
+// The steps most tries end in (tags, plain sets, gaps to tags once the tag
+// string's length is known) run here without a call; the first other step
+// hands the try on to RunSteps.
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven) {
+  if (a == nullptr || t == nullptr || start < 0) return 0;
+  int i = start;
+  const PatternStep* step = StepsOf(program);
+  const PatternStep* const last = step + program.nsteps;
+  if (proven) {
+    i += program.provenWords;
+    step += program.provenSteps;
+  }
+  for (; step != last; ++step) {
+    if (i >= n || a[i] == nullptr) return 0;
+    switch (step->kind) {
+      case StepKind::kNegate:
+        break;
+      case StepKind::kTag:
+        if ((a[i]->type == step->tag) == step->negated) return 0;
+        ++i;
+        break;
+      case StepKind::kSet:
+        if (step->anyWord) {
+          ++i;
+          break;
+        }
+        if (step->m != 0) return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
+        if (!step->setEmpty && step->set.Has(a[i]->type) == step->negated) return 0;
+        ++i;
+        break;
+      case StepKind::kGap: {
+        const int limit = tagLimit != nullptr ? *tagLimit : -1;
+        if (limit < 0 || step->targetOpen == '`' || step->targetOpen == '!' || (step->checkGap && step->m > 0))
+          return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
+        const int k = FindTagTarget(t, i, limit, program, *step);
+        if (k < 0 || (k == i && step->negated)) return 0;  // a negated gap may not be empty
+        i = k + static_cast<int>(step->targetLen);
+        break;
+      }
+      default:
+        return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
+    }
+  }
   return i - 1 >= start ? static_cast<short>(i - 1) : 0;
 }
 

@@ -90,6 +90,9 @@ struct PatternProgram {
   // take: a start that passed the tests goes on from there.
   std::uint32_t provenSteps = 0;
   int provenWords = 0;
+  // The tags the tag string may hold at the word after those steps for a
+  // try from such a start to go on (a test most tries fail).
+  TagSet nextTags;
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -560,9 +563,12 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
                         const PatternProgram& program, int* tagLimit, bool proven);
 inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                           const PatternProgram& program, int* tagLimit = nullptr, bool proven = false) {
-  // A start that passed the word tests matches a pattern they decide whole.
-  if (proven && program.provenSteps == program.nsteps && a != nullptr && t != nullptr && start >= 0)
-    return program.provenWords > 0 ? static_cast<short>(start + program.provenWords - 1) : 0;
+  if (proven && a != nullptr && t != nullptr && start >= 0) {
+    const int i = start + program.provenWords;
+    // A start that passed the word tests matches a pattern they decide whole.
+    if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+    if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+  }
   return MatchProgramSteps(hooks, a, t, start, n, program, tagLimit, proven);
 }
 // MatchPattern of a rule: over its compiled form when it has one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,29 +412,36 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
     EXPECT_EQ(c.words, program->provenWords) << c.pattern;
   }
   // From a start where the tests pass, the try that skips the proven steps
-  // gives what the whole try gives, and both what the text gives.
+  // gives what the whole try gives, and both what the text gives.  Gaps
+  // after the proven steps: the tag there may end the try at once.
+  auto check = [](Sentence& s, std::initializer_list<const char*> patterns) {
+    for (const char* p : patterns) {
+      const PatternProgramPtr program = CompilePattern(p);
+      for (short start = 0; start <= s.n(); ++start) {
+        const short e = Match(s, start, p);
+        Hooks hooks(s);
+        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
+        bool pass = start + program->span <= s.n();
+        for (int k = 0; pass && k < program->nslots; ++k) {
+          const PatternSlot& slot = program->slots[k];
+          const in_word* w = s[start + slot.offset];
+          if (slot.kind == PatternSlot::kText) continue;  // decides no step
+          pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
+        }
+        if (pass) {
+          EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
+              << p << " from " << start;
+        }
+      }
+    }
+  };
   Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
   char lemma[] = "the";
   s[2]->lemma = lemma;
-  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"}) {
-    const PatternProgramPtr program = CompilePattern(p);
-    for (short start = 0; start <= s.n(); ++start) {
-      const short e = Match(s, start, p);
-      Hooks hooks(s);
-      EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
-      bool pass = start + program->span <= s.n();
-      for (int k = 0; pass && k < program->nslots; ++k) {
-        const PatternSlot& slot = program->slots[k];
-        const in_word* w = s[start + slot.offset];
-        if (slot.kind == PatternSlot::kText) continue;  // decides no step
-        pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
-      }
-      if (pass) {
-        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
-            << p << " from " << start;
-      }
-    }
-  }
+  check(s, {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"});
+  Sentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
+  check(gaps, {"N<d>A", "N<A>V", "N<dA>V", "N~<A>V", "N~<d>A", "N<dA>[QV]", "N<d>[AV]", "N<dA>VQ", "N<d>AV",
+               "N<>Q", "N<$>Q", "N<d>", "N~<Q>`x`", "N~<*>*", "d~<V>*", "A<d>Q", "N<V>Q", "N<V>d", "N<V>dA"});
 }
 
 // The start matrix read again (in place, as the passes do after a match)
