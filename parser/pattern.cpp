@@ -868,6 +868,29 @@ void NextTags(const std::vector<StepBuild>& steps, PatternProgram* program) {
   for (int w = 0; w < 4; ++w) program->nextTags.bits[w] = ~step.stop.bits[w] | step.set.bits[w];
 }
 
+// The tags a try from any start needs its first word to have: those the
+// first step that takes a word lets through when it tests the tag (a tag, a
+// set with bytes, a noun mark); every tag for any other step.
+void FirstTypes(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  TagSet& first = program->firstTypes;
+  for (std::uint64_t& w : first.bits) w = ~std::uint64_t{0};
+  std::size_t k = 0;
+  while (k < steps.size() && steps[k].kind == StepKind::kNegate) ++k;
+  if (k >= steps.size()) return;
+  const StepBuild& step = steps[k];
+  TagSet in;
+  if (step.kind == StepKind::kTag) {
+    in.Add(step.tag);
+  } else if (step.kind == StepKind::kSet && !step.anyWord && !step.setEmpty) {
+    in = step.set;
+  } else if (step.kind == StepKind::kNounMark && !step.negated) {
+    in.Add('N');
+  } else {
+    return;
+  }
+  for (int w = 0; w < 4; ++w) first.bits[w] = step.negated ? ~in.bits[w] : in.bits[w];
+}
+
 // Writes a value at byte `at` of a block.  The block is written field by
 // field and starts zeroed, so that the bytes between fields are zero: the
 // same pattern always gives the same block.
@@ -902,6 +925,7 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
   Put(block, offsetof(PatternProgram, provenSteps), head.provenSteps);
   Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
   Put(block, offsetof(PatternProgram, nextTags), head.nextTags);
+  Put(block, offsetof(PatternProgram, firstTypes), head.firstTypes);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -950,6 +974,7 @@ PatternProgramPtr CompilePattern(const char* p) {
   PatternProgram head;
   SlotsFromSteps(steps, &head);
   NextTags(steps, &head);
+  FirstTypes(steps, &head);
   return Freeze(head, steps);
 }
 
@@ -1401,10 +1426,19 @@ inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& 
   return -1;
 }
 
-// The try from step `step` on and word i: every kind of step.
-[[gnu::noinline]] short RunSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                                 const PatternProgram& program, int* tagLimit, int i, const PatternStep* step) {
-  for (const PatternStep* const last = StepsOf(program) + program.nsteps; step != last; ++step) {
+}  // namespace
+
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven) {
+  if (a == nullptr || t == nullptr || start < 0) return 0;
+  int i = start;
+  const PatternStep* step = StepsOf(program);
+  const PatternStep* const last = step + program.nsteps;
+  if (proven) {
+    i += program.provenWords;
+    step += program.provenSteps;
+  }
+  for (; step != last; ++step) {
     if (i >= n || a[i] == nullptr) return 0;
     switch (step->kind) {
       case StepKind::kNegate:
@@ -1415,6 +1449,11 @@ inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& 
         break;
       case StepKind::kSet:
         if (step->anyWord) {
+          ++i;
+          break;
+        }
+        if (step->m == 0) {
+          if (!step->setEmpty && step->set.Has(a[i]->type) == step->negated) return 0;
           ++i;
           break;
         }
@@ -1456,55 +1495,6 @@ inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& 
   }
   // A match must take at least one word: an empty pattern (or one that
   // consumed nothing) would otherwise restart a rule loop at its start.
-  return i - 1 >= start ? static_cast<short>(i - 1) : 0;
-}
-
-}  // namespace
-
-// The steps most tries end in (tags, plain sets, gaps to tags once the tag
-// string's length is known) run here without a call; the first other step
-// hands the try on to RunSteps.
-short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                        const PatternProgram& program, int* tagLimit, bool proven) {
-  if (a == nullptr || t == nullptr || start < 0) return 0;
-  int i = start;
-  const PatternStep* step = StepsOf(program);
-  const PatternStep* const last = step + program.nsteps;
-  if (proven) {
-    i += program.provenWords;
-    step += program.provenSteps;
-  }
-  for (; step != last; ++step) {
-    if (i >= n || a[i] == nullptr) return 0;
-    switch (step->kind) {
-      case StepKind::kNegate:
-        break;
-      case StepKind::kTag:
-        if ((a[i]->type == step->tag) == step->negated) return 0;
-        ++i;
-        break;
-      case StepKind::kSet:
-        if (step->anyWord) {
-          ++i;
-          break;
-        }
-        if (step->m != 0) return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
-        if (!step->setEmpty && step->set.Has(a[i]->type) == step->negated) return 0;
-        ++i;
-        break;
-      case StepKind::kGap: {
-        const int limit = tagLimit != nullptr ? *tagLimit : -1;
-        if (limit < 0 || step->targetOpen == '`' || step->targetOpen == '!' || (step->checkGap && step->m > 0))
-          return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
-        const int k = FindTagTarget(t, i, limit, program, *step);
-        if (k < 0 || (k == i && step->negated)) return 0;  // a negated gap may not be empty
-        i = k + static_cast<int>(step->targetLen);
-        break;
-      }
-      default:
-        return RunSteps(hooks, a, t, start, n, program, tagLimit, i, step);
-    }
-  }
   return i - 1 >= start ? static_cast<short>(i - 1) : 0;
 }
 

@@ -93,6 +93,8 @@ struct PatternProgram {
   // The tags the tag string may hold at the word after those steps for a
   // try from such a start to go on (a test most tries fail).
   TagSet nextTags;
+  // The tags a try from any start needs its first word to have.
+  TagSet firstTypes;
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -563,11 +565,15 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
                         const PatternProgram& program, int* tagLimit, bool proven);
 inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                           const PatternProgram& program, int* tagLimit = nullptr, bool proven = false) {
-  if (proven && a != nullptr && t != nullptr && start >= 0) {
-    const int i = start + program.provenWords;
-    // A start that passed the word tests matches a pattern they decide whole.
-    if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
-    if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+  if (a != nullptr && t != nullptr && start >= 0) {
+    if (proven) {
+      const int i = start + program.provenWords;
+      // A start that passed the word tests matches a pattern they decide whole.
+      if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+      if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+    } else if (start >= n || a[start] == nullptr || !program.firstTypes.Has(a[start]->type)) {
+      return 0;
+    }
   }
   return MatchProgramSteps(hooks, a, t, start, n, program, tagLimit, proven);
 }
