@@ -443,9 +443,32 @@ const std::vector<TableRow>& PatternTable::Rows() const {
 // ---------------------------------------------------------------------------
 // Tests on words and sets.
 
+namespace {
+
+// Two texts are equal ignoring case (stroemicmp gives 0) when they are
+// equally long and at each place hold the same byte or two letters with the
+// same capital: each byte has a key, its capital's for a letter (above every
+// other byte), itself for any other byte, and the keys are compared.
+bool SameTextIgnoringCase(const char* a, const char* b) {
+  static const struct Keys {
+    std::uint16_t of[256];
+    Keys() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
+    }
+  } keys;
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    if (keys.of[x] != keys.of[static_cast<unsigned char>(*b)]) return false;
+    if (x == 0) return true;
+  }
+}
+
+}  // namespace
+
 short IsWordText(const in_word* w, const char* s) {
   if (w == nullptr || s == nullptr) return 0;
-  if (stroemicmp(w->text, s) == 0) return 1;
+  if (SameTextIgnoringCase(w->text, s)) return 1;
   if (w->lemma != nullptr && std::strcmp(w->lemma, s) == 0) return 1;
   return 0;
 }

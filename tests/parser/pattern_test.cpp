@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/language.h"
 #include "lexicon/word.h"
 
 namespace {
@@ -194,6 +195,23 @@ TEST(WordTests, WordTextIgnoresCaseAndLemmaIsExact) {
   EXPECT_EQ(1, IsWordText(s[2], "go"));
   EXPECT_EQ(0, IsWordText(s[2], "GO"));
   EXPECT_EQ(0, IsWordText(nullptr, "go"));
+}
+
+// The text test ignores case exactly as stroemicmp does, for every pair of
+// bytes (letters of the code page above 0x7F among them) and for texts of
+// different lengths.
+TEST(WordTests, WordTextIgnoresCaseAsTheCodePageDoes) {
+  in_word w{};
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      const char text[] = {'a', static_cast<char>(x), 'b', '\0'};
+      const char s[] = {'A', static_cast<char>(y), 'B', '\0'};
+      std::memcpy(w.text, text, sizeof text);
+      ASSERT_EQ(stroemicmp(text, s) == 0, IsWordText(&w, s) == 1) << x << " " << y;
+    }
+  }
+  std::strcpy(w.text, "go");
+  for (const char* s : {"g", "goo", "", "GO", "Go!"}) EXPECT_EQ(stroemicmp("go", s) == 0, IsWordText(&w, s) == 1) << s;
 }
 
 TEST(WordTests, SetTests) {
