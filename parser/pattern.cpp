@@ -610,7 +610,7 @@ struct StepText {
 
 // A step as the matcher reads it, in a program's block (StepBuild, its
 // texts and alternatives by their places in the block).  What most tries
-// read comes first: one cache line holds it.
+// read comes first.
 struct PatternStep {
   StepKind kind;
   bool negated;
@@ -1399,9 +1399,9 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
 
 namespace {
 
-// The test of a step that takes one word and is no plain tag (a noun mark, a
-// word text, a property text, a set): whether word i passes it, before its
-// negation is applied (a set applies its own).
+// The test of a step that takes one word and reads more than its tag (a
+// noun mark, a word text, a property text, a set with alternatives): whether
+// word i passes it, its negation applied.
 [[gnu::noinline]] bool PassesWordStep(PatternHooks& hooks, in_word** a, short i, const PatternProgram& program,
                                       const PatternStep& step) {
   switch (step.kind) {
@@ -1457,6 +1457,9 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
   int i = start;
   const PatternStep* step = StepsOf(program);
   const PatternStep* const last = step + program.nsteps;
+  // Gap searches read the tag string only this far; found when first
+  // needed, and kept for the caller's next tries.
+  int limit = tagLimit != nullptr ? *tagLimit : -1;
   if (proven) {
     i += program.provenWords;
     step += program.provenSteps;
@@ -1488,9 +1491,6 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
         ++i;
         break;
       case StepKind::kGap: {
-        // Gap searches read the tag string only this far; found when first
-        // needed, and kept for the caller's next tries.
-        int limit = tagLimit != nullptr ? *tagLimit : -1;
         if (limit < 0) {
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;

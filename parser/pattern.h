@@ -533,6 +533,9 @@ class PatternHooks {
   virtual short IsWordText(in_word* w, const char* s);
   // 1 when c is a Cyrillic letter of code page 866.
   virtual short IsLetter(int c);
+  // The set tests of the base parser.  The matcher tests a gap's tags
+  // against the gap's set as compiled (the answer these bodies give), on its
+  // way to the gap's target.
   virtual short AllInSet(const char* set, const char* x);
   virtual short AnyInSet(const char* set, const char* x);
   // WordHasAlternative on HookWord(k).
