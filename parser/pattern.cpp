@@ -1457,9 +1457,6 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
   int i = start;
   const PatternStep* step = StepsOf(program);
   const PatternStep* const last = step + program.nsteps;
-  // Gap searches read the tag string only this far; found when first
-  // needed, and kept for the caller's next tries.
-  int limit = tagLimit != nullptr ? *tagLimit : -1;
   if (proven) {
     i += program.provenWords;
     step += program.provenSteps;
@@ -1491,6 +1488,9 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
         ++i;
         break;
       case StepKind::kGap: {
+        // Gap searches read the tag string only this far; found when first
+        // needed, and kept for the caller's next tries.
+        int limit = tagLimit != nullptr ? *tagLimit : -1;
         if (limit < 0) {
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
