@@ -551,8 +551,9 @@ class PatternHooks {
   virtual void BeforeSetTag(short i, const char* c);
 };
 
-// Matches pattern p against the word array a (its tag string t, n entries)
-// from index start.  Returns the index of the last matched word, or 0 for no
+// Matches pattern p against the word array a (n entries) and its tag string
+// t (n bytes: a NUL among them ends the string for the gap searches) from
+// index start.  Returns the index of the last matched word, or 0 for no
 // match; a match that takes no word (an empty pattern, for instance) is no
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,

@@ -539,6 +539,15 @@ TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   std::string shortTags = "*Xd";
   EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>V"));
   EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>[V]"));
+  // Nor do the tags after a NUL within the count match, from a proven start
+  // either.
+  const char cut[] = {'*', 'X', '\0', 'V', 'N'};
+  for (const char* p : {"Xd<d>V", "Xd<d>N", "Xd<V>[V]", "Xd~<N>V"}) {
+    const PatternProgramPtr program = CompilePattern(p);
+    for (int limit : {-1, 2}) {
+      EXPECT_EQ(0, MatchProgram(hooks, s.words.data(), cut, 1, s.n(), *program, &limit, true)) << p;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
