@@ -189,7 +189,7 @@ int TagLimit(const char* t, short n) {
 
 // The first index k from i below limit whose word (or tag) is the bracketed
 // gap target opened by the character `open`; -1 when there is none, or when
-// a tag of `stop` (when given) comes first.
+// the tag string ends or a tag of `stop` (when given) comes first.
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
@@ -198,6 +198,7 @@ int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit
                std::string_view text, const TagSet* first = nullptr,
                unsigned char lemmaFirst = 0, const TagSet* stop = nullptr) {
   for (int k = i; k < limit; ++k) {
+    if (t[k] == '\0') return -1;
     if (open == '[') {
       if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
     } else {
@@ -766,8 +767,9 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
   if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
   // What the matcher reads of a step beyond its own element: whether a '~'
   // comes before it, and for a gap the target's length and first tags and
-  // the tags its set rejects.  A tag the set rejects, met before the target,
-  // fails the match wherever the target lies: the gap would hold it.
+  // the tags that end its search: those its set rejects (met before the
+  // target, such a tag fails the match wherever the target lies: the gap
+  // would hold it) and the NUL that ends the tag string.
   bool negated = false;
   for (StepBuild& step : *steps) {
     if (step.kind == StepKind::kNegate) {
@@ -786,6 +788,7 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
         if (gap.Has(static_cast<unsigned char>(b)) == step.negated) step.stop.Add(static_cast<unsigned char>(b));
       }
     }
+    step.stop.Add(0);  // the tag string's end
   }
 }
 
@@ -1429,7 +1432,7 @@ namespace {
 
 // The first place from i below limit where the target of gap step `step`
 // begins, a run of tags or a '[' target, or -1 when there is none or a tag
-// the gap's set rejects comes first.
+// that ends the search (see the step's `stop`) comes first.
 inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& program, const PatternStep& step) {
   const int len = static_cast<int>(step.targetLen);
   if (len == 0) return i <= limit ? i : -1;  // an empty run: an empty gap
@@ -1488,18 +1491,21 @@ short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short s
         ++i;
         break;
       case StepKind::kGap: {
-        // Gap searches read the tag string only this far; found when first
-        // needed, and kept for the caller's next tries.
+        // The search ends at the tag string's end (its NUL) or at n.
+        const int k = step->targetOpen == '`' || step->targetOpen == '!'
+                          ? ScanTarget(hooks, a, t, i, n, step->targetOpen, ViewOf(program, step->text),
+                                       &step->textFirst, step->lemmaFirst, &step->stop)
+                          : FindTagTarget(t, i, n, program, *step);
+        if (k < 0) return 0;
+        // A target found counts when the tag string does not end before i
+        // either.  Its length is worked out when first needed, and kept for
+        // the caller's next tries.
         int limit = tagLimit != nullptr ? *tagLimit : -1;
         if (limit < 0) {
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
         }
-        const int k = step->targetOpen == '`' || step->targetOpen == '!'
-                          ? ScanTarget(hooks, a, t, i, limit, step->targetOpen, ViewOf(program, step->text),
-                                       &step->textFirst, step->lemmaFirst, &step->stop)
-                          : FindTagTarget(t, i, limit, program, *step);
-        if (k < 0) return 0;
+        if (limit < i) return 0;
         const int g = k - i;
         // Every tag of the gap passed its set on the way to the target.
         if (g == 0) {
