@@ -162,30 +162,14 @@ short CParser::MatchPattern(in_word** a, const char* t, short start, short n, co
   return ::MatchPattern(*this, a, t, start, n, p);
 }
 
-namespace {
-
-// A match reported to the trace tool's observer; out of the way of the plain
-// match, which stays a tail call.
-[[gnu::noinline, gnu::cold]] short ObservedMatch(CParser& p, in_word** a, const char* t, short start, short n,
-                                                 const PatternRule& rule, int* tagLimit, bool proven) {
-  const short r = rule.program != nullptr ? ::MatchProgram(p, a, t, start, n, *rule.program, tagLimit, proven)
-                                          : p.MatchPattern(a, t, start, n, rule.pattern);
-  if (r != 0) {
-    CONCEPT_COUNT(kCountRuleMatches);
-    g_ruleObserver->PatternRuleFired(rule, a, start, r);
-  }
-  return r;
-}
-
-}  // namespace
-
-short CParser::MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                         int* tagLimit, bool proven) {
-  CONCEPT_COUNT(kCountRulesTried);
-  if (g_ruleObserver != nullptr) [[unlikely]] return ObservedMatch(*this, a, t, start, n, rule, tagLimit, proven);
+short CParser::MatchRuleAside(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                              int* tagLimit, bool proven) {
   const short r = rule.program != nullptr ? ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit, proven)
                                           : MatchPattern(a, t, start, n, rule.pattern);
-  if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
+  if (r != 0) {
+    CONCEPT_COUNT(kCountRuleMatches);
+    if (g_ruleObserver != nullptr) g_ruleObserver->PatternRuleFired(rule, a, start, r);
+  }
   return r;
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/strlex.h"
 #include "lexicon/word.h"
 #include "parser/pattern.h"
+#include "parser/ruletrace.h"
 
 class CEngineCore;
 struct SettingsBlock;
@@ -132,7 +133,14 @@ class CParser : public PatternHooks {
   // MatchPattern of a table's rule: over its compiled form when it has one
   // (tagLimit and proven as for ::MatchProgram).
   short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                  int* tagLimit = nullptr, bool proven = false);
+                  int* tagLimit = nullptr, bool proven = false) {
+    CONCEPT_COUNT(kCountRulesTried);
+    if (rule.program == nullptr || g_ruleObserver != nullptr) [[unlikely]]
+      return MatchRuleAside(a, t, start, n, rule, tagLimit, proven);
+    const short r = ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit, proven);
+    if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
+    return r;
+  }
 
   // Per-record hook of BuildWordArray; here it does nothing.
   virtual void NormalizeTag(in_word* w);
@@ -176,6 +184,12 @@ class CParser : public PatternHooks {
   char* segtags = nullptr;            // kParserTagsSize bytes while opened
   short endch = 0;                    // end character of the last sentence
   short parsearg2 = 0;
+
+ private:
+  // MatchRule of a rule built by hand (no compiled form), or with the trace
+  // tool's observer in force.
+  short MatchRuleAside(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                       int* tagLimit, bool proven);
 };
 
 class CChunkParser : public CParser {

@@ -188,27 +188,30 @@ int TagLimit(const char* t, short n) {
 }
 
 // The first index k from i below limit whose word (or tag) is the bracketed
-// gap target opened by the character `open`; -1 when there is none.
+// gap target opened by the character `open`; -1 when there is none, or when
+// the tag string ends or a tag of `stop` (when given) comes first.
 // When `first` is given (a word target), a word whose text does not begin
 // with a byte of it and whose lemma does not begin with lemmaFirst is passed
 // over without the word text test: that test could not pass.
 // The text is followed by a NUL.
 int ScanTarget(PatternHooks& hooks, in_word** a, const char* t, int i, int limit, char open,
                std::string_view text, const TagSet* first = nullptr,
-               unsigned char lemmaFirst = 0) {
+               unsigned char lemmaFirst = 0, const TagSet* stop = nullptr) {
   for (int k = i; k < limit; ++k) {
+    if (t[k] == '\0') return -1;
     if (open == '[') {
       if (InText(text.data(), text.size(), static_cast<unsigned char>(t[k]))) return k;
-      continue;
+    } else {
+      if (a[k] == nullptr) return -1;
+      in_word* w = TestedWord(a[k]);
+      if (open == '`') {
+        if ((first == nullptr || MayBeWordText(w, *first, lemmaFirst)) && hooks.IsWordText(w, text.data()) != 0)
+          return k;
+      } else if (TranHas(w, text.data())) {
+        return k;
+      }
     }
-    if (a[k] == nullptr) return -1;
-    in_word* w = TestedWord(a[k]);
-    if (open == '`') {
-      if (first != nullptr && !MayBeWordText(w, *first, lemmaFirst)) continue;
-      if (hooks.IsWordText(w, text.data()) != 0) return k;
-    } else if (TranHas(w, text.data())) {
-      return k;
-    }
+    if (stop != nullptr && stop->Has(static_cast<unsigned char>(t[k]))) return -1;
   }
   return -1;
 }
@@ -218,12 +221,8 @@ int FindRun(const char* t, int from, int limit, const char* token, std::size_t l
   if (len == 0) return from <= limit ? from : -1;
   // The last place a run can begin, plus one.
   const int end = limit - static_cast<int>(len) + 1;
-  for (int k = from; k < end;) {
-    const void* hit = std::memchr(t + k, token[0], static_cast<std::size_t>(end - k));
-    if (hit == nullptr) return -1;
-    k = static_cast<int>(static_cast<const char*>(hit) - t);
-    if (len == 1 || std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
-    ++k;
+  for (int k = from; k < end; ++k) {
+    if (t[k] == token[0] && std::memcmp(t + k + 1, token + 1, len - 1) == 0) return k;
   }
   return -1;
 }
@@ -445,9 +444,32 @@ const std::vector<TableRow>& PatternTable::Rows() const {
 // ---------------------------------------------------------------------------
 // Tests on words and sets.
 
+namespace {
+
+// Two texts are equal ignoring case (stroemicmp gives 0) when they are
+// equally long and at each place hold the same byte or two letters with the
+// same capital: each byte has a key, its capital's for a letter (above every
+// other byte), itself for any other byte, and the keys are compared.
+bool SameTextIgnoringCase(const char* a, const char* b) {
+  static const struct Keys {
+    std::uint16_t of[256];
+    Keys() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
+    }
+  } keys;
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    if (keys.of[x] != keys.of[static_cast<unsigned char>(*b)]) return false;
+    if (x == 0) return true;
+  }
+}
+
+}  // namespace
+
 short IsWordText(const in_word* w, const char* s) {
   if (w == nullptr || s == nullptr) return 0;
-  if (stroemicmp(w->text, s) == 0) return 1;
+  if (SameTextIgnoringCase(w->text, s)) return 1;
   if (w->lemma != nullptr && std::strcmp(w->lemma, s) == 0) return 1;
   return 0;
 }
@@ -562,13 +584,16 @@ enum class StepKind : unsigned char {
 // A step as it is read from the pattern.
 struct StepBuild {
   StepKind kind = StepKind::kFail;
+  bool negated = false;                  // a '~' comes before the element ("[$]" lets it wait)
   unsigned char tag = 0;                 // kTag
   bool anyWord = false;                  // kSet: the set "$"
   bool setEmpty = false;                 // kSet: no bytes before the alternatives
   bool checkGap = false;                 // kGap: the gap words are tested (the gap is not "$...")
   char targetOpen = 0;                   // kGap: '[', '`' or '!', or 0 for a run of tags
   short m = 0;
-  TagSet set;                            // kSet: the set's bytes; kGap: a '[' target's bytes
+  std::uint32_t targetLen = 0;           // kGap: the words the target takes
+  TagSet set;                            // kSet: the set's bytes; kGap: the tags a '[' or run target begins with
+  TagSet stop;                           // kGap: the tags the gap's set rejects (see the matcher)
   std::unique_ptr<PatternAlternative[]> alts;  // kSet, kGap: m of them
   unsigned char lemmaFirst = 0;
   TagSet textFirst;                      // kWordText, a '`' gap target: see MayBeWordText
@@ -586,16 +611,19 @@ struct StepText {
 
 // A step as the matcher reads it, in a program's block (StepBuild, its
 // texts and alternatives by their places in the block).  What most tries
-// read comes first: one cache line holds it.
+// read comes first.
 struct PatternStep {
   StepKind kind;
+  bool negated;
   unsigned char tag;
   bool anyWord;
   bool setEmpty;
   bool checkGap;
   char targetOpen;
   short m;
+  std::uint32_t targetLen;
   TagSet set;
+  TagSet stop;
   std::uint32_t alts;  // m of them
   unsigned char lemmaFirst;
   TagSet textFirst;
@@ -737,6 +765,31 @@ void CompileSteps(const char* p, std::vector<StepBuild>* steps) {
     if (p[c] != '\0') ++c;
   }
   if (p[c] != '\0') steps->push_back(StepBuild{});  // stopped at a malformed element
+  // What the matcher reads of a step beyond its own element: whether a '~'
+  // comes before it, and for a gap the target's length and first tags and
+  // the tags that end its search: those its set rejects (met before the
+  // target, such a tag fails the match wherever the target lies: the gap
+  // would hold it) and the NUL that ends the tag string.
+  bool negated = false;
+  for (StepBuild& step : *steps) {
+    if (step.kind == StepKind::kNegate) {
+      negated = true;
+      continue;
+    }
+    step.negated = negated;
+    if (step.kind != StepKind::kSet || !step.anyWord) negated = false;
+    if (step.kind != StepKind::kGap) continue;
+    step.targetLen = step.targetOpen != 0 ? 1 : static_cast<std::uint32_t>(step.token.size());
+    if (step.targetOpen == 0 && !step.token.empty()) step.set.Add(static_cast<unsigned char>(step.token[0]));
+    if (step.checkGap && !step.gap.empty()) {
+      TagSet gap;
+      AddBytes(&gap, step.gap);
+      for (int b = 0; b < 256; ++b) {
+        if (gap.Has(static_cast<unsigned char>(b)) == step.negated) step.stop.Add(static_cast<unsigned char>(b));
+      }
+    }
+    step.stop.Add(0);  // the tag string's end
+  }
 }
 
 // The tests on the words of the fixed beginning, element by element up to
@@ -826,6 +879,44 @@ void SlotsFromSteps(const std::vector<StepBuild>& steps, PatternProgram* program
   }
 }
 
+// The tags that let a try from a proven start past the tag string's entry
+// after the proven steps: every tag, unless the next step that takes words
+// is a gap to a run of tags or a '[' target, whose search fails at once on
+// a tag that the gap's set rejects and that cannot begin the target.
+void NextTags(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  for (std::uint64_t& w : program->nextTags.bits) w = ~std::uint64_t{0};
+  std::size_t k = program->provenSteps;
+  while (k < steps.size() && steps[k].kind == StepKind::kNegate) ++k;
+  if (k >= steps.size()) return;
+  const StepBuild& step = steps[k];
+  if (step.kind != StepKind::kGap || step.targetLen == 0 || (step.targetOpen != 0 && step.targetOpen != '['))
+    return;
+  for (int w = 0; w < 4; ++w) program->nextTags.bits[w] = ~step.stop.bits[w] | step.set.bits[w];
+}
+
+// The tags a try from any start needs its first word to have: those the
+// first step that takes a word lets through when it tests the tag (a tag, a
+// set with bytes, a noun mark); every tag for any other step.
+void FirstTypes(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  TagSet& first = program->firstTypes;
+  for (std::uint64_t& w : first.bits) w = ~std::uint64_t{0};
+  std::size_t k = 0;
+  while (k < steps.size() && steps[k].kind == StepKind::kNegate) ++k;
+  if (k >= steps.size()) return;
+  const StepBuild& step = steps[k];
+  TagSet in;
+  if (step.kind == StepKind::kTag) {
+    in.Add(step.tag);
+  } else if (step.kind == StepKind::kSet && !step.anyWord && !step.setEmpty) {
+    in = step.set;
+  } else if (step.kind == StepKind::kNounMark && !step.negated) {
+    in.Add('N');
+  } else {
+    return;
+  }
+  for (int w = 0; w < 4; ++w) first.bits[w] = step.negated ? ~in.bits[w] : in.bits[w];
+}
+
 // Writes a value at byte `at` of a block.  The block is written field by
 // field and starts zeroed, so that the bytes between fields are zero: the
 // same pattern always gives the same block.
@@ -859,6 +950,8 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     PutSlot(block, offsetof(PatternProgram, slots) + static_cast<std::size_t>(k) * sizeof(PatternSlot), head.slots[k]);
   Put(block, offsetof(PatternProgram, provenSteps), head.provenSteps);
   Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
+  Put(block, offsetof(PatternProgram, nextTags), head.nextTags);
+  Put(block, offsetof(PatternProgram, firstTypes), head.firstTypes);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -872,13 +965,16 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
     const StepBuild& b = steps[i];
     const std::size_t at = kStepsAt + i * sizeof(PatternStep);
     Put(block, at + offsetof(PatternStep, kind), b.kind);
+    Put(block, at + offsetof(PatternStep, negated), b.negated);
     Put(block, at + offsetof(PatternStep, tag), b.tag);
     Put(block, at + offsetof(PatternStep, anyWord), b.anyWord);
     Put(block, at + offsetof(PatternStep, setEmpty), b.setEmpty);
     Put(block, at + offsetof(PatternStep, checkGap), b.checkGap);
     Put(block, at + offsetof(PatternStep, targetOpen), b.targetOpen);
     Put(block, at + offsetof(PatternStep, m), b.m);
+    Put(block, at + offsetof(PatternStep, targetLen), b.targetLen);
     Put(block, at + offsetof(PatternStep, set), b.set);
+    Put(block, at + offsetof(PatternStep, stop), b.stop);
     Put(block, at + offsetof(PatternStep, alts), static_cast<std::uint32_t>(room));
     if (b.m > 0) {
       const std::size_t n = static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
@@ -903,6 +999,8 @@ PatternProgramPtr CompilePattern(const char* p) {
   if (p != nullptr) CompileSteps(p, &steps);
   PatternProgram head;
   SlotsFromSteps(steps, &head);
+  NextTags(steps, &head);
+  FirstTypes(steps, &head);
   return Freeze(head, steps);
 }
 
@@ -1302,112 +1400,124 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
   return NextStart(rule, from);
 }
 
-short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit, bool proven) {
-  if (a == nullptr || t == nullptr || start < 0) return 0;
-  // Gap searches read the tag string only this far; found when first needed.
-  int limit = tagLimit != nullptr ? *tagLimit : -1;
-  int i = proven ? start + program.provenWords : start;
-  bool negated = false;
-  const PatternStep* const steps = StepsOf(program);
-  for (std::uint32_t s = proven ? program.provenSteps : 0; s < program.nsteps; ++s) {
-    const PatternStep& step = steps[s];
-    if (i >= n || a[i] == nullptr) return 0;
-    switch (step.kind) {
-      case StepKind::kNegate:
-        negated = true;
-        break;
-      case StepKind::kNounMark:
-        if (IsNounMarked(a[i]) == negated) return 0;
-        negated = false;
-        ++i;
-        break;
-      case StepKind::kWordText:
-      case StepKind::kTranText: {
-        in_word* w = TestedWord(a[i]);
-        const bool ok = step.kind == StepKind::kWordText
-                            ? MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
-                                  hooks.IsWordText(w, TextOf(program, step.text)) != 0
-                            : TranHas(w, TextOf(program, step.text));
-        if (ok == negated) return 0;
-        negated = false;
-        ++i;
-        break;
+namespace {
+
+// The test of a step that takes one word and reads more than its tag (a
+// noun mark, a word text, a property text, a set with alternatives): whether
+// word i passes it, its negation applied.
+[[gnu::noinline]] bool PassesWordStep(PatternHooks& hooks, in_word** a, short i, const PatternProgram& program,
+                                      const PatternStep& step) {
+  switch (step.kind) {
+    case StepKind::kNounMark:
+      return IsNounMarked(a[i]) != step.negated;
+    case StepKind::kWordText: {
+      in_word* w = TestedWord(a[i]);
+      const bool ok = MayBeWordText(w, step.textFirst, step.lemmaFirst) &&
+                      hooks.IsWordText(w, TextOf(program, step.text)) != 0;
+      return ok != step.negated;
+    }
+    case StepKind::kTranText:
+      return TranHas(TestedWord(a[i]), TextOf(program, step.text)) != step.negated;
+    case StepKind::kSet: {
+      const short m = step.m;
+      const bool inSet = step.set.Has(a[i]->type);
+      const bool alt = m > 0 && hooks.WordHasAlternative(i, AltsOf(program, step), m) != 0;
+      if (!step.negated) return (step.setEmpty || inSet) && (m == 0 || alt);
+      return (step.setEmpty || !inSet) && (m == 0 || !alt);
+    }
+    default:
+      return false;
+  }
+}
+
+// The first place from i below limit where the target of gap step `step`
+// begins, a run of tags or a '[' target, or -1 when there is none or a tag
+// that ends the search (see the step's `stop`) comes first.
+inline int FindTagTarget(const char* t, int i, int limit, const PatternProgram& program, const PatternStep& step) {
+  const int len = static_cast<int>(step.targetLen);
+  if (len == 0) return i <= limit ? i : -1;  // an empty run: an empty gap
+  const char* token = TextOf(program, step.token);
+  for (int j = i; j < limit; ++j) {
+    const unsigned char tag = static_cast<unsigned char>(t[j]);
+    if (step.set.Has(tag)) {
+      if (len == 1) return j;
+      if (j + len <= limit) {
+        int b = 1;
+        while (b < len && t[j + b] == token[b]) ++b;
+        if (b == len) return j;
       }
-      case StepKind::kSet: {
-        if (step.anyWord) {
-          // Any word; a negation waits for the next element.
+    }
+    if (step.stop.Has(tag)) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven) {
+  if (a == nullptr || t == nullptr || start < 0) return 0;
+  int i = start;
+  const PatternStep* step = StepsOf(program);
+  const PatternStep* const last = step + program.nsteps;
+  if (proven) {
+    i += program.provenWords;
+    step += program.provenSteps;
+  }
+  for (; step != last; ++step) {
+    if (i >= n || a[i] == nullptr) return 0;
+    switch (step->kind) {
+      case StepKind::kNegate:
+        break;
+      case StepKind::kTag:
+        if ((a[i]->type == step->tag) == step->negated) return 0;
+        ++i;
+        break;
+      case StepKind::kSet:
+        if (step->anyWord) {
           ++i;
           break;
         }
-        const short m = step.m;
-        const bool inSet = step.set.Has(a[i]->type);
-        const bool alt = m > 0 && hooks.WordHasAlternative(static_cast<short>(i), AltsOf(program, step), m) != 0;
-        bool ok;
-        if (!negated)
-          ok = (step.setEmpty || inSet) && (m == 0 || alt);
-        else
-          ok = (step.setEmpty || !inSet) && (m == 0 || !alt);
-        if (!ok) return 0;
-        negated = false;
+        if (step->m == 0) {
+          if (!step->setEmpty && step->set.Has(a[i]->type) == step->negated) return 0;
+          ++i;
+          break;
+        }
+        [[fallthrough]];
+      case StepKind::kNounMark:
+      case StepKind::kWordText:
+      case StepKind::kTranText:
+        if (!PassesWordStep(hooks, a, static_cast<short>(i), program, *step)) return 0;
         ++i;
         break;
-      }
       case StepKind::kGap: {
+        // The search ends at the tag string's end (its NUL) or at n.
+        const int k = step->targetOpen == '`' || step->targetOpen == '!'
+                          ? ScanTarget(hooks, a, t, i, n, step->targetOpen, ViewOf(program, step->text),
+                                       &step->textFirst, step->lemmaFirst, &step->stop)
+                          : FindTagTarget(t, i, n, program, *step);
+        if (k < 0) return 0;
+        // A target found counts when the tag string does not end before i
+        // either.  Its length is worked out when first needed, and kept for
+        // the caller's next tries.
+        int limit = tagLimit != nullptr ? *tagLimit : -1;
         if (limit < 0) {
           limit = TagLimit(t, n);
           if (tagLimit != nullptr) *tagLimit = limit;
         }
-        int k;
-        int targetLen;
-        if (step.targetOpen != 0) {
-          if (step.targetOpen == '[') {
-            k = -1;
-            for (int j = i; j < limit; ++j) {
-              if (step.set.Has(static_cast<unsigned char>(t[j]))) {
-                k = j;
-                break;
-              }
-            }
-          } else {
-            k = ScanTarget(hooks, a, t, i, limit, step.targetOpen, ViewOf(program, step.text), &step.textFirst,
-                           step.lemmaFirst);
-          }
-          if (k < 0) return 0;
-          targetLen = 1;
-        } else {
-          k = FindRun(t, i, limit, TextOf(program, step.token), step.token.len);
-          if (k < 0) return 0;
-          targetLen = static_cast<int>(step.token.len);
-        }
+        if (limit < i) return 0;
         const int g = k - i;
+        // Every tag of the gap passed its set on the way to the target.
         if (g == 0) {
-          if (negated) return 0;  // a negated gap may not be empty
-          i += targetLen;
-        } else {
-          if (step.checkGap) {
-            const short m = step.m;
-            const std::string tags(t + i, static_cast<std::size_t>(g));
-            const short gi = static_cast<short>(i);
-            const short gg = static_cast<short>(g);
-            if (!negated) {
-              if (step.gap.len > 0 && hooks.AllInSet(TextOf(program, step.gap), tags.c_str()) == 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) == 0) return 0;
-            } else {
-              if (step.gap.len > 0 && hooks.AnyInSet(TextOf(program, step.gap), tags.c_str()) != 0) return 0;
-              if (m > 0 && hooks.SpanHasAlternative(gi, gg, AltsOf(program, step), m) != 0) return 0;
-            }
-          }
-          negated = false;
-          i += g + targetLen;
+          if (step->negated) return 0;  // a negated gap may not be empty
+        } else if (step->checkGap && step->m > 0) {
+          const short has = hooks.SpanHasAlternative(static_cast<short>(i), static_cast<short>(g),
+                                                     AltsOf(program, *step), step->m);
+          if ((has != 0) == step->negated) return 0;
         }
+        i = k + static_cast<int>(step->targetLen);
         break;
       }
-      case StepKind::kTag:
-        if ((a[i]->type == step.tag) == negated) return 0;
-        negated = false;
-        ++i;
-        break;
       case StepKind::kFail:
         return 0;
     }

@@ -90,6 +90,11 @@ struct PatternProgram {
   // take: a start that passed the tests goes on from there.
   std::uint32_t provenSteps = 0;
   int provenWords = 0;
+  // The tags the tag string may hold at the word after those steps for a
+  // try from such a start to go on (a test most tries fail).
+  TagSet nextTags;
+  // The tags a try from any start needs its first word to have.
+  TagSet firstTypes;
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -528,6 +533,9 @@ class PatternHooks {
   virtual short IsWordText(in_word* w, const char* s);
   // 1 when c is a Cyrillic letter of code page 866.
   virtual short IsLetter(int c);
+  // The set tests of the base parser.  The matcher tests a gap's tags
+  // against the gap's set as compiled (the answer these bodies give), on its
+  // way to the gap's target.
   virtual short AllInSet(const char* set, const char* x);
   virtual short AnyInSet(const char* set, const char* x);
   // WordHasAlternative on HookWord(k).
@@ -543,8 +551,9 @@ class PatternHooks {
   virtual void BeforeSetTag(short i, const char* c);
 };
 
-// Matches pattern p against the word array a (its tag string t, n entries)
-// from index start.  Returns the index of the last matched word, or 0 for no
+// Matches pattern p against the word array a (n entries) and its tag string
+// t (n bytes: a NUL among them ends the string for the gap searches) from
+// index start.  Returns the index of the last matched word, or 0 for no
 // match; a match that takes no word (an empty pattern, for instance) is no
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
@@ -555,9 +564,23 @@ short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start,
 // tagLimit, when given, keeps the length of the tag string (at most n) for
 // the caller's next tries over the same array: -1 until it is worked out;
 // the caller sets it back to -1 whenever the array or its tags may change.
-short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
-                   const PatternProgram& program, int* tagLimit = nullptr,
-                   bool proven = false);
+// MatchProgram by running the steps (parser/pattern.cpp).
+short MatchProgramSteps(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                        const PatternProgram& program, int* tagLimit, bool proven);
+inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
+                          const PatternProgram& program, int* tagLimit = nullptr, bool proven = false) {
+  if (a != nullptr && t != nullptr && start >= 0) {
+    if (proven) {
+      const int i = start + program.provenWords;
+      // A start that passed the word tests matches a pattern they decide whole.
+      if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
+      if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+    } else if (start >= n || a[start] == nullptr || !program.firstTypes.Has(a[start]->type)) {
+      return 0;
+    }
+  }
+  return MatchProgramSteps(hooks, a, t, start, n, program, tagLimit, proven);
+}
 // MatchPattern of a rule: over its compiled form when it has one.
 short MatchRule(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                 const PatternRule& rule);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/language.h"
 #include "lexicon/word.h"
 
 namespace {
@@ -195,6 +197,23 @@ TEST(WordTests, WordTextIgnoresCaseAndLemmaIsExact) {
   EXPECT_EQ(0, IsWordText(nullptr, "go"));
 }
 
+// The text test ignores case exactly as stroemicmp does, for every pair of
+// bytes (letters of the code page above 0x7F among them) and for texts of
+// different lengths.
+TEST(WordTests, WordTextIgnoresCaseAsTheCodePageDoes) {
+  in_word w{};
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      const char text[] = {'a', static_cast<char>(x), 'b', '\0'};
+      const char s[] = {'A', static_cast<char>(y), 'B', '\0'};
+      std::memcpy(w.text, text, sizeof text);
+      ASSERT_EQ(stroemicmp(text, s) == 0, IsWordText(&w, s) == 1) << x << " " << y;
+    }
+  }
+  std::strcpy(w.text, "go");
+  for (const char* s : {"g", "goo", "", "GO", "Go!"}) EXPECT_EQ(stroemicmp("go", s) == 0, IsWordText(&w, s) == 1) << s;
+}
+
 TEST(WordTests, SetTests) {
   EXPECT_EQ(1, AllInSet("DdKk", "dDk"));
   EXPECT_EQ(1, AllInSet("DdKk", ""));
@@ -249,6 +268,14 @@ TEST(MatchPatternTest, WorkedExamplesAndElements) {
       {"X<d>`go`", {"*", "X", "d", "V:gone", "*"}, 1, 0},
       {"X<N>`go`N", {"*", "X", "V:go", "N", "*"}, 1, 3},  // text target, then N
       {"X<d>[NV]", {"*", "X", "d", "d", "*"}, 1, 0},
+      // A tag the gap's set rejects before the target fails the match.
+      {"X<d>`go`", {"*", "X", "N", "V:go", "*"}, 1, 0},
+      {"X~<N>`go`", {"*", "X", "d", "V:go", "*"}, 1, 3},
+      {"X~<N>`go`", {"*", "X", "N", "V:go", "*"}, 1, 0},
+      {"X<d>VQ", {"*", "X", "d", "V", "N", "V", "Q", "*"}, 1, 0},
+      {"X<dVN>VQ", {"*", "X", "d", "V", "N", "V", "Q", "*"}, 1, 6},
+      {"X<dV>VQ", {"*", "X", "d", "V", "V", "Q", "*"}, 1, 5},  // a gap tag that begins the run
+      {"X~<V>[NQ]", {"*", "X", "d", "V", "Q", "*"}, 1, 0},
       // Tags, sets and negation.
       {"NV", {"*", "N", "V", "*"}, 1, 2},
       {"NV", {"*", "N", "N", "*"}, 1, 0},
@@ -403,29 +430,36 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
     EXPECT_EQ(c.words, program->provenWords) << c.pattern;
   }
   // From a start where the tests pass, the try that skips the proven steps
-  // gives what the whole try gives, and both what the text gives.
+  // gives what the whole try gives, and both what the text gives.  Gaps
+  // after the proven steps: the tag there may end the try at once.
+  auto check = [](Sentence& s, std::initializer_list<const char*> patterns) {
+    for (const char* p : patterns) {
+      const PatternProgramPtr program = CompilePattern(p);
+      for (short start = 0; start <= s.n(); ++start) {
+        const short e = Match(s, start, p);
+        Hooks hooks(s);
+        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
+        bool pass = start + program->span <= s.n();
+        for (int k = 0; pass && k < program->nslots; ++k) {
+          const PatternSlot& slot = program->slots[k];
+          const in_word* w = s[start + slot.offset];
+          if (slot.kind == PatternSlot::kText) continue;  // decides no step
+          pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
+        }
+        if (pass) {
+          EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
+              << p << " from " << start;
+        }
+      }
+    }
+  };
   Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
   char lemma[] = "the";
   s[2]->lemma = lemma;
-  for (const char* p : {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"}) {
-    const PatternProgramPtr program = CompilePattern(p);
-    for (short start = 0; start <= s.n(); ++start) {
-      const short e = Match(s, start, p);
-      Hooks hooks(s);
-      EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program)) << p;
-      bool pass = start + program->span <= s.n();
-      for (int k = 0; pass && k < program->nslots; ++k) {
-        const PatternSlot& slot = program->slots[k];
-        const in_word* w = s[start + slot.offset];
-        if (slot.kind == PatternSlot::kText) continue;  // decides no step
-        pass = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
-      }
-      if (pass) {
-        EXPECT_EQ(e, MatchProgram(hooks, s.words.data(), s.tags.c_str(), start, s.n(), *program, nullptr, true))
-            << p << " from " << start;
-      }
-    }
-  }
+  check(s, {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"});
+  Sentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
+  check(gaps, {"N<d>A", "N<A>V", "N<dA>V", "N~<A>V", "N~<d>A", "N<dA>[QV]", "N<d>[AV]", "N<dA>VQ", "N<d>AV",
+               "N<>Q", "N<$>Q", "N<d>", "N~<Q>`x`", "N~<*>*", "d~<V>*", "A<d>Q", "N<V>Q", "N<V>d", "N<V>dA"});
 }
 
 // The start matrix read again (in place, as the passes do after a match)
@@ -505,6 +539,15 @@ TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   std::string shortTags = "*Xd";
   EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>V"));
   EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), shortTags.c_str(), 1, s.n(), "X<d>[V]"));
+  // Nor do the tags after a NUL within the count match, from a proven start
+  // either.
+  const char cut[] = {'*', 'X', '\0', 'V', 'N'};
+  for (const char* p : {"Xd<d>V", "Xd<d>N", "Xd<V>[V]", "Xd~<N>V"}) {
+    const PatternProgramPtr program = CompilePattern(p);
+    for (int limit : {-1, 2}) {
+      EXPECT_EQ(0, MatchProgram(hooks, s.words.data(), cut, 1, s.n(), *program, &limit, true)) << p;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
