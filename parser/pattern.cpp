@@ -987,6 +987,33 @@ RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) 
   }
   image_.classes = classes_.data();
   image_.rows = rows_.data();
+  wordRows_.assign(nw, ~std::uint64_t{0});
+}
+
+RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
+    : rules_(rules), image_(image), wordRows_(image.nw, ~std::uint64_t{0}) {}
+
+std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
+  const RuleStartImage& im = image_;
+  if (kinds_.empty()) kinds_.assign(static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses, 0);
+  const std::size_t nw = im.nw;
+  const std::size_t lemma = kind % im.lemmaClasses;
+  const std::size_t text = kind / im.lemmaClasses % im.textClasses;
+  const std::size_t tag = kind / im.lemmaClasses / im.textClasses;
+  const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
+  const std::size_t at = wordRows_.size();
+  wordRows_.resize(at + im.offsets * nw);
+  for (std::size_t o = 0; o < im.offsets; ++o) {
+    const std::uint64_t* rows = im.rows + o * perOffset;
+    const std::uint64_t* tags = rows + tag * nw;
+    const std::uint64_t* texts = rows + (im.tagClasses + text) * nw;
+    const std::uint64_t* lemmas = rows + (im.tagClasses + im.textClasses + lemma) * nw;
+    const bool tested = (im.textOffsets >> o & 1) != 0;
+    for (std::size_t k = 0; k < nw; ++k)
+      wordRows_[at + o * nw + k] = tested ? tags[k] & (texts[k] | lemmas[k]) : tags[k];
+  }
+  kinds_[kind] = static_cast<std::uint32_t>(at);
+  return kinds_[kind];
 }
 
 namespace {
@@ -1038,6 +1065,7 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
   }
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
+  starts_ = starts;
   image_ = &starts->Image();
   reach_ = static_cast<int>(image_->lengths > image_->offsets ? image_->lengths : image_->offsets);
 }
@@ -1053,7 +1081,7 @@ void StartMatrix::Layout() {
   keys_.resize(static_cast<std::size_t>(n));
   for (int p = 0; p < n; ++p) {
     raw_[p] = RawOf(words_[p]);
-    keys_[p] = raw_[p] == kNoWord ? RowsOf{kNoWord, 0, 0} : ClassesOf(raw_[p]);
+    keys_[p] = KeyOf(raw_[p]);
     if (raw_[p] == kNoWord) ++nulls_;
   }
   // The rows are written whole; the rules' sets of positions are empty
@@ -1160,7 +1188,7 @@ void StartMatrix::Read() {
   }
   for (int p = same; p < end; ++p) {
     raw_[p] = fresh_[p];
-    keys_[p] = ClassesOf(fresh_[p]);
+    keys_[p] = KeyOf(fresh_[p]);
   }
   Work(lo, end - 1);
 }
@@ -1183,7 +1211,7 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       return;
     }
     raw_[p] = raw;
-    keys_[p] = ClassesOf(raw);
+    keys_[p] = KeyOf(raw);
     if (lo == n_) lo = p;
     hi = p;
   }
@@ -1213,6 +1241,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
   if (k0 >= nw) return;
   const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
   const std::uint64_t* lengthRows = im.rows + im.offsets * perOffset;
+  const std::uint64_t* wordRows = starts_->WordRows();
   const int cap = static_cast<int>(im.lengths) - 1;
   CONCEPT_COUNT_N(kCountStartRows, hi - lo + 1);
   std::uint64_t row[64];
@@ -1227,30 +1256,23 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     int d = n_ - p < cap ? n_ - p : cap;
     if (nulls_ != 0) {
       int e = 0;
-      while (e < d && keys_[p + e].tag != kNoWord) ++e;
+      while (e < d && keys_[p + e] != kNoWord) ++e;
       d = e;
     }
     // Worked out in place when the row was empty, else beside it.
     std::uint64_t* old = &rows_[p * nw];
     std::uint64_t* out = fresh ? old : now;
-    const std::uint64_t* len = lengthRows + d * nw;
-    for (std::size_t k = k0; k < nw; ++k) out[k] = len[k];
+    // The rows by the words left and by the words at the offsets (an
+    // offset past them lets every rule through).
     const int offsets = d < static_cast<int>(im.offsets) ? d : static_cast<int>(im.offsets);
-    for (int o = 0; o < offsets; ++o) {
-      const RowsOf& key = keys_[p + o];
-      const std::uint64_t* at = im.rows + o * perOffset;
-      const std::uint64_t* tag = at + key.tag;
-      if ((im.textOffsets >> o & 1) == 0) {
-        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k];
-        continue;
-      }
-      const std::uint64_t* text = at + key.text;
-      if (key.lemma == 0) {
-        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & text[k];
-        continue;
-      }
-      const std::uint64_t* lemma = at + key.lemma;
-      for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & (text[k] | lemma[k]);
+    const std::uint64_t* len = lengthRows + d * nw;
+    const std::uint64_t* w0 = offsets > 0 ? wordRows + keys_[p] : wordRows;
+    const std::uint64_t* w1 = offsets > 1 ? wordRows + keys_[p + 1] + nw : wordRows;
+    const std::uint64_t* w2 = offsets > 2 ? wordRows + keys_[p + 2] + 2 * nw : wordRows;
+    for (std::size_t k = k0; k < nw; ++k) out[k] = len[k] & w0[k] & w1[k] & w2[k];
+    for (int o = 3; o < offsets; ++o) {
+      const std::uint64_t* w = wordRows + keys_[p + o] + o * nw;
+      for (std::size_t k = k0; k < nw; ++k) out[k] &= w[k];
     }
     const std::size_t at = static_cast<std::size_t>(p >> 6);
     const std::uint64_t bit = std::uint64_t{1} << (p & 63);

@@ -142,7 +142,7 @@ class RuleStarts {
   // Over the n rules from rules (their compiled forms are read now).
   RuleStarts(const PatternRule* rules, std::size_t n);
   // Over the rules whose automaton the build wrote (used where it lies).
-  RuleStarts(const PatternRule* rules, const RuleStartImage& image) : rules_(rules), image_(image) {}
+  RuleStarts(const PatternRule* rules, const RuleStartImage& image);
   RuleStarts(const RuleStarts&) = delete;
   RuleStarts& operator=(const RuleStarts&) = delete;
 
@@ -151,11 +151,39 @@ class RuleStarts {
   // The arrays (valid while the automaton lives).
   const RuleStartImage& Image() const { return image_; }
 
+  // The rules a word lets through at each offset, its tag test and its
+  // text or lemma test taken together: `offsets` rows of `nw` words from
+  // the returned place in WordRows().  raw: the word's tag, the first byte
+  // of its tested text and, from bit 16, 0x100 | the first byte of its
+  // lemma when it has one.  The rows of a kind of word are worked out when
+  // such a word is first met and kept (the tables live as long as the
+  // program, and words of few kinds occur), so a position's start rows are
+  // a few ANDs.
+  std::uint32_t WordRowsOf(std::uint32_t raw) const {
+    const RuleStartImage& im = image_;
+    if (im.offsets == 0) return 0;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
+                                 im.lemmaClasses + lemma;
+    if (!kinds_.empty() && kinds_[kind] != 0) return kinds_[kind];
+    return LayWordRows(kind);
+  }
+  // The rows of the kinds of words met so far; the first nw words let
+  // every rule through.  Valid until the next WordRowsOf.
+  const std::uint64_t* WordRows() const { return wordRows_.data(); }
+
  private:
+  std::uint32_t LayWordRows(std::size_t kind) const;
+
   const PatternRule* rules_;
   RuleStartImage image_;
   std::vector<std::uint16_t> classes_;  // the arrays of an automaton built here
   std::vector<std::uint64_t> rows_;
+  // By kind of word (its tag, text and lemma classes): the place of its
+  // rows in wordRows_, 0 until it is first met.
+  mutable std::vector<std::uint32_t> kinds_;
+  mutable std::vector<std::uint64_t> wordRows_;
 };
 
 // The automaton of a table (its first rule); null when the table was not
@@ -216,17 +244,9 @@ class StartMatrix {
   StartMatrix(const StartMatrix&) = delete;
   StartMatrix& operator=(const StartMatrix&) = delete;
 
-  // Where the rows of a word's classes lie in the rows of an offset: its
-  // tag's, its text's and its lemma's (0: no lemma names a rule).
-  struct RowsOf {
-    std::uint32_t tag;
-    std::uint32_t text;
-    std::uint32_t lemma;
-  };
   // The arrays of a matrix.
   struct Room {
-    std::vector<std::uint32_t> raw, fresh;
-    std::vector<RowsOf> keys;
+    std::vector<std::uint32_t> raw, fresh, keys;
     std::vector<std::uint64_t> rows, cols, moved, any;
   };
 
@@ -278,13 +298,8 @@ class StartMatrix {
     if (w->lemma != nullptr) raw |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
     return raw;
   }
-  RowsOf ClassesOf(std::uint32_t raw) const {
-    const RuleStartImage& im = *image_;
-    const std::uint16_t* c = im.classes;
-    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
-    return RowsOf{c[raw & 0xFF] * im.nw, (im.tagClasses + c[256 + (raw >> 8 & 0xFF)]) * im.nw,
-                  lemma == 0 ? 0 : (im.tagClasses + im.textClasses + lemma) * im.nw};
-  }
+  // Where the rows of what a word offers lie (kNoWord for a null entry).
+  std::uint32_t KeyOf(std::uint32_t raw) const { return raw == 0xFFFFFFFFu ? raw : starts_->WordRowsOf(raw); }
   // Reads the array: only the words between its unchanged beginning and
   // its unchanged end are worked out again.
   void Read();
@@ -304,6 +319,7 @@ class StartMatrix {
   }
 
   const PatternRule* table_;
+  const RuleStarts* starts_ = nullptr;
   const RuleStartImage* image_ = nullptr;
   int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it
   in_word* const* words_;
@@ -320,7 +336,7 @@ class StartMatrix {
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
   std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<RowsOf> keys_;  // by position: the rows of its word's classes (tag kNoWord: none)
+  std::vector<std::uint32_t> keys_;  // by position: where its word's rows lie (KeyOf)
   std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
   std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
   std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
