@@ -1040,6 +1040,7 @@ void StartMatrix::Swap(Room& room) {
 }
 
 void StartMatrix::ClearSets() {
+  seen_ = nullptr;
   // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
   // of them costs less than a walk over the rules with a start.
   const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
@@ -1096,6 +1097,7 @@ void StartMatrix::Layout() {
 void StartMatrix::Read() {
   CONCEPT_COUNT(kCountPositionReads);
   stale_ = false;
+  seen_ = nullptr;
   const int count = words_ != nullptr && *count_ > 0 ? *count_ : 0;
   if (image_ == nullptr) {
     n_ = count;
@@ -1196,7 +1198,7 @@ void StartMatrix::Read() {
 void StartMatrix::ResultApplied(const char* r, int from, int to) {
   if (stale_) return;
   if (image_ == nullptr || *count_ != n_ || (r != nullptr && std::strchr(r, '`') != nullptr)) {
-    stale_ = true;
+    Changed();
     return;
   }
   CONCEPT_COUNT(kCountPositionReads);
@@ -1234,6 +1236,7 @@ void StartMatrix::Retagged(const RetagLog& log) {
 }
 
 void StartMatrix::Work(int lo, int hi, bool fresh) {
+  seen_ = nullptr;
   if (lo > hi) return;
   const RuleStartImage& im = *image_;
   const std::size_t nw = im.nw;
@@ -1312,7 +1315,15 @@ const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
     if (++k >= nw) return nullptr;
     b = any_[k];
   }
-  return table_ + (k * 64 + __builtin_ctzll(b));
+  const std::size_t r = k * 64 + __builtin_ctzll(b);
+  // The pass asks for the rule's first start next.
+  if ((r >> 6) == floor_) {
+    const std::uint64_t* col = cols_.data() + r * pw_;
+    int q = 0;
+    while (q + 1 < pw_ && col[q] == 0) ++q;
+    Remember(table_ + r, q, col[q]);
+  }
+  return table_ + r;
 }
 
 int StartMatrix::Settle(const PatternRule* rule, int from) {

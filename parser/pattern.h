@@ -252,7 +252,10 @@ class StartMatrix {
 
   // The array changed (its words, their count): it is read again when next
   // asked about.
-  void Changed() { stale_ = true; }
+  void Changed() {
+    stale_ = true;
+    seen_ = nullptr;
+  }
   // Result r was applied over the entries from..to: a result changes the
   // tags there only, but one that puts a translation text may tag another
   // word (a segment head's main word), and the array is read whole.
@@ -265,6 +268,13 @@ class StartMatrix {
   const PatternRule* NextRule(const PatternRule* rule);
   // The first position from `from` on at which the rule may start, or -1.
   int NextStart(const PatternRule* rule, int from) {
+    // A pass asks for the starts of one rule in order while the matrix
+    // stays as it is: the word of positions last read answers most asks.
+    if (rule == seen_ && (from >> 6) == seenWord_) {
+      const std::uint64_t b = seenBits_ & (~std::uint64_t{0} << (from & 63));
+      if (b != 0) return seenWord_ * 64 + __builtin_ctzll(b);
+      if (seenLast_) return -1;
+    }
     const std::size_t r = static_cast<std::size_t>(rule - table_);
     if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from);
     CONCEPT_COUNT(kCountStartSearches);
@@ -277,6 +287,7 @@ class StartMatrix {
       if (++q >= pw_) return -1;
       b = col[q];
     }
+    Remember(rule, q, col[q]);
     return q * 64 + __builtin_ctzll(b);
   }
   // True when the starts given have passed the fixed beginnings' word tests.
@@ -314,8 +325,18 @@ class StartMatrix {
       laid_ = false;
       stale_ = true;
     }
+    if ((r >> 6) != floor_) seen_ = nullptr;
     floor_ = r >> 6;
     if (stale_) Read();
+  }
+
+  // The word `word` of the positions of `rule` is `bits`, as the matrix
+  // stands until it next changes.
+  void Remember(const PatternRule* rule, int word, std::uint64_t bits) {
+    seen_ = rule;
+    seenWord_ = word;
+    seenLast_ = word + 1 >= pw_;
+    seenBits_ = bits;
   }
 
   const PatternRule* table_;
@@ -330,6 +351,10 @@ class StartMatrix {
   int pw_ = 0;     // words of a set of positions
   int nulls_ = 0;  // null entries among the n_
   std::size_t floor_ = 0;  // the first word of the rule sets still asked for
+  const PatternRule* seen_ = nullptr;  // the rule last asked about (null: none since the matrix changed)
+  int seenWord_ = 0;
+  bool seenLast_ = false;  // no position of the rule lies after that word
+  std::uint64_t seenBits_ = 0;
   // The room of the matrix, taken from the matrices of earlier passes and
   // handed on to later ones (no allocation in most passes).
   void Swap(Room& room);
