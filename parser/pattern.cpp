@@ -988,10 +988,13 @@ RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) 
   image_.classes = classes_.data();
   image_.rows = rows_.data();
   wordRows_.assign(nw, ~std::uint64_t{0});
+  ReadTargets();
 }
 
 RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
-    : rules_(rules), image_(image), wordRows_(image.nw, ~std::uint64_t{0}) {}
+    : rules_(rules), image_(image), wordRows_(image.nw, ~std::uint64_t{0}) {
+  ReadTargets();
+}
 
 std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
   const RuleStartImage& im = image_;
@@ -1341,6 +1344,38 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
   }
   At(static_cast<std::size_t>(rule - table_));
   return NextStart(rule, from);
+}
+
+void RuleStarts::ReadTargets() {
+  for (const PatternRule* rule = rules_; rule->pattern != nullptr; ++rule) {
+    StartTarget target;
+    const PatternProgram* program = rule->program;
+    if (program != nullptr && program->provenSteps < program->nsteps) {
+      // The matcher goes on at this step, without a negation waiting.
+      const PatternStep& step = StepsOf(*program)[program->provenSteps];
+      target.words = static_cast<unsigned char>(program->provenWords);
+      if (step.kind == StepKind::kGap && step.targetOpen == '[') {
+        // Tag c is bit c & 63 of word c >> 6 of the set.
+        target.tags = step.set.bits[0] | step.set.bits[1] | step.set.bits[2] | step.set.bits[3];
+      } else if (step.kind == StepKind::kGap && step.targetOpen == 0 && step.token.len > 0) {
+        target.tags = TagBit(static_cast<unsigned char>(TextOf(*program, step.token)[0]));
+      }
+    }
+    targets_.push_back(target);
+  }
+}
+
+int TagsRead::ReadLimit(const char* t, int n) { return TagLimit(t, static_cast<short>(n)); }
+
+void TagsRead::ReadAhead(const char* t, int i) {
+  int k = ahead_ < limit_ ? ahead_ : limit_;
+  std::uint64_t tags = k < limit_ ? sets_[k] : 0;
+  while (k > i) {
+    --k;
+    tags |= TagBit(static_cast<unsigned char>(t[k]));
+    sets_[k] = tags;
+  }
+  ahead_ = i;
 }
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,

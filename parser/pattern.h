@@ -136,6 +136,18 @@ struct RuleStartImage {
 };
 constexpr std::size_t kRuleStartClasses = 3 * 256;
 
+// What a try of a rule needs of the tag string after the words its proven
+// steps take: when the first step after them is a gap whose target is a
+// tag of a set or a run of tags, a tag of the set (the run's first tag)
+// from there to the end of the tag string.  The tags are kept as bits by
+// their low six bits: tags that share a bit stand for each other, which
+// lets through more tries than the matcher takes, never fewer.
+struct StartTarget {
+  std::uint64_t tags = 0;   // the bits of the tags needed (0: nothing is)
+  unsigned char words = 0;  // the words the proven steps take
+};
+constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
+
 // The start automaton of the rules of a loaded table.
 class RuleStarts {
  public:
@@ -172,9 +184,13 @@ class RuleStarts {
   // The rows of the kinds of words met so far; the first nw words let
   // every rule through.  Valid until the next WordRowsOf.
   const std::uint64_t* WordRows() const { return wordRows_.data(); }
+  // What a try of rule k (from 0) needs after its proven words.
+  const StartTarget& Target(std::size_t k) const { return targets_[k]; }
 
  private:
   std::uint32_t LayWordRows(std::size_t kind) const;
+  // Reads the targets of the rules.
+  void ReadTargets();
 
   const PatternRule* rules_;
   RuleStartImage image_;
@@ -184,6 +200,7 @@ class RuleStarts {
   // rows in wordRows_, 0 until it is first met.
   mutable std::vector<std::uint32_t> kinds_;
   mutable std::vector<std::uint64_t> wordRows_;
+  std::vector<StartTarget> targets_;  // by rule
 };
 
 // The automaton of a table (its first rule); null when the table was not
@@ -292,6 +309,11 @@ class StartMatrix {
   }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
+  // What a try of the rule at a start given needs after the proven words
+  // (nothing over a table without an automaton: its starts prove nothing).
+  StartTarget TargetOf(const PatternRule* rule) const {
+    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : StartTarget{};
+  }
 
  private:
   // NextStart when the array changed, the pass moved on to other rules or
@@ -367,6 +389,50 @@ class StartMatrix {
   std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
   std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
   std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+};
+
+// What a pass has read of its tag string while its tries fail (a failed
+// try changes nothing): the string's length as the matcher reads it, and
+// the tags that occur from each position to its end, read back from the
+// end as far as a try asks.  A try whose rule needs a tag after its proven
+// words (StartTarget) that occurs nowhere from there on would fail at its
+// first gap, and is not made.  The pass forgets what it read whenever the
+// array or its tags may change.
+class TagsRead {
+ public:
+  TagsRead() = default;
+  TagsRead(const TagsRead&) = delete;
+  TagsRead& operator=(const TagsRead&) = delete;
+
+  // The length kept for the matcher (-1: not read).
+  int* Limit() { return &limit_; }
+  void Forget() {
+    limit_ = -1;
+    ahead_ = kMost;
+  }
+  // False when the try at start (a start the matrix gave) of a rule that
+  // needs `target` fails: t is the tag string of n entries.
+  bool MayMatch(const StartTarget& target, const char* t, int start, int n) {
+    if (target.tags == 0 || t == nullptr) return true;
+    if (limit_ < 0) limit_ = ReadLimit(t, n);
+    const int i = start + target.words;
+    if (i >= limit_) return false;  // the target's search is empty
+    if (limit_ > kMost) return true;
+    if (i < ahead_) ReadAhead(t, i);
+    return (sets_[i] & target.tags) != 0;
+  }
+
+ private:
+  static constexpr int kMost = 512;
+  static int ReadLimit(const char* t, int n);
+  // Reads the tags of the positions from i to the first one read.
+  void ReadAhead(const char* t, int i);
+
+  int limit_ = -1;
+  int ahead_ = kMost;  // the first position read (kMost: none)
+  // By position: the bits (TagBit) of the tags from it to the end; left as
+  // they are until read.
+  std::uint64_t sets_[kMost];
 };
 
 // ---------------------------------------------------------------------------

@@ -495,6 +495,69 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
+// A try is turned away only when the tag its first gap needs (a tag of
+// the target set, the first tag of the target run) occurs nowhere from
+// the end of the proven words to the end of the tag string; a try that
+// matches is never turned away.
+TEST(TagsReadTest, TurnsAwayTriesWhoseGapTargetIsMissing) {
+  const char* patterns[] = {"N<X>[vz]", "N<X>VA", "N", "NV<>A", "NV~<X>A", "AN<X>A"};
+  std::string text;
+  for (int k = 0; k < 6; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  struct Case {
+    int rule;
+    std::vector<std::string> words;
+    int start;
+    bool may;
+  } cases[] = {
+      {0, {"*", "N", "X", "X", "v", "*"}, 1, true},
+      {0, {"*", "N", "X", "X", "A", "*"}, 1, false},
+      {0, {"*", "v", "N", "X", "A", "*"}, 2, false},  // a target before the start does not count
+      {0, {"*", "N", "v"}, 1, true},
+      {1, {"*", "N", "X", "V", "A", "*"}, 1, true},
+      {1, {"*", "N", "X", "A", "V", "*"}, 1, true},   // the run's first tag is all that is read
+      {1, {"*", "N", "X", "A", "A", "*"}, 1, false},
+      {2, {"*", "N", "A", "*"}, 1, true},             // no gap: nothing is needed
+      {3, {"*", "N", "V", "X", "A", "*"}, 1, true},
+      {3, {"*", "A", "N", "V", "X", "*"}, 2, false},  // the target comes after the proven words
+      {4, {"*", "N", "V", "X", "A", "*"}, 1, true},   // a gap after its negation is not read
+      {5, {"*", "A", "N", "X", "*"}, 1, false},       // nor are the proven words
+  };
+  for (const Case& c : cases) {
+    Sentence s(c.words);
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    const PatternRule* rule = table.Rules() + c.rule;
+    ASSERT_EQ(c.start, matrix.NextStart(rule, c.start)) << patterns[c.rule];
+    TagsRead tags;
+    EXPECT_EQ(c.may, tags.MayMatch(matrix.TargetOf(rule), s.tags.c_str(), c.start, n))
+        << patterns[c.rule] << " over " << s.tags;
+    Hooks hooks(s);
+    if (MatchRule(hooks, s.words.data(), s.tags.c_str(), static_cast<short>(c.start), n, *rule) != 0) {
+      EXPECT_TRUE(c.may) << patterns[c.rule] << " over " << s.tags;
+    }
+  }
+  // The tag string ends at its first NUL; what was read is read again
+  // after Forget.
+  Sentence s({"*", "N", "X", "A", "v", "*"});
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  const StartTarget target = matrix.TargetOf(table.Rules());
+  TagsRead tags;
+  EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+  s.tags[3] = '\0';
+  EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));  // as read
+  tags.Forget();
+  EXPECT_FALSE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+  s.tags[3] = 'A';
+  s.tags[4] = 'z';
+  tags.Forget();
+  EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+}
+
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   Sentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.
