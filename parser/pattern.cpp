@@ -1044,23 +1044,12 @@ void StartMatrix::Swap(Room& room) {
 
 void StartMatrix::ClearSets() {
   seen_ = nullptr;
-  // Only the rules in any_ have positions: the sets of a block of 64 rules
-  // are cleared at once when many of its rules have some, one by one when
-  // few have.
-  const std::size_t pw = static_cast<std::size_t>(pw_);
-  for (std::size_t k = 0; k < any_.size(); ++k) {
-    if (any_[k] == 0) continue;
-    std::uint64_t* block = cols_.data() + k * 64 * pw;
-    if (static_cast<std::size_t>(__builtin_popcountll(any_[k])) * pw < 16) {
-      for (std::uint64_t b = any_[k]; b != 0; b &= b - 1) {
-        std::uint64_t* col = block + __builtin_ctzll(b) * pw;
-        for (std::size_t q = 0; q < pw; ++q) col[q] = 0;
-      }
-    } else {
-      std::memset(block, 0, 64 * pw * sizeof(std::uint64_t));
-    }
-    any_[k] = 0;
-  }
+  // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
+  // of them costs less than a walk over the rules with a start.
+  const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
+  const std::size_t n = used < cols_.size() ? used : cols_.size();
+  if (n != 0) std::memset(cols_.data(), 0, n * sizeof(std::uint64_t));
+  std::fill(any_.begin(), any_.end(), 0);
 }
 
 StartMatrix::~StartMatrix() {
