@@ -998,7 +998,11 @@ RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
 
 std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
   const RuleStartImage& im = image_;
-  if (kinds_.empty()) kinds_.assign(static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses, 0);
+  if (kinds_ == nullptr) {
+    const std::size_t n = static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses;
+    kinds_.reset(static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t))));
+    if (kinds_ == nullptr) throw std::bad_alloc();
+  }
   const std::size_t nw = im.nw;
   const std::size_t lemma = kind % im.lemmaClasses;
   const std::size_t text = kind / im.lemmaClasses % im.textClasses;
@@ -1336,6 +1340,9 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
 }
 
 void RuleStarts::ReadTargets() {
+  std::size_t n = 0;
+  while (rules_[n].pattern != nullptr) ++n;
+  targets_.reserve(n);
   for (const PatternRule* rule = rules_; rule->pattern != nullptr; ++rule) {
     StartTarget target;
     const PatternProgram* program = rule->program;

@@ -20,8 +20,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -178,7 +180,7 @@ class RuleStarts {
     const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
     const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
                                  im.lemmaClasses + lemma;
-    if (!kinds_.empty() && kinds_[kind] != 0) return kinds_[kind];
+    if (kinds_ != nullptr && kinds_[kind] != 0) return kinds_[kind];
     return LayWordRows(kind);
   }
   // The rows of the kinds of words met so far; the first nw words let
@@ -197,8 +199,13 @@ class RuleStarts {
   std::vector<std::uint16_t> classes_;  // the arrays of an automaton built here
   std::vector<std::uint64_t> rows_;
   // By kind of word (its tag, text and lemma classes): the place of its
-  // rows in wordRows_, 0 until it is first met.
-  mutable std::vector<std::uint32_t> kinds_;
+  // rows in wordRows_, 0 until it is first met.  Few of the kinds occur:
+  // the array is taken zeroed from the system (calloc), and only the pages
+  // of the kinds met are ever touched.
+  struct Free {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+  };
+  mutable std::unique_ptr<std::uint32_t[], Free> kinds_;
   mutable std::vector<std::uint64_t> wordRows_;
   std::vector<StartTarget> targets_;  // by rule
 };
