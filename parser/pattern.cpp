@@ -1310,7 +1310,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
   }
 }
 
-const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
+const PatternRule* StartMatrix::FindRule(const PatternRule* rule) {
   if (image_ == nullptr) return rule;
   const std::size_t from = static_cast<std::size_t>(rule - table_);
   At(from);

@@ -289,7 +289,20 @@ class StartMatrix {
   // record that is no entry is no word the matrix reads.
   void Retagged(const RetagLog& log);
   // The first rule from `rule` on that may start at some position, or null.
-  const PatternRule* NextRule(const PatternRule* rule);
+  const PatternRule* NextRule(const PatternRule* rule) {
+    // Most often the next rule with a start lies in the block of rules
+    // the pass is at, and the matrix is as it was read.
+    const std::size_t from = static_cast<std::size_t>(rule - table_);
+    if (!stale_ && image_ != nullptr && (from >> 6) == floor_) {
+      const std::uint64_t b = any_[floor_] & (~std::uint64_t{0} << (from & 63));
+      if (b != 0) {
+        const std::size_t r = (from & ~std::size_t{63}) + static_cast<std::size_t>(__builtin_ctzll(b));
+        Remember(table_ + r, 0, cols_[r * pw_]);  // the pass asks for its first start next
+        return table_ + r;
+      }
+    }
+    return FindRule(rule);
+  }
   // The first position from `from` on at which the rule may start, or -1.
   int NextStart(const PatternRule* rule, int from) {
     // A pass asks for the starts of one rule in order while the matrix
@@ -323,6 +336,9 @@ class StartMatrix {
   }
 
  private:
+  // NextRule when the array changed, the rule lies in another block than
+  // the pass was at, or the table has no automaton.
+  const PatternRule* FindRule(const PatternRule* rule);
   // NextStart when the array changed, the pass moved on to other rules or
   // the table has no automaton.
   int Settle(const PatternRule* rule, int from);
