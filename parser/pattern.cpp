@@ -1356,23 +1356,18 @@ void RuleStarts::ReadTargets() {
       } else if (step.kind == StepKind::kGap && step.targetOpen == 0 && step.token.len > 0) {
         target.tags = TagBit(static_cast<unsigned char>(TextOf(*program, step.token)[0]));
       }
+      if (target.tags != 0 && step.checkGap && step.gap.len > 0) {
+        // The gap's tags must all be in its text (AllInSet), up to a NUL.
+        target.gap = 0;
+        for (const char* g = TextOf(*program, step.gap); *g != '\0'; ++g)
+          target.gap |= TagBit(static_cast<unsigned char>(*g));
+      }
     }
     targets_.push_back(target);
   }
 }
 
 int TagsRead::ReadLimit(const char* t, int n) { return TagLimit(t, static_cast<short>(n)); }
-
-void TagsRead::ReadAhead(const char* t, int i) {
-  int k = ahead_ < limit_ ? ahead_ : limit_;
-  std::uint64_t tags = k < limit_ ? sets_[k] : 0;
-  while (k > i) {
-    --k;
-    tags |= TagBit(static_cast<unsigned char>(t[k]));
-    sets_[k] = tags;
-  }
-  ahead_ = i;
-}
 
 short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const PatternProgram& program, int* tagLimit, bool proven) {

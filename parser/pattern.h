@@ -139,13 +139,15 @@ struct RuleStartImage {
 constexpr std::size_t kRuleStartClasses = 3 * 256;
 
 // What a try of a rule needs of the tag string after the words its proven
-// steps take: when the first step after them is a gap whose target is a
-// tag of a set or a run of tags, a tag of the set (the run's first tag)
-// from there to the end of the tag string.  The tags are kept as bits by
-// their low six bits: tags that share a bit stand for each other, which
-// lets through more tries than the matcher takes, never fewer.
+// steps take, when the first step after them is a gap whose target is a
+// tag of a set or a run of tags: the first tag of the set (the run's first
+// tag) from there on, with only tags of the gap's set before it when the
+// gap's tags are tested.  Tags are kept as bits by their low six bits:
+// tags that share a bit stand for each other, which lets through more
+// tries than the matcher takes, never fewer.
 struct StartTarget {
-  std::uint64_t tags = 0;   // the bits of the tags needed (0: nothing is)
+  std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
+  std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
   unsigned char words = 0;  // the words the proven steps take
 };
 constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
@@ -415,47 +417,32 @@ class StartMatrix {
 };
 
 // What a pass has read of its tag string while its tries fail (a failed
-// try changes nothing): the string's length as the matcher reads it, and
-// the tags that occur from each position to its end, read back from the
-// end as far as a try asks.  A try whose rule needs a tag after its proven
-// words (StartTarget) that occurs nowhere from there on would fail at its
-// first gap, and is not made.  The pass forgets what it read whenever the
-// array or its tags may change.
+// try changes nothing): the string's length as the matcher reads it.  The
+// pass forgets it whenever the array or its tags may change.
 class TagsRead {
  public:
-  TagsRead() = default;
-  TagsRead(const TagsRead&) = delete;
-  TagsRead& operator=(const TagsRead&) = delete;
-
   // The length kept for the matcher (-1: not read).
   int* Limit() { return &limit_; }
-  void Forget() {
-    limit_ = -1;
-    ahead_ = kMost;
-  }
+  void Forget() { limit_ = -1; }
   // False when the try at start (a start the matrix gave) of a rule that
-  // needs `target` fails: t is the tag string of n entries.
+  // needs `target` fails at its first gap: t is the tag string of n
+  // entries.  The tags are read from the end of the proven words up to
+  // the first that may be the target or that the gap may not hold.
   bool MayMatch(const StartTarget& target, const char* t, int start, int n) {
     if (target.tags == 0 || t == nullptr) return true;
     if (limit_ < 0) limit_ = ReadLimit(t, n);
-    const int i = start + target.words;
-    if (i >= limit_) return false;  // the target's search is empty
-    if (limit_ > kMost) return true;
-    if (i < ahead_) ReadAhead(t, i);
-    return (sets_[i] & target.tags) != 0;
+    for (int j = start + target.words; j < limit_; ++j) {
+      const std::uint64_t bit = TagBit(static_cast<unsigned char>(t[j]));
+      if ((bit & target.tags) != 0) return true;
+      if ((bit & target.gap) == 0) return false;
+    }
+    return false;  // no target up to the end
   }
 
  private:
-  static constexpr int kMost = 512;
   static int ReadLimit(const char* t, int n);
-  // Reads the tags of the positions from i to the first one read.
-  void ReadAhead(const char* t, int i);
 
   int limit_ = -1;
-  int ahead_ = kMost;  // the first position read (kMost: none)
-  // By position: the bits (TagBit) of the tags from it to the end; left as
-  // they are until read.
-  std::uint64_t sets_[kMost];
 };
 
 // ---------------------------------------------------------------------------
