@@ -972,22 +972,26 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // action or a rebuild).
   StartMatrix starts(rules, p.words, &p.nwords);
   ActionWatch watch;
-  // The length of the tag string, kept while tries fail: a failed try
-  // changes nothing.
-  int tagLimit = -1;
+  // What the tries read of the tag string, kept while they fail: a failed
+  // try changes nothing.
+  TagsRead tags;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
     // In the first table, while no word waits to be deleted, the rules with
     // no start are passed over; a deletion is carried out after the next
     // rule in any case.
     if ((table != 1 || p.modified == 0) && (r = starts.NextRule(r)) == nullptr) break;
     bool ended = false;
+    const StartTarget target = starts.TargetOf(r);
     for (int j = starts.NextStart(r, 0); !ended && j >= 0 && j < p.nwords - 1; j = starts.NextStart(r, j)) {
-      const short e = p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, &tagLimit, starts.Proves());
+      const short e = tags.MayMatch(target, p.tags, j, p.nwords)
+                          ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),
+                                        starts.Proves())
+                          : 0;
       if (e == 0) {
         ++j;
         continue;
       }
-      tagLimit = -1;
+      tags.Forget();
       Step s(p, *r, static_cast<short>(j), e);
       if (r->action == 0 && table == 1) {
         // No action: the result alone, which changes the tags of its words.
@@ -1015,7 +1019,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     }
     if (table == 1 && p.modified != 0) {
       p.RebuildTags();
-      tagLimit = -1;
+      tags.Forget();
       starts.Changed();
     }
   }

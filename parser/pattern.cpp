@@ -1085,6 +1085,40 @@ RuleStarts::RuleStarts(const PatternRule* rules, std::size_t n) : rules_(rules) 
   }
   image_.classes = classes_.data();
   image_.rows = rows_.data();
+  wordRows_.assign(nw, ~std::uint64_t{0});
+  ReadTargets();
+}
+
+RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
+    : rules_(rules), image_(image), wordRows_(image.nw, ~std::uint64_t{0}) {
+  ReadTargets();
+}
+
+std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
+  const RuleStartImage& im = image_;
+  if (kinds_ == nullptr) {
+    const std::size_t n = static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses;
+    kinds_.reset(static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t))));
+    if (kinds_ == nullptr) throw std::bad_alloc();
+  }
+  const std::size_t nw = im.nw;
+  const std::size_t lemma = kind % im.lemmaClasses;
+  const std::size_t text = kind / im.lemmaClasses % im.textClasses;
+  const std::size_t tag = kind / im.lemmaClasses / im.textClasses;
+  const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
+  const std::size_t at = wordRows_.size();
+  wordRows_.resize(at + im.offsets * nw);
+  for (std::size_t o = 0; o < im.offsets; ++o) {
+    const std::uint64_t* rows = im.rows + o * perOffset;
+    const std::uint64_t* tags = rows + tag * nw;
+    const std::uint64_t* texts = rows + (im.tagClasses + text) * nw;
+    const std::uint64_t* lemmas = rows + (im.tagClasses + im.textClasses + lemma) * nw;
+    const bool tested = (im.textOffsets >> o & 1) != 0;
+    for (std::size_t k = 0; k < nw; ++k)
+      wordRows_[at + o * nw + k] = tested ? tags[k] & (texts[k] | lemmas[k]) : tags[k];
+  }
+  kinds_[kind] = static_cast<std::uint32_t>(at);
+  return kinds_[kind];
 }
 
 namespace {
@@ -1111,6 +1145,7 @@ void StartMatrix::Swap(Room& room) {
 }
 
 void StartMatrix::ClearSets() {
+  seen_ = nullptr;
   // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
   // of them costs less than a walk over the rules with a start.
   const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
@@ -1136,6 +1171,7 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
   }
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
+  starts_ = starts;
   image_ = &starts->Image();
   reach_ = static_cast<int>(image_->lengths > image_->offsets ? image_->lengths : image_->offsets);
 }
@@ -1151,7 +1187,7 @@ void StartMatrix::Layout() {
   keys_.resize(static_cast<std::size_t>(n));
   for (int p = 0; p < n; ++p) {
     raw_[p] = RawOf(words_[p]);
-    keys_[p] = raw_[p] == kNoWord ? RowsOf{kNoWord, 0, 0} : ClassesOf(raw_[p]);
+    keys_[p] = KeyOf(raw_[p]);
     if (raw_[p] == kNoWord) ++nulls_;
   }
   // The rows are written whole; the rules' sets of positions are empty
@@ -1166,6 +1202,7 @@ void StartMatrix::Layout() {
 void StartMatrix::Read() {
   CONCEPT_COUNT(kCountPositionReads);
   stale_ = false;
+  seen_ = nullptr;
   const int count = words_ != nullptr && *count_ > 0 ? *count_ : 0;
   if (image_ == nullptr) {
     n_ = count;
@@ -1258,7 +1295,7 @@ void StartMatrix::Read() {
   }
   for (int p = same; p < end; ++p) {
     raw_[p] = fresh_[p];
-    keys_[p] = ClassesOf(fresh_[p]);
+    keys_[p] = KeyOf(fresh_[p]);
   }
   Work(lo, end - 1);
 }
@@ -1266,7 +1303,7 @@ void StartMatrix::Read() {
 void StartMatrix::ResultApplied(const char* r, int from, int to) {
   if (stale_) return;
   if (image_ == nullptr || *count_ != n_ || (r != nullptr && std::strchr(r, '`') != nullptr)) {
-    stale_ = true;
+    Changed();
     return;
   }
   CONCEPT_COUNT(kCountPositionReads);
@@ -1281,7 +1318,7 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       return;
     }
     raw_[p] = raw;
-    keys_[p] = ClassesOf(raw);
+    keys_[p] = KeyOf(raw);
     if (lo == n_) lo = p;
     hi = p;
   }
@@ -1304,6 +1341,7 @@ void StartMatrix::Retagged(const RetagLog& log) {
 }
 
 void StartMatrix::Work(int lo, int hi, bool fresh) {
+  seen_ = nullptr;
   if (lo > hi) return;
   const RuleStartImage& im = *image_;
   const std::size_t nw = im.nw;
@@ -1311,6 +1349,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
   if (k0 >= nw) return;
   const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
   const std::uint64_t* lengthRows = im.rows + im.offsets * perOffset;
+  const std::uint64_t* wordRows = starts_->WordRows();
   const int cap = static_cast<int>(im.lengths) - 1;
   CONCEPT_COUNT_N(kCountStartRows, hi - lo + 1);
   std::uint64_t row[64];
@@ -1325,30 +1364,23 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     int d = n_ - p < cap ? n_ - p : cap;
     if (nulls_ != 0) {
       int e = 0;
-      while (e < d && keys_[p + e].tag != kNoWord) ++e;
+      while (e < d && keys_[p + e] != kNoWord) ++e;
       d = e;
     }
     // Worked out in place when the row was empty, else beside it.
     std::uint64_t* old = &rows_[p * nw];
     std::uint64_t* out = fresh ? old : now;
-    const std::uint64_t* len = lengthRows + d * nw;
-    for (std::size_t k = k0; k < nw; ++k) out[k] = len[k];
+    // The rows by the words left and by the words at the offsets (an
+    // offset past them lets every rule through).
     const int offsets = d < static_cast<int>(im.offsets) ? d : static_cast<int>(im.offsets);
-    for (int o = 0; o < offsets; ++o) {
-      const RowsOf& key = keys_[p + o];
-      const std::uint64_t* at = im.rows + o * perOffset;
-      const std::uint64_t* tag = at + key.tag;
-      if ((im.textOffsets >> o & 1) == 0) {
-        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k];
-        continue;
-      }
-      const std::uint64_t* text = at + key.text;
-      if (key.lemma == 0) {
-        for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & text[k];
-        continue;
-      }
-      const std::uint64_t* lemma = at + key.lemma;
-      for (std::size_t k = k0; k < nw; ++k) out[k] &= tag[k] & (text[k] | lemma[k]);
+    const std::uint64_t* len = lengthRows + d * nw;
+    const std::uint64_t* w0 = offsets > 0 ? wordRows + keys_[p] : wordRows;
+    const std::uint64_t* w1 = offsets > 1 ? wordRows + keys_[p + 1] + nw : wordRows;
+    const std::uint64_t* w2 = offsets > 2 ? wordRows + keys_[p + 2] + 2 * nw : wordRows;
+    for (std::size_t k = k0; k < nw; ++k) out[k] = len[k] & w0[k] & w1[k] & w2[k];
+    for (int o = 3; o < offsets; ++o) {
+      const std::uint64_t* w = wordRows + keys_[p + o] + o * nw;
+      for (std::size_t k = k0; k < nw; ++k) out[k] &= w[k];
     }
     const std::size_t at = static_cast<std::size_t>(p >> 6);
     const std::uint64_t bit = std::uint64_t{1} << (p & 63);
@@ -1376,7 +1408,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
   }
 }
 
-const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
+const PatternRule* StartMatrix::FindRule(const PatternRule* rule) {
   if (image_ == nullptr) return rule;
   const std::size_t from = static_cast<std::size_t>(rule - table_);
   At(from);
@@ -1388,7 +1420,12 @@ const PatternRule* StartMatrix::NextRule(const PatternRule* rule) {
     if (++k >= nw) return nullptr;
     b = any_[k];
   }
-  return table_ + (k * 64 + __builtin_ctzll(b));
+  const std::size_t r = k * 64 + __builtin_ctzll(b);
+  // The pass asks for the rule's first start next.
+  if ((r >> 6) == floor_) {
+    Remember(table_ + r, 0, cols_[r * pw_]);
+  }
+  return table_ + r;
 }
 
 int StartMatrix::Settle(const PatternRule* rule, int from) {
@@ -1399,6 +1436,36 @@ int StartMatrix::Settle(const PatternRule* rule, int from) {
   At(static_cast<std::size_t>(rule - table_));
   return NextStart(rule, from);
 }
+
+void RuleStarts::ReadTargets() {
+  std::size_t n = 0;
+  while (rules_[n].pattern != nullptr) ++n;
+  targets_.reserve(n);
+  for (const PatternRule* rule = rules_; rule->pattern != nullptr; ++rule) {
+    StartTarget target;
+    const PatternProgram* program = rule->program;
+    if (program != nullptr && program->provenSteps < program->nsteps) {
+      // The matcher goes on at this step, without a negation waiting.
+      const PatternStep& step = StepsOf(*program)[program->provenSteps];
+      target.words = static_cast<unsigned char>(program->provenWords);
+      if (step.kind == StepKind::kGap && step.targetOpen == '[') {
+        // Tag c is bit c & 63 of word c >> 6 of the set.
+        target.tags = step.set.bits[0] | step.set.bits[1] | step.set.bits[2] | step.set.bits[3];
+      } else if (step.kind == StepKind::kGap && step.targetOpen == 0 && step.token.len > 0) {
+        target.tags = TagBit(static_cast<unsigned char>(TextOf(*program, step.token)[0]));
+      }
+      if (target.tags != 0 && step.checkGap && step.gap.len > 0) {
+        // The gap's tags must all be in its text (AllInSet), up to a NUL.
+        target.gap = 0;
+        for (const char* g = TextOf(*program, step.gap); *g != '\0'; ++g)
+          target.gap |= TagBit(static_cast<unsigned char>(*g));
+      }
+    }
+    targets_.push_back(target);
+  }
+}
+
+int TagsRead::ReadLimit(const char* t, int n) { return TagLimit(t, static_cast<short>(n)); }
 
 namespace {
 

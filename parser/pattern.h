@@ -20,8 +20,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -141,13 +143,27 @@ struct RuleStartImage {
 };
 constexpr std::size_t kRuleStartClasses = 3 * 256;
 
+// What a try of a rule needs of the tag string after the words its proven
+// steps take, when the first step after them is a gap whose target is a
+// tag of a set or a run of tags: the first tag of the set (the run's first
+// tag) from there on, with only tags of the gap's set before it when the
+// gap's tags are tested.  Tags are kept as bits by their low six bits:
+// tags that share a bit stand for each other, which lets through more
+// tries than the matcher takes, never fewer.
+struct StartTarget {
+  std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
+  std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
+  unsigned char words = 0;  // the words the proven steps take
+};
+constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
+
 // The start automaton of the rules of a loaded table.
 class RuleStarts {
  public:
   // Over the n rules from rules (their compiled forms are read now).
   RuleStarts(const PatternRule* rules, std::size_t n);
   // Over the rules whose automaton the build wrote (used where it lies).
-  RuleStarts(const PatternRule* rules, const RuleStartImage& image) : rules_(rules), image_(image) {}
+  RuleStarts(const PatternRule* rules, const RuleStartImage& image);
   RuleStarts(const RuleStarts&) = delete;
   RuleStarts& operator=(const RuleStarts&) = delete;
 
@@ -156,11 +172,49 @@ class RuleStarts {
   // The arrays (valid while the automaton lives).
   const RuleStartImage& Image() const { return image_; }
 
+  // The rules a word lets through at each offset, its tag test and its
+  // text or lemma test taken together: `offsets` rows of `nw` words from
+  // the returned place in WordRows().  raw: the word's tag, the first byte
+  // of its tested text and, from bit 16, 0x100 | the first byte of its
+  // lemma when it has one.  The rows of a kind of word are worked out when
+  // such a word is first met and kept (the tables live as long as the
+  // program, and words of few kinds occur), so a position's start rows are
+  // a few ANDs.
+  std::uint32_t WordRowsOf(std::uint32_t raw) const {
+    const RuleStartImage& im = image_;
+    if (im.offsets == 0) return 0;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
+                                 im.lemmaClasses + lemma;
+    if (kinds_ != nullptr && kinds_[kind] != 0) return kinds_[kind];
+    return LayWordRows(kind);
+  }
+  // The rows of the kinds of words met so far; the first nw words let
+  // every rule through.  Valid until the next WordRowsOf.
+  const std::uint64_t* WordRows() const { return wordRows_.data(); }
+  // What a try of rule k (from 0) needs after its proven words.
+  const StartTarget& Target(std::size_t k) const { return targets_[k]; }
+
  private:
+  std::uint32_t LayWordRows(std::size_t kind) const;
+  // Reads the targets of the rules.
+  void ReadTargets();
+
   const PatternRule* rules_;
   RuleStartImage image_;
   std::vector<std::uint16_t> classes_;  // the arrays of an automaton built here
   std::vector<std::uint64_t> rows_;
+  // By kind of word (its tag, text and lemma classes): the place of its
+  // rows in wordRows_, 0 until it is first met.  Few of the kinds occur:
+  // the array is taken zeroed from the system (calloc), and only the pages
+  // of the kinds met are ever touched.
+  struct Free {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+  };
+  mutable std::unique_ptr<std::uint32_t[], Free> kinds_;
+  mutable std::vector<std::uint64_t> wordRows_;
+  std::vector<StartTarget> targets_;  // by rule
 };
 
 // The automaton of a table (its first rule); null when the table was not
@@ -221,23 +275,18 @@ class StartMatrix {
   StartMatrix(const StartMatrix&) = delete;
   StartMatrix& operator=(const StartMatrix&) = delete;
 
-  // Where the rows of a word's classes lie in the rows of an offset: its
-  // tag's, its text's and its lemma's (0: no lemma names a rule).
-  struct RowsOf {
-    std::uint32_t tag;
-    std::uint32_t text;
-    std::uint32_t lemma;
-  };
   // The arrays of a matrix.
   struct Room {
-    std::vector<std::uint32_t> raw, fresh;
-    std::vector<RowsOf> keys;
+    std::vector<std::uint32_t> raw, fresh, keys;
     std::vector<std::uint64_t> rows, cols, moved, any;
   };
 
   // The array changed (its words, their count): it is read again when next
   // asked about.
-  void Changed() { stale_ = true; }
+  void Changed() {
+    stale_ = true;
+    seen_ = nullptr;
+  }
   // Result r was applied over the entries from..to: a result changes the
   // tags there only, but one that puts a translation text may tag another
   // word (a segment head's main word), and the array is read whole.
@@ -247,9 +296,29 @@ class StartMatrix {
   // record that is no entry is no word the matrix reads.
   void Retagged(const RetagLog& log);
   // The first rule from `rule` on that may start at some position, or null.
-  const PatternRule* NextRule(const PatternRule* rule);
+  const PatternRule* NextRule(const PatternRule* rule) {
+    // Most often the next rule with a start lies in the block of rules
+    // the pass is at, and the matrix is as it was read.
+    const std::size_t from = static_cast<std::size_t>(rule - table_);
+    if (!stale_ && image_ != nullptr && (from >> 6) == floor_) {
+      const std::uint64_t b = any_[floor_] & (~std::uint64_t{0} << (from & 63));
+      if (b != 0) {
+        const std::size_t r = (from & ~std::size_t{63}) + static_cast<std::size_t>(__builtin_ctzll(b));
+        Remember(table_ + r, 0, cols_[r * pw_]);  // the pass asks for its first start next
+        return table_ + r;
+      }
+    }
+    return FindRule(rule);
+  }
   // The first position from `from` on at which the rule may start, or -1.
   int NextStart(const PatternRule* rule, int from) {
+    // A pass asks for the starts of one rule in order while the matrix
+    // stays as it is: the word of positions last read answers most asks.
+    if (rule == seen_ && (from >> 6) == seenWord_) {
+      const std::uint64_t b = seenBits_ & (~std::uint64_t{0} << (from & 63));
+      if (b != 0) return seenWord_ * 64 + __builtin_ctzll(b);
+      if (seenLast_) return -1;
+    }
     const std::size_t r = static_cast<std::size_t>(rule - table_);
     if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from);
     CONCEPT_COUNT(kCountStartSearches);
@@ -262,12 +331,21 @@ class StartMatrix {
       if (++q >= pw_) return -1;
       b = col[q];
     }
+    Remember(rule, q, col[q]);
     return q * 64 + __builtin_ctzll(b);
   }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
+  // What a try of the rule at a start given needs after the proven words
+  // (nothing over a table without an automaton: its starts prove nothing).
+  StartTarget TargetOf(const PatternRule* rule) const {
+    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : StartTarget{};
+  }
 
  private:
+  // NextRule when the array changed, the rule lies in another block than
+  // the pass was at, or the table has no automaton.
+  const PatternRule* FindRule(const PatternRule* rule);
   // NextStart when the array changed, the pass moved on to other rules or
   // the table has no automaton.
   int Settle(const PatternRule* rule, int from);
@@ -283,13 +361,8 @@ class StartMatrix {
     if (w->lemma != nullptr) raw |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
     return raw;
   }
-  RowsOf ClassesOf(std::uint32_t raw) const {
-    const RuleStartImage& im = *image_;
-    const std::uint16_t* c = im.classes;
-    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
-    return RowsOf{c[raw & 0xFF] * im.nw, (im.tagClasses + c[256 + (raw >> 8 & 0xFF)]) * im.nw,
-                  lemma == 0 ? 0 : (im.tagClasses + im.textClasses + lemma) * im.nw};
-  }
+  // Where the rows of what a word offers lie (kNoWord for a null entry).
+  std::uint32_t KeyOf(std::uint32_t raw) const { return raw == 0xFFFFFFFFu ? raw : starts_->WordRowsOf(raw); }
   // Reads the array: only the words between its unchanged beginning and
   // its unchanged end are worked out again.
   void Read();
@@ -304,11 +377,22 @@ class StartMatrix {
       laid_ = false;
       stale_ = true;
     }
+    if ((r >> 6) != floor_) seen_ = nullptr;
     floor_ = r >> 6;
     if (stale_) Read();
   }
 
+  // The word `word` of the positions of `rule` is `bits`, as the matrix
+  // stands until it next changes.
+  void Remember(const PatternRule* rule, int word, std::uint64_t bits) {
+    seen_ = rule;
+    seenWord_ = word;
+    seenLast_ = word + 1 >= pw_;
+    seenBits_ = bits;
+  }
+
   const PatternRule* table_;
+  const RuleStarts* starts_ = nullptr;
   const RuleStartImage* image_ = nullptr;
   int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it
   in_word* const* words_;
@@ -319,18 +403,51 @@ class StartMatrix {
   int pw_ = 0;     // words of a set of positions
   int nulls_ = 0;  // null entries among the n_
   std::size_t floor_ = 0;  // the first word of the rule sets still asked for
+  const PatternRule* seen_ = nullptr;  // the rule last asked about (null: none since the matrix changed)
+  int seenWord_ = 0;
+  bool seenLast_ = false;  // no position of the rule lies after that word
+  std::uint64_t seenBits_ = 0;
   // The room of the matrix, taken from the matrices of earlier passes and
   // handed on to later ones (no allocation in most passes).
   void Swap(Room& room);
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
   std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<RowsOf> keys_;  // by position: the rows of its word's classes (tag kNoWord: none)
+  std::vector<std::uint32_t> keys_;  // by position: where its word's rows lie (KeyOf)
   std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
   std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
   std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
   std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
   std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+};
+
+// What a pass has read of its tag string while its tries fail (a failed
+// try changes nothing): the string's length as the matcher reads it.  The
+// pass forgets it whenever the array or its tags may change.
+class TagsRead {
+ public:
+  // The length kept for the matcher (-1: not read).
+  int* Limit() { return &limit_; }
+  void Forget() { limit_ = -1; }
+  // False when the try at start (a start the matrix gave) of a rule that
+  // needs `target` fails at its first gap: t is the tag string of n
+  // entries.  The tags are read from the end of the proven words up to
+  // the first that may be the target or that the gap may not hold.
+  bool MayMatch(const StartTarget& target, const char* t, int start, int n) {
+    if (target.tags == 0 || t == nullptr) return true;
+    if (limit_ < 0) limit_ = ReadLimit(t, n);
+    for (int j = start + target.words; j < limit_; ++j) {
+      const std::uint64_t bit = TagBit(static_cast<unsigned char>(t[j]));
+      if ((bit & target.tags) != 0) return true;
+      if ((bit & target.gap) == 0) return false;
+    }
+    return false;  // no target up to the end
+  }
+
+ private:
+  static int ReadLimit(const char* t, int n);
+
+  int limit_ = -1;
 };
 
 // ---------------------------------------------------------------------------

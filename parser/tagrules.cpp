@@ -1304,21 +1304,24 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // action or a rebuild).
   StartMatrix starts(table, parser->words, &parser->nwords);
   ActionWatch watch;
-  // The length of the tag string, kept while tries fail: a failed try
-  // changes nothing.
-  int tagLimit = -1;
+  // What the tries read of the tag string, kept while they fail: a failed
+  // try changes nothing.
+  TagsRead tags;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
     if (parser->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
+    const StartTarget target = starts.TargetOf(rule);
     for (int j = starts.NextStart(rule, 0); j >= 0 && j < parser->nwords - 1; j = starts.NextStart(rule, j)) {
-      const short e = parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
-                                        *rule, &tagLimit, starts.Proves());
+      const short e = tags.MayMatch(target, parser->tags, j, parser->nwords)
+                          ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
+                                              *rule, tags.Limit(), starts.Proves())
+                          : 0;
       if (e == 0) {
         ++j;
         continue;
       }
-      tagLimit = -1;
+      tags.Forget();
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
               e + 1, false, false};
       if (rule->action == 0) {
@@ -1346,7 +1349,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     }
     if (parser->modified != 0) {
       parser->RebuildTags();
-      tagLimit = -1;
+      tags.Forget();
       starts.Changed();
     }
   }

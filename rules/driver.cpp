@@ -26,9 +26,9 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   if (table == nullptr) return true;
   StartMatrix starts(table, p->words, &p->nwords);
   ActionWatch watch;
-  // The length of the tag string, kept while tries fail: a failed try
-  // changes nothing.
-  int tagLimit = -1;
+  // What the tries read of the tag string, kept while they fail: a failed
+  // try changes nothing.
+  TagsRead tags;
   // Nothing has changed the sentence since its last rebuild: tries change
   // nothing, and an action tells whether it left the sentence so.
   bool fresh = false;
@@ -38,14 +38,17 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     if (p->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
     bool looked = false;  // the action is looked up at the first match
     SentenceAction action = nullptr;
+    const StartTarget target = starts.TargetOf(rule);
     for (int i = starts.NextStart(rule, 0); i >= 0 && i < Bound(p, pass); i = starts.NextStart(rule, i)) {
-      short r = p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, &tagLimit,
-                             starts.Proves());
+      short r = tags.MayMatch(target, p->tags, i, p->nwords)
+                    ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),
+                                   starts.Proves())
+                    : 0;
       if (r == 0) {
         ++i;
         continue;
       }
-      tagLimit = -1;
+      tags.Forget();
       if (!looked) {
         action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
         looked = true;
@@ -90,7 +93,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       // An action that tells it changed nothing the matcher reads leaves the
       // matrix as it is.
       if (!unchanged) {
-        tagLimit = -1;
+        tags.Forget();
         if (retagged) {
           starts.Retagged(g_retagLog);
         } else {
@@ -102,7 +105,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     if (p->modified != 0) {
       p->RebuildTags();
       fresh = true;
-      tagLimit = -1;
+      tags.Forget();
       starts.Changed();
     }
   }

@@ -529,6 +529,73 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
+// A try is turned away only when its first gap after the proven words
+// cannot reach its target: no tag of the target set (no first tag of the
+// target run) up to the end of the tag string, or, when the gap's tags are
+// tested, a tag the gap may not hold before the first one; a try that
+// matches is never turned away.
+TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
+  const char* patterns[] = {"N<X>[vz]", "N<X>VA", "N", "NV<>A", "NV~<X>A", "AN<X>A", "N<$>V"};
+  std::string text;
+  for (int k = 0; k < 7; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  struct Case {
+    int rule;
+    std::vector<std::string> words;
+    int start;
+    bool may;
+  } cases[] = {
+      {0, {"*", "N", "X", "X", "v", "*"}, 1, true},
+      {0, {"*", "N", "v"}, 1, true},                  // an empty gap
+      {0, {"*", "N", "X", "X", "A", "*"}, 1, false},  // no target
+      {0, {"*", "N", "X", "A", "v", "*"}, 1, false},  // a tag the gap may not hold before it
+      {0, {"*", "v", "N", "X", "A", "*"}, 2, false},  // a target before the start does not count
+      {1, {"*", "N", "X", "V", "A", "*"}, 1, true},
+      {1, {"*", "N", "X", "V", "X", "*"}, 1, true},   // the run's first tag is all that is read
+      {1, {"*", "N", "X", "A", "V", "*"}, 1, false},
+      {2, {"*", "N", "A", "*"}, 1, true},             // no gap: nothing is needed
+      {3, {"*", "N", "V", "X", "A", "*"}, 1, true},   // an empty gap's tags are not tested
+      {3, {"*", "A", "N", "V", "X", "*"}, 2, false},
+      {4, {"*", "N", "V", "X", "A", "*"}, 1, true},   // a gap after its negation is not read
+      {5, {"*", "A", "N", "X", "*"}, 1, false},       // nor are the proven words
+      {6, {"*", "N", "A", "X", "V", "*"}, 1, true},   // a gap of any words
+      {6, {"*", "N", "A", "X", "*"}, 1, false},
+  };
+  for (const Case& c : cases) {
+    Sentence s(c.words);
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    const PatternRule* rule = table.Rules() + c.rule;
+    ASSERT_EQ(c.start, matrix.NextStart(rule, c.start)) << patterns[c.rule];
+    TagsRead tags;
+    EXPECT_EQ(c.may, tags.MayMatch(matrix.TargetOf(rule), s.tags.c_str(), c.start, n))
+        << patterns[c.rule] << " over " << s.tags;
+    Hooks hooks(s);
+    if (MatchRule(hooks, s.words.data(), s.tags.c_str(), static_cast<short>(c.start), n, *rule) != 0) {
+      EXPECT_TRUE(c.may) << patterns[c.rule] << " over " << s.tags;
+    }
+  }
+  // The tag string ends at its first NUL, its length read again after
+  // Forget.
+  Sentence s({"*", "N", "X", "X", "v", "*"});
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  const StartTarget target = matrix.TargetOf(table.Rules());
+  TagsRead tags;
+  EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+  EXPECT_EQ(n, *tags.Limit());
+  s.tags[3] = '\0';
+  tags.Forget();
+  EXPECT_FALSE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+  EXPECT_EQ(3, *tags.Limit());
+  s.tags[3] = 'z';
+  tags.Forget();
+  EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+}
+
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   Sentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.

@@ -259,7 +259,8 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
 }
 
 // The start matrix never passes over a match, never leaves out a rule that
-// has a start, and a match from its starts may skip the proven steps, for
+// has a start, the tags ahead never turn away a try that matches, and a
+// match from its starts may skip the proven steps, for
 // every rule of
 // the sentence, tag and feature tables, on arrays short and long
 // (more than 64 entries), with lemmas and segment main words.
@@ -298,6 +299,7 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     for (const PatternRule* table : tables) {
       ASSERT_NE(nullptr, StartsOf(table));
       StartMatrix matrix(table, s.words.data(), &n);
+      TagsRead tags;
       for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
         const bool any = matrix.NextStart(r, 0) >= 0;
@@ -317,6 +319,8 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
           if (e == 0) continue;
           ++matches;
           ASSERT_TRUE(start) << r->pattern << " at " << j << " of " << n;
+          // Nor do the tags ahead turn the try away.
+          ASSERT_TRUE(tags.MayMatch(matrix.TargetOf(r), s.tags.c_str(), j, n)) << r->pattern << " at " << j;
         }
       }
       // Read again after the words change as the passes change them (tags,
