@@ -6,22 +6,35 @@
 // nominal case (or the comma case) looked at; C is the current head.
 #include "parser/grouping.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "lexicon/word.h"
 #include "parser/parser.h"
 
 namespace {
 
-bool In(unsigned char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+// A set of tags written as a text, made when the program is compiled: the
+// tests of a record read one bit instead of searching the text.
+struct TagChars {
+  std::uint64_t bits[4] = {0, 0, 0, 0};
+  consteval TagChars(const char* set) {  // NOLINT(google-explicit-constructor): written as a literal
+    for (const char* s = set; *s != '\0'; ++s) {
+      const unsigned char c = static_cast<unsigned char>(*s);
+      bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
+};
+
+// Whether tag c (never the NUL) is in the set.
+bool In(unsigned char c, const TagChars& set) { return (set.bits[c >> 6] >> (c & 63)) & 1; }
 
 unsigned char TagOf(const in_word* w) { return w != nullptr ? w->type : 0; }
 
 // Tags that join or open noun-like phrases.
-const char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
+constexpr char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '\0'};
-const char kNominal3[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
+constexpr char kNominal3[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '{', '\0'};
 
 class Grouper {
@@ -100,7 +113,7 @@ class Grouper {
     if (In(c, ",C)/")) return true;
     if (c == '{') return !third_;
     if (c == 'H') return In(TagOf(next), ".)");
-    if (c == '#') return In(TagOf(next), third_ ? "/)" : "/)}");
+    if (c == '#') return third_ ? In(TagOf(next), "/)") : In(TagOf(next), "/)}");
     return false;
   }
 
@@ -201,7 +214,7 @@ class Grouper {
       return;
     }
 
-    if (In(c, third_ ? kNominal3 : kNominal1)) {
+    if (third_ ? In(c, kNominal3) : In(c, kNominal1)) {
       if (third_ && c == 'P' && r->mark == 'w' && TagOf(next) == 's') {
         // A preposition that belongs to a dictionary word combination
         // leaves the sentence.
