@@ -136,6 +136,22 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
   }
 }
 
+// Whether the tag tests of the rule's fixed beginning let a match start at
+// entry j of the n in a: a word that fails one of them (or is missing) fails
+// the match, which the matcher then need not try.  Text tests are left to
+// the matcher.
+bool MayStartAt(const PatternProgram* program, in_word* const* a, int j, int n) {
+  if (program == nullptr) return true;
+  for (int s = 0; s < program->nslots; ++s) {
+    const PatternSlot& slot = program->slots[s];
+    if (slot.kind == PatternSlot::kText) continue;
+    const int i = j + slot.offset;
+    if (i >= n || a[i] == nullptr) return false;
+    if (slot.set.Has(a[i]->type) != (slot.kind == PatternSlot::kTypeIn)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -183,6 +199,10 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
     for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule) {
       int j = 1;
       while (j < parser->nsegs - 1) {
+        if (!MayStartAt(rule->program, parser->segs, j, parser->nsegs)) {
+          ++j;
+          continue;
+        }
         const short e = parser->MatchRule(parser->segs, parser->segtags, static_cast<short>(j),
                                           parser->nsegs, PatternRule{rule->pattern, nullptr, 0, rule->program});
         if (e == 0) {
