@@ -57,9 +57,20 @@ char* VariantText(const char* begin, const char* end) {
 }
 
 // The translation in the record's own buffer, cut at its size.
-void SetTran(in_word* w, const std::string& text) {
-  WordFieldCopy(w->tranbuf, text.c_str());
+void SetTran(in_word* w, const char* text) {
+  WordFieldCopy(w->tranbuf, text);
   w->tran = w->tranbuf;
+}
+
+// Whether text may begin with a label: a label's name ends with ')' within
+// its first kLabelNameMax + 1 bytes.  The label functions leave a text
+// without one there, and the mask they add to, as they are: they are not
+// called for it.
+bool MayBeginWithLabel(const char* text) {
+  for (int i = 0; i <= kLabelNameMax && text[i] != '\0'; ++i) {
+    if (text[i] == ')') return true;
+  }
+  return false;
 }
 
 bool IsVerbLike(unsigned char k) { return k == 'G' || k == 'F' || k == 'E' || k == 'e'; }
@@ -134,7 +145,7 @@ void CGener::ChooseTranslations(short p) {
       if (r->prevtag == 'Z' || r->prevtag == 'z') r->prevtag = 'N';
       if (r->prevtag == '?' || r->tran[0] == '\0') r->status = 0;
     }
-    if (r->selector[0] == '\0') r->tran = skipsems(engine, r->tran, &r->labmask, 0);
+    if (r->selector[0] == '\0' && MayBeginWithLabel(r->tran)) r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
       hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
       SplitVariants(r, p);
@@ -204,9 +215,9 @@ short CEnGener::SplitVariants(in_word* w, short) {
   code[1] = '.';
   code[2] = '\0';
 
-  if (w->variants == nullptr) {
-    w->variants = NewVariants();
-  }
+  // A new table is zero-filled: it has no entries left from an earlier split.
+  const bool fresh = w->variants == nullptr;
+  if (fresh) w->variants = NewVariants();
 
   if (w->variants == nullptr) {
     // No table: the variant of the code is located in the text itself.
@@ -229,7 +240,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
       char* end = VariantTextEnd(p);
       std::string text(p, static_cast<std::size_t>(end - p));
       if (!text.empty() && (text.back() == ';' || text.back() == '+' || text.back() == '/')) text.pop_back();
-      SetTran(w, text);
+      SetTran(w, text.c_str());
       w->labmask = mask;
     }
     w->variant = 0;
@@ -254,9 +265,9 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
+    if (MayBeginWithLabel(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
     char* end = VariantTextEnd(p);
-    std::free(v.text);
+    if (!fresh) std::free(v.text);
     v.text = VariantText(p, end);
     v.used = v.text != nullptr ? 1 : 0;
     p = end;
@@ -279,7 +290,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     ++n;
   }
   // Entries left from an earlier split of the same record hold nothing now.
-  for (int i = n; i < kVariantSlots; ++i) {
+  for (int i = fresh ? kVariantSlots : n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
     const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.reserved == 0 && v.kind == 0 && v.labmask == 0;
     if (empty) continue;  // a new table, or one split as short before
@@ -371,7 +382,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   const bool labelAlts = settings != nullptr && settings->labelAlternatives != 0;
 
   // A sense selector from the grammar code: Cyrillic letter and digit.
-  if (isruoemalpha(U(w->selector[0])) && isdigit_(U(w->selector[1])) && (w->genflags & 2u) != 0) {
+  if ((w->genflags & 2u) != 0 && isruoemalpha(U(w->selector[0])) && isdigit_(U(w->selector[1]))) {
     const char key[3] = {static_cast<char>(toruoemlower(U(w->selector[0]))), w->selector[1], '\0'};
     if (char* at = FindSense(w->tran, key)) {
       w->tran = at;
@@ -394,7 +405,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
     }
     return true;
   };
-  if (IsSenseLetter(w->sense)) {
+  if (w->sense != 0 && IsSenseLetter(w->sense)) {
     if (trySense(w->sense)) {
       found = true;
       sense = w->sense;
@@ -441,7 +452,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   }
 
   // Labels at the start, then the code character.
-  skipsemr(engine, w, &w->sem, 0);
+  if (MayBeginWithLabel(w->tran)) skipsemr(engine, w, &w->sem, 0);
   int c = 0;
   if (*w->tran == '.') {
     c = '.';
@@ -552,7 +563,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   if (r == nullptr) return;
   if (r->tran == nullptr) r->tran = r->tranbuf;
   unsigned char cd = r->type;
-  skipsemr(engine, r, nullptr, 0);
+  if (MayBeginWithLabel(r->tran)) skipsemr(engine, r, nullptr, 0);
 
   if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
     const short t = get_tran_wcr(w0, r);
@@ -600,7 +611,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
     const std::string codes(open);
     const char* after = re_get_wgram(1, codes.c_str(), r, et);
     text += after != nullptr ? after : "";
-    SetTran(r, text);
+    SetTran(r, text.c_str());
     r->status = 5;
     return;
   }
@@ -611,25 +622,22 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   // of cake").  The word looked up is the one the inflection changes, the
   // word before the phrase ("give", as "give up" becomes "gives up").
   std::string kept;
-  std::string form;
   static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
   char* blank = std::strchr(r->tran, ' ');
   bool phrase = et == 'V' && blank != nullptr;
   if (et == 'N' && blank != nullptr) {
     for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
   }
+  // The word looked up runs from here to the end of the translation.
+  const char* form = r->tran;
   if (phrase) {
     kept = blank;
     *blank = '\0';
-    form = r->tran;
-  } else if (et == 'N') {
-    const char* last = std::strrchr(r->tran, ' ');
-    form = last != nullptr ? last + 1 : r->tran;
-  } else {
-    form = r->tran;
+  } else if (et == 'N' && blank != nullptr) {
+    form = std::strrchr(r->tran, ' ') + 1;
   }
 
-  if (formLookup && !form.empty() && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
+  if (formLookup && form[0] != '\0' && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
       dicsys != nullptr) {
     std::string key = form;
     key += '*';
@@ -660,9 +668,9 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
           }
           info = joined;
         }
-        SetTran(r, info);
+        SetTran(r, info.c_str());
       }
     }
   }
-  if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, std::string(r->tran) + kept);
+  if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, (std::string(r->tran) + kept).c_str());
 }
