@@ -34,8 +34,6 @@ inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
 // A code letter that begins a variant: an ASCII capital or '#'.
 bool IsCodeLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; }
 
-bool Contains(const char* text, char c) { return text != nullptr && std::strchr(text, c) != nullptr; }
-
 bool HoldsAlternatives(const char* text) { return text != nullptr && std::strpbrk(text, "{;") != nullptr; }
 
 // The closing character of a group that opens at p, or the NUL.
@@ -44,16 +42,39 @@ char* GroupEnd(char* p, char close) {
   return q != nullptr ? q : p + std::strlen(p);
 }
 
-// Copies [begin, end) into a new string; a ';', '+' or '/' that ends the
-// text is dropped.  Null when memory runs out.
-char* VariantText(const char* begin, const char* end) {
+// Where the texts of a split go: the room after a new variant table while
+// they fit, else a string of their own.
+struct TextRoom {
+  char* at = nullptr;
+  std::size_t left = 0;
+};
+
+// Releases the text of v unless it lies in the room of its table.
+void DropVariantText(VariantEntry& v) {
+  if (v.inRoom == 0) std::free(v.text);
+  v.text = nullptr;
+  v.inRoom = 0;
+}
+
+// Puts [begin, end) into v as its text; a ';', '+' or '/' that ends it is
+// dropped.  The text is null when memory runs out.
+void PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoom& room) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
-  char* s = static_cast<char*>(std::malloc(n + 1));
-  if (s == nullptr) return nullptr;
+  char* s;
+  if (n < room.left) {
+    s = room.at;
+    room.at += n + 1;
+    room.left -= n + 1;
+    v.inRoom = 1;
+  } else {
+    s = static_cast<char*>(std::malloc(n + 1));
+    v.inRoom = 0;
+  }
+  v.text = s;
+  if (s == nullptr) return;
   std::memcpy(s, begin, n);
   s[n] = '\0';
-  return s;
 }
 
 // The translation in the record's own buffer, cut at its size.
@@ -62,15 +83,44 @@ void SetTran(in_word* w, const char* text) {
   w->tran = w->tranbuf;
 }
 
-// Whether text may begin with a label: a label's name ends with ')' within
-// its first kLabelNameMax + 1 bytes.  The label functions leave a text
-// without one there, and the mask they add to, as they are: they are not
-// called for it.
+// The bytes a label's name is made of besides its digits: bit 0 a Latin
+// letter, bit 1 a letter of the Russian page (0x80 to 0xAF, 0xE0 to 0xF1).
+struct NameBytes {
+  unsigned char of[256] = {};
+  constexpr NameBytes() {
+    for (int c = 0; c < 256; ++c) {
+      const bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      const bool russian = (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
+      const bool digit = c >= '0' && c <= '9';
+      of[c] = static_cast<unsigned char>((latin || digit ? 1 : 0) | (russian || digit ? 2 : 0));
+    }
+  }
+};
+constexpr NameBytes kNameBytes;
+
+// Whether text may begin with a label: a name of Latin letters (latin) or
+// of letters of the Russian page, and digits, that ends with ')' within the
+// first kLabelNameMax + 1 bytes.  The label functions leave a text without
+// one, and the mask they add to, as they are: they are not called for it.
+template <bool kLatin>
 bool MayBeginWithLabel(const char* text) {
-  for (int i = 0; i <= kLabelNameMax && text[i] != '\0'; ++i) {
-    if (text[i] == ')') return true;
+  constexpr unsigned char bit = kLatin ? 1 : 2;
+  for (int i = 0; i <= kLabelNameMax; ++i) {
+    const unsigned char c = U(text[i]);
+    if (c == ')') return true;
+    if ((kNameBytes.of[c] & bit) == 0) return false;
   }
   return false;
+}
+
+// The tags whose words take the sense the sentence's labels point to.
+bool ReadsLabels(unsigned char tag) {
+  switch (tag) {
+    case 'V': case 'E': case 'F': case 'G': case 'N': case 'A':
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsVerbLike(unsigned char k) { return k == 'G' || k == 'F' || k == 'E' || k == 'e'; }
@@ -145,7 +195,7 @@ void CGener::ChooseTranslations(short p) {
       if (r->prevtag == 'Z' || r->prevtag == 'z') r->prevtag = 'N';
       if (r->prevtag == '?' || r->tran[0] == '\0') r->status = 0;
     }
-    if (r->selector[0] == '\0' && MayBeginWithLabel(r->tran)) r->tran = skipsems(engine, r->tran, &r->labmask, 0);
+    if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran)) r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
       hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
       SplitVariants(r, p);
@@ -218,6 +268,12 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // A new table is zero-filled: it has no entries left from an earlier split.
   const bool fresh = w->variants == nullptr;
   if (fresh) w->variants = NewVariants();
+  // Only a table made here is known to have its room.
+  TextRoom room;
+  if (fresh && w->variants != nullptr) {
+    room.at = reinterpret_cast<char*>(w->variants + kVariantSlots);
+    room.left = kVariantTextRoom;
+  }
 
   if (w->variants == nullptr) {
     // No table: the variant of the code is located in the text itself.
@@ -265,10 +321,10 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    if (MayBeginWithLabel(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
+    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
     char* end = VariantTextEnd(p);
-    if (!fresh) std::free(v.text);
-    v.text = VariantText(p, end);
+    if (!fresh) DropVariantText(v);
+    PutVariantText(v, p, end, room);
     v.used = v.text != nullptr ? 1 : 0;
     p = end;
     ++n;
@@ -281,10 +337,10 @@ short CEnGener::SplitVariants(in_word* w, short) {
     std::string written = w->text;
     stroemlwr(written.data());
     VariantEntry& v = w->variants[n];
-    std::free(v.text);
+    DropVariantText(v);
     v = VariantEntry{};
     v.code = 'F';
-    v.text = VariantText(written.data(), written.data() + written.size());
+    PutVariantText(v, written.data(), written.data() + written.size(), room);
     v.used = v.text != nullptr ? 1 : 0;
     if (v.used == 0) sourceWords = -1;
     ++n;
@@ -292,9 +348,9 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Entries left from an earlier split of the same record hold nothing now.
   for (int i = fresh ? kVariantSlots : n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
-    const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.reserved == 0 && v.kind == 0 && v.labmask == 0;
+    const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.inRoom == 0 && v.kind == 0 && v.labmask == 0;
     if (empty) continue;  // a new table, or one split as short before
-    std::free(v.text);
+    DropVariantText(v);
     v = VariantEntry{};
   }
 
@@ -302,7 +358,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // (as a past or participle alone gives itself, its first variant F),
   // else the first one; it takes the code.
   int chosen = -1;
-  for (int i = 0; i < kMaxVariants; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (w->variants[i].used && w->variants[i].code == k) {
       chosen = i;
       break;
@@ -423,8 +479,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
 
   // The semantic labels met in the sentence and the run.
   const bool selectorPending = (w->genflags & 2u) != 0;
-  if (!found && !selectorPending && labels && Contains("VEFGNA", static_cast<char>(w->type)) &&
-      w->type != 0) {
+  if (!found && !selectorPending && labels && ReadsLabels(w->type)) {
     char* at = sem_parse(w->tran);
     if (at != w->tran) {
       w->tran = at;
@@ -452,7 +507,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   }
 
   // Labels at the start, then the code character.
-  if (MayBeginWithLabel(w->tran)) skipsemr(engine, w, &w->sem, 0);
+  if (MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
   int c = 0;
   if (*w->tran == '.') {
     c = '.';
@@ -563,7 +618,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   if (r == nullptr) return;
   if (r->tran == nullptr) r->tran = r->tranbuf;
   unsigned char cd = r->type;
-  if (MayBeginWithLabel(r->tran)) skipsemr(engine, r, nullptr, 0);
+  if (MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
 
   if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
     const short t = get_tran_wcr(w0, r);
