@@ -2,6 +2,7 @@
 #include "parser/segrules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -152,6 +153,29 @@ bool MayStartAt(const PatternProgram* program, in_word* const* a, int j, int n) 
   return true;
 }
 
+// The tags of the n entries of a.
+TagSet TagsIn(in_word* const* a, int n) {
+  TagSet tags;
+  for (int i = 0; i < n; ++i) {
+    if (a[i] != nullptr) tags.Add(a[i]->type);
+  }
+  return tags;
+}
+
+// Whether a tag test of the rule's fixed beginning lets through only tags
+// that no entry has: the rule then matches nowhere.
+bool NoEntryPasses(const PatternProgram* program, const TagSet& present) {
+  if (program == nullptr) return false;
+  for (int s = 0; s < program->nslots; ++s) {
+    const PatternSlot& slot = program->slots[s];
+    if (slot.kind != PatternSlot::kTypeIn) continue;
+    std::uint64_t common = 0;
+    for (int w = 0; w < 4; ++w) common |= slot.set.bits[w] & present.bits[w];
+    if (common == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -196,7 +220,9 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
   if (parser == nullptr || parser->que == nullptr || parser->segtags == nullptr) return;
   parser->nsegs = parser->GroupWords3(parser->que, parser->segs, parser->segtags);
   if (parser->nsegs >= 3 && table != nullptr) {
+    TagSet present = TagsIn(parser->segs, parser->nsegs);
     for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule) {
+      if (NoEntryPasses(rule->program, present)) continue;
       int j = 1;
       while (j < parser->nsegs - 1) {
         if (!MayStartAt(rule->program, parser->segs, j, parser->nsegs)) {
@@ -210,6 +236,8 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
           continue;
         }
         CarryOut(parser, rule->kind, j, e);
+        // The kind may have moved or retagged entries.
+        present = TagsIn(parser->segs, parser->nsegs);
         j = e + 1;
       }
     }
