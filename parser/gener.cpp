@@ -57,8 +57,8 @@ void DropVariantText(VariantEntry& v) {
 }
 
 // Puts [begin, end) into v as its text; a ';', '+' or '/' that ends it is
-// dropped.  The text is null when memory runs out.
-void PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoom& room) {
+// dropped.  The text is null when memory runs out.  Returns its length.
+std::size_t PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoom& room) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
   char* s;
@@ -72,14 +72,23 @@ void PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoo
     v.inRoom = 0;
   }
   v.text = s;
-  if (s == nullptr) return;
+  if (s == nullptr) return 0;
   std::memcpy(s, begin, n);
   s[n] = '\0';
+  return n;
 }
 
 // The translation in the record's own buffer, cut at its size.
 void SetTran(in_word* w, const char* text) {
   WordFieldCopy(w->tranbuf, text);
+  w->tran = w->tranbuf;
+}
+
+// SetTran of a text of n bytes (no NUL among them).
+void SetTranOf(in_word* w, const char* text, std::size_t n) {
+  if (n > sizeof w->tranbuf - 1) n = sizeof w->tranbuf - 1;
+  std::memmove(w->tranbuf, text, n);
+  w->tranbuf[n] = '\0';
   w->tran = w->tranbuf;
 }
 
@@ -307,6 +316,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Split into at most ten variants.
   char* p = w->tran;
   int n = 0;
+  std::size_t lengths[kVariantSlots] = {};
   while (n < kMaxVariants && *p != '\0' && *p != '\\') {
     VariantEntry& v = w->variants[n];
     v.code = 0;
@@ -324,7 +334,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
     char* end = VariantTextEnd(p);
     if (!fresh) DropVariantText(v);
-    PutVariantText(v, p, end, room);
+    lengths[n] = PutVariantText(v, p, end, room);
     v.used = v.text != nullptr ? 1 : 0;
     p = end;
     ++n;
@@ -340,7 +350,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     DropVariantText(v);
     v = VariantEntry{};
     v.code = 'F';
-    PutVariantText(v, written.data(), written.data() + written.size(), room);
+    lengths[n] = PutVariantText(v, written.data(), written.data() + written.size(), room);
     v.used = v.text != nullptr ? 1 : 0;
     if (v.used == 0) sourceWords = -1;
     ++n;
@@ -371,7 +381,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   }
   VariantEntry& v = w->variants[chosen];
   w->variant = static_cast<unsigned char>(chosen);
-  if (v.text != nullptr) SetTran(w, v.text);
+  if (v.text != nullptr) SetTranOf(w, v.text, lengths[chosen]);
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
 
