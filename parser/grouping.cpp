@@ -55,10 +55,11 @@ constexpr char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 
 constexpr char kNominal3[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '{', '\0'};
 
+// One variant of the grouping: the first or (kThird) the third.
+template <bool kThird>
 class Grouper {
  public:
-  Grouper(CChunkParser& parser, int variant, QueHead* q, in_word** a, char* t)
-      : parser_(parser), third_(variant == 3), q_(q), a_(a), t_(t) {}
+  Grouper(CChunkParser& parser, QueHead* q, in_word** a, char* t) : parser_(parser), q_(q), a_(a), t_(t) {}
 
   short Run() {
     parser_.nsegs = 0;
@@ -322,8 +323,8 @@ class Grouper {
     if (c == 'Z') r->mainword = r;
   }
 
+  static constexpr bool third_ = kThird;
   CChunkParser& parser_;
-  const bool third_;
   QueHead* q_;
   in_word** a_;
   char* t_;
@@ -338,11 +339,11 @@ class Grouper {
 }  // namespace
 
 short CChunkParser::GroupWords1(QueHead* q, in_word** a, char* t) {
-  return Grouper(*this, 1, q, a, t).Run();
+  return Grouper<false>(*this, q, a, t).Run();
 }
 
 short CChunkParser::GroupWords3(QueHead* q, in_word** a, char* t) {
-  return Grouper(*this, 3, q, a, t).Run();
+  return Grouper<true>(*this, q, a, t).Run();
 }
 
 void UngroupWords(QueHead* q) {
