@@ -316,7 +316,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Split into at most ten variants.
   char* p = w->tran;
   int n = 0;
-  std::size_t lengths[kVariantSlots] = {};
+  std::size_t lengths[kVariantSlots];  // of the texts put by this split
   while (n < kMaxVariants && *p != '\0' && *p != '\\') {
     VariantEntry& v = w->variants[n];
     v.code = 0;
