@@ -204,7 +204,8 @@ void CGener::ChooseTranslations(short p) {
       if (r->prevtag == 'Z' || r->prevtag == 'z') r->prevtag = 'N';
       if (r->prevtag == '?' || r->tran[0] == '\0') r->status = 0;
     }
-    if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran)) r->tran = skipsems(engine, r->tran, &r->labmask, 0);
+    if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran))
+      r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
       hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
       SplitVariants(r, p);
@@ -358,7 +359,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Entries left from an earlier split of the same record hold nothing now.
   for (int i = fresh ? kVariantSlots : n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
-    const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.inRoom == 0 && v.kind == 0 && v.labmask == 0;
+    const bool empty =
+        v.text == nullptr && v.used == 0 && v.code == 0 && v.inRoom == 0 && v.kind == 0 && v.labmask == 0;
     if (empty) continue;  // a new table, or one split as short before
     DropVariantText(v);
     v = VariantEntry{};
