@@ -265,10 +265,29 @@ int xv_syn(int c) {
   }
 }
 
+namespace {
+
+// The bytes at which the scan for the end of a variant stops to look: the
+// NUL, the openings of groups, the code letters ('W' among them), '#' and
+// the backslash.
+struct VariantStops {
+  bool at[256] = {};
+  constexpr VariantStops() {
+    for (int c = 'A'; c <= 'Z'; ++c) at[c] = true;
+    at[0] = true;
+    for (const unsigned char c : {'{', '[', '#', '\\'}) at[c] = true;
+  }
+};
+constexpr VariantStops kVariantStops;
+
+}  // namespace
+
 char* VariantTextEnd(char* p) {
   const auto code = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; };
-  while (*p != '\0') {
-    const unsigned char c = static_cast<unsigned char>(*p);
+  for (;;) {
+    while (!kVariantStops.at[U(*p)]) ++p;
+    const unsigned char c = U(*p);
+    if (c == '\0') break;
     if (c == '{' || c == '[') {
       char* close = std::strchr(p + 1, c == '{' ? '}' : ']');
       if (close == nullptr) return p + std::strlen(p);
@@ -276,13 +295,12 @@ char* VariantTextEnd(char* p) {
       continue;
     }
     if (c == 'W') {
-      if (code(static_cast<unsigned char>(p[1]))) break;
+      if (code(U(p[1]))) break;
       char* slash = std::strchr(p, '/');
       p = slash != nullptr ? slash + 1 : p + std::strlen(p);
       continue;
     }
-    if (code(c) || c == '\\') break;
-    ++p;
+    break;  // a code letter, '#' or the backslash
   }
   return p;
 }

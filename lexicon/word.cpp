@@ -79,7 +79,7 @@ inline void Release(void* p) {
 }
 
 // The `variants` arrays of the records the generator works on.
-thread_local KeptBlocks<sizeof(VariantEntry) * kVariantSlots, 1024> kept_variants;
+thread_local KeptBlocks<sizeof(VariantEntry) * kVariantSlots + kVariantTextRoom, 1024> kept_variants;
 
 in_word* NewRecord() { return static_cast<in_word*>(kept_records.Take()); }
 
@@ -338,7 +338,7 @@ void free_wrd(in_word* word) {
   word->graminfo = nullptr;
   if (word->variants != nullptr) {
     for (int i = 0; i < kVariantSlots; ++i) {
-      Release(word->variants[i].text);
+      if (word->variants[i].inRoom == 0) Release(word->variants[i].text);
       word->variants[i].text = nullptr;
     }
     kept_variants.Give(word->variants);

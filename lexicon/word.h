@@ -39,6 +39,7 @@ constexpr std::size_t kWordSyncodeSize = 8;    // `syncode`
 constexpr int kMaxModels = 30;                 // `models` entries a word keeps
 constexpr int kMaxVariants = 10;               // `variants` entries used
 constexpr int kVariantSlots = 11;              // `variants` entries allocated
+constexpr std::size_t kVariantTextRoom = 128;  // bytes for texts after a NewVariants array
 
 // Grammar block: eleven 32-bit words.  Bit b of word w is written w.b; its
 // meaning depends on the grammar-code group of the type letter (gramcode.h).
@@ -67,9 +68,9 @@ inline void GramSetField(GramBlock& g, int w, int lo, int hi, std::uint32_t v) {
 struct VariantEntry {
   unsigned char used;     // 1 when a text is held
   unsigned char code;     // the variant's code letter
-  unsigned char reserved;
+  unsigned char inRoom;   // 1 when `text` lies in the room after the array (not owned)
   unsigned char kind;     // 2 for a word-by-word variant
-  char* text;             // the variant's text (owned)
+  char* text;             // the variant's text (owned unless inRoom)
   std::uint32_t labmask;  // masks of the variant's label markers
 };
 
@@ -230,8 +231,9 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // NUL included), null when memory runs out; and its release.
 ModelNode* NewModelNode(std::size_t entryBytes);
 void ReleaseModelNode(ModelNode* node);
-// A zero-filled `variants` array of kVariantSlots entries, null when memory
-// runs out (an array calloc'd with that many entries is as good).
+// A zero-filled `variants` array of kVariantSlots entries followed by
+// kVariantTextRoom bytes of room for their texts, null when memory runs out.
+// Every `variants` array is made here: free_wrd keeps the blocks for reuse.
 VariantEntry* NewVariants();
 void free_wrd(in_word* word);
 void clrwque(in_word* word);   // models, model nodes, lemma

@@ -34,8 +34,6 @@ inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
 // A code letter that begins a variant: an ASCII capital or '#'.
 bool IsCodeLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '#'; }
 
-bool Contains(const char* text, char c) { return text != nullptr && std::strchr(text, c) != nullptr; }
-
 bool HoldsAlternatives(const char* text) { return text != nullptr && std::strpbrk(text, "{;") != nullptr; }
 
 // The closing character of a group that opens at p, or the NUL.
@@ -44,22 +42,94 @@ char* GroupEnd(char* p, char close) {
   return q != nullptr ? q : p + std::strlen(p);
 }
 
-// Copies [begin, end) into a new string; a ';', '+' or '/' that ends the
-// text is dropped.  Null when memory runs out.
-char* VariantText(const char* begin, const char* end) {
+// Where the texts of a split go: the room after a new variant table while
+// they fit, else a string of their own.
+struct TextRoom {
+  char* at = nullptr;
+  std::size_t left = 0;
+};
+
+// Releases the text of v unless it lies in the room of its table.
+void DropVariantText(VariantEntry& v) {
+  if (v.inRoom == 0) std::free(v.text);
+  v.text = nullptr;
+  v.inRoom = 0;
+}
+
+// Puts [begin, end) into v as its text; a ';', '+' or '/' that ends it is
+// dropped.  The text is null when memory runs out.  Returns its length.
+std::size_t PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoom& room) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
-  char* s = static_cast<char*>(std::malloc(n + 1));
-  if (s == nullptr) return nullptr;
+  char* s;
+  if (n < room.left) {
+    s = room.at;
+    room.at += n + 1;
+    room.left -= n + 1;
+    v.inRoom = 1;
+  } else {
+    s = static_cast<char*>(std::malloc(n + 1));
+    v.inRoom = 0;
+  }
+  v.text = s;
+  if (s == nullptr) return 0;
   std::memcpy(s, begin, n);
   s[n] = '\0';
-  return s;
+  return n;
 }
 
 // The translation in the record's own buffer, cut at its size.
-void SetTran(in_word* w, const std::string& text) {
-  WordFieldCopy(w->tranbuf, text.c_str());
+void SetTran(in_word* w, const char* text) {
+  WordFieldCopy(w->tranbuf, text);
   w->tran = w->tranbuf;
+}
+
+// SetTran of a text of n bytes (no NUL among them).
+void SetTranOf(in_word* w, const char* text, std::size_t n) {
+  if (n > sizeof w->tranbuf - 1) n = sizeof w->tranbuf - 1;
+  std::memmove(w->tranbuf, text, n);
+  w->tranbuf[n] = '\0';
+  w->tran = w->tranbuf;
+}
+
+// The bytes a label's name is made of besides its digits: bit 0 a Latin
+// letter, bit 1 a letter of the Russian page (0x80 to 0xAF, 0xE0 to 0xF1).
+struct NameBytes {
+  unsigned char of[256] = {};
+  constexpr NameBytes() {
+    for (int c = 0; c < 256; ++c) {
+      const bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      const bool russian = (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
+      const bool digit = c >= '0' && c <= '9';
+      of[c] = static_cast<unsigned char>((latin || digit ? 1 : 0) | (russian || digit ? 2 : 0));
+    }
+  }
+};
+constexpr NameBytes kNameBytes;
+
+// Whether text may begin with a label: a name of Latin letters (latin) or
+// of letters of the Russian page, and digits, that ends with ')' within the
+// first kLabelNameMax + 1 bytes.  The label functions leave a text without
+// one, and the mask they add to, as they are: they are not called for it.
+template <bool kLatin>
+bool MayBeginWithLabel(const char* text) {
+  constexpr unsigned char bit = kLatin ? 1 : 2;
+  for (int i = 0; i <= kLabelNameMax; ++i) {
+    const unsigned char c = U(text[i]);
+    if (c == ')') return true;
+    if ((kNameBytes.of[c] & bit) == 0) return false;
+  }
+  return false;
+}
+
+// The tags whose words take the sense the sentence's labels point to.
+bool ReadsLabels(unsigned char tag) {
+  switch (tag) {
+    case 'V': case 'E': case 'F': case 'G': case 'N': case 'A':
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsVerbLike(unsigned char k) { return k == 'G' || k == 'F' || k == 'E' || k == 'e'; }
@@ -134,7 +204,8 @@ void CGener::ChooseTranslations(short p) {
       if (r->prevtag == 'Z' || r->prevtag == 'z') r->prevtag = 'N';
       if (r->prevtag == '?' || r->tran[0] == '\0') r->status = 0;
     }
-    if (r->selector[0] == '\0') r->tran = skipsems(engine, r->tran, &r->labmask, 0);
+    if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran))
+      r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
       hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
       SplitVariants(r, p);
@@ -204,8 +275,14 @@ short CEnGener::SplitVariants(in_word* w, short) {
   code[1] = '.';
   code[2] = '\0';
 
-  if (w->variants == nullptr) {
-    w->variants = NewVariants();
+  // A new table is zero-filled: it has no entries left from an earlier split.
+  const bool fresh = w->variants == nullptr;
+  if (fresh) w->variants = NewVariants();
+  // Only a table made here is known to have its room.
+  TextRoom room;
+  if (fresh && w->variants != nullptr) {
+    room.at = reinterpret_cast<char*>(w->variants + kVariantSlots);
+    room.left = kVariantTextRoom;
   }
 
   if (w->variants == nullptr) {
@@ -229,7 +306,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
       char* end = VariantTextEnd(p);
       std::string text(p, static_cast<std::size_t>(end - p));
       if (!text.empty() && (text.back() == ';' || text.back() == '+' || text.back() == '/')) text.pop_back();
-      SetTran(w, text);
+      SetTran(w, text.c_str());
       w->labmask = mask;
     }
     w->variant = 0;
@@ -240,6 +317,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // Split into at most ten variants.
   char* p = w->tran;
   int n = 0;
+  std::size_t lengths[kVariantSlots];  // of the texts put by this split
   while (n < kMaxVariants && *p != '\0' && *p != '\\') {
     VariantEntry& v = w->variants[n];
     v.code = 0;
@@ -254,10 +332,10 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
+    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
     char* end = VariantTextEnd(p);
-    std::free(v.text);
-    v.text = VariantText(p, end);
+    if (!fresh) DropVariantText(v);
+    lengths[n] = PutVariantText(v, p, end, room);
     v.used = v.text != nullptr ? 1 : 0;
     p = end;
     ++n;
@@ -270,20 +348,21 @@ short CEnGener::SplitVariants(in_word* w, short) {
     std::string written = w->text;
     stroemlwr(written.data());
     VariantEntry& v = w->variants[n];
-    std::free(v.text);
+    DropVariantText(v);
     v = VariantEntry{};
     v.code = 'F';
-    v.text = VariantText(written.data(), written.data() + written.size());
+    lengths[n] = PutVariantText(v, written.data(), written.data() + written.size(), room);
     v.used = v.text != nullptr ? 1 : 0;
     if (v.used == 0) sourceWords = -1;
     ++n;
   }
   // Entries left from an earlier split of the same record hold nothing now.
-  for (int i = n; i < kVariantSlots; ++i) {
+  for (int i = fresh ? kVariantSlots : n; i < kVariantSlots; ++i) {
     VariantEntry& v = w->variants[i];
-    const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.reserved == 0 && v.kind == 0 && v.labmask == 0;
+    const bool empty =
+        v.text == nullptr && v.used == 0 && v.code == 0 && v.inRoom == 0 && v.kind == 0 && v.labmask == 0;
     if (empty) continue;  // a new table, or one split as short before
-    std::free(v.text);
+    DropVariantText(v);
     v = VariantEntry{};
   }
 
@@ -291,7 +370,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   // (as a past or participle alone gives itself, its first variant F),
   // else the first one; it takes the code.
   int chosen = -1;
-  for (int i = 0; i < kMaxVariants; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (w->variants[i].used && w->variants[i].code == k) {
       chosen = i;
       break;
@@ -304,7 +383,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
   }
   VariantEntry& v = w->variants[chosen];
   w->variant = static_cast<unsigned char>(chosen);
-  if (v.text != nullptr) SetTran(w, v.text);
+  if (v.text != nullptr) SetTranOf(w, v.text, lengths[chosen]);
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
 
@@ -371,7 +450,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   const bool labelAlts = settings != nullptr && settings->labelAlternatives != 0;
 
   // A sense selector from the grammar code: Cyrillic letter and digit.
-  if (isruoemalpha(U(w->selector[0])) && isdigit_(U(w->selector[1])) && (w->genflags & 2u) != 0) {
+  if ((w->genflags & 2u) != 0 && isruoemalpha(U(w->selector[0])) && isdigit_(U(w->selector[1]))) {
     const char key[3] = {static_cast<char>(toruoemlower(U(w->selector[0]))), w->selector[1], '\0'};
     if (char* at = FindSense(w->tran, key)) {
       w->tran = at;
@@ -394,7 +473,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
     }
     return true;
   };
-  if (IsSenseLetter(w->sense)) {
+  if (w->sense != 0 && IsSenseLetter(w->sense)) {
     if (trySense(w->sense)) {
       found = true;
       sense = w->sense;
@@ -412,8 +491,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
 
   // The semantic labels met in the sentence and the run.
   const bool selectorPending = (w->genflags & 2u) != 0;
-  if (!found && !selectorPending && labels && Contains("VEFGNA", static_cast<char>(w->type)) &&
-      w->type != 0) {
+  if (!found && !selectorPending && labels && ReadsLabels(w->type)) {
     char* at = sem_parse(w->tran);
     if (at != w->tran) {
       w->tran = at;
@@ -441,7 +519,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   }
 
   // Labels at the start, then the code character.
-  skipsemr(engine, w, &w->sem, 0);
+  if (MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
   int c = 0;
   if (*w->tran == '.') {
     c = '.';
@@ -552,7 +630,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   if (r == nullptr) return;
   if (r->tran == nullptr) r->tran = r->tranbuf;
   unsigned char cd = r->type;
-  skipsemr(engine, r, nullptr, 0);
+  if (MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
 
   if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
     const short t = get_tran_wcr(w0, r);
@@ -600,7 +678,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
     const std::string codes(open);
     const char* after = re_get_wgram(1, codes.c_str(), r, et);
     text += after != nullptr ? after : "";
-    SetTran(r, text);
+    SetTran(r, text.c_str());
     r->status = 5;
     return;
   }
@@ -611,25 +689,22 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   // of cake").  The word looked up is the one the inflection changes, the
   // word before the phrase ("give", as "give up" becomes "gives up").
   std::string kept;
-  std::string form;
   static const char* const kPhraseWords[] = {"of ", "in ", "for ", "with ", "at "};
   char* blank = std::strchr(r->tran, ' ');
   bool phrase = et == 'V' && blank != nullptr;
   if (et == 'N' && blank != nullptr) {
     for (const char* word : kPhraseWords) phrase = phrase || StartsWith(blank + 1, word);
   }
+  // The word looked up runs from here to the end of the translation.
+  const char* form = r->tran;
   if (phrase) {
     kept = blank;
     *blank = '\0';
-    form = r->tran;
-  } else if (et == 'N') {
-    const char* last = std::strrchr(r->tran, ' ');
-    form = last != nullptr ? last + 1 : r->tran;
-  } else {
-    form = r->tran;
+  } else if (et == 'N' && blank != nullptr) {
+    form = std::strrchr(r->tran, ' ') + 1;
   }
 
-  if (formLookup && !form.empty() && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
+  if (formLookup && form[0] != '\0' && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
       dicsys != nullptr) {
     std::string key = form;
     key += '*';
@@ -660,9 +735,9 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
           }
           info = joined;
         }
-        SetTran(r, info);
+        SetTran(r, info.c_str());
       }
     }
   }
-  if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, std::string(r->tran) + kept);
+  if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, (std::string(r->tran) + kept).c_str());
 }

@@ -6,28 +6,60 @@
 // nominal case (or the comma case) looked at; C is the current head.
 #include "parser/grouping.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "lexicon/word.h"
 #include "parser/parser.h"
 
 namespace {
 
-bool In(unsigned char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+// A set of tags, one bit each.
+struct TagChars {
+  std::uint64_t bits[4] = {0, 0, 0, 0};
+  constexpr explicit TagChars(const char* set) {
+    for (const char* s = set; *s != '\0'; ++s) {
+      const unsigned char c = static_cast<unsigned char>(*s);
+      bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
+  constexpr bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+};
+
+// The text of a set of tags as a template argument.
+template <std::size_t N>
+struct TagText {
+  char s[N];
+  consteval TagText(const char (&text)[N]) {  // NOLINT(google-explicit-constructor): written as a literal
+    for (std::size_t i = 0; i < N; ++i) s[i] = text[i];
+  }
+};
+
+// The set of each text, made when the program is compiled: a test of a
+// record reads one bit instead of searching the text.
+template <TagText T>
+inline constexpr TagChars kTagsOf{T.s};
+
+// Whether tag c (never the NUL) is in the set written T.
+template <TagText T>
+bool In(unsigned char c) {
+  return kTagsOf<T>.Has(c);
+}
 
 unsigned char TagOf(const in_word* w) { return w != nullptr ? w->type : 0; }
 
 // Tags that join or open noun-like phrases.
-const char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
+constexpr char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '\0'};
-const char kNominal3[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
+constexpr char kNominal3[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '{', '\0'};
 
+// One variant of the grouping: the first or (kThird) the third.
+template <bool kThird>
 class Grouper {
  public:
-  Grouper(CChunkParser& parser, int variant, QueHead* q, in_word** a, char* t)
-      : parser_(parser), third_(variant == 3), q_(q), a_(a), t_(t) {}
+  Grouper(CChunkParser& parser, QueHead* q, in_word** a, char* t) : parser_(parser), q_(q), a_(a), t_(t) {}
 
   short Run() {
     parser_.nsegs = 0;
@@ -97,33 +129,33 @@ class Grouper {
   bool JoinsFrame(const in_word* r, const in_word* next) const {
     const unsigned char c = r->type;
     if (c == 'D') return third_ || !GramBit(r->egram, 9, 23);
-    if (In(c, ",C)/")) return true;
+    if (In<",C)/">(c)) return true;
     if (c == '{') return !third_;
-    if (c == 'H') return In(TagOf(next), ".)");
-    if (c == '#') return In(TagOf(next), third_ ? "/)" : "/)}");
+    if (c == 'H') return In<".)">(TagOf(next));
+    if (c == '#') return third_ ? In<"/)">(TagOf(next)) : In<"/)}">(TagOf(next));
     return false;
   }
 
   // The segment tag of a head opened by a quote, adverb or particle.
   static unsigned char QuoteSegTag(const in_word* next) {
-    return In(TagOf(next), "N#?AOT") ? 'W' : 'D';
+    return In<"N#?AOT">(TagOf(next)) ? 'W' : 'D';
   }
 
   bool NominalJoins(const in_word* r, const in_word* next) const {
     const unsigned char c = r->type;
     const unsigned char ct = c_->type;
     const unsigned char vt = v_->type;
-    if (!In(c_->segtag, "WwKk")) return false;
+    if (!In<"WwKk">(c_->segtag)) return false;
     if (c == 'P') {
       if (r->feat_tf == 0 || ct == 'A') return false;
       if (third_ && TagOf(next) == 'M') return false;
     }
-    if (c == 'T' && !(In(vt, "PI&") || v_->prevtag == 'G')) return false;
+    if (c == 'T' && !(In<"PI&">(vt) || v_->prevtag == 'G')) return false;
     if (c == 'H' && vt == 'N') return false;
     if (c == 'Q' && vt != 'P') return false;
     if (c == 'R' && vt != '&') return false;
     if (c == 'S') {
-      if (third_ ? !(In(vt, "TP&") || In(ct, "TO")) : vt != 'P') return false;
+      if (third_ ? !(In<"TP&">(vt) || In<"TO">(ct)) : vt != 'P') return false;
     }
     if (c == 'O' && vt == 'N' && v_->prevtag != 'G' && r->mark != '%') return false;
     if (third_) {
@@ -141,10 +173,10 @@ class Grouper {
     const unsigned char ct = c_->type;
     if (third_) {
       in_word* m = c_->mainword;
-      if (c == 'A' && !In(ct, "NW") && (m == nullptr || !In(m->type, "AN"))) c_->mainword = r;
+      if (c == 'A' && !In<"NW">(ct) && (m == nullptr || !In<"AN">(m->type))) c_->mainword = r;
       if (c == 'N' && ct != 'W' && (m == nullptr || m->type != 'N')) c_->mainword = r;
     }
-    if (In(c, "Ph&") || In(ct, "PNtW") || In(c_->segtag, "Kw")) {
+    if (In<"Ph&">(c) || In<"PNtW">(ct) || In<"Kw">(c_->segtag)) {
       if (c == 'P') {
         if (third_) ++preps_;
         if (c_->segtag != 'k' && ct != 'O') c_->segtag = 'w';
@@ -152,7 +184,7 @@ class Grouper {
       if (c == '&') {
         if (!third_) {
           if (ct == 'N') SetHeadTag('W');
-        } else if (In(ct, "NR")) {
+        } else if (In<"NR">(ct)) {
           ++conj_;
           if (c_->segtag == 'W') c_->feat_m = 1;
           if (c_->feat_m != 0) SetHeadTag('W');
@@ -183,8 +215,8 @@ class Grouper {
     }
     v_ = r;
     if (third_) {
-      if (In(c, "IiH")) c_->segtag = 'K';
-      if (In(c, "ORS") && GramBit(r->egram, 6, 29)) c_->segtag = 'k';
+      if (In<"IiH">(c)) c_->segtag = 'K';
+      if (In<"ORS">(c) && GramBit(r->egram, 6, 29)) c_->segtag = 'k';
     } else {
       if (c == 'I' || c == 'H') c_->segtag = 'K';
       if (c == 'O' && r->feat_tf != 0) c_->segtag = 'k';
@@ -201,7 +233,7 @@ class Grouper {
       return;
     }
 
-    if (In(c, third_ ? kNominal3 : kNominal1)) {
+    if (third_ ? In<kNominal3>(c) : In<kNominal1>(c)) {
       if (third_ && c == 'P' && r->mark == 'w' && TagOf(next) == 's') {
         // A preposition that belongs to a dictionary word combination
         // leaves the sentence.
@@ -214,7 +246,7 @@ class Grouper {
     }
 
     if (c == '"' || c == '\'') {
-      if (In(c_->segtag, "KWw") && (third_ || c_->type != 'S')) {
+      if (In<"KWw">(c_->segtag) && (third_ || c_->type != 'S')) {
         Join(r);
       } else {
         Open(r, c, QuoteSegTag(next));
@@ -229,7 +261,7 @@ class Grouper {
         } else {
           Join(r);
         }
-      } else if (In(c_->segtag, "KWw") && c_->type != 'R' && !GramBit(r->egram, 9, 23) &&
+      } else if (In<"KWw">(c_->segtag) && c_->type != 'R' && !GramBit(r->egram, 9, 23) &&
                  !GramBit(r->egram, 8, 14) && (r->sem & (1u << 11)) == 0 &&
                  (r->sem & (1u << 9)) == 0 && TagOf(next) != 'V') {
         Join(r);
@@ -241,7 +273,7 @@ class Grouper {
 
     if (!third_ && (c == 'C' || c == ',') && K() == 1) {
       v_ = r;
-      if (In(c_->type, "NWI?#A") && !In(TagOf(next), "EeFGJDSQTsLgP") && r->mark != '=') {
+      if (In<"NWI?#A">(c_->type) && !In<"EeFGJDSQTsLgP">(TagOf(next)) && r->mark != '=') {
         // A nominal first phrase and a comma or conjunction that does not
         // lead into a verb: the phrase becomes a coordination.
         if (next != nullptr && next->type == 'Z') next->type = 'N';
@@ -258,7 +290,7 @@ class Grouper {
     }
 
     if (third_) {
-      if (In(c, "wc}")) {
+      if (In<"wc}">(c)) {
         Join(r);
         return;
       }
@@ -267,20 +299,20 @@ class Grouper {
         Join(r);
         return;
       }
-    } else if (In(c, "wc}") || (c == '{' && c_->type != 'G') || (c == 'M' && v_->type == '&')) {
+    } else if (In<"wc}">(c) || (c == '{' && c_->type != 'G') || (c == 'M' && v_->type == '&')) {
       Join(r);
       return;
     }
 
     if (c == '*' && r->dlm == '*') {
-      if (third_ && In(v_->type, "SO")) c_->segtag = 'O';
+      if (third_ && In<"SO">(v_->type)) c_->segtag = 'O';
       Open(r, c, '*');
       return;
     }
 
     unsigned char segtag = c;
     if (third_) {
-      if (In(v_->type, "SO") && c_->segtag != 'k') c_->segtag = 'O';
+      if (In<"SO">(v_->type) && c_->segtag != 'k') c_->segtag = 'O';
       if (c == 'M' && GramBit(r->egram, 6, 29)) {
         segtag = 'k';
       } else if (c == 'M' && TagOf(next) == '&') {
@@ -291,8 +323,8 @@ class Grouper {
     if (c == 'Z') r->mainword = r;
   }
 
+  static constexpr bool third_ = kThird;
   CChunkParser& parser_;
-  const bool third_;
   QueHead* q_;
   in_word** a_;
   char* t_;
@@ -307,11 +339,11 @@ class Grouper {
 }  // namespace
 
 short CChunkParser::GroupWords1(QueHead* q, in_word** a, char* t) {
-  return Grouper(*this, 1, q, a, t).Run();
+  return Grouper<false>(*this, q, a, t).Run();
 }
 
 short CChunkParser::GroupWords3(QueHead* q, in_word** a, char* t) {
-  return Grouper(*this, 3, q, a, t).Run();
+  return Grouper<true>(*this, q, a, t).Run();
 }
 
 void UngroupWords(QueHead* q) {

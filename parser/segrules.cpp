@@ -2,6 +2,7 @@
 #include "parser/segrules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -136,6 +137,45 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
   }
 }
 
+// Whether the tag tests of the rule's fixed beginning let a match start at
+// entry j of the n in a: a word that fails one of them (or is missing) fails
+// the match, which the matcher then need not try.  Text tests are left to
+// the matcher.
+bool MayStartAt(const PatternProgram* program, in_word* const* a, int j, int n) {
+  if (program == nullptr) return true;
+  for (int s = 0; s < program->nslots; ++s) {
+    const PatternSlot& slot = program->slots[s];
+    if (slot.kind == PatternSlot::kText) continue;
+    const int i = j + slot.offset;
+    if (i >= n || a[i] == nullptr) return false;
+    if (slot.set.Has(a[i]->type) != (slot.kind == PatternSlot::kTypeIn)) return false;
+  }
+  return true;
+}
+
+// The tags of the n entries of a.
+TagSet TagsIn(in_word* const* a, int n) {
+  TagSet tags;
+  for (int i = 0; i < n; ++i) {
+    if (a[i] != nullptr) tags.Add(a[i]->type);
+  }
+  return tags;
+}
+
+// Whether a tag test of the rule's fixed beginning lets through only tags
+// that no entry has: the rule then matches nowhere.
+bool NoEntryPasses(const PatternProgram* program, const TagSet& present) {
+  if (program == nullptr) return false;
+  for (int s = 0; s < program->nslots; ++s) {
+    const PatternSlot& slot = program->slots[s];
+    if (slot.kind != PatternSlot::kTypeIn) continue;
+    std::uint64_t common = 0;
+    for (int w = 0; w < 4; ++w) common |= slot.set.bits[w] & present.bits[w];
+    if (common == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -180,9 +220,15 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
   if (parser == nullptr || parser->que == nullptr || parser->segtags == nullptr) return;
   parser->nsegs = parser->GroupWords3(parser->que, parser->segs, parser->segtags);
   if (parser->nsegs >= 3 && table != nullptr) {
+    TagSet present = TagsIn(parser->segs, parser->nsegs);
     for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule) {
+      if (NoEntryPasses(rule->program, present)) continue;
       int j = 1;
       while (j < parser->nsegs - 1) {
+        if (!MayStartAt(rule->program, parser->segs, j, parser->nsegs)) {
+          ++j;
+          continue;
+        }
         const short e = parser->MatchRule(parser->segs, parser->segtags, static_cast<short>(j),
                                           parser->nsegs, PatternRule{rule->pattern, nullptr, 0, rule->program});
         if (e == 0) {
@@ -190,6 +236,8 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
           continue;
         }
         CarryOut(parser, rule->kind, j, e);
+        // The kind may have moved or retagged entries.
+        present = TagsIn(parser->segs, parser->nsegs);
         j = e + 1;
       }
     }

@@ -372,7 +372,7 @@ void FillOwned(in_word* w) {
     std::memset(node->entry, 'e', n - 1);
     enque(&w->modelque, node);
   }
-  w->variants = static_cast<VariantEntry*>(std::calloc(kVariantSlots, sizeof(VariantEntry)));
+  w->variants = NewVariants();
   w->variants[0].text = static_cast<char*>(std::calloc(1, 8));
   w->variants[9].text = static_cast<char*>(std::calloc(1, 8));
   in_word* alt = enque_word(nullptr, 'W', "alt");

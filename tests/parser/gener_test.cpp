@@ -176,6 +176,30 @@ TEST(Gener, VariantTextsPassOverGroups) {
   EXPECT_EQ(w->variants[1].code, 'N');
 }
 
+// The texts of a split lie beside the table while they fit and in blocks
+// of their own after that; a second split of the record replaces them all,
+// and the record releases what it owns (the sanitizer build checks both).
+TEST(Gener, VariantTextsBesideTheTableAndBeyondIt) {
+  const std::string first(100, 'x');
+  const std::string second(60, 'y');
+  Sentence s;
+  in_word* w = s.Word('A', ("V" + first + "N" + second + "Azz").c_str());
+  s.Close();
+  CEnGener g;
+  ASSERT_EQ(g.OpenGener(&s), 1);
+  for (int split = 0; split < 2; ++split) {
+    WordFieldCopy(w->tranbuf, ("V" + first + "N" + second + "Azz").c_str());
+    w->tran = w->tranbuf;
+    ASSERT_EQ(g.SplitVariants(w, 0), 3) << split;
+    EXPECT_EQ(w->variants[0].text, first) << split;
+    EXPECT_EQ(w->variants[1].text, second) << split;
+    EXPECT_STREQ(w->variants[2].text, "zz") << split;
+    EXPECT_EQ(w->variant, 2) << split;
+    EXPECT_STREQ(w->tran, "zz") << split;
+    for (int i = 3; i < kVariantSlots; ++i) EXPECT_EQ(w->variants[i].text, nullptr) << split;
+  }
+}
+
 TEST(Gener, AlternativesBecomeCopiesWithLabelAlternatives) {
   for (int labelAlternatives : {0, 1}) {
     Sentence s;

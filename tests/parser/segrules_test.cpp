@@ -289,6 +289,13 @@ TEST(RunSegmentPass, KindsOfTheSegmentRules) {
       // Kind 11: the two phrases change places.
       {"kind 11", "\x84N", "*N\x84*"},
       {"kind 11 before M", "\x8FM", "*M\x8F*"},
+      // Every place a rule matches, the last one included.
+      {"kind 11 twice", "\x84NC\x84N", "*N\x84" "CN\x84*"},
+      {"kind 11 at the end", "CC\x84N", "*CCN\x84*"},
+      {"kind 10 after a noun phrase", "ANBDV", "*ANBVD*"},
+      // No tag a rule begins with: nothing changes.
+      {"no rule applies", "ANBV", "*ANBV*"},
+      {"a tag of a rule, but not in its place", "N\x84" "C", "*N\x84" "C*"},
       // Fewer than three heads: only grouped and ungrouped.
       {"one comma", ",", "*,*"},
       {"no word", "", "**"},
@@ -333,6 +340,22 @@ TEST(RunSegmentPass, Kind15MovesTheTranslationToTheNextPhrase) {
   EXPECT_EQ(l->alts, nullptr);
   EXPECT_EQ(l->alttext, nullptr);
   EXPECT_EQ(s.Chain(), "*\x8FP*");
+}
+
+// A rule reads the phrases as an earlier rule of the pass left them: the
+// exchange puts the preposition-like head before P, and kind 15 then moves
+// its translation on.
+TEST(RunSegmentPass, ALaterRuleMatchesWhereAnEarlierOneMovedAPhrase) {
+  Sentence s("\x8FMP");
+  in_word* f = s[1];
+  in_word* p = s[3];
+  SetTranText(f, "ueber");
+  SetTranText(s[2], "mehr");
+  SetTranText(p, "von");
+  s.Run();
+  EXPECT_EQ(s.Chain(), "*M\x8FP*");
+  EXPECT_STREQ(p->tran, "ueber");
+  EXPECT_STREQ(f->tran, "");
 }
 
 TEST(RunSegmentPass, Kind15CutsALongTranslationToTheBuffer) {
