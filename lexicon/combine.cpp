@@ -3,8 +3,10 @@
 // pass, and the German/English applier.
 #include "lexicon/combine.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/codepage.h"
@@ -131,16 +133,33 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
     return 1;
   }
   if (star[1] == 'w') return 1;
-  const std::size_t n = static_cast<std::size_t>(end - text);
-  ModelNode* node = NewModelNode(n + 1);
-  if (node == nullptr) return 0;
-  node->mark = U(star[1]);
-  std::memcpy(node->entry, text, n + 1);
-  enque(&w->modelque, node);
+  // The entry goes after the last one kept, in a new block when the last
+  // block has no room for it.
+  const std::size_t n = static_cast<std::size_t>(end - text) + 1;
+  ModelNode* node = w->modelque.head != nullptr ? static_cast<ModelNode*>(w->modelque.tail) : nullptr;
+  if (node == nullptr || node->room - node->used < n) {
+    node = NewModelNode(n);
+    if (node == nullptr) return 0;
+    enque(&w->modelque, node);
+  }
+  std::memcpy(node->entry + node->used, text, n);
+  node->used += static_cast<std::uint32_t>(n);
   return 1;
 }
 
 // ---- Matching -----------------------------------------------------------------
+
+inline bool CFinder::LettersEqual(bool loose, char word, char key) {
+  if (letterPairs == nullptr) letterPairs = std::make_unique<std::uint8_t[]>(2 * 256 * 256);
+  std::uint8_t& known = letterPairs[(loose ? 256 * 256 : 0) + U(word) * 256 + U(key)];
+  if (known == 0) {
+    const char letters[2][2] = {{word, '\0'}, {key, '\0'}};
+    const bool equal =
+        loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0;
+    known = equal ? 1 : 2;
+  }
+  return known == 1;
+}
 
 // Inline in its callers (all in this file): most calls end at the first
 // letters.
@@ -162,14 +181,8 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
   if (*first != '\0' && *first != '*' && !firstIsGap) {
     const in_word* next = NextWord(w);
     if (next == nullptr) return nullptr;  // the sentence ended before the key
-    LetterTest& t = lastLetters;
-    if (!t.valid || t.loose != loose || t.word != next->text[0] || t.key != *first) {
-      const char letters[2][2] = {{next->text[0], '\0'}, {*first, '\0'}};
-      t = LetterTest{true, loose, next->text[0], *first,
-                     loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
-    }
     const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
-    if (!t.equal && !lemma) {
+    if (!lemma && !LettersEqual(loose, next->text[0], *first)) {
       if (!loose) KeepModel(w, text, lastStar, end);
       return nullptr;
     }
@@ -357,27 +370,29 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   pass = passArg;
   in_word* best = nullptr;
   in_word* bestGap = nullptr;
-  const ModelNode* bestNode = nullptr;
-  for (QUE* q = w->modelque.head; q != nullptr; q = q->next) {
+  const char* bestEntry = nullptr;
+  for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
-    if (node->entry[0] == '\0') break;
-    in_word* g = nullptr;
-    in_word* r = FindWcw(w, node->entry, &g);
-    if (r == nullptr) continue;
-    if (g != nullptr) {  // a match with a gap word ends the walk and is taken
-      best = r;
-      bestGap = g;
-      bestNode = node;
-      break;
-    }
-    if (r->id > 0 && (best == nullptr || r->id > best->id)) {
-      best = r;
-      bestNode = node;
+    const char* const stop = node->entry + node->used;
+    for (const char* e = node->entry; e < stop; e += std::strlen(e) + 1) {
+      in_word* g = nullptr;
+      in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
+      if (r == nullptr) continue;
+      if (g != nullptr) {  // a match with a gap word ends the walk and is taken
+        best = r;
+        bestGap = g;
+        bestEntry = e;
+        break;
+      }
+      if (r->id > 0 && (best == nullptr || r->id > best->id)) {
+        best = r;
+        bestEntry = e;
+      }
     }
   }
   if (best != nullptr) {
     char copy[kMaxCombinationEntry + 1];
-    WordFieldCopy(copy, bestNode->entry);
+    WordFieldCopy(copy, bestEntry);
     if (in_word* r = HandleWc(copy, w, prev, best, bestGap, 2)) return r;
   }
   *prev = w;
@@ -385,7 +400,6 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
 }
 
 short CFinder::FindWordsw(short passArg, QueHead* queue) {
-  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {

@@ -467,7 +467,6 @@ short CFinder::lexcmp(const char* text, const char* pattern, const char* vowels)
 // ---- The sentence walk --------------------------------------------------------
 
 short CFinder::FindWords(short passArg, QueHead* queue) {
-  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {

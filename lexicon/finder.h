@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -193,17 +194,11 @@ class CFinder {
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
   LanguageFolds folds = FoldsFor(nullptr);  // of lang, chosen when the finder is made
-  // The last first letters a combination walk compared (a word's and a key
-  // word's) and whether they compared equal: the lines of a walk are sorted,
-  // so that the next line's key word mostly begins as the last one did.
-  // Forgotten when a pass over a sentence begins.
-  struct LetterTest {
-    bool valid = false;
-    bool loose = false;
-    char word = 0;
-    char key = 0;
-    bool equal = false;
-  } lastLetters;
+  // Whether the first letters of a sentence word and of a key word compare
+  // equal, strictly (stricmp) or loosely (stroemaicmp with `folds`): worked
+  // out once for each pair of bytes and kept, [loose][word][key], 0 not yet,
+  // 1 equal, 2 not.  Made at the first comparison.
+  std::unique_ptr<std::uint8_t[]> letterPairs;
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
@@ -288,6 +283,8 @@ class CFinder {
   // key words one by one.  Kept out of line, away from the quick answer.
   [[gnu::noinline]] in_word* MatchAllKeyWords(in_word* word, const char* text, in_word** gap, bool loose,
                                               const char* lastStar, const char* end);
+  // Whether the first letters word and key compare equal (letterPairs).
+  bool LettersEqual(bool loose, char word, char key);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
