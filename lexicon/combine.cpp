@@ -133,9 +133,12 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
     return 1;
   }
   if (star[1] == 'w') return 1;
+  return AppendModel(w, text, static_cast<std::size_t>(end - text) + 1);
+}
+
+short CFinder::AppendModel(in_word* w, const char* text, std::size_t n) {
   // The entry goes after the last one kept, in a new block when the last
   // block has no room for it.
-  const std::size_t n = static_cast<std::size_t>(end - text) + 1;
   ModelNode* node = w->modelque.head != nullptr ? static_cast<ModelNode*>(w->modelque.tail) : nullptr;
   if (node == nullptr || node->room - node->used < n) {
     node = NewModelNode(n);
@@ -293,7 +296,26 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   }
   FinderHitPair(out->after);
   out->shapes.reserve(out->lines.size());
-  for (const std::string& line : out->lines) out->shapes.push_back({line.find('*'), line.rfind('*')});
+  for (const std::string& line : out->lines) {
+    CombinationLines::Shape shape{line.find('*'), line.rfind('*'), 0, 0, 0};
+    // As MatchKeyWords and KeepModel read the line from the key's end on.
+    const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
+    const char* e = line.c_str();
+    const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+    if (lastStar == nullptr || lastStar[1] != '$') {
+      const char* first = e + at;
+      while (*first == ' ') ++first;
+      const bool firstIsGap = first[0] == '~' && (first[1] == ' ' || first[1] == '*' || first[1] == '\0');
+      if (*first != '\0' && *first != '*' && !firstIsGap) shape.first = *first;
+      const char* text = e + at;
+      if (*text == ' ') ++text;
+      if (*text != '\0' && lastStar != nullptr && lastStar[1] != 'w') {
+        shape.modelAt = static_cast<std::size_t>(text - e);
+        shape.modelBytes = line.size() - shape.modelAt + 1;
+      }
+    }
+    out->shapes.push_back(shape);
+  }
 }
 
 in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
@@ -309,6 +331,11 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   // The lines are compared with the key when it changed with a match, or
   // when they were read with a part of it.
   bool compare = lines.readLen < n;
+  // Until a line matches, the lines are read where they were read first: a
+  // line whose first key word begins with another letter than the next
+  // word only leaves its model.
+  const in_word* next = NextWord(w);
+  const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
   for (const CombinationLines::Run& run : lines.runs) {
     for (std::size_t i = run.first; i < run.end; ++i) {
       const std::string& line = lines.lines[i];
@@ -317,6 +344,10 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
       const CombinationLines::Shape& shape = lines.shapes[i];
       // An entry whose key and code do not fit the entry buffer is refused.
       if (shape.keyEnd != std::string::npos && shape.keyEnd + 2 < kFinderEntrySize) {
+        if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
+          if (shape.modelBytes != 0) AppendModel(w, e + shape.modelAt, shape.modelBytes);
+          continue;
+        }
         const char* star = e + shape.keyEnd;
         const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
         const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;

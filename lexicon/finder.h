@@ -72,9 +72,15 @@ struct CombinationLines {
   std::vector<Run> runs;
   std::vector<std::string> lines;
   // Of each line: the place of its first '*' (where its key ends) and of its
-  // last, npos for none.
+  // last, npos for none; and, read after the key's first readLen bytes: the
+  // first letter of its first key word (0 when there is none to compare by
+  // itself: a gap, no key word, or a '$' entry), and the part of the line
+  // kept on the word as a model when that letter does not match (from
+  // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).
   struct Shape {
     std::size_t keyEnd, lastStar;
+    char first;
+    std::size_t modelAt, modelBytes;
   };
   std::vector<Shape> shapes;
   DicHandler* after[2] = {nullptr, nullptr};
@@ -285,6 +291,9 @@ class CFinder {
                                               const char* lastStar, const char* end);
   // Whether the first letters word and key compare equal (letterPairs).
   bool LettersEqual(bool loose, char word, char key);
+  // Appends an entry of n bytes (its NUL included) to the word's models.
+  // 0 when no memory is left.
+  short AppendModel(in_word* word, const char* text, std::size_t n);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
