@@ -402,10 +402,18 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   in_word* best = nullptr;
   in_word* bestGap = nullptr;
   const char* bestEntry = nullptr;
+  // Most entries begin with their first key word, whose first letter tells
+  // them apart from the next word (or its lemma) as MatchKeyWords would.
+  const in_word* next = NextWord(w);
+  const int lemma0 = next != nullptr && next->kind == 'W' && next->lemma != nullptr ? U(next->lemma[0]) : -1;
   for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
     const char* const stop = node->entry + node->used;
     for (const char* e = node->entry; e < stop; e += std::strlen(e) + 1) {
+      const char c = e[0];
+      if (next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
+          !LettersEqual(true, next->text[0], c))
+        continue;
       in_word* g = nullptr;
       in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
       if (r == nullptr) continue;

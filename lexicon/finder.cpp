@@ -542,10 +542,12 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
 
 in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
                                   FormLookup* placed) {
+  // The key: the text, cut to leave room for a blank after it.
   char k[kFinderKeySize];
-  WordFieldCopy(k, sizeof k - 1, text);
-  FinderAppend(k, sizeof k, " ");
-  const short n = static_cast<short>(std::strlen(k));
+  const std::size_t len = WordFieldCopy(k, sizeof k - 1, text);
+  k[len] = ' ';
+  k[len + 1] = '\0';
+  const short n = static_cast<short>(len + 1);
   // The walk from a form's line met again reads the lines it read before.
   const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
   if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
