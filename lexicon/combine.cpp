@@ -297,11 +297,14 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   FinderHitPair(out->after);
   out->shapes.reserve(out->lines.size());
   for (const std::string& line : out->lines) {
-    CombinationLines::Shape shape{line.find('*'), line.rfind('*'), 0, 0, 0};
+    auto place = [](std::size_t at) {
+      return at == std::string::npos ? CombinationLines::kNone : static_cast<std::uint32_t>(at);
+    };
+    CombinationLines::Shape shape{place(line.find('*')), place(line.rfind('*')), 0, 0, 0};
     // As MatchKeyWords and KeepModel read the line from the key's end on.
     const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
     const char* e = line.c_str();
-    const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+    const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
     if (lastStar == nullptr || lastStar[1] != '$') {
       const char* first = e + at;
       while (*first == ' ') ++first;
@@ -310,8 +313,8 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
       const char* text = e + at;
       if (*text == ' ') ++text;
       if (*text != '\0' && lastStar != nullptr && lastStar[1] != 'w') {
-        shape.modelAt = static_cast<std::size_t>(text - e);
-        shape.modelBytes = line.size() - shape.modelAt + 1;
+        shape.modelAt = static_cast<std::uint32_t>(text - e);
+        shape.modelBytes = static_cast<std::uint32_t>(line.size() - shape.modelAt + 1);
       }
     }
     out->shapes.push_back(shape);
@@ -343,14 +346,14 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
       if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       const CombinationLines::Shape& shape = lines.shapes[i];
       // An entry whose key and code do not fit the entry buffer is refused.
-      if (shape.keyEnd != std::string::npos && shape.keyEnd + 2 < kFinderEntrySize) {
+      if (shape.keyEnd != CombinationLines::kNone && shape.keyEnd + 2 < kFinderEntrySize) {
         if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
           if (shape.modelBytes != 0) AppendModel(w, e + shape.modelAt, shape.modelBytes);
           continue;
         }
         const char* star = e + shape.keyEnd;
         const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
-        const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+        const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
         in_word* g = nullptr;
         in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + line.size());
         if (r != nullptr) {

@@ -72,15 +72,17 @@ struct CombinationLines {
   std::vector<Run> runs;
   std::vector<std::string> lines;
   // Of each line: the place of its first '*' (where its key ends) and of its
-  // last, npos for none; and, read after the key's first readLen bytes: the
+  // last, kNone for none; and, read after the key's first readLen bytes: the
   // first letter of its first key word (0 when there is none to compare by
   // itself: a gap, no key word, or a '$' entry), and the part of the line
   // kept on the word as a model when that letter does not match (from
   // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).
+  // (Places in a dictionary line, which is far shorter than 4 GB.)
+  static constexpr std::uint32_t kNone = UINT32_MAX;
   struct Shape {
-    std::size_t keyEnd, lastStar;
+    std::uint32_t keyEnd, lastStar;
+    std::uint32_t modelAt, modelBytes;
     char first;
-    std::size_t modelAt, modelBytes;
   };
   std::vector<Shape> shapes;
   DicHandler* after[2] = {nullptr, nullptr};
