@@ -265,6 +265,9 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   out->runs.clear();
   out->lines.clear();
   out->shapes.clear();
+  out->byLetters = true;
+  out->letters.clear();
+  out->models.clear();
   out->complete = true;
   if (n < 0) n = 0;
   // A match makes the key the matched entry's key words and a blank.  When
@@ -318,6 +321,18 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
       }
     }
     out->shapes.push_back(shape);
+    // A line the walk refuses counts for nothing.
+    if (shape.keyEnd == CombinationLines::kNone || shape.keyEnd + 2 >= kFinderEntrySize) continue;
+    if (shape.first == 0) {
+      out->byLetters = false;
+    } else if (out->letters.find(shape.first) == std::string::npos) {
+      out->letters += shape.first;
+    }
+    out->models.append(e + shape.modelAt, shape.modelBytes);
+  }
+  if (!out->byLetters) {
+    out->letters.clear();
+    out->models.clear();
   }
 }
 
@@ -339,6 +354,15 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   // word only leaves its model.
   const in_word* next = NextWord(w);
   const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
+  if (asRead && lines.byLetters) {
+    bool ruledOut = true;
+    for (char c : lines.letters) ruledOut = ruledOut && !LettersEqual(false, next->text[0], c);
+    if (ruledOut) {
+      if (!lines.models.empty()) AppendModel(w, lines.models.data(), lines.models.size());
+      FinderSetHitPair(lines.after);
+      return nullptr;
+    }
+  }
   for (const CombinationLines::Run& run : lines.runs) {
     for (std::size_t i = run.first; i < run.end; ++i) {
       const std::string& line = lines.lines[i];

@@ -85,6 +85,13 @@ struct CombinationLines {
     char first;
   };
   std::vector<Shape> shapes;
+  // The walk whose next word begins with none of `letters` (each first
+  // letter once) matches no line, when every line has its first letter
+  // (byLetters): it leaves the models of all lines, `models` (one after the
+  // other, each NUL-ended).
+  bool byLetters = true;
+  std::string letters;
+  std::string models;
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
