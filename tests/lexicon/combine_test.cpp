@@ -323,6 +323,36 @@ TEST(CombineModels, EntriesKeepTheirOrderAcrossBlocks) {
   std::free(w);
 }
 
+// A walk leaves the entries that did not match on the word in the order of
+// the dictionary, whether the next word's first letter rules all of them
+// out at once, only some of them, or none (a gap entry is read in full);
+// the second pass then applies the one the looser comparison matches.
+TEST(CombineModels, WalkLeavesItsEntriesInOrder) {
+  const std::string head = "around*Daround\nlook*Vlook\nlook after*Vx\nlook at*Vy\nlook into*Vz\n";
+  const std::string plain = head + "now*Dnow\n";
+  const std::string gap = head + "look ~ up*Vu\nnow*Dnow\n";
+  const struct {
+    const std::string* dictionary;
+    std::vector<std::string> sentence;
+    std::vector<std::string> models;
+  } cases[] = {
+      {&plain, {"look", "now", "."}, {"after*Vx", "at*Vy", "into*Vz"}},
+      {&plain, {"look", "around", "."}, {"after*Vx", "at*Vy", "into*Vz"}},
+      {&gap, {"look", "now", "."}, {"after*Vx", "at*Vy", "into*Vz", "~ up*Vu"}},
+      {&gap, {"look", "around", "."}, {"after*Vx", "at*Vy", "into*Vz", "~ up*Vu"}},
+  };
+  for (const auto& c : cases) {
+    Harness<> h({*c.dictionary});
+    h.Find(c.sentence);
+    EXPECT_EQ(findertest::ModelEntries(h.Words()[0]), c.models) << c.sentence[1];
+  }
+  // An accented capital is not the key word's letter for the walk, but is
+  // for the second pass.
+  Harness<> h({plain});
+  h.Find({"look", "\x8e" "t", "."});
+  EXPECT_EQ(h.Texts(), "look \x8e" "t|.");
+}
+
 TEST(CombineModels, GetModel) {
   Harness<> h;
   in_word* w = enque_word(nullptr, '?', "word");
