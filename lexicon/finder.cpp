@@ -650,7 +650,19 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
     FinderSetLemma(w, src.c_str());
     return nullptr;
   }
-  char* found = dic_find(dicsys, dicque, folded.c_str(), 0);
+  // A search from the first dictionary of the queue goes as one from none:
+  // the lookup of a form, answered from the memo when it was met before.
+  FormLookup* memo = nullptr;
+  char* found = nullptr;
+  DicHandler* pair[2];
+  FinderHitPair(pair);
+  DicHandler* head = dicque != nullptr ? static_cast<DicHandler*>(dicque->head) : nullptr;
+  if (head != nullptr && pair[0] == head && pair[1] == FinderNextDic(head)) {
+    FinderClearHit();
+    found = LookupForm(folded.c_str(), &memo);
+  } else {
+    found = dic_find(dicsys, dicque, folded.c_str(), 0);
+  }
   if (found == nullptr) {
     FinderSetLemma(w, src.c_str());
     return nullptr;
@@ -673,7 +685,7 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
   if (char* b = std::strchr(finfo, '\\')) *b = '\0';
   if (finfo[0] != '\0') GetGram(finfo + 1, w, w->type, 0);
   if (!FinderIsFrame(NextWord(w))) {
-    in_word* r = CombinationFrom(src.c_str(), w, prev, 1, style);
+    in_word* r = CombinationFrom(src.c_str(), w, prev, 1, style, memo);
     if (r != nullptr) {
       *returned = true;
       return r;
