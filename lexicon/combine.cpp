@@ -3,8 +3,10 @@
 // pass, and the German/English applier.
 #include "lexicon/combine.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/codepage.h"
@@ -131,16 +133,36 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
     return 1;
   }
   if (star[1] == 'w') return 1;
-  const std::size_t n = static_cast<std::size_t>(end - text);
-  ModelNode* node = NewModelNode(n + 1);
-  if (node == nullptr) return 0;
-  node->mark = U(star[1]);
-  std::memcpy(node->entry, text, n + 1);
-  enque(&w->modelque, node);
+  return AppendModel(w, text, static_cast<std::size_t>(end - text) + 1);
+}
+
+short CFinder::AppendModel(in_word* w, const char* text, std::size_t n) {
+  // The entry goes after the last one kept, in a new block when the last
+  // block has no room for it.
+  ModelNode* node = w->modelque.head != nullptr ? static_cast<ModelNode*>(w->modelque.tail) : nullptr;
+  if (node == nullptr || node->room - node->used < n) {
+    node = NewModelNode(n);
+    if (node == nullptr) return 0;
+    enque(&w->modelque, node);
+  }
+  std::memcpy(node->entry + node->used, text, n);
+  node->used += static_cast<std::uint32_t>(n);
   return 1;
 }
 
 // ---- Matching -----------------------------------------------------------------
+
+inline bool CFinder::LettersEqual(bool loose, char word, char key) {
+  if (letterPairs == nullptr) letterPairs = std::make_unique<std::uint8_t[]>(2 * 256 * 256);
+  std::uint8_t& known = letterPairs[(loose ? 256 * 256 : 0) + U(word) * 256 + U(key)];
+  if (known == 0) {
+    const char letters[2][2] = {{word, '\0'}, {key, '\0'}};
+    const bool equal =
+        loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0;
+    known = equal ? 1 : 2;
+  }
+  return known == 1;
+}
 
 // Inline in its callers (all in this file): most calls end at the first
 // letters.
@@ -162,14 +184,8 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
   if (*first != '\0' && *first != '*' && !firstIsGap) {
     const in_word* next = NextWord(w);
     if (next == nullptr) return nullptr;  // the sentence ended before the key
-    LetterTest& t = lastLetters;
-    if (!t.valid || t.loose != loose || t.word != next->text[0] || t.key != *first) {
-      const char letters[2][2] = {{next->text[0], '\0'}, {*first, '\0'}};
-      t = LetterTest{true, loose, next->text[0], *first,
-                     loose ? stroemaicmp(letters[0], letters[1], folds) == 0 : stricmp(letters[0], letters[1]) == 0};
-    }
     const bool lemma = loose && next->kind == 'W' && next->lemma != nullptr && next->lemma[0] == *first;
-    if (!t.equal && !lemma) {
+    if (!lemma && !LettersEqual(loose, next->text[0], *first)) {
       if (!loose) KeepModel(w, text, lastStar, end);
       return nullptr;
     }
@@ -249,6 +265,9 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   out->runs.clear();
   out->lines.clear();
   out->shapes.clear();
+  out->byLetters = true;
+  out->letters.clear();
+  out->models.clear();
   out->complete = true;
   if (n < 0) n = 0;
   // A match makes the key the matched entry's key words and a blank.  When
@@ -280,7 +299,41 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   }
   FinderHitPair(out->after);
   out->shapes.reserve(out->lines.size());
-  for (const std::string& line : out->lines) out->shapes.push_back({line.find('*'), line.rfind('*')});
+  for (const std::string& line : out->lines) {
+    auto place = [](std::size_t at) {
+      return at == std::string::npos ? CombinationLines::kNone : static_cast<std::uint32_t>(at);
+    };
+    CombinationLines::Shape shape{place(line.find('*')), place(line.rfind('*')), 0, 0, 0};
+    // As MatchKeyWords and KeepModel read the line from the key's end on.
+    const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
+    const char* e = line.c_str();
+    const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+    if (lastStar == nullptr || lastStar[1] != '$') {
+      const char* first = e + at;
+      while (*first == ' ') ++first;
+      const bool firstIsGap = first[0] == '~' && (first[1] == ' ' || first[1] == '*' || first[1] == '\0');
+      if (*first != '\0' && *first != '*' && !firstIsGap) shape.first = *first;
+      const char* text = e + at;
+      if (*text == ' ') ++text;
+      if (*text != '\0' && lastStar != nullptr && lastStar[1] != 'w') {
+        shape.modelAt = static_cast<std::uint32_t>(text - e);
+        shape.modelBytes = static_cast<std::uint32_t>(line.size() - shape.modelAt + 1);
+      }
+    }
+    out->shapes.push_back(shape);
+    // A line the walk refuses counts for nothing.
+    if (shape.keyEnd == CombinationLines::kNone || shape.keyEnd + 2 >= kFinderEntrySize) continue;
+    if (shape.first == 0) {
+      out->byLetters = false;
+    } else if (out->letters.find(shape.first) == std::string::npos) {
+      out->letters += shape.first;
+    }
+    out->models.append(e + shape.modelAt, shape.modelBytes);
+  }
+  if (!out->byLetters) {
+    out->letters.clear();
+    out->models.clear();
+  }
 }
 
 in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
@@ -296,6 +349,20 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   // The lines are compared with the key when it changed with a match, or
   // when they were read with a part of it.
   bool compare = lines.readLen < n;
+  // Until a line matches, the lines are read where they were read first: a
+  // line whose first key word begins with another letter than the next
+  // word only leaves its model.
+  const in_word* next = NextWord(w);
+  const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
+  if (asRead && lines.byLetters) {
+    bool ruledOut = true;
+    for (char c : lines.letters) ruledOut = ruledOut && !LettersEqual(false, next->text[0], c);
+    if (ruledOut) {
+      if (!lines.models.empty()) AppendModel(w, lines.models.data(), lines.models.size());
+      FinderSetHitPair(lines.after);
+      return nullptr;
+    }
+  }
   for (const CombinationLines::Run& run : lines.runs) {
     for (std::size_t i = run.first; i < run.end; ++i) {
       const std::string& line = lines.lines[i];
@@ -303,10 +370,14 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
       if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       const CombinationLines::Shape& shape = lines.shapes[i];
       // An entry whose key and code do not fit the entry buffer is refused.
-      if (shape.keyEnd != std::string::npos && shape.keyEnd + 2 < kFinderEntrySize) {
+      if (shape.keyEnd != CombinationLines::kNone && shape.keyEnd + 2 < kFinderEntrySize) {
+        if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
+          if (shape.modelBytes != 0) AppendModel(w, e + shape.modelAt, shape.modelBytes);
+          continue;
+        }
         const char* star = e + shape.keyEnd;
         const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
-        const char* lastStar = shape.lastStar != std::string::npos && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+        const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
         in_word* g = nullptr;
         in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + line.size());
         if (r != nullptr) {
@@ -357,27 +428,37 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   pass = passArg;
   in_word* best = nullptr;
   in_word* bestGap = nullptr;
-  const ModelNode* bestNode = nullptr;
-  for (QUE* q = w->modelque.head; q != nullptr; q = q->next) {
+  const char* bestEntry = nullptr;
+  // Most entries begin with their first key word, whose first letter tells
+  // them apart from the next word (or its lemma) as MatchKeyWords would.
+  const in_word* next = NextWord(w);
+  const int lemma0 = next != nullptr && next->kind == 'W' && next->lemma != nullptr ? U(next->lemma[0]) : -1;
+  for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
-    if (node->entry[0] == '\0') break;
-    in_word* g = nullptr;
-    in_word* r = FindWcw(w, node->entry, &g);
-    if (r == nullptr) continue;
-    if (g != nullptr) {  // a match with a gap word ends the walk and is taken
-      best = r;
-      bestGap = g;
-      bestNode = node;
-      break;
-    }
-    if (r->id > 0 && (best == nullptr || r->id > best->id)) {
-      best = r;
-      bestNode = node;
+    const char* const stop = node->entry + node->used;
+    for (const char* e = node->entry; e < stop; e += std::strlen(e) + 1) {
+      const char c = e[0];
+      if (next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
+          !LettersEqual(true, next->text[0], c))
+        continue;
+      in_word* g = nullptr;
+      in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
+      if (r == nullptr) continue;
+      if (g != nullptr) {  // a match with a gap word ends the walk and is taken
+        best = r;
+        bestGap = g;
+        bestEntry = e;
+        break;
+      }
+      if (r->id > 0 && (best == nullptr || r->id > best->id)) {
+        best = r;
+        bestEntry = e;
+      }
     }
   }
   if (best != nullptr) {
     char copy[kMaxCombinationEntry + 1];
-    WordFieldCopy(copy, bestNode->entry);
+    WordFieldCopy(copy, bestEntry);
     if (in_word* r = HandleWc(copy, w, prev, best, bestGap, 2)) return r;
   }
   *prev = w;
@@ -385,7 +466,6 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
 }
 
 short CFinder::FindWordsw(short passArg, QueHead* queue) {
-  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {

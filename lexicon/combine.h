@@ -25,9 +25,9 @@
 // following words of the sentence (FindWc) and applies the longest match
 // (HandleWc; CDeFinder's applier is in combine.cpp).  Entries that begin
 // with the word but do not match are kept on the record where the mismatch
-// was found: '$' entries as models, the others as ModelNodes that the
-// second pass (FindWordsw) tries again with a looser comparison (accents
-// and case ignored, a word's lemma accepted).
+// was found: '$' entries as models, the others in the word's ModelNode
+// blocks, which the second pass (FindWordsw) tries again with a looser
+// comparison (accents and case ignored, a word's lemma accepted).
 //
 // Words marked 'w' were made or merged by an applied combination; a gap
 // word taken out of the sentence is marked 'W'.  A merged record's `len`

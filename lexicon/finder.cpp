@@ -467,7 +467,6 @@ short CFinder::lexcmp(const char* text, const char* pattern, const char* vowels)
 // ---- The sentence walk --------------------------------------------------------
 
 short CFinder::FindWords(short passArg, QueHead* queue) {
-  lastLetters.valid = false;
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
   if (que != nullptr) {
@@ -543,10 +542,12 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
 
 in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
                                   FormLookup* placed) {
+  // The key: the text, cut to leave room for a blank after it.
   char k[kFinderKeySize];
-  WordFieldCopy(k, sizeof k - 1, text);
-  FinderAppend(k, sizeof k, " ");
-  const short n = static_cast<short>(std::strlen(k));
+  const std::size_t len = WordFieldCopy(k, sizeof k - 1, text);
+  k[len] = ' ';
+  k[len + 1] = '\0';
+  const short n = static_cast<short>(len + 1);
   // The walk from a form's line met again reads the lines it read before.
   const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
   if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
@@ -604,11 +605,13 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     ReadCombinationLines(cand, k, n, &read);
     read.lines.shrink_to_fit();
     read.runs.shrink_to_fit();
+    read.models.shrink_to_fit();
     // What the entry takes with the allocator's own bytes (about 16 a block).
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
     combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
                  read.lines.size() * (sizeof(std::string) + sizeof(CombinationLines::Shape));
     for (const std::string& line : read.lines) combBytes += heap(line);
+    combBytes += heap(read.letters) + heap(read.models);
   }
   if (cache && at->second.complete) {
     placed->lines = &at->second;
@@ -647,7 +650,19 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
     FinderSetLemma(w, src.c_str());
     return nullptr;
   }
-  char* found = dic_find(dicsys, dicque, folded.c_str(), 0);
+  // A search from the first dictionary of the queue goes as one from none:
+  // the lookup of a form, answered from the memo when it was met before.
+  FormLookup* memo = nullptr;
+  char* found = nullptr;
+  DicHandler* pair[2];
+  FinderHitPair(pair);
+  DicHandler* head = dicque != nullptr ? static_cast<DicHandler*>(dicque->head) : nullptr;
+  if (head != nullptr && pair[0] == head && pair[1] == FinderNextDic(head)) {
+    FinderClearHit();
+    found = LookupForm(folded.c_str(), &memo);
+  } else {
+    found = dic_find(dicsys, dicque, folded.c_str(), 0);
+  }
   if (found == nullptr) {
     FinderSetLemma(w, src.c_str());
     return nullptr;
@@ -670,7 +685,7 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
   if (char* b = std::strchr(finfo, '\\')) *b = '\0';
   if (finfo[0] != '\0') GetGram(finfo + 1, w, w->type, 0);
   if (!FinderIsFrame(NextWord(w))) {
-    in_word* r = CombinationFrom(src.c_str(), w, prev, 1, style);
+    in_word* r = CombinationFrom(src.c_str(), w, prev, 1, style, memo);
     if (r != nullptr) {
       *returned = true;
       return r;

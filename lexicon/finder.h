@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,11 +72,26 @@ struct CombinationLines {
   std::vector<Run> runs;
   std::vector<std::string> lines;
   // Of each line: the place of its first '*' (where its key ends) and of its
-  // last, npos for none.
+  // last, kNone for none; and, read after the key's first readLen bytes: the
+  // first letter of its first key word (0 when there is none to compare by
+  // itself: a gap, no key word, or a '$' entry), and the part of the line
+  // kept on the word as a model when that letter does not match (from
+  // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).
+  // (Places in a dictionary line, which is far shorter than 4 GB.)
+  static constexpr std::uint32_t kNone = UINT32_MAX;
   struct Shape {
-    std::size_t keyEnd, lastStar;
+    std::uint32_t keyEnd, lastStar;
+    std::uint32_t modelAt, modelBytes;
+    char first;
   };
   std::vector<Shape> shapes;
+  // The walk whose next word begins with none of `letters` (each first
+  // letter once) matches no line, when every line has its first letter
+  // (byLetters): it leaves the models of all lines, `models` (one after the
+  // other, each NUL-ended).
+  bool byLetters = true;
+  std::string letters;
+  std::string models;
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
@@ -193,17 +209,11 @@ class CFinder {
   QueHead* que = nullptr;         // the sentence queue
   char lang[kFinderLangSize] = {};
   LanguageFolds folds = FoldsFor(nullptr);  // of lang, chosen when the finder is made
-  // The last first letters a combination walk compared (a word's and a key
-  // word's) and whether they compared equal: the lines of a walk are sorted,
-  // so that the next line's key word mostly begins as the last one did.
-  // Forgotten when a pass over a sentence begins.
-  struct LetterTest {
-    bool valid = false;
-    bool loose = false;
-    char word = 0;
-    char key = 0;
-    bool equal = false;
-  } lastLetters;
+  // Whether the first letters of a sentence word and of a key word compare
+  // equal, strictly (stricmp) or loosely (stroemaicmp with `folds`): worked
+  // out once for each pair of bytes and kept, [loose][word][key], 0 not yet,
+  // 1 equal, 2 not.  Made at the first comparison.
+  std::unique_ptr<std::uint8_t[]> letterPairs;
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
@@ -288,6 +298,11 @@ class CFinder {
   // key words one by one.  Kept out of line, away from the quick answer.
   [[gnu::noinline]] in_word* MatchAllKeyWords(in_word* word, const char* text, in_word** gap, bool loose,
                                               const char* lastStar, const char* end);
+  // Whether the first letters word and key compare equal (letterPairs).
+  bool LettersEqual(bool loose, char word, char key);
+  // Appends an entry of n bytes (its NUL included) to the word's models.
+  // 0 when no memory is left.
+  short AppendModel(in_word* word, const char* text, std::size_t n);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with

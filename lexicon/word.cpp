@@ -67,9 +67,9 @@ class KeptBlocks {
 };
 
 thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
-// Model nodes whose entry fits kKeptNodeEntry bytes (its NUL included) are
-// made with that room and kept.
-constexpr std::size_t kKeptNodeEntry = 128;
+// Model nodes asked for at most kKeptNodeEntry bytes are made with that
+// room (the entries of most words fit one) and kept.
+constexpr std::size_t kKeptNodeEntry = 256;
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
 
 // free() of a block a record may own: most of a record's text slots are
@@ -280,10 +280,16 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 ModelNode* NewModelNode(std::size_t entryBytes) {
   if (entryBytes <= kKeptNodeEntry) {
     ModelNode* node = static_cast<ModelNode*>(kept_nodes.Take());
-    if (node != nullptr) node->kept = 1;
+    if (node != nullptr) {
+      node->kept = 1;
+      node->room = kKeptNodeEntry;
+    }
     return node;
   }
-  return static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + entryBytes));
+  if (entryBytes > UINT32_MAX) return nullptr;
+  ModelNode* node = static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + entryBytes));
+  if (node != nullptr) node->room = static_cast<std::uint32_t>(entryBytes);
+  return node;
 }
 
 VariantEntry* NewVariants() { return static_cast<VariantEntry*>(kept_variants.Take()); }

@@ -82,14 +82,18 @@ struct ModelEntry {
 };
 static_assert(sizeof(ModelEntry) == 335, "ModelEntry is 335 bytes");
 
-// A word-combination entry that begins with the word but did not match, kept
-// for the second lookup pass.  Made by NewModelNode (or zero-filled with
-// sizeof(ModelNode) plus the entry's length plus 1, or more); released by
+// A block of the word-combination entries that begin with the word but did
+// not match, kept for the second lookup pass: the entries (key words, '*'
+// and information) lie one after the other, each NUL-ended, in the first
+// `used` bytes of `entry`; a word's blocks are chained on its `modelque` in
+// the order the entries were kept.  Made by NewModelNode (or zero-filled
+// with sizeof(ModelNode) plus the room: no entries); released by
 // ReleaseModelNode, which the release of the word calls.
 struct ModelNode : QUE {
-  unsigned char mark;  // the character after the entry's '*'
+  std::uint32_t used;  // bytes of `entry` filled
+  std::uint32_t room;  // bytes of `entry`
   unsigned char kept;  // 1: made by NewModelNode with room kept for reuse
-  char entry[];        // key words, '*' and information, NUL-ended
+  char entry[];
 };
 
 // The word record.  The queue header comes first (`next` links the
@@ -227,8 +231,8 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // grouped members, models, model nodes, lemma, texts, variants), not the
 // record.  A code that moves a head's members back into the sentence must
 // empty the head's `members` queue (initque).
-// A zero-filled model node with room for an entry of entryBytes bytes (its
-// NUL included), null when memory runs out; and its release.
+// An empty model node with room for at least entryBytes bytes, null when
+// memory runs out; and its release.
 ModelNode* NewModelNode(std::size_t entryBytes);
 void ReleaseModelNode(ModelNode* node);
 // A zero-filled `variants` array of kVariantSlots entries followed by

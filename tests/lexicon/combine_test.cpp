@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "finder_testutil.h"
 
@@ -17,11 +18,7 @@ using findertest::Tran;
 
 namespace {
 
-int ModelNodes(const in_word* w) {
-  int n = 0;
-  for (QUE* q = w->modelque.head; q != nullptr; q = q->next) ++n;
-  return n;
-}
+int ModelNodes(const in_word* w) { return static_cast<int>(findertest::ModelEntries(w).size()); }
 
 // ---- Merged entries -------------------------------------------------------------
 
@@ -309,6 +306,53 @@ TEST(CombineModels, NotSearchedForTheLastWord) {
   EXPECT_EQ(ModelNodes(h.Words()[0]), 3);  // care, off, ~ off
 }
 
+// Entries kept on one word come back in the order they were kept, whatever
+// their lengths: short ones share blocks, one longer than a block's room
+// gets a block of its own, and the entries after it go on in order.
+TEST(CombineModels, EntriesKeepTheirOrderAcrossBlocks) {
+  Harness<> h;
+  in_word* w = enque_word(nullptr, '?', "word");
+  std::vector<std::string> kept;
+  for (std::size_t len : {10u, 200u, 90u, 400u, 3u, 250u, 30u, 30u}) {
+    std::string e = "k" + std::to_string(kept.size()) + "*V " + std::string(len, 'x');
+    ASSERT_EQ(h.finder.GetModel(w, e.c_str()), 1);
+    kept.push_back(e);
+  }
+  EXPECT_EQ(findertest::ModelEntries(w), kept);
+  free_wrd(w);
+  std::free(w);
+}
+
+// A walk leaves the entries that did not match on the word in the order of
+// the dictionary, whether the next word's first letter rules all of them
+// out at once, only some of them, or none (a gap entry is read in full);
+// the second pass then applies the one the looser comparison matches.
+TEST(CombineModels, WalkLeavesItsEntriesInOrder) {
+  const std::string head = "around*Daround\nlook*Vlook\nlook after*Vx\nlook at*Vy\nlook into*Vz\n";
+  const std::string plain = head + "now*Dnow\n";
+  const std::string gap = head + "look ~ up*Vu\nnow*Dnow\n";
+  const struct {
+    const std::string* dictionary;
+    std::vector<std::string> sentence;
+    std::vector<std::string> models;
+  } cases[] = {
+      {&plain, {"look", "now", "."}, {"after*Vx", "at*Vy", "into*Vz"}},
+      {&plain, {"look", "around", "."}, {"after*Vx", "at*Vy", "into*Vz"}},
+      {&gap, {"look", "now", "."}, {"after*Vx", "at*Vy", "into*Vz", "~ up*Vu"}},
+      {&gap, {"look", "around", "."}, {"after*Vx", "at*Vy", "into*Vz", "~ up*Vu"}},
+  };
+  for (const auto& c : cases) {
+    Harness<> h({*c.dictionary});
+    h.Find(c.sentence);
+    EXPECT_EQ(findertest::ModelEntries(h.Words()[0]), c.models) << c.sentence[1];
+  }
+  // An accented capital is not the key word's letter for the walk, but is
+  // for the second pass.
+  Harness<> h({plain});
+  h.Find({"look", "\x8e" "t", "."});
+  EXPECT_EQ(h.Texts(), "look \x8e" "t|.");
+}
+
 TEST(CombineModels, GetModel) {
   Harness<> h;
   in_word* w = enque_word(nullptr, '?', "word");
@@ -320,10 +364,7 @@ TEST(CombineModels, GetModel) {
   EXPECT_EQ(h.finder.GetModel(w, "no star"), 1);
   EXPECT_EQ(ModelNodes(w), 0);
   EXPECT_EQ(h.finder.GetModel(w, "next*V x"), 1);
-  ASSERT_EQ(ModelNodes(w), 1);
-  const ModelNode* node = static_cast<const ModelNode*>(w->modelque.head);
-  EXPECT_EQ(node->mark, 'V');
-  EXPECT_STREQ(node->entry, "next*V x");
+  EXPECT_EQ(findertest::ModelEntries(w), std::vector<std::string>{"next*V x"});
   EXPECT_EQ(h.finder.GetModel(w, ""), 0);
   EXPECT_EQ(h.finder.GetModel(w, nullptr), 0);
   // A pattern longer than its field is cut.

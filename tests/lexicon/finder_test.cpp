@@ -260,8 +260,7 @@ TEST(FinderLookup, FormMetAgainAsTheFirstTime) {
   auto dump = [](Harness<>& h) {
     std::string s;
     for (in_word* w : h.Words()) {
-      int models = 0;
-      for (QUE* q = w->modelque.head; q != nullptr; q = q->next) ++models;
+      const std::size_t models = findertest::ModelEntries(w).size();
       s += std::string(w->text) + "/" + std::to_string(w->type) + "/" + std::to_string(w->prevtag) + "/" +
            std::to_string(w->status) + "/" + std::to_string(w->mark) + "/" + Tran(w) + "/" + Lemma(w) + "/" +
            std::to_string(models) + "/" + std::to_string(w->nmodels) + " ";

@@ -190,6 +190,15 @@ class Harness {
 
 inline std::string Lemma(const in_word* w) { return w != nullptr && w->lemma != nullptr ? w->lemma : "(none)"; }
 inline std::string Tran(const in_word* w) { return w != nullptr ? w->tranbuf : "(none)"; }
+// The combination entries kept on the word for the second pass, in order.
+inline std::vector<std::string> ModelEntries(const in_word* w) {
+  std::vector<std::string> out;
+  for (const QUE* q = w->modelque.head; q != nullptr; q = q->next) {
+    const ModelNode* node = static_cast<const ModelNode*>(q);
+    for (const char* e = node->entry; e < node->entry + node->used; e += std::strlen(e) + 1) out.emplace_back(e);
+  }
+  return out;
+}
 
 }  // namespace findertest
 

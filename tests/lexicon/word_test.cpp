@@ -364,12 +364,15 @@ void FillOwned(in_word* w) {
   for (int i = 0; i < 2; ++i) {
     auto* node = static_cast<ModelNode*>(std::calloc(1, sizeof(ModelNode) + 16));
     std::strcpy(node->entry, "a b*x");
+    node->used = 6;
+    node->room = 16;
     enque(&w->modelque, node);
   }
   // Nodes made with room kept for reuse, short and long.
   for (std::size_t n : {6u, 400u}) {
     ModelNode* node = NewModelNode(n);
     std::memset(node->entry, 'e', n - 1);
+    node->used = static_cast<std::uint32_t>(n);
     enque(&w->modelque, node);
   }
   w->variants = NewVariants();
@@ -402,7 +405,8 @@ TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
     ModelNode* node = NewModelNode(8);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->entry[0], '\0');
-    EXPECT_EQ(node->mark, 0);
+    EXPECT_EQ(node->used, 0u);
+    EXPECT_GE(node->room, 8u);
     ReleaseModelNode(node);
     // A variants array comes back with every slot empty, though the one
     // released last held texts and codes.
