@@ -5,6 +5,10 @@
 // its verb ("a shop assistant" => get).
 #include "rules/readings.h"
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "rules/editkit.h"
 
 using namespace editkit;
@@ -15,13 +19,28 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// The word is the base form of its verb reading: the information names the
+// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
+// "building").
+bool IsVerbBaseForm(const in_word* w) {
+  if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
+  std::string key = "V";
+  for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
+    const unsigned char next = static_cast<unsigned char>(at[key.size()]);
+    if (!(next >= 'a' && next <= 'z')) return true;
+  }
+  return false;
+}
+
 // A word read as a noun or noun-or-verb that may be retagged the verb: it
 // has a verb reading, is no past, and is the verb's base or -s form (an
-// -ing noun such as "understanding" would be written as the base form; a
-// capital may begin a name whose text holds the letter of the reading,
-// where the word is no noun-or-verb).
+// -ing noun such as "understanding" would be written as the base form,
+// unlike a base form in -ing such as "ring"; a capital may begin a name
+// whose text holds the letter of the reading, where the word is no
+// noun-or-verb).
 bool MayBeVerb(const in_word* w) {
-  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && !Ends(w, "ing");
+  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && (!Ends(w, "ing") || IsVerbBaseForm(w));
 }
 
 // A modal, or an auxiliary that a base form follows ("will", "shall",
@@ -147,8 +166,7 @@ bool IsFiniteVerb(const in_word* w) {
 // noon", "Water bottles are cheap").
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
-  if (!Is(At(m, m.i - 1), '*') || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !Has(w, 'V') ||
-      Ends(w, "ing"))
+  if (!Is(At(m, m.i - 1), '*') || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w))
     return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
