@@ -193,7 +193,7 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
   if (Eq(left, "who")) return true;
   if (w->number == 1 && Eq(left, "what")) return true;
   if (!EqAny(left, {"that", "which"})) return false;
-  const bool relative = IsIn(head, "NZMRO") || (Eq(left, "which") && Is(head, ','));
+  const bool relative = IsIn(head, "NZMRO") || Eq(head, "all") || (Eq(left, "which") && Is(head, ','));
   if (!relative || Ends(head, "'s")) return false;
   return w->number == 1 || (Is(head, 'N') && head->number == 1);
 }

@@ -105,6 +105,8 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"an article after a word not first", {{'V', "saw"}, support, {'T', "the"}}, 2, 0, 'Z'},
       {"-s form after a relative that, clause ends",
        {{'N', "effort"}, {'O', "that"}, counts, {'*', "*"}}, 3, 1, 'V'},
+      {"-s form after all that", {{'A', "all"}, {'C', "that"}, counts, {'P', "in"}}, 3, 1, 'Z'},
+      {"-s form after all that, clause ends", {{'A', "all"}, {'C', "that"}, counts, {'*', "*"}}, 3, 1, 'V'},
       {"-s form after what, an adverb after", {{'O', "what"}, counts, {'D', "most"}}, 2, 1, 'V'},
       {"base form after who", {{'R', "those"}, {'R', "who"}, support, {',', ","}}, 3, 0, 'V'},
       {"base form after that and a plural noun",
