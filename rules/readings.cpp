@@ -5,6 +5,10 @@
 // its verb ("a shop assistant" => get).
 #include "rules/readings.h"
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "rules/editkit.h"
 
 using namespace editkit;
@@ -15,13 +19,28 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// The word is the base form of its verb reading: the information names the
+// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
+// "building").
+bool IsVerbBaseForm(const in_word* w) {
+  if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
+  std::string key = "V";
+  for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
+    const unsigned char next = static_cast<unsigned char>(at[key.size()]);
+    if (!(next >= 'a' && next <= 'z')) return true;
+  }
+  return false;
+}
+
 // A word read as a noun or noun-or-verb that may be retagged the verb: it
 // has a verb reading, is no past, and is the verb's base or -s form (an
-// -ing noun such as "understanding" would be written as the base form; a
-// capital may begin a name whose text holds the letter of the reading,
-// where the word is no noun-or-verb).
+// -ing noun such as "understanding" would be written as the base form,
+// unlike a base form in -ing such as "ring"; a capital may begin a name
+// whose text holds the letter of the reading, where the word is no
+// noun-or-verb).
 bool MayBeVerb(const in_word* w) {
-  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && !Ends(w, "ing");
+  return Has(w, 'V') && Tense(w) == 0 && (Is(w, 'Z') || Small(w, 0)) && (!Ends(w, "ing") || IsVerbBaseForm(w));
 }
 
 // A modal, or an auxiliary that a base form follows ("will", "shall",
@@ -124,6 +143,66 @@ bool FollowsNounPhrase(const in_word* w) {
   return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by"));
 }
 
+// The words from position k on that may form a noun phrase: a determiner,
+// numbers, adjectives, nouns and hyphens; the position after them.
+int PastNounPhrase(const SentenceMatch& m, int k) {
+  while (IsIn(At(m, k), "TO#AN-Z") && !EqAny(At(m, k), {"that", "which", "what", "whose"})) ++k;
+  return k;
+}
+
+// A word that makes the noun phrase before it a subject: a verb that is
+// not the base form after "to", an auxiliary or a modal ("Rain this
+// morning was heavy", "Rain this morning ruined the picnic").
+bool IsFiniteVerb(const in_word* w) {
+  return IsIn(w, "XYUxEeh") || (Is(w, 'V') && (Tense(w) != 0 || w->number != 0));
+}
+
+// The first word of a sentence that may be noun or verb is the imperative
+// when it is the base form and an object follows: a determiner that no
+// verb follows, an object or reflexive pronoun ("Store the milk", "Call
+// me", "Help yourself"), and
+// the noun phrase so begun is not the subject of a verb after it.  A noun
+// heading a sentence takes no determiner right after it ("Staff meeting at
+// noon", "Water bottles are cheap").
+bool IsImperative(const SentenceMatch& m) {
+  const in_word* w = m.A;
+  if (!Is(At(m, m.i - 1), '*') || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w))
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
+                                                "yourselves", "themselves"})) &&
+      !IsIn(after, "TO"))
+    return !IsFiniteVerb(At(m, m.i + 2));
+  if (!IsIn(after, "TO") || EqAny(after, {"that", "which", "what", "whose"})) return false;
+  return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 1)));
+}
+
+// A relative pronoun before a word that may be noun or verb: "the effort
+// that counts", "what matters most", "those who care".  "That" and "which"
+// are relative after a noun or a pronoun ("the message that counts", "all
+// that counts", "the car, which runs"); after a verb or a conjunction they
+// may begin a clause or a noun phrase ("is that fools", "and which
+// judges").  The -s form is the verb after "who", "what" (which takes a
+// noun the clause goes on after) and a relative "that" or "which"; the base
+// form only after "who", which is no determiner, and after a relative
+// "that" or "which" that follows a plural noun ("the things that matter").
+bool AfterRelativePronoun(const SentenceMatch& m, int j) {
+  const in_word* left = At(m, j);
+  const in_word* w = m.A;
+  const in_word* head = At(m, j - 1);
+  if (Eq(left, "who")) return true;
+  if (w->number == 1 && Eq(left, "what")) return true;
+  if (!EqAny(left, {"that", "which"})) return false;
+  const bool relative = IsIn(head, "NZMRO") || Eq(head, "all") || (Eq(left, "which") && Is(head, ','));
+  if (!relative || Ends(head, "'s")) return false;
+  return w->number == 1 || (Is(head, 'N') && head->number == 1);
+}
+
+// Where a relative clause of one word ends: the end of the sentence, a
+// comma or a semicolon, a conjunction, a verb or an auxiliary of the main
+// clause, or an adverb ("that counts is", "what matters most").
+bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
+
 }  // namespace
 
 bool SettleReading(SentenceMatch& m) {
@@ -154,6 +233,12 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
+  // The first word of a sentence before its object: "Store the milk".
+  if (IsImperative(m)) {
+    Retag(w, 'V');
+    return true;
+  }
+
   if (Is(w, 'Z')) {
     const bool adverbBetween = j < m.i - 1;
     // After a modal: "can always support", "must not touch", "don't know".
@@ -161,6 +246,9 @@ bool SettleReading(SentenceMatch& m) {
     // After a subject pronoun, in the form that agrees with it: "we often
     // walk", "it counts".
     if (AfterSubjectPronoun(m, j)) verb = true;
+    // After a relative pronoun, where the clause ends: "the effort that
+    // counts", "what matters most".
+    if (AfterRelativePronoun(m, j) && EndsShortClause(after)) verb = true;
     // After "do" and "not" or an adverb: "does not rain", "did not support"
     // ("do" right before a noun may take it as its object: "do damage").
     if (EqAny(left, {"do", "does", "did"}) && adverbBetween && w->number == 0) verb = true;
