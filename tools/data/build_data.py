@@ -23,6 +23,7 @@ Entry line:  key*C[codes]variants\\source\\
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -66,6 +67,10 @@ OLD_PASTS = {"spake": "speak", "sware": "swear"}
 # The share of its uses in which a past or participle must be an adjective
 # to keep its adjective reading (see Builder.participle_adjective).
 PARTICIPLE_ADJECTIVE = 0.2
+# How often WordNet's definitions must write a noun in lower case for it to
+# stay a common word beside a name that the speller spells like it (see
+# Builder.collect_names).
+GLOSS_USES_COMMON = 10
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -370,6 +375,16 @@ class Builder:
                         self.persons.add(lemma)
                 self.add(lemma, cls, lemma)
 
+    def gloss_uses(self, word):
+        """How often WordNet's definitions and examples write the noun in
+        lower case, itself or with a plural ending."""
+        if not hasattr(self, "_gloss_words"):
+            self._gloss_words = collections.Counter()
+            for s in self.wn.synsets.values():
+                self._gloss_words.update(re.findall(r"[a-z]+", s.gloss))
+        g = self._gloss_words
+        return g[word] + g[word + "s"] + g[word + "es"]
+
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
         # The common nouns and verbs of WordNet, before any name is added:
@@ -389,8 +404,14 @@ class Builder:
                 # speller knows the name's possessive: a capitalised word
                 # without one names a thing ("Mosquito"), not a person or
                 # a place.
+                # A word that WordNet's own definitions use in lower case
+                # again and again is a common word in use, however rarely
+                # its tagged texts met it ("onion", "fern", "moss", "camel",
+                # "thorn"): a lower-case "onions" is the vegetable, not a
+                # surname.
                 if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
-                        all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words:
+                        all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words \
+                        and self.gloss_uses(key) < GLOSS_USES_COMMON:
                     self.proper.add(key)
                 continue
             if regular_form_of(key, words):

@@ -653,6 +653,17 @@ class ShippedDataTest(unittest.TestCase):
         # a past keeps an adjective reading only where it is one in use
         self.assertIn(b"Abroken", info[b"broken"])
         self.assertNotIn(b"Adestroyed", info[b"destroyed"])
+        # a common noun that WordNet's definitions use is no name, nor is
+        # its plural, though the speller has a name spelled like it; a
+        # name they hardly write in lower case stays one
+        for key, source in ((b"onion", None), (b"onions", b"onion"), (b"camel", None),
+                            (b"lilies", b"lily")):
+            self.assertNotIn(b"N", info[key].split(b"]")[0][2:], key)
+            if source:
+                self.assertTrue(info[key].endswith(b"\\" + source + b"\\"), key)
+        self.assertNotIn(b"lilys", info)
+        for key in (b"john", b"kitty"):
+            self.assertIn(b"N", info[key].split(b"]")[0][2:], key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
