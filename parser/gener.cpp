@@ -49,11 +49,7 @@ char* GroupEnd(char* p, char close) {
 char* VariantText(const char* begin, const char* end) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
-  char* s = static_cast<char*>(std::malloc(n + 1));
-  if (s == nullptr) return nullptr;
-  std::memcpy(s, begin, n);
-  s[n] = '\0';
-  return s;
+  return NewWordText(begin, n);
 }
 
 // The translation in the record's own buffer, cut at its size.
@@ -256,7 +252,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     if (*p == '.') ++p;
     p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
     char* end = VariantTextEnd(p);
-    std::free(v.text);
+    ReleaseWordText(v.text);
     v.text = VariantText(p, end);
     v.used = v.text != nullptr ? 1 : 0;
     p = end;
@@ -270,7 +266,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     std::string written = w->text;
     stroemlwr(written.data());
     VariantEntry& v = w->variants[n];
-    std::free(v.text);
+    ReleaseWordText(v.text);
     v = VariantEntry{};
     v.code = 'F';
     v.text = VariantText(written.data(), written.data() + written.size());
@@ -283,7 +279,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
     VariantEntry& v = w->variants[i];
     const bool empty = v.text == nullptr && v.used == 0 && v.code == 0 && v.reserved == 0 && v.kind == 0 && v.labmask == 0;
     if (empty) continue;  // a new table, or one split as short before
-    std::free(v.text);
+    ReleaseWordText(v.text);
     v = VariantEntry{};
   }
 
