@@ -138,17 +138,18 @@ struct CaseTable {
 constexpr unsigned char kCapital = 1;
 constexpr unsigned char kSmall = 2;
 
-const CaseTable& Cases() {
-  static const CaseTable table = [] {
-    CaseTable t{};
-    for (int c = 0; c < 256; ++c) {
-      t.upper[c] = static_cast<unsigned char>(tooemupper(c));
-      t.is[c] = static_cast<unsigned char>((isoemupper(c) != 0 ? kCapital : 0) | (isoemlower(c) != 0 ? kSmall : 0));
-    }
-    return t;
-  }();
-  return table;
+CaseTable MakeCases() {
+  CaseTable t{};
+  for (int c = 0; c < 256; ++c) {
+    t.upper[c] = static_cast<unsigned char>(tooemupper(c));
+    t.is[c] = static_cast<unsigned char>((isoemupper(c) != 0 ? kCapital : 0) | (isoemlower(c) != 0 ? kSmall : 0));
+  }
+  return t;
 }
+
+// The code page's tables are constants, ready before this one is made.
+const CaseTable kCases = MakeCases();
+const CaseTable& Cases() { return kCases; }
 
 void FreeRecord(in_word* w) {
   free_wrd(w);
@@ -401,7 +402,7 @@ void clrwque(in_word* word) {
     ReleaseModelNode(static_cast<ModelNode*>(node));
     node = next;
   }
-  ReleaseWordText(word->lemma);
+  if (word->lemma != nullptr) ReleaseWordText(word->lemma);
   word->lemma = nullptr;
 }
 
@@ -417,6 +418,7 @@ void free_wrd(in_word* word) {
   word->graminfo = nullptr;
   if (word->variants != nullptr) {
     for (int i = 0; i < kVariantSlots; ++i) {
+      if (word->variants[i].text == nullptr) continue;
       ReleaseWordText(word->variants[i].text);
       word->variants[i].text = nullptr;
     }
@@ -424,7 +426,9 @@ void free_wrd(in_word* word) {
     word->variants = nullptr;
   }
   // The records grouped under a segment head belong to it.
-  while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+  if (word->members.head != nullptr) {
+    while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+  }
   initque(&word->members);
 }
 
