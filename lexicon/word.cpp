@@ -256,12 +256,11 @@ in_word* enque_word(QueHead* queue, int type, const char* text) {
   w->code_no = -1;
   w->tran = w->tranbuf;
   if (text == nullptr) return w;
-  const std::size_t full = std::strlen(text);
   if (IsSpecialType(w->type)) {
     // 79 characters or more make a special token cut to 79.
     const std::size_t n = WordFieldCopy(w->text, text);
     w->len = static_cast<short>(n);
-    if (full >= kWordTextSize - 1) w->type = '#';
+    if (n >= kWordTextSize - 1) w->type = '#';
   }
   if (queue != nullptr) enque(queue, w);
   if (!IsSpecialType(type & 0xFF)) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "foundation/queue.h"
@@ -208,7 +209,11 @@ inline in_word* NextWord(const in_word* w) { return static_cast<in_word*>(w->nex
 std::size_t WordFieldCopy(char* field, std::size_t size, const char* src);
 template <std::size_t N>
 inline std::size_t WordFieldCopy(char (&field)[N], const char* src) {
-  return WordFieldCopy(field, N, src);
+  static_assert(N > 0);
+  const std::size_t n = src != nullptr ? strnlen(src, N - 1) : 0;
+  if (n > 0 && field != src) std::memmove(field, src, n);
+  field[n] = '\0';
+  return n;
 }
 
 // A record's lemma or variant text: a copy of the n bytes at text and a
