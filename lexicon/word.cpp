@@ -110,10 +110,16 @@ class TextSlots {
   }
   void Give(char* s) {
     if (s == nullptr) return;
-    if (base_ != nullptr && s >= base_ && s < base_ + kSlot * kSlots) {
+    // Addresses compared as numbers: a malloc'd text lies in no array of ours.
+    const auto at = reinterpret_cast<std::uintptr_t>(s);
+    const auto base = reinterpret_cast<std::uintptr_t>(base_);
+    if (base_ != nullptr && at >= base && at - base < kSlot * kSlots) {
+      // A slot released after the end of the thread's slots (by a record
+      // released at the process's exit) went with the block.
+      if (closed_) return;
       std::memcpy(s, &free_, sizeof free_);
       free_ = s;
-    } else if (!closed_ || base_ == nullptr) {
+    } else {
       std::free(s);
     }
   }
