@@ -413,7 +413,8 @@ void clrwque(in_word* word) {
 
 void free_wrd(in_word* word) {
   if (word == nullptr) return;
-  free_mm(word);
+  // Most records have no alternatives.
+  if (word->alts != nullptr || word->alttext != nullptr) free_mm(word);
   clrwque(word);
   Release(word->owntext1);
   word->owntext1 = nullptr;
