@@ -599,6 +599,11 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       // Past the limit a token can only open the span of the check; once
       // it is open, or without markers, the rest of the text changes nothing.
       if (bullets && (bulletSpanOpen != 0 || (S.empty() && E.empty()))) break;
+      // Nor does it when no marker comes up in the rest of the text.
+      if (bullets) {
+        const std::string_view rest(start);
+        if ((S.empty() || rest.find(S) == rest.npos) && (E.empty() || rest.find(E) == rest.npos)) break;
+      }
       continue;
     }
 

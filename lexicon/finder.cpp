@@ -106,14 +106,8 @@ void CFinder::FinderSetLemma(in_word* word, const char* text, std::size_t n) {
     word->lemma[len] = '\0';
     return;
   }
-  std::free(word->lemma);
-  word->lemma = nullptr;
-  if (text == nullptr) return;
-  char* copy = static_cast<char*>(std::malloc(len + 1));
-  if (copy == nullptr) return;
-  std::memcpy(copy, text, len);
-  copy[len] = '\0';
-  word->lemma = copy;
+  ReleaseWordText(word->lemma);
+  word->lemma = text != nullptr ? NewWordText(text, len) : nullptr;
 }
 
 void CFinder::FinderEmptyTran(in_word* word) {

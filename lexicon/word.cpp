@@ -81,7 +81,81 @@ inline void Release(void* p) {
 // The `variants` arrays of the records the generator works on.
 thread_local KeptBlocks<sizeof(VariantEntry) * kVariantSlots + kVariantTextRoom, 1024> kept_variants;
 
+// The short texts records own (lemmas, variant texts): slots of one block
+// made at the first use, handed out and taken back through a free list, so
+// that a sentence's texts cost neither malloc nor free.  A text too long
+// for a slot, or one made when every slot is taken, is a malloc'd block; so
+// may be a text a caller made itself.  The release tells them apart by the
+// address.
+class TextSlots {
+ public:
+  static constexpr std::size_t kSlot = 64;
+  static constexpr std::size_t kSlots = 4096;
+
+  ~TextSlots() {
+    std::free(base_);
+    closed_ = true;
+  }
+  char* Take(std::size_t bytes) {
+    if (kKeepBlocks && bytes <= kSlot && !closed_) {
+      if (free_ != nullptr) {
+        char* s = free_;
+        std::memcpy(&free_, s, sizeof free_);
+        return s;
+      }
+      if (base_ == nullptr) base_ = static_cast<char*>(std::malloc(kSlot * kSlots));
+      if (base_ != nullptr && fresh_ < kSlots) return base_ + kSlot * fresh_++;
+    }
+    return static_cast<char*>(std::malloc(bytes));
+  }
+  void Give(char* s) {
+    if (s == nullptr) return;
+    // Addresses compared as numbers: a malloc'd text lies in no array of ours.
+    const auto at = reinterpret_cast<std::uintptr_t>(s);
+    const auto base = reinterpret_cast<std::uintptr_t>(base_);
+    if (base_ != nullptr && at >= base && at - base < kSlot * kSlots) {
+      // A slot released after the end of the thread's slots (by a record
+      // released at the process's exit) went with the block.
+      if (closed_) return;
+      std::memcpy(s, &free_, sizeof free_);
+      free_ = s;
+    } else {
+      std::free(s);
+    }
+  }
+
+ private:
+  char* base_ = nullptr;
+  char* free_ = nullptr;  // released slots, each holding the next one's address
+  std::size_t fresh_ = 0;  // slots never handed out begin here
+  bool closed_ = false;
+};
+
+thread_local TextSlots text_slots;
+
 in_word* NewRecord() { return static_cast<in_word*>(kept_records.Take()); }
+
+// The code page's case of every byte, copied once from its functions: the
+// case walks below read a letter or two of every word written.
+struct CaseTable {
+  unsigned char upper[256];  // the capital of the byte
+  unsigned char is[256];     // kCapital, kSmall
+};
+constexpr unsigned char kCapital = 1;
+constexpr unsigned char kSmall = 2;
+
+CaseTable MakeCases() {
+  CaseTable t{};
+  for (int c = 0; c < 256; ++c) {
+    t.upper[c] = static_cast<unsigned char>(tooemupper(c));
+    t.is[c] = static_cast<unsigned char>((isoemupper(c) != 0 ? kCapital : 0) | (isoemlower(c) != 0 ? kSmall : 0));
+  }
+  return t;
+}
+
+// The code page's tables are constants, ready before this one is made.
+const CaseTable kCases = MakeCases();
+const CaseTable& Cases() { return kCases; }
 
 void FreeRecord(in_word* w) {
   free_wrd(w);
@@ -161,6 +235,16 @@ in_word* CopyWord(CEngineCore* engine, in_word* word, const char* text, int vari
 
 }  // namespace
 
+char* NewWordText(const char* text, std::size_t n) {
+  char* s = text_slots.Take(n + 1);
+  if (s == nullptr) return nullptr;
+  if (n > 0) std::memcpy(s, text, n);
+  s[n] = '\0';
+  return s;
+}
+
+void ReleaseWordText(char* text) { text_slots.Give(text); }
+
 std::size_t WordFieldCopy(char* field, std::size_t size, const char* src) {
   if (field == nullptr || size == 0) return 0;
   std::size_t n = src != nullptr ? strnlen(src, size - 1) : 0;
@@ -178,12 +262,11 @@ in_word* enque_word(QueHead* queue, int type, const char* text) {
   w->code_no = -1;
   w->tran = w->tranbuf;
   if (text == nullptr) return w;
-  const std::size_t full = std::strlen(text);
   if (IsSpecialType(w->type)) {
     // 79 characters or more make a special token cut to 79.
     const std::size_t n = WordFieldCopy(w->text, text);
     w->len = static_cast<short>(n);
-    if (full >= kWordTextSize - 1) w->type = '#';
+    if (n >= kWordTextSize - 1) w->type = '#';
   }
   if (queue != nullptr) enque(queue, w);
   if (!IsSpecialType(type & 0xFF)) {
@@ -220,29 +303,32 @@ void SourceText(const in_word* w, char (&out)[kWordTextSize]) {
 }
 
 void UpperAll(char* s) {
-  for (; *s != '\0'; ++s) *s = static_cast<char>(tooemupper(static_cast<unsigned char>(*s)));
+  const CaseTable& cases = Cases();
+  for (; *s != '\0'; ++s) *s = static_cast<char>(cases.upper[static_cast<unsigned char>(*s)]);
 }
 
 bool AllCapitals(const char* s) {
+  const CaseTable& cases = Cases();
   int caps = 0;
   for (; *s != '\0'; ++s) {
-    const unsigned char c = static_cast<unsigned char>(*s);
-    if (isoemlower(c)) return false;
-    caps += isoemupper(c) ? 1 : 0;
+    const unsigned char is = cases.is[static_cast<unsigned char>(*s)];
+    if ((is & kSmall) != 0) return false;
+    caps += (is & kCapital) != 0 ? 1 : 0;
   }
   return caps >= 2;
 }
 
 bool CaseLikeSource(char* text, const char* src) {
   if (text == nullptr || src == nullptr) return false;
-  const std::size_t n = std::strlen(src);
-  bool same = n > 0 && std::strlen(text) == n;
-  for (std::size_t k = 0; same && k < n; ++k)
-    same = tooemupper(static_cast<unsigned char>(text[k])) == tooemupper(static_cast<unsigned char>(src[k]));
-  if (same) {
+  const CaseTable& cases = Cases();
+  const auto* t = reinterpret_cast<unsigned char*>(text);
+  const auto* s = reinterpret_cast<const unsigned char*>(src);
+  std::size_t n = 0;
+  while (s[n] != '\0' && t[n] != '\0' && cases.upper[t[n]] == cases.upper[s[n]]) ++n;
+  // The source word itself, whatever its case.
+  if (n > 0 && s[n] == '\0' && t[n] == '\0') {
     for (std::size_t k = 0; k < n; ++k) {
-      if (isoemupper(static_cast<unsigned char>(src[k])))
-        text[k] = static_cast<char>(tooemupper(static_cast<unsigned char>(text[k])));
+      if ((cases.is[s[k]] & kCapital) != 0) text[k] = static_cast<char>(cases.upper[t[k]]);
     }
     return AllCapitals(src);
   }
@@ -250,8 +336,7 @@ bool CaseLikeSource(char* text, const char* src) {
     UpperAll(text);
     return true;
   }
-  if (isoemupper(static_cast<unsigned char>(src[0])) && text[0] != '\0')
-    text[0] = static_cast<char>(tooemupper(static_cast<unsigned char>(text[0])));
+  if ((cases.is[s[0]] & kCapital) != 0 && text[0] != '\0') text[0] = static_cast<char>(cases.upper[t[0]]);
   return false;
 }
 
@@ -328,13 +413,14 @@ void clrwque(in_word* word) {
     ReleaseModelNode(static_cast<ModelNode*>(node));
     node = next;
   }
-  Release(word->lemma);
+  if (word->lemma != nullptr) ReleaseWordText(word->lemma);
   word->lemma = nullptr;
 }
 
 void free_wrd(in_word* word) {
   if (word == nullptr) return;
-  free_mm(word);
+  // Most records have no alternatives.
+  if (word->alts != nullptr || word->alttext != nullptr) free_mm(word);
   clrwque(word);
   Release(word->owntext1);
   word->owntext1 = nullptr;
@@ -344,14 +430,17 @@ void free_wrd(in_word* word) {
   word->graminfo = nullptr;
   if (word->variants != nullptr) {
     for (int i = 0; i < kVariantSlots; ++i) {
-      if (word->variants[i].inRoom == 0) Release(word->variants[i].text);
+      if (word->variants[i].text == nullptr || word->variants[i].inRoom != 0) continue;
+      ReleaseWordText(word->variants[i].text);
       word->variants[i].text = nullptr;
     }
     kept_variants.Give(word->variants);
     word->variants = nullptr;
   }
   // The records grouped under a segment head belong to it.
-  while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+  if (word->members.head != nullptr) {
+    while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+  }
   initque(&word->members);
 }
 

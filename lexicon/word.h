@@ -5,8 +5,10 @@
 // one `in_word` record.  A sentence is a queue of them (QueHead).  Records
 // are malloc'd blocks, made zero-filled and released by the record functions
 // here (which keep released blocks for the next records); one made with
-// calloc or released with free() elsewhere is as good.  Every text a record
-// owns (`lemma`, `alttext`, the variant texts, ...) is malloc'd too.  The word array of a sentence is a null-ended array
+// calloc or released with free() elsewhere is as good.  The lemma and the
+// variant texts are made by NewWordText and released by ReleaseWordText (a
+// malloc'd text is as good there); every other text a record owns
+// (`alttext`, `graminfo`, ...) is malloc'd.  The word array of a sentence is a null-ended array
 // of at most 512 record pointers (room for 513), the tag string holds the
 // `type` of each record at the same index and is NUL-ended (room for 513
 // bytes), so its length is the number of words.  Index 0 is the opening
@@ -16,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "foundation/queue.h"
@@ -211,8 +214,19 @@ inline in_word* NextWord(const in_word* w) { return static_cast<in_word*>(w->nex
 std::size_t WordFieldCopy(char* field, std::size_t size, const char* src);
 template <std::size_t N>
 inline std::size_t WordFieldCopy(char (&field)[N], const char* src) {
-  return WordFieldCopy(field, N, src);
+  static_assert(N > 0);
+  const std::size_t n = src != nullptr ? strnlen(src, N - 1) : 0;
+  if (n > 0 && field != src) std::memmove(field, src, n);
+  field[n] = '\0';
+  return n;
 }
+
+// A record's lemma or variant text: a copy of the n bytes at text and a
+// NUL, null when memory runs out.  Short texts are taken from slots kept
+// for them, so ReleaseWordText (which takes a malloc'd text too) is the
+// only release for it.
+char* NewWordText(const char* text, std::size_t n);
+void ReleaseWordText(char* text);
 
 // Creation.  Each returns the new record or null when memory runs out.
 // enque_word: a word record of the type letter; with a null text it is not

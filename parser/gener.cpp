@@ -51,7 +51,7 @@ struct TextRoom {
 
 // Releases the text of v unless it lies in the room of its table.
 void DropVariantText(VariantEntry& v) {
-  if (v.inRoom == 0) std::free(v.text);
+  if (v.inRoom == 0) ReleaseWordText(v.text);
   v.text = nullptr;
   v.inRoom = 0;
 }
@@ -61,18 +61,16 @@ void DropVariantText(VariantEntry& v) {
 std::size_t PutVariantText(VariantEntry& v, const char* begin, const char* end, TextRoom& room) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n > 0 && (begin[n - 1] == ';' || begin[n - 1] == '+' || begin[n - 1] == '/')) --n;
-  char* s;
-  if (n < room.left) {
-    s = room.at;
-    room.at += n + 1;
-    room.left -= n + 1;
-    v.inRoom = 1;
-  } else {
-    s = static_cast<char*>(std::malloc(n + 1));
+  if (n >= room.left) {
     v.inRoom = 0;
+    v.text = NewWordText(begin, n);
+    return v.text != nullptr ? n : 0;
   }
+  char* s = room.at;
+  room.at += n + 1;
+  room.left -= n + 1;
+  v.inRoom = 1;
   v.text = s;
-  if (s == nullptr) return 0;
   std::memcpy(s, begin, n);
   s[n] = '\0';
   return n;

@@ -106,7 +106,7 @@ void RunModels(CChunkParser& p, short k) {
   // The dictionary word: the owner's new lemma, and its entry's information.
   std::string info;
   if (dicword != nullptr) {
-    zr_misc_free(W->lemma);
+    ReleaseWordText(W->lemma);
     W->lemma = zr_misc_strdup(dicword);
     if (p.dicsys != nullptr) {
       p.dicsys->hit[0][0] = nullptr;

@@ -378,6 +378,10 @@ void FillOwned(in_word* w) {
   w->variants = NewVariants();
   w->variants[0].text = static_cast<char*>(std::calloc(1, 8));
   w->variants[9].text = static_cast<char*>(std::calloc(1, 8));
+  // Texts made for records, short and longer than a kept slot.
+  w->variants[1].text = NewWordText("short", 5);
+  const std::string longer(200, 'x');
+  w->variants[2].text = NewWordText(longer.data(), longer.size());
   in_word* alt = enque_word(nullptr, 'W', "alt");
   alt->alttext = static_cast<char*>(std::calloc(1, 8));
   w->alts = alt;
@@ -449,6 +453,35 @@ TEST(FreeWrd, ReleasesEverythingTheRecordOwns) {
   for (const char* t : {"a", "b"}) FillOwned(enque_word(&q, '?', t));
   clrque(&q);
   EXPECT_EQ(q.head, nullptr);
+}
+
+// A record's texts keep their bytes while others are made and released
+// around them (released slots are taken again), past the number of slots
+// kept and past a slot's size; a malloc'd text is released the same way.
+TEST(WordText, TextsKeepTheirBytesWhateverTheirOrigin) {
+  std::vector<std::string> want;
+  std::vector<char*> live;
+  auto make = [&](int i) {
+    const std::string t(static_cast<std::size_t>(i % 90), static_cast<char>('a' + i % 26));
+    want.push_back(t);
+    live.push_back(NewWordText(t.data(), t.size()));
+  };
+  for (int i = 0; i < 6000; ++i) make(i);
+  for (std::size_t i = 0; i < live.size(); i += 2) {
+    ReleaseWordText(live[i]);
+    live[i] = nullptr;
+  }
+  for (int i = 0; i < 3000; ++i) make(i + 7);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (live[i] == nullptr) continue;
+    ASSERT_EQ(std::string(live[i]), want[i]) << "text " << i;
+    ReleaseWordText(live[i]);
+  }
+  ReleaseWordText(static_cast<char*>(std::malloc(8)));
+  ReleaseWordText(nullptr);
+  char* prefix = NewWordText("lemma and more", 5);
+  EXPECT_STREQ(prefix, "lemma");
+  ReleaseWordText(prefix);
 }
 
 TEST(FreeWrd, PartialReleases) {
