@@ -1362,13 +1362,14 @@ ci::Table Store::View() const {
 // What of a word the conditions of a table read: its fields, and the words
 // of the grammar block with some bit read.
 struct KeyParts {
-  unsigned char fields[kFieldCount] = {};  // 0xFF: read
+  int fields[kFieldCount];  // the fields read
+  int nfields = 0;
   int words[kGramWords];
   int nwords = 0;
 
   explicit KeyParts(const ci::Table& t) {
     for (int f = 0; f < kFieldCount && static_cast<std::size_t>(f) < t.nfield_read; ++f)
-      if (t.field_read[f]) fields[f] = 0xFF;
+      if (t.field_read[f]) fields[nfields++] = f;
     for (int i = 0; i < kGramWords && static_cast<std::size_t>(i) < t.ngram_read; ++i)
       if (t.gram_read[i] != 0) words[nwords++] = i;
   }
@@ -1530,11 +1531,11 @@ namespace {
 void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
-  const std::size_t fixed = kFieldCount +
+  const std::size_t fixed = static_cast<std::size_t>(parts.nfields) +
                             static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(x.w->*kFieldMembers[f] & parts.fields[f]);
+  for (int k = 0; k < parts.nfields; ++k) *p++ = static_cast<char>(x.w->*kFieldMembers[parts.fields[k]]);
   for (int k = 0; k < parts.nwords; ++k) {
     const int i = parts.words[k];
     const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];
