@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "foundation/counters.h"
 #include "lexicon/word.h"
@@ -1362,14 +1363,13 @@ ci::Table Store::View() const {
 // What of a word the conditions of a table read: its fields, and the words
 // of the grammar block with some bit read.
 struct KeyParts {
-  int fields[kFieldCount];  // the fields read
-  int nfields = 0;
+  unsigned char fields[kFieldCount] = {};  // 0xFF: read
   int words[kGramWords];
   int nwords = 0;
 
   explicit KeyParts(const ci::Table& t) {
     for (int f = 0; f < kFieldCount && static_cast<std::size_t>(f) < t.nfield_read; ++f)
-      if (t.field_read[f]) fields[nfields++] = f;
+      if (t.field_read[f]) fields[f] = 0xFF;
     for (int i = 0; i < kGramWords && static_cast<std::size_t>(i) < t.ngram_read; ++i)
       if (t.gram_read[i] != 0) words[nwords++] = i;
   }
@@ -1525,17 +1525,25 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
 
 namespace {
 
+// The fields of the word, those not read (mask 0) as 0: each member read
+// at its own offset, the loop unrolled.
+template <std::size_t... I>
+void CopyFields(const in_word* w, const unsigned char* mask, char* p, std::index_sequence<I...>) {
+  ((p[I] = static_cast<char>(w->*kFieldMembers[I] & mask[I])), ...);
+}
+
 // Everything of the word that the conditions read, the context aside: the
 // fields and grammar bits that some condition reads, its text and stored
 // length, its information text.
 void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
   const std::size_t tl = x.text.size();
-  const std::size_t fixed = static_cast<std::size_t>(parts.nfields) +
+  const std::size_t fixed = kFieldCount +
                             static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int k = 0; k < parts.nfields; ++k) *p++ = static_cast<char>(x.w->*kFieldMembers[parts.fields[k]]);
+  CopyFields(x.w, parts.fields, p, std::make_index_sequence<kFieldCount>{});
+  p += kFieldCount;
   for (int k = 0; k < parts.nwords; ++k) {
     const int i = parts.words[k];
     const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];
