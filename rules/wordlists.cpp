@@ -1182,7 +1182,28 @@ struct ActionLists::Impl {
   ai::Table t{};
   std::string error;
 
-  void Use(const ai::Table& table) { t = table; }
+  // The unkeyed entries of each action as a bit set by entry number, as
+  // many words as the action's entries take: unkeyed_bits from
+  // unkeyed_at[k] for action k.
+  std::vector<std::uint64_t> unkeyed_bits;
+  std::vector<std::size_t> unkeyed_at;
+
+  void Use(const ai::Table& table) {
+    t = table;
+    unkeyed_bits.clear();
+    unkeyed_at.clear();
+    for (std::size_t k = 0; k < t.nactions; ++k) {
+      const ai::Action& a = t.actions[k];
+      const std::size_t at = unkeyed_bits.size();
+      unkeyed_at.push_back(at);
+      unkeyed_bits.resize(at + a.entries.count / 64 + 1, 0);
+      for (std::uint32_t i = 0; i < a.unkeyed.count; ++i) {
+        const int n = t.ints[a.unkeyed.first + i];
+        unkeyed_bits[at + (static_cast<std::size_t>(n) >> 6)] |= std::uint64_t{1} << (n & 63);
+      }
+    }
+    unkeyed_at.push_back(unkeyed_bits.size());
+  }
 
   const ai::Action* Find(int number) const {
     for (std::size_t i = 0; i < t.nactions; ++i)
@@ -1329,8 +1350,14 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   // An entry with grammar-bit keys is taken always; one of its texts or
   // endings met (hit) spares the test of its bits.
   static thread_local std::vector<std::uint64_t> take, hit;
-  take.assign(a->entries.count / 64 + 1, 0);
-  hit.assign(take.size(), 0);
+  const std::size_t k_action = static_cast<std::size_t>(a - t.actions);
+  const std::size_t nbits = impl_->unkeyed_at[k_action + 1] - impl_->unkeyed_at[k_action];
+  if (take.size() < nbits) {
+    take.resize(nbits);
+    hit.resize(nbits);
+  }
+  std::memcpy(take.data(), impl_->unkeyed_bits.data() + impl_->unkeyed_at[k_action], nbits * sizeof take[0]);
+  std::memset(hit.data(), 0, nbits * sizeof hit[0]);
   auto mark = [&t](ai::Range list) {
     for (std::uint32_t i = 0; i < list.count; ++i) {
       const int n = t.ints[list.first + i];
@@ -1339,10 +1366,6 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       hit[static_cast<std::size_t>(n) >> 6] |= bit;
     }
   };
-  for (std::uint32_t i = 0; i < a->unkeyed.count; ++i) {
-    const int n = t.ints[a->unkeyed.first + i];
-    take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
-  }
   for (int r = 0; r < kRefCount; ++r) {
     if (ws.w[r] == nullptr) continue;
     if (a->keys[r].ntexts > 0) {
@@ -1361,7 +1384,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   }
   const ai::Entry* entries = t.entries + a->entries.first;
   const ai::Needs* needs = t.needs + a->needs.first;
-  for (std::size_t k = 0; k < take.size(); ++k) {
+  for (std::size_t k = 0; k < nbits; ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (!NeedsMet(needs[n], ws)) continue;
