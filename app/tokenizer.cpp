@@ -553,9 +553,12 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     const std::size_t b = static_cast<std::size_t>(start - text);
     const unsigned char e = U(*next);
 
-    // 1-2. Pass-through spans.
+    // 1-2. Pass-through spans.  A token that neither begins with the first
+    // character of a marker nor ends with the last of the end marker holds
+    // none at its ends (m).
+    const bool m = (!S.empty() && t[0] == S[0]) || (!E.empty() && (t[0] == E[0] || t.back() == E.back()));
     if (!bullets) {
-      if (BeginsWith(t, S)) {
+      if (m && BeginsWith(t, S)) {
         spanOpen = 1;
         t.remove_prefix(S.size());
         if (!t.empty() && t[0] == '=') {
@@ -563,13 +566,13 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
           spanTransliterate = 1;
         }
       }
-      if (spanOpen == 0 && !EndsWith(t, E)) {
-        if (BeginsWith(t, E)) {
+      if (spanOpen == 0 && !(m && EndsWith(t, E))) {
+        if (m && BeginsWith(t, E)) {
           t.remove_prefix(E.size());
           spanOpen = spanTransliterate = 0;
         }
       } else {
-        if (EndsWith(t, E)) {
+        if (m && EndsWith(t, E)) {
           t.remove_suffix(E.size());
           spanOpen = 0;
           if (spanTransliterate == 1) spanTransliterate = 2;
@@ -588,15 +591,15 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         continue;
       }
     } else {
-      if (BeginsWith(t, S)) {
+      if (m && BeginsWith(t, S)) {
         t.remove_prefix(S.size());
         bulletSpanOpen = 1;
       }
-      if (EndsWith(t, E)) {
+      if (m && EndsWith(t, E)) {
         t.remove_suffix(E.size());
         bulletSpanOpen = 1;
       }
-      if (BeginsWith(t, E)) {
+      if (m && BeginsWith(t, E)) {
         t.remove_prefix(E.size());
         bulletSpanOpen = 1;
       }
