@@ -1001,6 +1001,38 @@ struct Store {
   }
 };
 
+// Copies a word's text to out with A-Z folded to a-z, eight bytes at a
+// time; the length of the text (up to its NUL, at most the whole field).
+// Bytes after the NUL are copied too, folded or not: they are not read.
+std::size_t FoldText(const char (&text)[kWordTextSize], char (&out)[kWordTextSize]) {
+  static_assert(kWordTextSize % 8 == 0);
+  if constexpr (std::endian::native != std::endian::little) {
+    std::size_t n = 0;
+    for (; n < kWordTextSize && text[n] != '\0'; ++n)
+      out[n] = (text[n] >= 'A' && text[n] <= 'Z') ? static_cast<char>(text[n] + ('a' - 'A')) : text[n];
+    return n;
+  }
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  for (std::size_t i = 0; i < kWordTextSize; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, text + i, 8);
+    // A byte below 0x80 is a capital when its value is at least 'A' and
+    // not above 'Z': the high bit of each sum says which.
+    const std::uint64_t low = v & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capital = atLeastA & ~aboveZ & ~v & kHigh;
+    const std::uint64_t folded = v | (capital >> 2);
+    std::memcpy(out + i, &folded, 8);
+    // The first NUL byte, if any: the lowest byte whose zero test is set
+    // (a borrow only marks bytes after a NUL).
+    const std::uint64_t zero = (v - kOnes) & ~v & kHigh;
+    if (zero != 0) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+  }
+  return kWordTextSize;
+}
+
 struct Words {
   in_word* w[kRefCount];
   mutable int fold_size[kRefCount];  // -1: not folded yet
@@ -1017,10 +1049,8 @@ struct Words {
   // The folded text of word r (a word that is not there has none).
   std::string_view Folded(int r) const {
     if (fold_size[r] < 0) {
-      const char* t = w[r]->text;
-      const std::size_t n = Size(r);
-      for (std::size_t i = 0; i < n; ++i)
-        fold[r][i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : t[i];
+      const std::size_t n = FoldText(w[r]->text, fold[r]);
+      size[r] = static_cast<int>(n);
       fold_size[r] = static_cast<int>(n);
       hash[r] = TextHash64(std::string_view(fold[r], n));
     }
