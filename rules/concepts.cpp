@@ -971,10 +971,44 @@ void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
 }
 
-// The hits of an index entry.
-void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range codes) {
-  hits->insert(hits->end(), t.ints + codes.first, t.ints + codes.first + codes.count);
-}
+// The rules a word's keys hit, as bit sets by rule number, with the words
+// of the sets that hold a bit listed, so that a word's few hits are taken
+// in table order without sorting them and cleared without clearing all.
+// A hit is 2n, or 2n + 1 when it came through a word or ending of the
+// rule's own list, which then holds (listed).
+struct RuleHits {
+  std::vector<std::uint64_t> hit, listed;
+  std::vector<std::uint32_t> used;  // the words with a bit set
+
+  void Size(std::size_t rules) {
+    hit.assign(rules / 64 + 1, 0);
+    listed.assign(hit.size(), 0);
+    used.clear();
+  }
+  void Add(const ci::Table& t, ci::Range codes) {
+    for (std::uint32_t i = 0; i < codes.count; ++i) {
+      const std::uint32_t h = static_cast<std::uint32_t>(t.ints[codes.first + i]);
+      const std::uint32_t k = h / 128;
+      const std::uint64_t bit = std::uint64_t{1} << ((h / 2) & 63);
+      if (hit[k] == 0) used.push_back(k);
+      hit[k] |= bit;
+      if ((h & 1) != 0) listed[k] |= bit;
+    }
+  }
+  // Calls f(n, listed) for each rule hit, in table order, and clears them.
+  template <class F>
+  void Take(F f) {
+    std::sort(used.begin(), used.end());
+    for (const std::uint32_t k : used) {
+      for (std::uint64_t bits = hit[k]; bits != 0; bits &= bits - 1) {
+        const int b = std::countr_zero(bits);
+        f(static_cast<int>(k * 64) + b, ((listed[k] >> b) & 1) != 0);
+      }
+      hit[k] = listed[k] = 0;
+    }
+    used.clear();
+  }
+};
 
 Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
   Subject x;
@@ -1416,7 +1450,7 @@ struct ConceptTable::Impl {
   mutable std::unique_ptr<KeyParts> key_parts;  // made at the first word
   // Working room of Steps and Match, kept between words.
   mutable std::vector<Step> fresh;
-  mutable std::vector<int> hits;
+  mutable RuleHits hits;
   mutable std::vector<signed char> open;
 
   // An empty table.
@@ -1476,51 +1510,45 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     return open[s] != 0;
   };
 
-  // Each hit is 2n, or 2n + 1 when it came through a word or ending of the
-  // rule's own list, which then holds.
-  hits.clear();
+  if (hits.hit.size() != t.nrules / 64 + 1) hits.Size(t.nrules);
   if (!x.text.empty()) {
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
     const int w = t.words.Find(std::string_view(lower, tl));
-    if (w >= 0) AddHits(&hits, t, t.word_rules[w]);
+    if (w >= 0) hits.Add(t, t.word_rules[w]);
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     t.endings.Each(x.text.data(), static_cast<std::size_t>(x.len),
-                   [&](int e) { AddHits(&hits, t, t.ending_rules[e]); });
+                   [&](int e) { hits.Add(t, t.ending_rules[e]); });
   }
   for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
     const std::size_t size = t.stem_sizes[k];
     if (size > x.info.size() - std::min(x.stem, x.info.size())) break;
     const int e = t.stems.Find(x.info.substr(x.stem, size));
-    if (e >= 0) AddHits(&hits, t, t.stem_rules[e]);
+    if (e >= 0) hits.Add(t, t.stem_rules[e]);
   }
   for (std::size_t f = 0; f < t.nfields; ++f) {
     const unsigned v = FieldValue(x.w, t.fields[f].field);
-    if (v < 256) AddHits(&hits, t, t.field_rows[t.fields[f].rows + v]);
+    if (v < 256) hits.Add(t, t.field_rows[t.fields[f].rows + v]);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1)
-      AddHits(&hits, t, t.bits[g * 32 + std::countr_zero(word)]);
+      hits.Add(t, t.bits[g * 32 + std::countr_zero(word)]);
   }
-  AddHits(&hits, t, t.always);
-  std::sort(hits.begin(), hits.end());
+  hits.Add(t, t.always);
 
-  // In table order, the hits of one rule together.
-  for (std::size_t h = 0; h < hits.size();) {
-    const int n = hits[h] / 2;
-    bool listHolds = false;
-    for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+  // In table order.
+  hits.Take([&](int n, bool listHolds) {
     const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
-    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) continue;
+    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) return;
     const ci::Rule& r = t.rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.by_stems ? ListTest::kStemsOnly : ListTest::kAll;
     if (r.context)
       steps->push_back(Step{n, static_cast<int>(list)});
     else if (RuleHolds(r, x, list))
       steps->push_back(Step{n, kFired});
-  }
+  });
 }
 
 namespace {
