@@ -1092,6 +1092,28 @@ KeySet Cheaper(KeySet a, KeySet b) {
   return a;
 }
 
+// How many words in 100,000 carry each bit of the grammar block (word *
+// 32 + bit) when their concepts are chosen, as counted over a text of
+// modern English: of the keys a rule may be filed under, the rarest bit
+// serves best.
+constexpr std::uint16_t kBitPer100k[kGramWords * 32] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    1418, 272, 251, 0, 132, 0, 8203, 5324, 0, 0, 5039, 1197, 226, 8, 719, 143, 9595, 0, 92, 150, 21, 50, 0, 161, 538, 13, 150, 17, 295, 6, 53, 10,
+    17, 29, 57, 45, 60, 320, 128, 51, 164, 67, 745, 1917, 78, 90, 63, 238, 406, 2727, 0, 710, 75, 181, 15, 113, 200, 197, 930, 412, 617, 204, 412, 169,
+    165, 310, 622, 56, 601, 414, 29, 61, 484, 32, 596, 102, 239, 47, 118, 37, 217, 63, 99, 496, 343, 161, 92, 138, 19, 140, 110, 48, 1021, 209, 763, 173,
+    345, 29, 75, 0, 11, 128, 27, 0, 6, 21, 1535, 330, 125, 0, 52, 48, 5, 24, 36, 1, 5, 8, 0, 35, 60, 148, 59, 0, 145, 786, 196, 79,
+    44, 9, 129, 132, 5, 96, 1224, 121, 8, 10, 810, 341, 119, 6, 186, 146, 70, 67, 23, 38, 357, 116, 6, 0, 50, 227, 0, 82, 156, 119, 134, 71,
+    1, 10, 56, 40, 14, 0, 0, 0, 0, 0, 22, 0, 55, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    494, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 251,
+    310, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+// The share of words with bit b of the grammar block; a bit the count did
+// not meet is rated as rare as a word.
+double BitShare(unsigned b) { return std::max(0.001, b < std::size(kBitPer100k) ? kBitPer100k[b] / 100000.0 : 0.0); }
+
 KeySet ConjKeys(const ci::Table& t, Atoms all);
 
 KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
@@ -1112,16 +1134,21 @@ KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
     case Kind::kEgram: {
       if (a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) return KeySet{};
       if (!a.ne && a.value != 0) {
-        // A bit the value sets must be set.
-        const unsigned b = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
-        if (b > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
-        return One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05);
+        // Every bit the value sets must be set: the rarest of them serves.
+        const unsigned first = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
+        if (first > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
+        unsigned best = a.gw * 32u + first;
+        for (unsigned b = first; b <= a.hi; ++b) {
+          const unsigned key = a.gw * 32u + b;
+          if (((a.value >> (b - a.lo)) & 1) != 0 && BitShare(key) < BitShare(best)) best = key;
+        }
+        return One(IndexKey{IndexKey::kBitKey, {}, best, 0}, BitShare(best));
       }
       if (a.ne && a.value == 0) {
         // Not zero: one of its bits is set.
         KeySet s{true, 0, {}};
         for (unsigned b = a.lo; b <= a.hi; ++b)
-          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
+          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, BitShare(a.gw * 32u + b)));
         return s;
       }
       return KeySet{};
