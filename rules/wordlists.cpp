@@ -2,6 +2,7 @@
 #include "rules/wordlists.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -1217,13 +1218,21 @@ struct ActionLists::Impl {
   // unkeyed_at[k] for action k.
   std::vector<std::uint64_t> unkeyed_bits;
   std::vector<std::size_t> unkeyed_at;
+  // The words each action files entries under, by their texts or endings:
+  // keyed_refs[k], ended by kRefCount.
+  std::vector<std::array<int, kRefCount + 1>> keyed_refs;
 
   void Use(const ai::Table& table) {
     t = table;
     unkeyed_bits.clear();
     unkeyed_at.clear();
+    keyed_refs.assign(t.nactions, {});
     for (std::size_t k = 0; k < t.nactions; ++k) {
       const ai::Action& a = t.actions[k];
+      int n = 0;
+      for (int r = 0; r < kRefCount; ++r)
+        if (a.keys[r].ntexts > 0 || a.ends[r].nendings > 0) keyed_refs[k][n++] = r;
+      keyed_refs[k][n] = kRefCount;
       const std::size_t at = unkeyed_bits.size();
       unkeyed_at.push_back(at);
       unkeyed_bits.resize(at + a.entries.count / 64 + 1, 0);
@@ -1396,7 +1405,8 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       hit[static_cast<std::size_t>(n) >> 6] |= bit;
     }
   };
-  for (int r = 0; r < kRefCount; ++r) {
+  for (const int* ref = impl_->keyed_refs[k_action].data(); *ref != kRefCount; ++ref) {
+    const int r = *ref;
     if (ws.w[r] == nullptr) continue;
     if (a->keys[r].ntexts > 0) {
       const std::string_view text = ws.Folded(r);
