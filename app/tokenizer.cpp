@@ -127,6 +127,9 @@ enum ByteClass : std::uint16_t {
   kDigit = 1 << 7,        // '0' to '9'
   kCyrillic = 1 << 8,     // a Cyrillic letter of the DOS page
   kBlank = 1 << 9,        // a character between tokens
+  kNul = 1 << 10,         // the end of the text
+  kSplitter = 1 << 11,    // a dash, '(', '[' or '/': a word's parts split there
+  kOther = 1 << 12,       // none of the DOS page's letters or digits, and counts against a word
 };
 
 struct ByteClasses {
@@ -160,6 +163,9 @@ const ByteClasses& ClassesOf(CEngine& e) {
     if (isdigit_(c)) f |= kDigit;
     if (isruoemalpha(c)) f |= kCyrillic;
     if (c != 0 && std::strchr(strlex_default_pic, c) != nullptr) f |= kBlank;
+    if (c == 0) f |= kNul;
+    if ((f & kDash) != 0 || c == '(' || c == '[' || c == '/') f |= kSplitter;
+    if ((f & (kLatin | kDigit | kCyrillic | kApostrophe)) == 0 && c != 2 && c != kCarriedCode && c != '.') f |= kOther;
     cache.table.of[c] = f;
   }
   cache.code = code;
@@ -211,10 +217,12 @@ struct ListMemo {
 // characters and its length (63 for any longer one) are those of such a
 // line.
 struct LineShapes {
+  bool stop[256] = {true};  // NUL, and the line ends '\r' and '\n'
   bool first[256] = {};
   bool last[256] = {};
   std::uint64_t lengths = 0;
   void From(const std::string& text) {
+    stop[U('\r')] = stop[U('\n')] = true;
     for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
       const std::size_t end = text.find_first_of("\r\n", i + 1);
       if (end == std::string::npos || text[end] != '\r' || end == i + 1) continue;
@@ -240,9 +248,8 @@ const LineShapes* WordsListShapes(CEngine& e) {
 bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
   if (shapes == nullptr || word[0] == '\0') return false;
   std::size_t n = 0;
-  for (; word[n] != '\0'; ++n) {
-    if (word[n] == '\r' || word[n] == '\n') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
-  }
+  while (!shapes->stop[U(word[n])]) ++n;
+  if (word[n] != '\0') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
   if (!shapes->first[U(word[0])] || !shapes->last[U(word[n - 1])] ||
       (shapes->lengths & (std::uint64_t{1} << std::min<std::size_t>(n, 63))) == 0) {
     return false;
@@ -254,7 +261,7 @@ bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
 // list's cursor stands after a walk that matches nothing (as ChangeWord
 // walks the list).
 struct KeyStarts {
-  bool starts[256] = {};
+  bool starts[256] = {true};  // NUL too: a walk over a token stops there
   std::size_t end = 0;
   void From(const std::string& text) {
     const auto lineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
@@ -295,7 +302,7 @@ const char* Substitute(CFindBuffer* list, std::optional<const KeyStarts*>& known
   if (!known) known = SubstitutionKeys(list);
   if (const KeyStarts* keys = *known) {
     const char* c = changed;
-    while (*c != '\0' && !keys->starts[U(*c)]) ++c;
+    while (!keys->starts[U(*c)]) ++c;
     if (*c == '\0') {
       if (changed[0] != '\0') list->pos = list->list + keys->end;
       return changed;
@@ -540,15 +547,18 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     while (cls.Is(*next, kBlank)) ++next;
     if (*next == '\0') break;
     const char* start = next;
-    while (*next != '\0' && !cls.Is(*next, kBlank)) ++next;
+    while (!cls.Is(*next, kBlank | kNul)) ++next;
     // A token longer than a 16-bit length is read up to the largest one.
     std::string_view t(start, std::min<std::size_t>(static_cast<std::size_t>(next - start), SHRT_MAX));
     const std::size_t b = static_cast<std::size_t>(start - text);
     const unsigned char e = U(*next);
 
-    // 1-2. Pass-through spans.
+    // 1-2. Pass-through spans.  A token that neither begins with the first
+    // character of a marker nor ends with the last of the end marker holds
+    // none at its ends (m).
+    const bool m = (!S.empty() && t[0] == S[0]) || (!E.empty() && (t[0] == E[0] || t.back() == E.back()));
     if (!bullets) {
-      if (BeginsWith(t, S)) {
+      if (m && BeginsWith(t, S)) {
         spanOpen = 1;
         t.remove_prefix(S.size());
         if (!t.empty() && t[0] == '=') {
@@ -556,13 +566,13 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
           spanTransliterate = 1;
         }
       }
-      if (spanOpen == 0 && !EndsWith(t, E)) {
-        if (BeginsWith(t, E)) {
+      if (spanOpen == 0 && !(m && EndsWith(t, E))) {
+        if (m && BeginsWith(t, E)) {
           t.remove_prefix(E.size());
           spanOpen = spanTransliterate = 0;
         }
       } else {
-        if (EndsWith(t, E)) {
+        if (m && EndsWith(t, E)) {
           t.remove_suffix(E.size());
           spanOpen = 0;
           if (spanTransliterate == 1) spanTransliterate = 2;
@@ -581,15 +591,15 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         continue;
       }
     } else {
-      if (BeginsWith(t, S)) {
+      if (m && BeginsWith(t, S)) {
         t.remove_prefix(S.size());
         bulletSpanOpen = 1;
       }
-      if (EndsWith(t, E)) {
+      if (m && EndsWith(t, E)) {
         t.remove_suffix(E.size());
         bulletSpanOpen = 1;
       }
-      if (BeginsWith(t, E)) {
+      if (m && BeginsWith(t, E)) {
         t.remove_prefix(E.size());
         bulletSpanOpen = 1;
       }
@@ -648,8 +658,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       p = q;
     }
     const char* after = next;
-    while (after != nullptr && *after != '\0' && isspace_(U(*after)) != 0) ++after;
-    beforeDots = after != nullptr && (*after == '.' || (*after == '\0' && mode == '.'));
+    // Blanks as isspace_ takes them: tab to carriage return, and space.
+    while ((U(*after) >= 0x09 && U(*after) <= 0x0D) || *after == ' ') ++after;
+    beforeDots = *after == '.' || (*after == '\0' && mode == '.');
     const bool last = piece(t.substr(from), b + from, e, from == 0, false);
     beforeDots = false;
     if (!last) return count;
@@ -713,8 +724,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
   for (; t[i] != '\0'; ++i) {
     const unsigned char ch = U(t[i]);
     const std::uint16_t f = cls.of[ch];
-    const bool dash = (f & kDash) != 0;
-    const bool split = dash || ch == '(' || ch == '[' || ch == '/' || ((f & kComma) != 0 && !cls.Is(t[i + 1], kDigit));
+    const bool split = (f & kSplitter) != 0 || ((f & kComma) != 0 && !cls.Is(t[i + 1], kDigit));
     if (!split) {
       if ((f & kLatin) != 0) {
         ++c.latin;
@@ -723,11 +733,12 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
         ++c.digits;
       } else if ((f & kCyrillic) != 0) {
         ++c.cyrillic;
-      } else if (ch != 2 && ch != kCarriedCode && (f & kApostrophe) == 0 && ch != '.') {
+      } else if ((f & kOther) != 0) {
         ++c.other;
       }
       continue;
     }
+    const bool dash = (f & kDash) != 0;
     const bool onlyLetters = (c.latin > 0 || c.cyrillic > 0) && c.digits == 0 && c.other == 0;
     if (onlyLetters && (dash || ch == '/')) hyphen = true;
     unsigned char type = PartType(c, switchTU);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "foundation/counters.h"
 #include "lexicon/word.h"
@@ -970,10 +971,44 @@ void AddHit(std::vector<int>* v, int n) {
   if (v->empty() || v->back() != n) v->push_back(n);
 }
 
-// The hits of an index entry.
-void AddHits(std::vector<int>* hits, const ci::Table& t, ci::Range codes) {
-  hits->insert(hits->end(), t.ints + codes.first, t.ints + codes.first + codes.count);
-}
+// The rules a word's keys hit, as bit sets by rule number, with the words
+// of the sets that hold a bit listed, so that a word's few hits are taken
+// in table order without sorting them and cleared without clearing all.
+// A hit is 2n, or 2n + 1 when it came through a word or ending of the
+// rule's own list, which then holds (listed).
+struct RuleHits {
+  std::vector<std::uint64_t> hit, listed;
+  std::vector<std::uint32_t> used;  // the words with a bit set
+
+  void Size(std::size_t rules) {
+    hit.assign(rules / 64 + 1, 0);
+    listed.assign(hit.size(), 0);
+    used.clear();
+  }
+  void Add(const ci::Table& t, ci::Range codes) {
+    for (std::uint32_t i = 0; i < codes.count; ++i) {
+      const std::uint32_t h = static_cast<std::uint32_t>(t.ints[codes.first + i]);
+      const std::uint32_t k = h / 128;
+      const std::uint64_t bit = std::uint64_t{1} << ((h / 2) & 63);
+      if (hit[k] == 0) used.push_back(k);
+      hit[k] |= bit;
+      if ((h & 1) != 0) listed[k] |= bit;
+    }
+  }
+  // Calls f(n, listed) for each rule hit, in table order, and clears them.
+  template <class F>
+  void Take(F f) {
+    std::sort(used.begin(), used.end());
+    for (const std::uint32_t k : used) {
+      for (std::uint64_t bits = hit[k]; bits != 0; bits &= bits - 1) {
+        const int b = std::countr_zero(bits);
+        f(static_cast<int>(k * 64) + b, ((listed[k] >> b) & 1) != 0);
+      }
+      hit[k] = listed[k] = 0;
+    }
+    used.clear();
+  }
+};
 
 Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
   Subject x;
@@ -1057,6 +1092,28 @@ KeySet Cheaper(KeySet a, KeySet b) {
   return a;
 }
 
+// How many words in 100,000 carry each bit of the grammar block (word *
+// 32 + bit) when their concepts are chosen, as counted over a text of
+// modern English: of the keys a rule may be filed under, the rarest bit
+// serves best.
+constexpr std::uint16_t kBitPer100k[kGramWords * 32] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    1418, 272, 251, 0, 132, 0, 8203, 5324, 0, 0, 5039, 1197, 226, 8, 719, 143, 9595, 0, 92, 150, 21, 50, 0, 161, 538, 13, 150, 17, 295, 6, 53, 10,
+    17, 29, 57, 45, 60, 320, 128, 51, 164, 67, 745, 1917, 78, 90, 63, 238, 406, 2727, 0, 710, 75, 181, 15, 113, 200, 197, 930, 412, 617, 204, 412, 169,
+    165, 310, 622, 56, 601, 414, 29, 61, 484, 32, 596, 102, 239, 47, 118, 37, 217, 63, 99, 496, 343, 161, 92, 138, 19, 140, 110, 48, 1021, 209, 763, 173,
+    345, 29, 75, 0, 11, 128, 27, 0, 6, 21, 1535, 330, 125, 0, 52, 48, 5, 24, 36, 1, 5, 8, 0, 35, 60, 148, 59, 0, 145, 786, 196, 79,
+    44, 9, 129, 132, 5, 96, 1224, 121, 8, 10, 810, 341, 119, 6, 186, 146, 70, 67, 23, 38, 357, 116, 6, 0, 50, 227, 0, 82, 156, 119, 134, 71,
+    1, 10, 56, 40, 14, 0, 0, 0, 0, 0, 22, 0, 55, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    494, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 251,
+    310, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+// The share of words with bit b of the grammar block; a bit the count did
+// not meet is rated as rare as a word.
+double BitShare(unsigned b) { return std::max(0.001, b < std::size(kBitPer100k) ? kBitPer100k[b] / 100000.0 : 0.0); }
+
 KeySet ConjKeys(const ci::Table& t, Atoms all);
 
 KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
@@ -1077,16 +1134,21 @@ KeySet AtomKeys(const ci::Table& t, const ci::Atom& a) {
     case Kind::kEgram: {
       if (a.gw >= kGramWords || a.lo > a.hi || a.hi >= 32) return KeySet{};
       if (!a.ne && a.value != 0) {
-        // A bit the value sets must be set.
-        const unsigned b = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
-        if (b > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
-        return One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05);
+        // Every bit the value sets must be set: the rarest of them serves.
+        const unsigned first = a.lo + static_cast<unsigned>(std::countr_zero(a.value));
+        if (first > a.hi) return KeySet{true, 0, {}};  // wider than its bits: never holds
+        unsigned best = a.gw * 32u + first;
+        for (unsigned b = first; b <= a.hi; ++b) {
+          const unsigned key = a.gw * 32u + b;
+          if (((a.value >> (b - a.lo)) & 1) != 0 && BitShare(key) < BitShare(best)) best = key;
+        }
+        return One(IndexKey{IndexKey::kBitKey, {}, best, 0}, BitShare(best));
       }
       if (a.ne && a.value == 0) {
         // Not zero: one of its bits is set.
         KeySet s{true, 0, {}};
         for (unsigned b = a.lo; b <= a.hi; ++b)
-          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, 0.05));
+          s = Union(s, One(IndexKey{IndexKey::kBitKey, {}, a.gw * 32u + b, 0}, BitShare(a.gw * 32u + b)));
         return s;
       }
       return KeySet{};
@@ -1415,7 +1477,7 @@ struct ConceptTable::Impl {
   mutable std::unique_ptr<KeyParts> key_parts;  // made at the first word
   // Working room of Steps and Match, kept between words.
   mutable std::vector<Step> fresh;
-  mutable std::vector<int> hits;
+  mutable RuleHits hits;
   mutable std::vector<signed char> open;
 
   // An empty table.
@@ -1475,54 +1537,55 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     return open[s] != 0;
   };
 
-  // Each hit is 2n, or 2n + 1 when it came through a word or ending of the
-  // rule's own list, which then holds.
-  hits.clear();
+  if (hits.hit.size() != t.nrules / 64 + 1) hits.Size(t.nrules);
   if (!x.text.empty()) {
     char lower[kWordTextSize];
     const std::size_t tl = std::min(x.text.size(), sizeof lower);
     for (std::size_t i = 0; i < tl; ++i) lower[i] = LowerAscii(x.text[i]);
     const int w = t.words.Find(std::string_view(lower, tl));
-    if (w >= 0) AddHits(&hits, t, t.word_rules[w]);
+    if (w >= 0) hits.Add(t, t.word_rules[w]);
   }
   if (x.len > 0 && static_cast<std::size_t>(x.len) <= x.text.size()) {
     t.endings.Each(x.text.data(), static_cast<std::size_t>(x.len),
-                   [&](int e) { AddHits(&hits, t, t.ending_rules[e]); });
+                   [&](int e) { hits.Add(t, t.ending_rules[e]); });
   }
   for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
     const std::size_t size = t.stem_sizes[k];
     if (size > x.info.size() - std::min(x.stem, x.info.size())) break;
     const int e = t.stems.Find(x.info.substr(x.stem, size));
-    if (e >= 0) AddHits(&hits, t, t.stem_rules[e]);
+    if (e >= 0) hits.Add(t, t.stem_rules[e]);
   }
   for (std::size_t f = 0; f < t.nfields; ++f) {
     const unsigned v = FieldValue(x.w, t.fields[f].field);
-    if (v < 256) AddHits(&hits, t, t.field_rows[t.fields[f].rows + v]);
+    if (v < 256) hits.Add(t, t.field_rows[t.fields[f].rows + v]);
   }
   for (int g = 0; g < kGramWords; ++g) {
     for (std::uint32_t word = x.w->egram.w[g]; word != 0; word &= word - 1)
-      AddHits(&hits, t, t.bits[g * 32 + std::countr_zero(word)]);
+      hits.Add(t, t.bits[g * 32 + std::countr_zero(word)]);
   }
-  AddHits(&hits, t, t.always);
-  std::sort(hits.begin(), hits.end());
+  hits.Add(t, t.always);
 
-  // In table order, the hits of one rule together.
-  for (std::size_t h = 0; h < hits.size();) {
-    const int n = hits[h] / 2;
-    bool listHolds = false;
-    for (; h < hits.size() && hits[h] / 2 == n; ++h) listHolds = listHolds || hits[h] % 2 == 1;
+  // In table order.
+  hits.Take([&](int n, bool listHolds) {
     const ci::Quick& q = t.quick[static_cast<std::size_t>(n) - 1];
-    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) continue;
+    if (!GramTestsPass(q, x.w) || !isOpen(q.section)) return;
     const ci::Rule& r = t.rules[n - 1];
     const ListTest list = listHolds ? ListTest::kHolds : r.by_stems ? ListTest::kStemsOnly : ListTest::kAll;
     if (r.context)
       steps->push_back(Step{n, static_cast<int>(list)});
     else if (RuleHolds(r, x, list))
       steps->push_back(Step{n, kFired});
-  }
+  });
 }
 
 namespace {
+
+// The fields of the word, those not read (mask 0) as 0: each member read
+// at its own offset, the loop unrolled.
+template <std::size_t... I>
+void CopyFields(const in_word* w, const unsigned char* mask, char* p, std::index_sequence<I...>) {
+  ((p[I] = static_cast<char>(w->*kFieldMembers[I] & mask[I])), ...);
+}
 
 // Everything of the word that the conditions read, the context aside: the
 // fields and grammar bits that some condition reads, its text and stored
@@ -1534,7 +1597,8 @@ void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
                             static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());
   char* p = key->data();
-  for (int f = 0; f < kFieldCount; ++f) *p++ = static_cast<char>(x.w->*kFieldMembers[f] & parts.fields[f]);
+  CopyFields(x.w, parts.fields, p, std::make_index_sequence<kFieldCount>{});
+  p += kFieldCount;
   for (int k = 0; k < parts.nwords; ++k) {
     const int i = parts.words[k];
     const std::uint32_t g = x.w->egram.w[i] & t.gram_read[i];

@@ -29,6 +29,12 @@ const char kSeparator[] = "---";
 constexpr std::size_t kColumns = 5;
 constexpr int kMaxCut = 255;
 
+// A byte with A-Z folded to a-z, as the contractions are compared.
+unsigned char FoldAscii(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return static_cast<unsigned>(b - 'A') < 26u ? static_cast<unsigned char>(b + 32) : b;
+}
+
 bool ParseCut(const TableCell& cell, int* cut) {
   if (cell.kind != kCellWord || cell.text.empty() || cell.text.size() > 3) return false;
   int v = 0;
@@ -109,6 +115,7 @@ int ContractionTable::Load(const char* data, std::size_t size) {
   header_.clear();
   entries_.clear();
   lengths_.clear();
+  for (std::vector<std::uint32_t>& b : byLast_) b.clear();
   std::vector<std::string> header;
   std::vector<TableRow> rows;
   int bad = ReadHeadedTableRows(data, size, kColumns, &header, &rows);
@@ -121,7 +128,12 @@ int ContractionTable::Load(const char* data, std::size_t size) {
   if (bad != 0) return bad;
   header_ = std::move(header);
   entries_ = std::move(entries);
-  for (const Contraction& c : entries_) lengths_.push_back(std::strlen(c.text.c_str()));
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::size_t n = std::strlen(entries_[i].text.c_str());
+    lengths_.push_back(n);
+    // An empty text equals only an empty word, which has no last byte.
+    if (n > 0) byLast_[FoldAscii(entries_[i].text[n - 1])].push_back(static_cast<std::uint32_t>(i));
+  }
   return 0;
 }
 
@@ -147,7 +159,12 @@ std::string ContractionTable::Print() const {
 const Contraction* ContractionTable::Find(const char* text) const {
   if (text == nullptr) return nullptr;
   const std::size_t n = std::strlen(text);
-  for (std::size_t i = 0; i < entries_.size(); ++i)
+  if (n == 0) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (lengths_[i] == 0) return &entries_[i];
+    return nullptr;
+  }
+  for (const std::uint32_t i : byLast_[FoldAscii(text[n - 1])])
     if (lengths_[i] == n && plat::StrICmp(entries_[i].text.c_str(), text) == 0) return &entries_[i];
   return nullptr;
 }

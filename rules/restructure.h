@@ -17,6 +17,7 @@
 #define CONCEPT_RULES_RESTRUCTURE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class ContractionTable {
   std::vector<std::string> header_;
   std::vector<Contraction> entries_;
   std::vector<std::size_t> lengths_;  // of the entries' texts: only one of the text's length can equal it
+  // The entries by the folded last byte of their texts: most words end in
+  // a byte no contraction ends in, or have no entry of their length.
+  std::vector<std::uint32_t> byLast_[256];
 };
 
 // The program's contractions, loaded from the embedded data on first use.

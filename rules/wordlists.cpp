@@ -2,6 +2,7 @@
 #include "rules/wordlists.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -1001,6 +1002,38 @@ struct Store {
   }
 };
 
+// Copies a word's text to out with A-Z folded to a-z, eight bytes at a
+// time; the length of the text (up to its NUL, at most the whole field).
+// Bytes after the NUL are copied too, folded or not: they are not read.
+std::size_t FoldText(const char (&text)[kWordTextSize], char (&out)[kWordTextSize]) {
+  static_assert(kWordTextSize % 8 == 0);
+  if constexpr (std::endian::native != std::endian::little) {
+    std::size_t n = 0;
+    for (; n < kWordTextSize && text[n] != '\0'; ++n)
+      out[n] = (text[n] >= 'A' && text[n] <= 'Z') ? static_cast<char>(text[n] + ('a' - 'A')) : text[n];
+    return n;
+  }
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  for (std::size_t i = 0; i < kWordTextSize; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, text + i, 8);
+    // A byte below 0x80 is a capital when its value is at least 'A' and
+    // not above 'Z': the high bit of each sum says which.
+    const std::uint64_t low = v & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capital = atLeastA & ~aboveZ & ~v & kHigh;
+    const std::uint64_t folded = v | (capital >> 2);
+    std::memcpy(out + i, &folded, 8);
+    // The first NUL byte, if any: the lowest byte whose zero test is set
+    // (a borrow only marks bytes after a NUL).
+    const std::uint64_t zero = (v - kOnes) & ~v & kHigh;
+    if (zero != 0) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+  }
+  return kWordTextSize;
+}
+
 struct Words {
   in_word* w[kRefCount];
   mutable int fold_size[kRefCount];  // -1: not folded yet
@@ -1017,10 +1050,8 @@ struct Words {
   // The folded text of word r (a word that is not there has none).
   std::string_view Folded(int r) const {
     if (fold_size[r] < 0) {
-      const char* t = w[r]->text;
-      const std::size_t n = Size(r);
-      for (std::size_t i = 0; i < n; ++i)
-        fold[r][i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : t[i];
+      const std::size_t n = FoldText(w[r]->text, fold[r]);
+      size[r] = static_cast<int>(n);
       fold_size[r] = static_cast<int>(n);
       hash[r] = TextHash64(std::string_view(fold[r], n));
     }
@@ -1182,7 +1213,36 @@ struct ActionLists::Impl {
   ai::Table t{};
   std::string error;
 
-  void Use(const ai::Table& table) { t = table; }
+  // The unkeyed entries of each action as a bit set by entry number, as
+  // many words as the action's entries take: unkeyed_bits from
+  // unkeyed_at[k] for action k.
+  std::vector<std::uint64_t> unkeyed_bits;
+  std::vector<std::size_t> unkeyed_at;
+  // The words each action files entries under, by their texts or endings:
+  // keyed_refs[k], ended by kRefCount.
+  std::vector<std::array<int, kRefCount + 1>> keyed_refs;
+
+  void Use(const ai::Table& table) {
+    t = table;
+    unkeyed_bits.clear();
+    unkeyed_at.clear();
+    keyed_refs.assign(t.nactions, {});
+    for (std::size_t k = 0; k < t.nactions; ++k) {
+      const ai::Action& a = t.actions[k];
+      int n = 0;
+      for (int r = 0; r < kRefCount; ++r)
+        if (a.keys[r].ntexts > 0 || a.ends[r].nendings > 0) keyed_refs[k][n++] = r;
+      keyed_refs[k][n] = kRefCount;
+      const std::size_t at = unkeyed_bits.size();
+      unkeyed_at.push_back(at);
+      unkeyed_bits.resize(at + a.entries.count / 64 + 1, 0);
+      for (std::uint32_t i = 0; i < a.unkeyed.count; ++i) {
+        const int n = t.ints[a.unkeyed.first + i];
+        unkeyed_bits[at + (static_cast<std::size_t>(n) >> 6)] |= std::uint64_t{1} << (n & 63);
+      }
+    }
+    unkeyed_at.push_back(unkeyed_bits.size());
+  }
 
   const ai::Action* Find(int number) const {
     for (std::size_t i = 0; i < t.nactions; ++i)
@@ -1329,8 +1389,14 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   // An entry with grammar-bit keys is taken always; one of its texts or
   // endings met (hit) spares the test of its bits.
   static thread_local std::vector<std::uint64_t> take, hit;
-  take.assign(a->entries.count / 64 + 1, 0);
-  hit.assign(take.size(), 0);
+  const std::size_t k_action = static_cast<std::size_t>(a - t.actions);
+  const std::size_t nbits = impl_->unkeyed_at[k_action + 1] - impl_->unkeyed_at[k_action];
+  if (take.size() < nbits) {
+    take.resize(nbits);
+    hit.resize(nbits);
+  }
+  std::memcpy(take.data(), impl_->unkeyed_bits.data() + impl_->unkeyed_at[k_action], nbits * sizeof take[0]);
+  std::memset(hit.data(), 0, nbits * sizeof hit[0]);
   auto mark = [&t](ai::Range list) {
     for (std::uint32_t i = 0; i < list.count; ++i) {
       const int n = t.ints[list.first + i];
@@ -1339,11 +1405,8 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       hit[static_cast<std::size_t>(n) >> 6] |= bit;
     }
   };
-  for (std::uint32_t i = 0; i < a->unkeyed.count; ++i) {
-    const int n = t.ints[a->unkeyed.first + i];
-    take[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
-  }
-  for (int r = 0; r < kRefCount; ++r) {
+  for (const int* ref = impl_->keyed_refs[k_action].data(); *ref != kRefCount; ++ref) {
+    const int r = *ref;
     if (ws.w[r] == nullptr) continue;
     if (a->keys[r].ntexts > 0) {
       const std::string_view text = ws.Folded(r);
@@ -1361,7 +1424,7 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   }
   const ai::Entry* entries = t.entries + a->entries.first;
   const ai::Needs* needs = t.needs + a->needs.first;
-  for (std::size_t k = 0; k < take.size(); ++k) {
+  for (std::size_t k = 0; k < nbits; ++k) {
     for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (!NeedsMet(needs[n], ws)) continue;

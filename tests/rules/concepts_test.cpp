@@ -774,8 +774,8 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
 // A rule is reached through the keys of one thing it needs, whichever that
 // is: a word, stem or bit inside braces, a grammar field that must not be
 // zero, the "or" items of its list, the mark of its ING form, a bit rather
-// than a short ending of its list.  Each word fires exactly what the plain
-// walk fires.
+// than a short ending of its list, one of the bits a value sets.  Each word
+// fires exactly what the plain walk fires.
 TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
   const std::string text =
       "# top\n"
@@ -785,7 +785,8 @@ TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
       "- \"ors\": stalk, or walkmark=1, or {e1.7=1, -ward}\n"
       "- \"ing\": ING2: x\n"
       "- \"stem list\": ^o, ^onet\n"
-      "- \"list and bit\": -s, walks; when e3.25=1\n";
+      "- \"list and bit\": -s, walks; when e3.25=1\n"
+      "- \"two bits\": when e1.5-6=3\n";
   ConceptTable t;
   ASSERT_EQ(t.Load(text.data(), text.size()), 0);
   struct Case {
@@ -822,6 +823,10 @@ TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
       {"WALKS", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {7}},
       {"run", 'N', "", 3, 25, 25, 1, 0, 0, 0, 0, {}},
       {"runs", 'N', "", 0, 0, 0, 0, 0, 0, 0, 0, {}},
+      // both bits of the value, whichever of them the rule is filed under
+      {"x", 'N', "", 1, 5, 6, 3, 0, 0, 0, 0, {8}},
+      {"x", 'N', "", 1, 5, 6, 1, 0, 0, 0, 0, {}},
+      {"x", 'N', "", 1, 5, 6, 2, 0, 0, 0, 0, {}},
   };
   for (int round = 0; round < 2; ++round) {  // the second time from memory
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,6 +79,36 @@ TEST(ContractionTable, RowsAsDocumented) {
   }
   EXPECT_EQ(rows.count(), 53u);
   EXPECT_EQ(rows.sha256(), "a71295e1d7a01c505c7b8ac377c5a522a3494e6b965dc4f62da7cc5f88fbfbc7");
+}
+
+// Every entry is found by its own text in any case, as the first entry of
+// that text; texts differing in the last byte or the length are not; a table
+// loaded again forgets the entries of the one before.
+TEST(ContractionTable, FindsEveryEntryIgnoringCase) {
+  const ContractionTable& t = Contractions();
+  for (const Contraction& c : t.Entries()) {
+    SCOPED_TRACE(c.text);
+    std::string upper = c.text;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const Contraction* first = nullptr;
+    for (const Contraction& d : t.Entries())
+      if (first == nullptr && d.text == c.text) first = &d;
+    EXPECT_EQ(t.Find(c.text.c_str()), first);
+    EXPECT_EQ(t.Find(upper.c_str()), first);
+    EXPECT_EQ(t.Find((c.text + "s").c_str()), nullptr);
+    EXPECT_EQ(t.Find(("q" + c.text).c_str()), nullptr);
+  }
+  const std::string head =
+      "| contraction | cut after | A's text becomes | inserted word | its tag |\n|---|---|---|---|---|\n";
+  const std::string one = head + "| \"X'B\" | 1 | \xE2\x80\x94 | \"b\" | `X` |\n";
+  const std::string other = head + "| \"y'c\" | 1 | \xE2\x80\x94 | \"c\" | `X` |\n";
+  ContractionTable own;
+  ASSERT_EQ(own.Load(one.data(), one.size()), 0);
+  EXPECT_NE(own.Find("x'b"), nullptr);
+  EXPECT_EQ(own.Find(""), nullptr);
+  ASSERT_EQ(own.Load(other.data(), other.size()), 0);
+  EXPECT_EQ(own.Find("x'b"), nullptr);
+  EXPECT_NE(own.Find("Y'C"), nullptr);
 }
 
 TEST(ContractionTable, BadLinesAreReportedAndLeaveTheTableEmpty) {

@@ -225,6 +225,36 @@ TEST_F(Language, AndBindsCloserThanOrAndBracketsGroup) {
   }
 }
 
+// A word's text equals a literal ignoring the case of A-Z only: the
+// characters beside the letters ('@', '[', '`', '{') and bytes above 0x7F
+// stay as they are, and a text longer than eight or sixteen bytes is
+// compared whole.
+TEST(ActionListTexts, OnlyTheAsciiCapitalsFold) {
+  const char kList[] =
+      "- **Action 1** (rule 1 \"N\"):\n"
+      "  - If A in {\"a@[z\", \"`{\", \"\\x8e\\xc1b\", \"abcdefghijklmnopqrstu\"}: set A 1.1.\n"
+      "  - Resumes at i + 1.\n";
+  ActionLists lists;
+  ASSERT_EQ(lists.Load(kList, std::strlen(kList)), 0) << lists.error();
+  const struct {
+    const char* text;
+    bool holds;
+  } cases[] = {
+      {"a@[z", true},        {"A@[Z", true},
+      {"a`[z", false},       {"a@{z", false},
+      {"`{", true},          {"@[", false},
+      {"\x8e\xc1" "B", true}, {"\xae\xe1" "b", false},
+      {"ABCDEFGHIJKLMNOPQRSTU", true},  {"abcdefghijklmnopqrstU", true},
+      {"ABCDEFGHIJKLMNOPQRST", false},  {"ABCDEFGHIJKLMNOPQRSTUV", false},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', c.text}, {'N', "x"}});
+    SentenceMatch m = Match(s, 1, 2);
+    lists.Run(1, m);
+    EXPECT_EQ(HasBit(s[1], 1, 1), c.holds) << c.text;
+  }
+}
+
 TEST_F(Language, EndingsAreExactAndCountFromTheStoredLength) {
   Sentence s({{'N', "running"}, {'N', "RUNNING"}, {'N', "running"}, {'N', "slab"}, {'N', "Q"}});
   s[3]->len = 4;  // "runn"
