@@ -51,6 +51,15 @@ std::string Attribute(in_word* w, short endch = '.') {
   return testing::internal::GetCapturedStdout();
 }
 
+// The rules that hold for a word, tested one by one without the index:
+// what the indexed match must find.
+std::vector<int> HoldingRules(const ConceptTable& t, in_word* w, short endch) {
+  std::vector<int> plain;
+  for (int n = 1; n <= t.RuleCount(); ++n)
+    if (t.Holds(n, w, endch)) plain.push_back(n);
+  return plain;
+}
+
 using editfixture::Exists;
 using editfixture::InTempDir;
 using editfixture::ReadFile;
@@ -184,7 +193,7 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
   ASSERT_GT(stems.size(), 100u);
   const unsigned char tags[] = {'N', 'V', 'A', 'D', 'g', 'E', '?', 'X'};
   int picked = 0, k = 0, fired_total = 0;
-  std::vector<int> fired, plain;
+  std::vector<int> fired;
   for (const std::string& text : texts) {
     if (++picked % 7 != 0) continue;  // a sample keeps the test quick
     ++k;
@@ -208,10 +217,7 @@ TEST(ConceptTableData, IndexAgreesWithPlainWalk) {
                                         : (k % 2 ? "evening" : "ZN cash");
     w.Info(info.c_str());
     t.Match(w.w, '!', &fired);
-    plain.clear();
-    for (int n = 1; n <= t.RuleCount(); ++n)
-      if (t.Holds(n, w.w, '!')) plain.push_back(n);
-    ASSERT_EQ(fired, plain) << text << " " << w->type;
+    ASSERT_EQ(fired, HoldingRules(t, w.w, '!')) << text << " " << w->type;
     fired_total += static_cast<int>(fired.size());
   }
   EXPECT_GT(fired_total, 1000);
@@ -735,10 +741,7 @@ TEST(ConceptNotation, ConditionsOfASmallTable) {
   auto fired = [&](in_word* w) {
     std::vector<int> f;
     t.Match(w, '.', &f);
-    std::vector<int> plain;
-    for (int n = 1; n <= t.RuleCount(); ++n)
-      if (t.Holds(n, w, '.')) plain.push_back(n);
-    EXPECT_EQ(f, plain);
+    EXPECT_EQ(f, HoldingRules(t, w, '.'));
     return f;
   };
   Word alpha("ALPHA", 'V');
@@ -840,10 +843,7 @@ TEST(ConceptNotation, RulesAreReachedThroughWhatTheyNeed) {
       std::vector<int> f;
       t.Match(w.w, '.', &f);
       EXPECT_EQ(f, c.fired) << c.text << " " << c.info;
-      std::vector<int> plain;
-      for (int n = 1; n <= t.RuleCount(); ++n)
-        if (t.Holds(n, w.w, '.')) plain.push_back(n);
-      EXPECT_EQ(f, plain) << c.text << " " << c.info;
+      EXPECT_EQ(f, HoldingRules(t, w.w, '.')) << c.text << " " << c.info;
     }
   }
 }
@@ -911,10 +911,7 @@ TEST(ConceptNotation, SameWordInChangingCompany) {
           walk->next = next;
           std::vector<int> f;
           t.Match(walk.w, endch, &f);
-          std::vector<int> plain;
-          for (int n = 1; n <= t.RuleCount(); ++n)
-            if (t.Holds(n, walk.w, endch)) plain.push_back(n);
-          EXPECT_EQ(f, plain) << text << (next ? next->text : "(none)") << " " << endch;
+          EXPECT_EQ(f, HoldingRules(t, walk.w, endch)) << text << (next ? next->text : "(none)") << " " << endch;
         }
       }
     }
@@ -948,10 +945,7 @@ TEST(ConceptNotation, ManyWordsRememberedExactly) {
       w->walkmark = static_cast<unsigned char>(i % 5 == 0);
       std::vector<int> f;
       t.Match(w.w, '.', &f);
-      std::vector<int> plain;
-      for (int n = 1; n <= t.RuleCount(); ++n)
-        if (t.Holds(n, w.w, '.')) plain.push_back(n);
-      ASSERT_EQ(f, plain) << texts[i] << " round " << round;
+      ASSERT_EQ(f, HoldingRules(t, w.w, '.')) << texts[i] << " round " << round;
     }
   }
 }
@@ -988,10 +982,7 @@ TEST(ConceptNotation, RememberedByWhatTheRulesRead) {
       w->person = c.person;
       std::vector<int> f;
       t.Match(w.w, '.', &f);
-      std::vector<int> plain;
-      for (int n = 1; n <= t.RuleCount(); ++n)
-        if (t.Holds(n, w.w, '.')) plain.push_back(n);
-      EXPECT_EQ(f, plain) << c.word << "." << c.lo << "-" << c.hi << "=" << c.value;
+      EXPECT_EQ(f, HoldingRules(t, w.w, '.')) << c.word << "." << c.lo << "-" << c.hi << "=" << c.value;
     }
   }
 }
