@@ -981,7 +981,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     // rule in any case.
     if ((table != 1 || p.modified == 0) && (r = starts.NextRule(r)) == nullptr) break;
     bool ended = false;
-    const StartTarget target = starts.TargetOf(r);
+    const StartTarget& target = starts.TargetOf(r);
     for (int j = starts.NextStart(r, 0); !ended && j >= 0 && j < p.nwords - 1; j = starts.NextStart(r, j)) {
       const short e = tags.MayMatch(target, p.tags, j, p.nwords)
                           ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),

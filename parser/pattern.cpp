@@ -1146,11 +1146,21 @@ void StartMatrix::Swap(Room& room) {
 
 void StartMatrix::ClearSets() {
   seen_ = nullptr;
-  // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
-  // of them costs less than a walk over the rules with a start.
-  const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
-  const std::size_t n = used < cols_.size() ? used : cols_.size();
-  if (n != 0) std::memset(cols_.data(), 0, n * sizeof(std::uint64_t));
+  // A rule with a position has its bit in any_: the sets of the blocks of
+  // 64 rules without one are empty.  A block's sets are cleared at once,
+  // with stores of a fixed size for the sets of one word (one clearing of
+  // every block is large enough for the library to store byte by byte).
+  const std::size_t pw = static_cast<std::size_t>(pw_);
+  const std::size_t blocks = pw == 0 ? 0 : cols_.size() / (64 * pw);
+  for (std::size_t k = 0; k < any_.size() && k < blocks; ++k) {
+    if (any_[k] == 0) continue;
+    std::uint64_t* block = cols_.data() + k * 64 * pw;
+    if (pw == 1) {
+      std::memset(block, 0, 64 * sizeof(std::uint64_t));
+    } else {
+      std::memset(block, 0, 64 * pw * sizeof(std::uint64_t));
+    }
+  }
   std::fill(any_.begin(), any_.end(), 0);
 }
 
@@ -1377,13 +1387,26 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     const std::uint64_t* w0 = offsets > 0 ? wordRows + keys_[p] : wordRows;
     const std::uint64_t* w1 = offsets > 1 ? wordRows + keys_[p + 1] + nw : wordRows;
     const std::uint64_t* w2 = offsets > 2 ? wordRows + keys_[p + 2] + 2 * nw : wordRows;
+    const std::size_t at = static_cast<std::size_t>(p >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+    if (fresh && pw_ == 1 && offsets <= 3) {
+      // Every rule's set was empty here, and a set is one word (a sentence
+      // of at most 64 words, almost every one): each start is put in its
+      // rule's set as the row is worked out.
+      for (std::size_t k = k0; k < nw; ++k) {
+        const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
+        out[k] = starts;
+        any_[k] |= starts;
+        std::uint64_t* block = cols_.data() + k * 64;
+        for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
+      }
+      continue;
+    }
     for (std::size_t k = k0; k < nw; ++k) out[k] = len[k] & w0[k] & w1[k] & w2[k];
     for (int o = 3; o < offsets; ++o) {
       const std::uint64_t* w = wordRows + keys_[p + o] + o * nw;
       for (std::size_t k = k0; k < nw; ++k) out[k] &= w[k];
     }
-    const std::size_t at = static_cast<std::size_t>(p >> 6);
-    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
     if (fresh) {
       // Every rule's set was empty here.
       for (std::size_t k = k0; k < nw; ++k) {

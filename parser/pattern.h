@@ -338,8 +338,9 @@ class StartMatrix {
   bool Proves() const { return image_ != nullptr; }
   // What a try of the rule at a start given needs after the proven words
   // (nothing over a table without an automaton: its starts prove nothing).
-  StartTarget TargetOf(const PatternRule* rule) const {
-    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : StartTarget{};
+  const StartTarget& TargetOf(const PatternRule* rule) const {
+    static const StartTarget none;
+    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : none;
   }
 
  private:

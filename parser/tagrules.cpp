@@ -1311,7 +1311,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
     if (parser->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
-    const StartTarget target = starts.TargetOf(rule);
+    const StartTarget& target = starts.TargetOf(rule);
     for (int j = starts.NextStart(rule, 0); j >= 0 && j < parser->nwords - 1; j = starts.NextStart(rule, j)) {
       const short e = tags.MayMatch(target, parser->tags, j, parser->nwords)
                           ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,

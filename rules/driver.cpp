@@ -38,7 +38,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     if (p->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
     bool looked = false;  // the action is looked up at the first match
     SentenceAction action = nullptr;
-    const StartTarget target = starts.TargetOf(rule);
+    const StartTarget& target = starts.TargetOf(rule);
     for (int i = starts.NextStart(rule, 0); i >= 0 && i < Bound(p, pass); i = starts.NextStart(rule, i)) {
       short r = tags.MayMatch(target, p->tags, i, p->nwords)
                     ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),

@@ -529,6 +529,68 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
+// The matrices of passes one after the other share their room: every
+// start one leaves behind is gone for the next, over tables of several
+// blocks of rules (some with no start at all) and sentences longer and
+// shorter than a word of positions, also after a deletion moved the
+// positions of a matrix.
+TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
+  std::string text;
+  for (int k = 0; k < 200; ++k) {
+    // Rules 64 to 127 test a tag no sentence holds.
+    const char* p = k >= 64 && k < 128 ? "Q" : (k % 3 == 0 ? "N" : k % 3 == 1 ? "V" : "NA");
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(p) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  auto sentence = [](int n, int seed) {
+    std::vector<std::string> tokens;
+    for (int k = 0; k < n; ++k) tokens.push_back(std::string(1, "NVA"[(k * 7 + seed) % 3]));
+    return Sentence(tokens);
+  };
+  // The starts every rule should have, and those the matrix gives.
+  auto want = [](const std::string& tags, int rule) {
+    std::string out;
+    const int n = static_cast<int>(tags.size());
+    for (int k = 0; k < n; ++k) {
+      const char c = tags[k];
+      bool in = false;
+      if (rule >= 64 && rule < 128) {
+        in = false;
+      } else if (rule % 3 == 0) {
+        in = c == 'N';
+      } else if (rule % 3 == 1) {
+        in = c == 'V';
+      } else {
+        in = c == 'N' && k + 1 < n && tags[k + 1] == 'A';
+      }
+      if (in) out += std::to_string(k) + ",";
+    }
+    return out;
+  };
+  auto given = [&table](StartMatrix& matrix, int rule) {
+    std::string out;
+    for (int k = matrix.NextStart(table.Rules() + rule, 0); k >= 0;
+         k = matrix.NextStart(table.Rules() + rule, k + 1))
+      out += std::to_string(k) + ",";
+    return out;
+  };
+  const int lengths[] = {70, 5, 130, 3, 66, 20};
+  for (int round = 0; round < 6; ++round) {
+    Sentence s = sentence(lengths[round], round);
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    for (int rule = 0; rule < 200; ++rule) EXPECT_EQ(want(s.tags, rule), given(matrix, rule)) << round << " " << rule;
+    // A word deleted at the front: the positions after it move.
+    s.words.erase(s.words.begin());
+    s.tags.erase(s.tags.begin());
+    --n;
+    matrix.Changed();
+    for (int rule = 0; rule < 200; ++rule)
+      EXPECT_EQ(want(s.tags, rule), given(matrix, rule)) << round << " deleted " << rule;
+  }
+}
+
 // A try is turned away only when its first gap after the proven words
 // cannot reach its target: no tag of the target set (no first tag of the
 // target run) up to the end of the tag string, or, when the gap's tags are
