@@ -450,14 +450,20 @@ namespace {
 // equally long and at each place hold the same byte or two letters with the
 // same capital: each byte has a key, its capital's for a letter (above every
 // other byte), itself for any other byte, and the keys are compared.
+struct TextKeys {
+  std::uint16_t of[256];
+  TextKeys() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
+  }
+};
+[[gnu::always_inline]] inline const TextKeys& Keys() {
+  static const TextKeys keys;
+  return keys;
+}
+
 bool SameTextIgnoringCase(const char* a, const char* b) {
-  static const struct Keys {
-    std::uint16_t of[256];
-    Keys() {
-      for (int c = 0; c < 256; ++c)
-        of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
-    }
-  } keys;
+  const TextKeys& keys = Keys();
   for (;; ++a, ++b) {
     const unsigned char x = static_cast<unsigned char>(*a);
     if (keys.of[x] != keys.of[static_cast<unsigned char>(*b)]) return false;
@@ -472,6 +478,28 @@ short IsWordText(const in_word* w, const char* s) {
   if (SameTextIgnoringCase(w->text, s)) return 1;
   if (w->lemma != nullptr && std::strcmp(w->lemma, s) == 0) return 1;
   return 0;
+}
+
+bool MayBeginAsText(const in_word* w, const char (&first)[4]) {
+  w = w->mainword != nullptr ? w->mainword : w;
+  const TextKeys& keys = Keys();
+  // A text is read only up to its NUL: its next byte is read after a byte
+  // that matched a byte of `first` other than its NUL.
+  bool text = true;
+  for (int j = 0; j < 4; ++j) {
+    if (keys.of[static_cast<unsigned char>(first[j])] != keys.of[static_cast<unsigned char>(w->text[j])]) {
+      text = false;
+      break;
+    }
+    if (first[j] == '\0') break;
+  }
+  if (text) return true;
+  if (w->lemma == nullptr) return false;
+  for (int j = 0; j < 4; ++j) {
+    if (w->lemma[j] != first[j]) return false;
+    if (first[j] == '\0') break;
+  }
+  return true;
 }
 
 short AllInSet(const char* set, const char* x) {
@@ -894,6 +922,15 @@ void NextTags(const std::vector<StepBuild>& steps, PatternProgram* program) {
   for (int w = 0; w < 4; ++w) program->nextTags.bits[w] = ~step.stop.bits[w] | step.set.bits[w];
 }
 
+// The first bytes of the text of the step after the proven ones when it
+// tests a word's text (not negated).
+void NextText(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  const std::size_t k = program->provenSteps;
+  if (k >= steps.size() || steps[k].kind != StepKind::kWordText || steps[k].negated) return;
+  const std::string& text = steps[k].text;
+  for (std::size_t j = 0; j < 4 && j < text.size(); ++j) program->nextText[j] = text[j];
+}
+
 // The tags a try from any start needs its first word to have: those the
 // first step that takes a word lets through when it tests the tag (a tag, a
 // set with bytes, a noun mark); every tag for any other step.
@@ -952,6 +989,7 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
   Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
   Put(block, offsetof(PatternProgram, nextTags), head.nextTags);
   Put(block, offsetof(PatternProgram, firstTypes), head.firstTypes);
+  Put(block, offsetof(PatternProgram, nextText), head.nextText);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -1000,6 +1038,7 @@ PatternProgramPtr CompilePattern(const char* p) {
   PatternProgram head;
   SlotsFromSteps(steps, &head);
   NextTags(steps, &head);
+  NextText(steps, &head);
   FirstTypes(steps, &head);
   return Freeze(head, steps);
 }

@@ -97,6 +97,11 @@ struct PatternProgram {
   TagSet nextTags;
   // The tags a try from any start needs its first word to have.
   TagSet firstTypes;
+  // When the step after the proven ones tests a word's text: the first
+  // bytes of its text, up to four, the rest NUL; the tested word's text
+  // (ignoring case) or its lemma must begin so for the test to pass (a try
+  // most often fails there).  All NUL: no such test.
+  char nextText[4] = {0, 0, 0, 0};
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -334,6 +339,13 @@ class StartMatrix {
     Remember(rule, q, col[q]);
     return q * 64 + __builtin_ctzll(b);
   }
+  // The positions of the rule after start i (a start just given) in the
+  // word of positions that holds i, as the matrix stands: 0 when none, or
+  // when the matrix does not keep them at hand (ask NextStart).
+  std::uint64_t StartsAfter(const PatternRule* rule, int i) const {
+    if (rule != seen_ || (i >> 6) != seenWord_) return 0;
+    return seenBits_ & (~std::uint64_t{1} << (i & 63));
+  }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
   // What a try of the rule at a start given needs after the proven words
@@ -420,6 +432,33 @@ class StartMatrix {
   std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
   std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
   std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+};
+
+// The starts of one rule, in order, as a pass tries them: while its tries
+// fail (a failed try changes nothing) the next start is taken from the
+// positions kept here, without asking the matrix.
+class StartCursor {
+ public:
+  StartCursor(StartMatrix& matrix, const PatternRule* rule) : matrix_(matrix), rule_(rule) {}
+  // The first start from `from` on, or -1: asked of the matrix (after a
+  // match, which may have changed the array).
+  [[gnu::always_inline]] int From(int from) {
+    const int i = matrix_.NextStart(rule_, from);
+    later_ = i >= 0 ? matrix_.StartsAfter(rule_, i) : 0;
+    return i;
+  }
+  // The start after start i, whose try failed, or -1.
+  [[gnu::always_inline]] int AfterFailed(int i) {
+    if (later_ == 0) return From(i + 1);
+    const int next = (i & ~63) + __builtin_ctzll(later_);
+    later_ &= later_ - 1;
+    return next;
+  }
+
+ private:
+  StartMatrix& matrix_;
+  const PatternRule* rule_;
+  std::uint64_t later_ = 0;  // the rule's positions after the last start given, in its word
 };
 
 // What a pass has read of its tag string while its tries fail (a failed
@@ -676,6 +715,11 @@ class PatternHooks {
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
+// False when the word text test of a text that begins with the bytes of
+// `first` (four, NUL after a shorter text) cannot pass on word w (its
+// main word when it has one): neither its text ignoring case nor its
+// lemma begins so.
+bool MayBeginAsText(const in_word* w, const char (&first)[4]);
 // MatchPattern over a compiled pattern: the same result as on its text.
 // proven: the start has passed the program's word tests (a StartMatrix
 // start), so the steps they decide are not run again.
@@ -693,6 +737,7 @@ inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short
       // A start that passed the word tests matches a pattern they decide whole.
       if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
       if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+      if (program.nextText[0] != 0 && !MayBeginAsText(a[i], program.nextText)) return 0;
     } else if (start >= n || a[start] == nullptr || !program.firstTypes.Has(a[start]->type)) {
       return 0;
     }

@@ -457,9 +457,43 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   char lemma[] = "the";
   s[2]->lemma = lemma;
   check(s, {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"});
+  // A word text right after the proven words: its first bytes turn a try
+  // away before the matcher runs (the text ignoring case, the lemma exactly,
+  // texts shorter and longer than the bytes kept).
+  check(s, {"N`RUNS`", "N`run`", "N`runsx`", "N`the`A", "N`The`", "V`t`", "V`thesis`", "N~`runs`", "[NV]`THE`",
+            "N`r`", "A`x`"});
   Sentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
   check(gaps, {"N<d>A", "N<A>V", "N<dA>V", "N~<A>V", "N~<d>A", "N<dA>[QV]", "N<d>[AV]", "N<dA>VQ", "N<d>AV",
                "N<>Q", "N<$>Q", "N<d>", "N~<Q>`x`", "N~<*>*", "d~<V>*", "A<d>Q", "N<V>Q", "N<V>d", "N<V>dA"});
+}
+
+// A word text test can pass only on a word whose text (ignoring case) or
+// lemma (exactly) begins with the text's first four bytes, or equals a
+// shorter text; a segment head is tested by its main word.
+TEST(MayBeginAsTextTest, TextIgnoringCaseOrLemmaExactly) {
+  Sentence s({"N:House", "V:went", "A:", "N:x"});
+  char lemma[] = "go";
+  s[1]->lemma = lemma;
+  s[3]->mainword = s[0];
+  struct Case {
+    int word;
+    const char* text;
+    bool may;
+  } cases[] = {
+      {0, "house", true},  {0, "HOUSES", true},  {0, "hous", true}, {0, "ho", false},  {0, "h", false},
+      {0, "hx", false},    {0, "mouse", false},  {1, "went", true}, {1, "go", true},   {1, "Go", false},
+      {1, "gone", false},  {1, "goes", false},   {2, "a", false},   {3, "house", true}, {3, "x", false},
+      {0, "housework", true},
+  };
+  for (const Case& c : cases) {
+    char first[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4 && c.text[j] != '\0'; ++j) first[j] = c.text[j];
+    EXPECT_EQ(c.may, MayBeginAsText(s[c.word], first)) << c.word << " " << c.text;
+    // Never false where the whole test passes.
+    if (IsWordText(s[c.word]->mainword != nullptr ? s[c.word]->mainword : s[c.word], c.text) != 0) {
+      EXPECT_TRUE(MayBeginAsText(s[c.word], first)) << c.text;
+    }
+  }
 }
 
 // The start matrix read again (in place, as the passes do after a match)
