@@ -986,7 +986,8 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     for (int j = cursor.From(0); !ended && j >= 0 && j < p.nwords - 1; j = cursor.From(j)) {
       short e;
       // A failed try changes nothing: the next start is tried at once.
-      while ((e = tags.MayMatch(target, p.tags, j, p.nwords)
+      while ((e = tags.MayMatch(target, p.tags, j, p.nwords) &&
+                              tags.MayFindText(target, p.words, p.tags, j, p.nwords)
                       ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),
                                     starts.Proves())
                       : 0) == 0) {

@@ -1516,6 +1516,12 @@ void RuleStarts::ReadTargets() {
       } else if (step.kind == StepKind::kGap && step.targetOpen == 0 && step.token.len > 0) {
         target.tags = TagBit(static_cast<unsigned char>(TextOf(*program, step.token)[0]));
       }
+      if (step.kind == StepKind::kGap && step.targetOpen == '`' && step.text.len > 0) {
+        target.text = true;
+        const char* text = TextOf(*program, step.text);
+        for (int j = 0; j < 4 && text[j] != '\0'; ++j) target.first[j] = text[j];
+        target.stop = step.stop;
+      }
       if (target.tags != 0 && step.checkGap && step.gap.len > 0) {
         // The gap's tags must all be in its text (AllInSet), up to a NUL.
         target.gap = 0;

@@ -148,17 +148,29 @@ struct RuleStartImage {
 };
 constexpr std::size_t kRuleStartClasses = 3 * 256;
 
+// False when the word text test of a text that begins with the bytes of
+// `first` (four, NUL after a shorter text) cannot pass on word w (its
+// main word when it has one): neither its text ignoring case nor its
+// lemma begins so.
+bool MayBeginAsText(const in_word* w, const char (&first)[4]);
+
 // What a try of a rule needs of the tag string after the words its proven
 // steps take, when the first step after them is a gap whose target is a
 // tag of a set or a run of tags: the first tag of the set (the run's first
 // tag) from there on, with only tags of the gap's set before it when the
 // gap's tags are tested.  Tags are kept as bits by their low six bits:
 // tags that share a bit stand for each other, which lets through more
-// tries than the matcher takes, never fewer.
+// tries than the matcher takes, never fewer.  When the gap's target is a
+// word text: a word from there on, before the tag string ends, a null
+// entry or a tag that ends the gap, whose text or lemma may be the text
+// (MayBeginAsText on its first bytes).
 struct StartTarget {
   std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
   std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
   unsigned char words = 0;  // the words the proven steps take
+  bool text = false;        // the target is a word text
+  char first[4] = {0, 0, 0, 0};  // its first bytes, the rest NUL
+  TagSet stop;              // the tags that end the gap
 };
 constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
 
@@ -468,7 +480,10 @@ class TagsRead {
  public:
   // The length kept for the matcher (-1: not read).
   int* Limit() { return &limit_; }
-  void Forget() { limit_ = -1; }
+  void Forget() {
+    limit_ = -1;
+    textTarget_ = nullptr;
+  }
   // False when the try at start (a start the matrix gave) of a rule that
   // needs `target` fails at its first gap: t is the tag string of n
   // entries.  The tags are read from the end of the proven words up to
@@ -483,11 +498,36 @@ class TagsRead {
     }
     return false;  // no target up to the end
   }
+  // False when the try at start of a rule that needs `target` fails at its
+  // first gap, whose target is a word text: a is the word array of n
+  // entries.  A search that found no word that may be the target is kept:
+  // a try of the same target from a later start up to where that search
+  // ended fails alike.
+  bool MayFindText(const StartTarget& target, in_word* const* a, const char* t, int start, int n) {
+    if (!target.text || a == nullptr || t == nullptr) return true;
+    const int from = start + target.words;
+    if (&target == textTarget_ && from >= textFrom_ && from <= textEnd_) return false;
+    int k = from;
+    for (; k < n; ++k) {
+      if (t[k] == '\0' || a[k] == nullptr) break;
+      if (MayBeginAsText(a[k], target.first)) return true;
+      if (target.stop.Has(static_cast<unsigned char>(t[k]))) break;
+    }
+    textTarget_ = &target;
+    textFrom_ = from;
+    textEnd_ = k;
+    return false;
+  }
 
  private:
   static int ReadLimit(const char* t, int n);
 
   int limit_ = -1;
+  // The last search for a word text target that found none: from textFrom_
+  // up to textEnd_, where it ended.
+  const StartTarget* textTarget_ = nullptr;
+  int textFrom_ = 0;
+  int textEnd_ = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -715,11 +755,6 @@ class PatternHooks {
 // match.  A malformed pattern never matches and is never read past its end.
 short MatchPattern(PatternHooks& hooks, in_word** a, const char* t, short start, short n,
                    const char* p);
-// False when the word text test of a text that begins with the bytes of
-// `first` (four, NUL after a shorter text) cannot pass on word w (its
-// main word when it has one): neither its text ignoring case nor its
-// lemma begins so.
-bool MayBeginAsText(const in_word* w, const char (&first)[4]);
 // MatchPattern over a compiled pattern: the same result as on its text.
 // proven: the start has passed the program's word tests (a StartMatrix
 // start), so the steps they decide are not run again.

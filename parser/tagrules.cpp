@@ -1316,7 +1316,8 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     for (int j = cursor.From(0); j >= 0 && j < parser->nwords - 1; j = cursor.From(j)) {
       short e;
       // A failed try changes nothing: the next start is tried at once.
-      while ((e = tags.MayMatch(target, parser->tags, j, parser->nwords)
+      while ((e = tags.MayMatch(target, parser->tags, j, parser->nwords) &&
+                              tags.MayFindText(target, parser->words, parser->tags, j, parser->nwords)
                       ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
                                           *rule, tags.Limit(), starts.Proves())
                       : 0) == 0) {

@@ -45,7 +45,8 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       // A failed try changes nothing (not the count either): the next
       // start is tried at once.
       const int bound = Bound(p, pass);
-      while ((r = tags.MayMatch(target, p->tags, i, p->nwords)
+      while ((r = tags.MayMatch(target, p->tags, i, p->nwords) &&
+                              tags.MayFindText(target, p->words, p->tags, i, p->nwords)
                       ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),
                                      starts.Proves())
                       : 0) == 0) {

@@ -692,6 +692,69 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
   EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
 }
 
+// A try whose first gap after the proven words looks for a word text is
+// turned away when no word up to where the gap's search ends may be the
+// text (by its text ignoring case or its lemma); a search that found none
+// is kept for the later starts it covers, and forgotten with the array.
+TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
+  const char* patterns[] = {"N<$>`big`", "N<V>`big`", "N<$>`go`"};
+  std::string text;
+  for (int k = 0; k < 3; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  struct Case {
+    int rule;
+    std::vector<std::string> words;
+    std::vector<int> starts;  // tried in order with one TagsRead
+    std::string may;          // per start: 1 or 0
+  } cases[] = {
+      {0, {"*", "N:a", "V:x", "A:BIG", "*"}, {1}, "1"},
+      {0, {"*", "N:a", "V:x", "A:bog", "*"}, {1}, "0"},
+      {0, {"*", "N:a", "V:bigger", "N:b", "A:big", "*"}, {1, 3}, "11"},
+      {1, {"*", "N:a", "V:x", "A:big", "*"}, {1}, "1"},
+      {1, {"*", "N:a", "A:x", "A:big", "*"}, {1}, "0"},  // a tag that ends the gap before it
+      // The first search ends at the A; the second starts after it.
+      {1, {"*", "N:a", "A:x", "N:b", "V:y", "V:big", "*"}, {1, 3}, "01"},
+      {1, {"*", "N:a", "N:b", "V:y", "A:z", "*"}, {1, 2}, "00"},
+      {2, {"*", "N:a", "A:went", "*"}, {1}, "1"},  // by the lemma
+      {2, {"*", "N:a", "A:gone", "*"}, {1}, "0"},
+  };
+  char lemma[] = "go";
+  for (const Case& c : cases) {
+    Sentence s(c.words);
+    for (int k = 0; k < s.n(); ++k) {
+      if (std::string(s[k]->text) == "went") s[k]->lemma = lemma;
+    }
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    const PatternRule* rule = table.Rules() + c.rule;
+    TagsRead tags;
+    std::string may;
+    for (int start : c.starts) {
+      ASSERT_EQ(start, matrix.NextStart(rule, start)) << patterns[c.rule];
+      const bool m = tags.MayFindText(matrix.TargetOf(rule), s.words.data(), s.tags.c_str(), start, n);
+      may += m ? "1" : "0";
+      Hooks hooks(s);
+      if (MatchRule(hooks, s.words.data(), s.tags.c_str(), static_cast<short>(start), n, *rule) != 0) {
+        EXPECT_TRUE(m) << patterns[c.rule] << " from " << start;
+      }
+    }
+    EXPECT_EQ(c.may, may) << patterns[c.rule] << " over " << s.tags;
+  }
+  // A search that found nothing is forgotten when the array changes.
+  Sentence s({"*", "N:a", "V:x", "A:bog", "*"});
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  const StartTarget& target = matrix.TargetOf(table.Rules());
+  TagsRead tags;
+  EXPECT_FALSE(tags.MayFindText(target, s.words.data(), s.tags.c_str(), 1, n));
+  WordFieldCopy(s[3]->text, "big");
+  tags.Forget();
+  EXPECT_TRUE(tags.MayFindText(target, s.words.data(), s.tags.c_str(), 1, n));
+}
+
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
   Sentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.
