@@ -481,25 +481,19 @@ short IsWordText(const in_word* w, const char* s) {
 }
 
 bool MayBeginAsText(const in_word* w, const char (&first)[4]) {
-  w = w->mainword != nullptr ? w->mainword : w;
-  const TextKeys& keys = Keys();
+  if (w->mainword != nullptr) w = w->mainword;
   // A text is read only up to its NUL: its next byte is read after a byte
   // that matched a byte of `first` other than its NUL.
-  bool text = true;
-  for (int j = 0; j < 4; ++j) {
-    if (keys.of[static_cast<unsigned char>(first[j])] != keys.of[static_cast<unsigned char>(w->text[j])]) {
-      text = false;
-      break;
-    }
-    if (first[j] == '\0') break;
-  }
-  if (text) return true;
-  if (w->lemma == nullptr) return false;
-  for (int j = 0; j < 4; ++j) {
-    if (w->lemma[j] != first[j]) return false;
-    if (first[j] == '\0') break;
-  }
-  return true;
+  const std::uint16_t* key = Keys().of;
+  const unsigned char* f = reinterpret_cast<const unsigned char*>(first);
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(w->text);
+  if (key[f[0]] == key[x[0]] &&
+      (f[0] == 0 || (key[f[1]] == key[x[1]] &&
+                     (f[1] == 0 || (key[f[2]] == key[x[2]] && (f[2] == 0 || key[f[3]] == key[x[3]]))))))
+    return true;
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(w->lemma);
+  return l != nullptr && l[0] == f[0] &&
+         (f[0] == 0 || (l[1] == f[1] && (f[1] == 0 || (l[2] == f[2] && (f[2] == 0 || l[3] == f[3])))));
 }
 
 short AllInSet(const char* set, const char* x) {
