@@ -981,16 +981,20 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     // rule in any case.
     if ((table != 1 || p.modified == 0) && (r = starts.NextRule(r)) == nullptr) break;
     bool ended = false;
-    const StartTarget target = starts.TargetOf(r);
-    for (int j = starts.NextStart(r, 0); !ended && j >= 0 && j < p.nwords - 1; j = starts.NextStart(r, j)) {
-      const short e = tags.MayMatch(target, p.tags, j, p.nwords)
-                          ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),
-                                        starts.Proves())
-                          : 0;
-      if (e == 0) {
-        ++j;
-        continue;
+    const StartTarget& target = starts.TargetOf(r);
+    StartCursor cursor(starts, r);
+    for (int j = cursor.From(0); !ended && j >= 0 && j < p.nwords - 1; j = cursor.From(j)) {
+      short e;
+      // A failed try changes nothing: the next start is tried at once.
+      while ((e = tags.MayMatch(target, p.tags, j, p.nwords) &&
+                              tags.MayFindText(target, p.words, p.tags, j, p.nwords)
+                      ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),
+                                    starts.Proves())
+                      : 0) == 0) {
+        j = cursor.AfterFailed(j);
+        if (j < 0 || j >= p.nwords - 1) break;
       }
+      if (e == 0) break;
       tags.Forget();
       Step s(p, *r, static_cast<short>(j), e);
       if (r->action == 0 && table == 1) {

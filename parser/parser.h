@@ -132,8 +132,9 @@ class CParser : public PatternHooks {
   virtual short MatchWordPattern(short start, const char* p);
   // MatchPattern of a table's rule: over its compiled form when it has one
   // (tagLimit and proven as for ::MatchProgram).
-  short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
-                  int* tagLimit = nullptr, bool proven = false) {
+  // Inlined into the rule passes' loops, where most tries end at once.
+  [[gnu::always_inline]] short MatchRule(in_word** a, const char* t, short start, short n,
+                                         const PatternRule& rule, int* tagLimit = nullptr, bool proven = false) {
     CONCEPT_COUNT(kCountRulesTried);
     if (rule.program == nullptr || g_ruleObserver != nullptr) [[unlikely]]
       return MatchRuleAside(a, t, start, n, rule, tagLimit, proven);

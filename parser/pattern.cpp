@@ -450,14 +450,20 @@ namespace {
 // equally long and at each place hold the same byte or two letters with the
 // same capital: each byte has a key, its capital's for a letter (above every
 // other byte), itself for any other byte, and the keys are compared.
+struct TextKeys {
+  std::uint16_t of[256];
+  TextKeys() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
+  }
+};
+[[gnu::always_inline]] inline const TextKeys& Keys() {
+  static const TextKeys keys;
+  return keys;
+}
+
 bool SameTextIgnoringCase(const char* a, const char* b) {
-  static const struct Keys {
-    std::uint16_t of[256];
-    Keys() {
-      for (int c = 0; c < 256; ++c)
-        of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
-    }
-  } keys;
+  const TextKeys& keys = Keys();
   for (;; ++a, ++b) {
     const unsigned char x = static_cast<unsigned char>(*a);
     if (keys.of[x] != keys.of[static_cast<unsigned char>(*b)]) return false;
@@ -472,6 +478,22 @@ short IsWordText(const in_word* w, const char* s) {
   if (SameTextIgnoringCase(w->text, s)) return 1;
   if (w->lemma != nullptr && std::strcmp(w->lemma, s) == 0) return 1;
   return 0;
+}
+
+bool MayBeginAsText(const in_word* w, const char (&first)[4]) {
+  if (w->mainword != nullptr) w = w->mainword;
+  // A text is read only up to its NUL: its next byte is read after a byte
+  // that matched a byte of `first` other than its NUL.
+  const std::uint16_t* key = Keys().of;
+  const unsigned char* f = reinterpret_cast<const unsigned char*>(first);
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(w->text);
+  if (key[f[0]] == key[x[0]] &&
+      (f[0] == 0 || (key[f[1]] == key[x[1]] &&
+                     (f[1] == 0 || (key[f[2]] == key[x[2]] && (f[2] == 0 || key[f[3]] == key[x[3]]))))))
+    return true;
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(w->lemma);
+  return l != nullptr && l[0] == f[0] &&
+         (f[0] == 0 || (l[1] == f[1] && (f[1] == 0 || (l[2] == f[2] && (f[2] == 0 || l[3] == f[3])))));
 }
 
 short AllInSet(const char* set, const char* x) {
@@ -894,6 +916,15 @@ void NextTags(const std::vector<StepBuild>& steps, PatternProgram* program) {
   for (int w = 0; w < 4; ++w) program->nextTags.bits[w] = ~step.stop.bits[w] | step.set.bits[w];
 }
 
+// The first bytes of the text of the step after the proven ones when it
+// tests a word's text (not negated).
+void NextText(const std::vector<StepBuild>& steps, PatternProgram* program) {
+  const std::size_t k = program->provenSteps;
+  if (k >= steps.size() || steps[k].kind != StepKind::kWordText || steps[k].negated) return;
+  const std::string& text = steps[k].text;
+  for (std::size_t j = 0; j < 4 && j < text.size(); ++j) program->nextText[j] = text[j];
+}
+
 // The tags a try from any start needs its first word to have: those the
 // first step that takes a word lets through when it tests the tag (a tag, a
 // set with bytes, a noun mark); every tag for any other step.
@@ -952,6 +983,7 @@ PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild
   Put(block, offsetof(PatternProgram, provenWords), head.provenWords);
   Put(block, offsetof(PatternProgram, nextTags), head.nextTags);
   Put(block, offsetof(PatternProgram, firstTypes), head.firstTypes);
+  Put(block, offsetof(PatternProgram, nextText), head.nextText);
   Put(block, offsetof(PatternProgram, nsteps), static_cast<std::uint32_t>(steps.size()));
   Put(block, offsetof(PatternProgram, size), static_cast<std::uint32_t>(size));
   std::size_t room = kStepsAt + steps.size() * sizeof(PatternStep);  // where the next text goes
@@ -1000,6 +1032,7 @@ PatternProgramPtr CompilePattern(const char* p) {
   PatternProgram head;
   SlotsFromSteps(steps, &head);
   NextTags(steps, &head);
+  NextText(steps, &head);
   FirstTypes(steps, &head);
   return Freeze(head, steps);
 }
@@ -1146,11 +1179,21 @@ void StartMatrix::Swap(Room& room) {
 
 void StartMatrix::ClearSets() {
   seen_ = nullptr;
-  // Every set lies in the first any_.size() * 64 * pw_ words: one clearing
-  // of them costs less than a walk over the rules with a start.
-  const std::size_t used = any_.size() * 64 * static_cast<std::size_t>(pw_);
-  const std::size_t n = used < cols_.size() ? used : cols_.size();
-  if (n != 0) std::memset(cols_.data(), 0, n * sizeof(std::uint64_t));
+  // A rule with a position has its bit in any_: the sets of the blocks of
+  // 64 rules without one are empty.  A block's sets are cleared at once,
+  // with stores of a fixed size for the sets of one word (one clearing of
+  // every block is large enough for the library to store byte by byte).
+  const std::size_t pw = static_cast<std::size_t>(pw_);
+  const std::size_t blocks = pw == 0 ? 0 : cols_.size() / (64 * pw);
+  for (std::size_t k = 0; k < any_.size() && k < blocks; ++k) {
+    if (any_[k] == 0) continue;
+    std::uint64_t* block = cols_.data() + k * 64 * pw;
+    if (pw == 1) {
+      std::memset(block, 0, 64 * sizeof(std::uint64_t));
+    } else {
+      std::memset(block, 0, 64 * pw * sizeof(std::uint64_t));
+    }
+  }
   std::fill(any_.begin(), any_.end(), 0);
 }
 
@@ -1377,13 +1420,26 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     const std::uint64_t* w0 = offsets > 0 ? wordRows + keys_[p] : wordRows;
     const std::uint64_t* w1 = offsets > 1 ? wordRows + keys_[p + 1] + nw : wordRows;
     const std::uint64_t* w2 = offsets > 2 ? wordRows + keys_[p + 2] + 2 * nw : wordRows;
+    const std::size_t at = static_cast<std::size_t>(p >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+    if (fresh && pw_ == 1 && offsets <= 3) {
+      // Every rule's set was empty here, and a set is one word (a sentence
+      // of at most 64 words, almost every one): each start is put in its
+      // rule's set as the row is worked out.
+      for (std::size_t k = k0; k < nw; ++k) {
+        const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
+        out[k] = starts;
+        any_[k] |= starts;
+        std::uint64_t* block = cols_.data() + k * 64;
+        for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
+      }
+      continue;
+    }
     for (std::size_t k = k0; k < nw; ++k) out[k] = len[k] & w0[k] & w1[k] & w2[k];
     for (int o = 3; o < offsets; ++o) {
       const std::uint64_t* w = wordRows + keys_[p + o] + o * nw;
       for (std::size_t k = k0; k < nw; ++k) out[k] &= w[k];
     }
-    const std::size_t at = static_cast<std::size_t>(p >> 6);
-    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
     if (fresh) {
       // Every rule's set was empty here.
       for (std::size_t k = k0; k < nw; ++k) {
@@ -1453,6 +1509,12 @@ void RuleStarts::ReadTargets() {
         target.tags = step.set.bits[0] | step.set.bits[1] | step.set.bits[2] | step.set.bits[3];
       } else if (step.kind == StepKind::kGap && step.targetOpen == 0 && step.token.len > 0) {
         target.tags = TagBit(static_cast<unsigned char>(TextOf(*program, step.token)[0]));
+      }
+      if (step.kind == StepKind::kGap && step.targetOpen == '`' && step.text.len > 0) {
+        target.text = true;
+        const char* text = TextOf(*program, step.text);
+        for (int j = 0; j < 4 && text[j] != '\0'; ++j) target.first[j] = text[j];
+        target.stop = step.stop;
       }
       if (target.tags != 0 && step.checkGap && step.gap.len > 0) {
         // The gap's tags must all be in its text (AllInSet), up to a NUL.

@@ -97,6 +97,11 @@ struct PatternProgram {
   TagSet nextTags;
   // The tags a try from any start needs its first word to have.
   TagSet firstTypes;
+  // When the step after the proven ones tests a word's text: the first
+  // bytes of its text, up to four, the rest NUL; the tested word's text
+  // (ignoring case) or its lemma must begin so for the test to pass (a try
+  // most often fails there).  All NUL: no such test.
+  char nextText[4] = {0, 0, 0, 0};
   std::uint32_t nsteps = 0;
   std::uint32_t size = 0;
 };
@@ -143,17 +148,29 @@ struct RuleStartImage {
 };
 constexpr std::size_t kRuleStartClasses = 3 * 256;
 
+// False when the word text test of a text that begins with the bytes of
+// `first` (four, NUL after a shorter text) cannot pass on word w (its
+// main word when it has one): neither its text ignoring case nor its
+// lemma begins so.
+bool MayBeginAsText(const in_word* w, const char (&first)[4]);
+
 // What a try of a rule needs of the tag string after the words its proven
 // steps take, when the first step after them is a gap whose target is a
 // tag of a set or a run of tags: the first tag of the set (the run's first
 // tag) from there on, with only tags of the gap's set before it when the
 // gap's tags are tested.  Tags are kept as bits by their low six bits:
 // tags that share a bit stand for each other, which lets through more
-// tries than the matcher takes, never fewer.
+// tries than the matcher takes, never fewer.  When the gap's target is a
+// word text: a word from there on, before the tag string ends, a null
+// entry or a tag that ends the gap, whose text or lemma may be the text
+// (MayBeginAsText on its first bytes).
 struct StartTarget {
   std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
   std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
   unsigned char words = 0;  // the words the proven steps take
+  bool text = false;        // the target is a word text
+  char first[4] = {0, 0, 0, 0};  // its first bytes, the rest NUL
+  TagSet stop;              // the tags that end the gap
 };
 constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
 
@@ -334,12 +351,20 @@ class StartMatrix {
     Remember(rule, q, col[q]);
     return q * 64 + __builtin_ctzll(b);
   }
+  // The positions of the rule after start i (a start just given) in the
+  // word of positions that holds i, as the matrix stands: 0 when none, or
+  // when the matrix does not keep them at hand (ask NextStart).
+  std::uint64_t StartsAfter(const PatternRule* rule, int i) const {
+    if (rule != seen_ || (i >> 6) != seenWord_) return 0;
+    return seenBits_ & (~std::uint64_t{1} << (i & 63));
+  }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
   // What a try of the rule at a start given needs after the proven words
   // (nothing over a table without an automaton: its starts prove nothing).
-  StartTarget TargetOf(const PatternRule* rule) const {
-    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : StartTarget{};
+  const StartTarget& TargetOf(const PatternRule* rule) const {
+    static const StartTarget none;
+    return image_ != nullptr ? starts_->Target(static_cast<std::size_t>(rule - table_)) : none;
   }
 
  private:
@@ -421,6 +446,33 @@ class StartMatrix {
   std::vector<std::uint64_t> any_;   // the rules that may start somewhere
 };
 
+// The starts of one rule, in order, as a pass tries them: while its tries
+// fail (a failed try changes nothing) the next start is taken from the
+// positions kept here, without asking the matrix.
+class StartCursor {
+ public:
+  StartCursor(StartMatrix& matrix, const PatternRule* rule) : matrix_(matrix), rule_(rule) {}
+  // The first start from `from` on, or -1: asked of the matrix (after a
+  // match, which may have changed the array).
+  [[gnu::always_inline]] int From(int from) {
+    const int i = matrix_.NextStart(rule_, from);
+    later_ = i >= 0 ? matrix_.StartsAfter(rule_, i) : 0;
+    return i;
+  }
+  // The start after start i, whose try failed, or -1.
+  [[gnu::always_inline]] int AfterFailed(int i) {
+    if (later_ == 0) return From(i + 1);
+    const int next = (i & ~63) + __builtin_ctzll(later_);
+    later_ &= later_ - 1;
+    return next;
+  }
+
+ private:
+  StartMatrix& matrix_;
+  const PatternRule* rule_;
+  std::uint64_t later_ = 0;  // the rule's positions after the last start given, in its word
+};
+
 // What a pass has read of its tag string while its tries fail (a failed
 // try changes nothing): the string's length as the matcher reads it.  The
 // pass forgets it whenever the array or its tags may change.
@@ -428,7 +480,10 @@ class TagsRead {
  public:
   // The length kept for the matcher (-1: not read).
   int* Limit() { return &limit_; }
-  void Forget() { limit_ = -1; }
+  void Forget() {
+    limit_ = -1;
+    textTarget_ = nullptr;
+  }
   // False when the try at start (a start the matrix gave) of a rule that
   // needs `target` fails at its first gap: t is the tag string of n
   // entries.  The tags are read from the end of the proven words up to
@@ -443,11 +498,36 @@ class TagsRead {
     }
     return false;  // no target up to the end
   }
+  // False when the try at start of a rule that needs `target` fails at its
+  // first gap, whose target is a word text: a is the word array of n
+  // entries.  A search that found no word that may be the target is kept:
+  // a try of the same target from a later start up to where that search
+  // ended fails alike.
+  bool MayFindText(const StartTarget& target, in_word* const* a, const char* t, int start, int n) {
+    if (!target.text || a == nullptr || t == nullptr) return true;
+    const int from = start + target.words;
+    if (&target == textTarget_ && from >= textFrom_ && from <= textEnd_) return false;
+    int k = from;
+    for (; k < n; ++k) {
+      if (t[k] == '\0' || a[k] == nullptr) break;
+      if (MayBeginAsText(a[k], target.first)) return true;
+      if (target.stop.Has(static_cast<unsigned char>(t[k]))) break;
+    }
+    textTarget_ = &target;
+    textFrom_ = from;
+    textEnd_ = k;
+    return false;
+  }
 
  private:
   static int ReadLimit(const char* t, int n);
 
   int limit_ = -1;
+  // The last search for a word text target that found none: from textFrom_
+  // up to textEnd_, where it ended.
+  const StartTarget* textTarget_ = nullptr;
+  int textFrom_ = 0;
+  int textEnd_ = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -692,6 +772,7 @@ inline short MatchProgram(PatternHooks& hooks, in_word** a, const char* t, short
       // A start that passed the word tests matches a pattern they decide whole.
       if (program.provenSteps == program.nsteps) return i - 1 >= start ? static_cast<short>(i - 1) : 0;
       if (i >= n || a[i] == nullptr || !program.nextTags.Has(static_cast<unsigned char>(t[i]))) return 0;
+      if (program.nextText[0] != 0 && !MayBeginAsText(a[i], program.nextText)) return 0;
     } else if (start >= n || a[start] == nullptr || !program.firstTypes.Has(a[start]->type)) {
       return 0;
     }

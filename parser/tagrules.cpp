@@ -1311,16 +1311,20 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
     if (parser->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
-    const StartTarget target = starts.TargetOf(rule);
-    for (int j = starts.NextStart(rule, 0); j >= 0 && j < parser->nwords - 1; j = starts.NextStart(rule, j)) {
-      const short e = tags.MayMatch(target, parser->tags, j, parser->nwords)
-                          ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
-                                              *rule, tags.Limit(), starts.Proves())
-                          : 0;
-      if (e == 0) {
-        ++j;
-        continue;
+    const StartTarget& target = starts.TargetOf(rule);
+    StartCursor cursor(starts, rule);
+    for (int j = cursor.From(0); j >= 0 && j < parser->nwords - 1; j = cursor.From(j)) {
+      short e;
+      // A failed try changes nothing: the next start is tried at once.
+      while ((e = tags.MayMatch(target, parser->tags, j, parser->nwords) &&
+                              tags.MayFindText(target, parser->words, parser->tags, j, parser->nwords)
+                      ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
+                                          *rule, tags.Limit(), starts.Proves())
+                      : 0) == 0) {
+        j = cursor.AfterFailed(j);
+        if (j < 0 || j >= parser->nwords - 1) break;
       }
+      if (e == 0) break;
       tags.Forget();
       Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
               e + 1, false, false};

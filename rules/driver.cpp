@@ -38,16 +38,22 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
     if (p->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
     bool looked = false;  // the action is looked up at the first match
     SentenceAction action = nullptr;
-    const StartTarget target = starts.TargetOf(rule);
-    for (int i = starts.NextStart(rule, 0); i >= 0 && i < Bound(p, pass); i = starts.NextStart(rule, i)) {
-      short r = tags.MayMatch(target, p->tags, i, p->nwords)
-                    ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),
-                                   starts.Proves())
-                    : 0;
-      if (r == 0) {
-        ++i;
-        continue;
+    const StartTarget& target = starts.TargetOf(rule);
+    StartCursor cursor(starts, rule);
+    for (int i = cursor.From(0); i >= 0 && i < Bound(p, pass); i = cursor.From(i)) {
+      short r;
+      // A failed try changes nothing (not the count either): the next
+      // start is tried at once.
+      const int bound = Bound(p, pass);
+      while ((r = tags.MayMatch(target, p->tags, i, p->nwords) &&
+                              tags.MayFindText(target, p->words, p->tags, i, p->nwords)
+                      ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),
+                                     starts.Proves())
+                      : 0) == 0) {
+        i = cursor.AfterFailed(i);
+        if (i < 0 || i >= bound) break;
       }
+      if (r == 0) break;
       tags.Forget();
       if (!looked) {
         action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;

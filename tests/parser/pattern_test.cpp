@@ -457,9 +457,43 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   char lemma[] = "the";
   s[2]->lemma = lemma;
   check(s, {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"});
+  // A word text right after the proven words: its first bytes turn a try
+  // away before the matcher runs (the text ignoring case, the lemma exactly,
+  // texts shorter and longer than the bytes kept).
+  check(s, {"N`RUNS`", "N`run`", "N`runsx`", "N`the`A", "N`The`", "V`t`", "V`thesis`", "N~`runs`", "[NV]`THE`",
+            "N`r`", "A`x`"});
   Sentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
   check(gaps, {"N<d>A", "N<A>V", "N<dA>V", "N~<A>V", "N~<d>A", "N<dA>[QV]", "N<d>[AV]", "N<dA>VQ", "N<d>AV",
                "N<>Q", "N<$>Q", "N<d>", "N~<Q>`x`", "N~<*>*", "d~<V>*", "A<d>Q", "N<V>Q", "N<V>d", "N<V>dA"});
+}
+
+// A word text test can pass only on a word whose text (ignoring case) or
+// lemma (exactly) begins with the text's first four bytes, or equals a
+// shorter text; a segment head is tested by its main word.
+TEST(MayBeginAsTextTest, TextIgnoringCaseOrLemmaExactly) {
+  Sentence s({"N:House", "V:went", "A:", "N:x"});
+  char lemma[] = "go";
+  s[1]->lemma = lemma;
+  s[3]->mainword = s[0];
+  struct Case {
+    int word;
+    const char* text;
+    bool may;
+  } cases[] = {
+      {0, "house", true},  {0, "HOUSES", true},  {0, "hous", true}, {0, "ho", false},  {0, "h", false},
+      {0, "hx", false},    {0, "mouse", false},  {1, "went", true}, {1, "go", true},   {1, "Go", false},
+      {1, "gone", false},  {1, "goes", false},   {2, "a", false},   {3, "house", true}, {3, "x", false},
+      {0, "housework", true},
+  };
+  for (const Case& c : cases) {
+    char first[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4 && c.text[j] != '\0'; ++j) first[j] = c.text[j];
+    EXPECT_EQ(c.may, MayBeginAsText(s[c.word], first)) << c.word << " " << c.text;
+    // Never false where the whole test passes.
+    if (IsWordText(s[c.word]->mainword != nullptr ? s[c.word]->mainword : s[c.word], c.text) != 0) {
+      EXPECT_TRUE(MayBeginAsText(s[c.word], first)) << c.text;
+    }
+  }
 }
 
 // The start matrix read again (in place, as the passes do after a match)
@@ -529,6 +563,68 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
+// The matrices of passes one after the other share their room: every
+// start one leaves behind is gone for the next, over tables of several
+// blocks of rules (some with no start at all) and sentences longer and
+// shorter than a word of positions, also after a deletion moved the
+// positions of a matrix.
+TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
+  std::string text;
+  for (int k = 0; k < 200; ++k) {
+    // Rules 64 to 127 test a tag no sentence holds.
+    const char* p = k >= 64 && k < 128 ? "Q" : (k % 3 == 0 ? "N" : k % 3 == 1 ? "V" : "NA");
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(p) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  auto sentence = [](int n, int seed) {
+    std::vector<std::string> tokens;
+    for (int k = 0; k < n; ++k) tokens.push_back(std::string(1, "NVA"[(k * 7 + seed) % 3]));
+    return Sentence(tokens);
+  };
+  // The starts every rule should have, and those the matrix gives.
+  auto want = [](const std::string& tags, int rule) {
+    std::string out;
+    const int n = static_cast<int>(tags.size());
+    for (int k = 0; k < n; ++k) {
+      const char c = tags[k];
+      bool in = false;
+      if (rule >= 64 && rule < 128) {
+        in = false;
+      } else if (rule % 3 == 0) {
+        in = c == 'N';
+      } else if (rule % 3 == 1) {
+        in = c == 'V';
+      } else {
+        in = c == 'N' && k + 1 < n && tags[k + 1] == 'A';
+      }
+      if (in) out += std::to_string(k) + ",";
+    }
+    return out;
+  };
+  auto given = [&table](StartMatrix& matrix, int rule) {
+    std::string out;
+    for (int k = matrix.NextStart(table.Rules() + rule, 0); k >= 0;
+         k = matrix.NextStart(table.Rules() + rule, k + 1))
+      out += std::to_string(k) + ",";
+    return out;
+  };
+  const int lengths[] = {70, 5, 130, 3, 66, 20};
+  for (int round = 0; round < 6; ++round) {
+    Sentence s = sentence(lengths[round], round);
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    for (int rule = 0; rule < 200; ++rule) EXPECT_EQ(want(s.tags, rule), given(matrix, rule)) << round << " " << rule;
+    // A word deleted at the front: the positions after it move.
+    s.words.erase(s.words.begin());
+    s.tags.erase(s.tags.begin());
+    --n;
+    matrix.Changed();
+    for (int rule = 0; rule < 200; ++rule)
+      EXPECT_EQ(want(s.tags, rule), given(matrix, rule)) << round << " deleted " << rule;
+  }
+}
+
 // A try is turned away only when its first gap after the proven words
 // cannot reach its target: no tag of the target set (no first tag of the
 // target run) up to the end of the tag string, or, when the gap's tags are
@@ -594,6 +690,69 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
   s.tags[3] = 'z';
   tags.Forget();
   EXPECT_TRUE(tags.MayMatch(target, s.tags.c_str(), 1, n));
+}
+
+// A try whose first gap after the proven words looks for a word text is
+// turned away when no word up to where the gap's search ends may be the
+// text (by its text ignoring case or its lemma); a search that found none
+// is kept for the later starts it covers, and forgotten with the array.
+TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
+  const char* patterns[] = {"N<$>`big`", "N<V>`big`", "N<$>`go`"};
+  std::string text;
+  for (int k = 0; k < 3; ++k) {
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  }
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  struct Case {
+    int rule;
+    std::vector<std::string> words;
+    std::vector<int> starts;  // tried in order with one TagsRead
+    std::string may;          // per start: 1 or 0
+  } cases[] = {
+      {0, {"*", "N:a", "V:x", "A:BIG", "*"}, {1}, "1"},
+      {0, {"*", "N:a", "V:x", "A:bog", "*"}, {1}, "0"},
+      {0, {"*", "N:a", "V:bigger", "N:b", "A:big", "*"}, {1, 3}, "11"},
+      {1, {"*", "N:a", "V:x", "A:big", "*"}, {1}, "1"},
+      {1, {"*", "N:a", "A:x", "A:big", "*"}, {1}, "0"},  // a tag that ends the gap before it
+      // The first search ends at the A; the second starts after it.
+      {1, {"*", "N:a", "A:x", "N:b", "V:y", "V:big", "*"}, {1, 3}, "01"},
+      {1, {"*", "N:a", "N:b", "V:y", "A:z", "*"}, {1, 2}, "00"},
+      {2, {"*", "N:a", "A:went", "*"}, {1}, "1"},  // by the lemma
+      {2, {"*", "N:a", "A:gone", "*"}, {1}, "0"},
+  };
+  char lemma[] = "go";
+  for (const Case& c : cases) {
+    Sentence s(c.words);
+    for (int k = 0; k < s.n(); ++k) {
+      if (std::string(s[k]->text) == "went") s[k]->lemma = lemma;
+    }
+    short n = s.n();
+    StartMatrix matrix(table.Rules(), s.words.data(), &n);
+    const PatternRule* rule = table.Rules() + c.rule;
+    TagsRead tags;
+    std::string may;
+    for (int start : c.starts) {
+      ASSERT_EQ(start, matrix.NextStart(rule, start)) << patterns[c.rule];
+      const bool m = tags.MayFindText(matrix.TargetOf(rule), s.words.data(), s.tags.c_str(), start, n);
+      may += m ? "1" : "0";
+      Hooks hooks(s);
+      if (MatchRule(hooks, s.words.data(), s.tags.c_str(), static_cast<short>(start), n, *rule) != 0) {
+        EXPECT_TRUE(m) << patterns[c.rule] << " from " << start;
+      }
+    }
+    EXPECT_EQ(c.may, may) << patterns[c.rule] << " over " << s.tags;
+  }
+  // A search that found nothing is forgotten when the array changes.
+  Sentence s({"*", "N:a", "V:x", "A:bog", "*"});
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  const StartTarget& target = matrix.TargetOf(table.Rules());
+  TagsRead tags;
+  EXPECT_FALSE(tags.MayFindText(target, s.words.data(), s.tags.c_str(), 1, n));
+  WordFieldCopy(s[3]->text, "big");
+  tags.Forget();
+  EXPECT_TRUE(tags.MayFindText(target, s.words.data(), s.tags.c_str(), 1, n));
 }
 
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
