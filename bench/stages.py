@@ -17,6 +17,7 @@ by side, so that a build before and after a change can be read together.
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -25,7 +26,8 @@ import sys
 # larger of A and B, for a function that a later build split or renamed)
 STAGES = [
     ("whole run", ["main"]),
-    ("tokenising", ["CEngine::Tokenize", "CEngine::CheckBullets"]),
+    ("tokenising", ["CEngine::Tokenize"]),
+    ("list-marker check of lines (tokenises too)", ["CEngine::CheckBullets"]),
     ("dictionary lookup and combinations", ["CFinder::FindWords"]),
     ("sentence rule passes", ["CEnglishParser::RunSentenceRules"]),
     ("  of it: concept attribution", ["ConceptAttribution"]),
@@ -39,25 +41,29 @@ STAGES = [
     ("malloc, calloc, free", ["malloc", "calloc", "free", "realloc"]),
 ]
 
-LINE = re.compile(r"^\s*([\d,]+)\s+\([\s\d.]+%\)\s+(\S.*?):(.+?)\s\[")
+LINE = re.compile(r"^\s*([\d,]+)\s+\([\s\d.]+%\)\s+([^\s:][^:]*):(.+?)(?:\s\[[^\]]*\])?$")
 
 
 def Inclusive(profile):
-    out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
-                         capture_output=True, text=True, check=True).stdout
+    out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "--auto=no", os.path.abspath(profile)],
+                         capture_output=True, text=True, check=True, cwd="/").stdout
+    # Run from the root, so that no path is written both relative and whole.
     cost = {}
     for line in out.splitlines():
         m = LINE.match(line)
-        if not m:
+        if not m or "=>" in line:
             continue
         n = int(m.group(1).replace(",", ""))
         name = m.group(3).replace("(anonymous namespace)::", "")
+        if ")::" in name:  # a lambda or a local class: counted in its function
+            continue
         name = re.sub(r"\(.*$", "", name)      # drop the parameter list
         name = re.sub(r"'\d+$", "", name)      # recursion levels
         name = re.sub(r"^.*\s", "", name)      # return types
-        # A function inlined into several places is listed once a place:
-        # keep its largest entry (the out-of-line one holds the others' calls).
-        cost[name] = max(cost.get(name, 0), n)
+        # A function is listed once for each file its lines come from (its
+        # own source, the headers inlined into it, a path written two ways):
+        # together they are its cost.
+        cost[name] = cost.get(name, 0) + n
     return cost
 
 
