@@ -697,7 +697,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
   if (cls.Is(t[0], kDigit)) {
     std::size_t n = 1;
     while (cls.Is(t[n], kDigit) || t[n] == '.' || t[n] == ',') ++n;
-    if (t[n] == '\0') return enque_word(queue, 'H', t);
+    if (t[n] == '\0') return enque_word(queue, 'H', t, n);
   }
 
   // 2. Special tokens and words of the words list are not looked up.
@@ -710,7 +710,6 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
   }
 
   // 3-5. The parts between dashes, slashes, opening brackets and commas.
-  thread_local std::string part;
   const bool switchTU = e.block.switchTU != 0;
   in_word* frame = static_cast<in_word*>(queue->head);
   PartCounts c;
@@ -745,13 +744,13 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     // A hyphenated word (well-known, self-made/home-made) stays one word.
     if (hyphen && type == '?' && (dash || ch == '/')) continue;
 
-    part.assign(t + partBegin, i - partBegin);
-    in_word* w = enque_word(queue, type, part.c_str());
+    const std::size_t partLength = i - partBegin;
+    in_word* w = enque_word(queue, type, t + partBegin, partLength);
     if (w == nullptr) return nullptr;
     type = w->type;  // a text too long for a record makes it a '#' token
     takeCarried(w);
     w->pos = pos;
-    pos = Held(static_cast<std::size_t>(pos) + part.size());
+    pos = Held(static_cast<std::size_t>(pos) + partLength);
     if (type == '#') special(w);
     w->did = Held(c.capitals);
     in_word* d = enque_dlm(queue, ch, 0);
@@ -768,7 +767,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     partBegin = i + 1;
   }
 
-  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin);
+  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin, i - partBegin);
   if (w == nullptr) return nullptr;
   takeCarried(w);
   w->pos = pos;
