@@ -130,6 +130,8 @@ enum ByteClass : std::uint16_t {
   kNul = 1 << 10,         // the end of the text
   kSplitter = 1 << 11,    // a dash, '(', '[' or '/': a word's parts split there
   kOther = 1 << 12,       // none of the DOS page's letters or digits, and counts against a word
+  kSpace = 1 << 13,       // a blank as isspace_ takes it: tab to carriage return, and space
+  kFullStop = 1 << 14,    // '.'
 };
 
 struct ByteClasses {
@@ -164,6 +166,8 @@ const ByteClasses& ClassesOf(CEngine& e) {
     if (isruoemalpha(c)) f |= kCyrillic;
     if (c != 0 && std::strchr(strlex_default_pic, c) != nullptr) f |= kBlank;
     if (c == 0) f |= kNul;
+    if (c == '.') f |= kFullStop;
+    if ((c >= 0x09 && c <= 0x0D) || c == ' ') f |= kSpace;
     if ((f & kDash) != 0 || c == '(' || c == '[' || c == '/') f |= kSplitter;
     if ((f & (kLatin | kDigit | kCyrillic | kApostrophe)) == 0 && c != 2 && c != kCarriedCode && c != '.') f |= kOther;
     cache.table.of[c] = f;
@@ -465,13 +469,16 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // the sentence's end mark): the word's own full stop then ends a clause,
   // a mark of its own, and is no abbreviation's.
   bool beforeDots = false;
+  // Whether the token being cut holds no punctuation and no full stop: it
+  // then has none to split off at either end.
+  bool punctFree = false;
   auto piece = [&](std::string_view t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
 
     // 4. Leading punctuation, each character a delimiter record.
     lastDelimiter = nullptr;
     std::size_t lead = 0;
-    if (LeadingPunct(cls, t)) {
+    if (!punctFree && LeadingPunct(cls, t)) {
       do {
         const unsigned char c = U(t[lead]);
         const bool first = lead == 0;
@@ -491,7 +498,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
 
     std::size_t k = L;
     bool ownStop = false;  // the word's full stop before dots, a mark of its own
-    while (k > 0) {
+    while (k > 0 && !punctFree) {
       if (TrailingPunct(cls, t, k - 1) || (beforeDash && t[k - 1] == '.')) {
         --k;
       } else if (beforeDots && k == L && t[k - 1] == '.') {
@@ -547,7 +554,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     while (cls.Is(*next, kBlank)) ++next;
     if (*next == '\0') break;
     const char* start = next;
-    while (!cls.Is(*next, kBlank | kNul)) ++next;
+    // The classes met in the token, read on the way to its end.
+    std::uint16_t seen = 0;
+    for (std::uint16_t f; ((f = cls.of[U(*next)]) & (kBlank | kNul)) == 0; ++next) seen |= f;
     // A token longer than a 16-bit length is read up to the largest one.
     std::string_view t(start, std::min<std::size_t>(static_cast<std::size_t>(next - start), SHRT_MAX));
     const std::size_t b = static_cast<std::size_t>(start - text);
@@ -621,6 +630,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     openChar[0] = closeChar[0] = '\0';
     char own[kSubstituteLimit];
     char special[kSubstituteLimit * 2];
+    bool asRead = true;  // t holds the bytes of the text, unchanged
     if (!t.empty() && t.size() < kSubstituteLimit) {
       std::memcpy(own, t.data(), t.size());
       own[t.size()] = '\0';
@@ -630,6 +640,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         changed = special;
       }
       if (changesBuffer != nullptr) changed = Substitute(changesBuffer, keys, changed, substituted);
+      asRead = changed == own;
       t = changed;
     }
     // A dash inside the token that is not a hyphen (two or more dashes, or
@@ -638,7 +649,9 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     // without blanks.  Only the last part reaches the token's end, where a
     // line end may follow.
     std::size_t from = 0;
-    for (std::size_t p = 1; p < t.size(); ++p) {
+    const bool dashes = !asRead || (seen & kDash) != 0;
+    punctFree = asRead && (seen & (kTokenPunct | kFullStop)) == 0;
+    for (std::size_t p = 1; dashes && p < t.size(); ++p) {
       if (!cls.Is(t[p], kDash) || cls.Is(t[p - 1], kDash)) continue;
       std::size_t q = p;
       while (q < t.size() && cls.Is(t[q], kDash)) ++q;
@@ -659,7 +672,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     }
     const char* after = next;
     // Blanks as isspace_ takes them: tab to carriage return, and space.
-    while ((U(*after) >= 0x09 && U(*after) <= 0x0D) || *after == ' ') ++after;
+    while (cls.Is(*after, kSpace)) ++after;
     beforeDots = *after == '.' || (*after == '\0' && mode == '.');
     const bool last = piece(t.substr(from), b + from, e, from == 0, false);
     beforeDots = false;
@@ -697,7 +710,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
   if (cls.Is(t[0], kDigit)) {
     std::size_t n = 1;
     while (cls.Is(t[n], kDigit) || t[n] == '.' || t[n] == ',') ++n;
-    if (t[n] == '\0') return enque_word(queue, 'H', t);
+    if (t[n] == '\0') return enque_word(queue, 'H', t, n);
   }
 
   // 2. Special tokens and words of the words list are not looked up.
@@ -710,7 +723,6 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
   }
 
   // 3-5. The parts between dashes, slashes, opening brackets and commas.
-  thread_local std::string part;
   const bool switchTU = e.block.switchTU != 0;
   in_word* frame = static_cast<in_word*>(queue->head);
   PartCounts c;
@@ -745,13 +757,13 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     // A hyphenated word (well-known, self-made/home-made) stays one word.
     if (hyphen && type == '?' && (dash || ch == '/')) continue;
 
-    part.assign(t + partBegin, i - partBegin);
-    in_word* w = enque_word(queue, type, part.c_str());
+    const std::size_t partLength = i - partBegin;
+    in_word* w = enque_word(queue, type, t + partBegin, partLength);
     if (w == nullptr) return nullptr;
     type = w->type;  // a text too long for a record makes it a '#' token
     takeCarried(w);
     w->pos = pos;
-    pos = Held(static_cast<std::size_t>(pos) + part.size());
+    pos = Held(static_cast<std::size_t>(pos) + partLength);
     if (type == '#') special(w);
     w->did = Held(c.capitals);
     in_word* d = enque_dlm(queue, ch, 0);
@@ -768,7 +780,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     partBegin = i + 1;
   }
 
-  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin);
+  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin, i - partBegin);
   if (w == nullptr) return nullptr;
   takeCarried(w);
   w->pos = pos;

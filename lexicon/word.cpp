@@ -2,6 +2,7 @@
 // and the edits by index.
 #include "lexicon/word.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -253,7 +254,20 @@ std::size_t WordFieldCopy(char* field, std::size_t size, const char* src) {
   return n;
 }
 
-in_word* enque_word(QueHead* queue, int type, const char* text) {
+namespace {
+
+// Copies n bytes (no NUL among them) into a field, cut at its size.
+template <std::size_t N>
+std::size_t FieldCopyOf(char (&field)[N], const char* src, std::size_t n) {
+  if (n > N - 1) n = N - 1;
+  if (n > 0) std::memmove(field, src, n);
+  field[n] = '\0';
+  return n;
+}
+
+}  // namespace
+
+in_word* enque_word(QueHead* queue, int type, const char* text, std::size_t n) {
   in_word* w = NewRecord();
   if (w == nullptr) return nullptr;
   w->kind = 'W';
@@ -264,17 +278,23 @@ in_word* enque_word(QueHead* queue, int type, const char* text) {
   if (text == nullptr) return w;
   if (IsSpecialType(w->type)) {
     // 79 characters or more make a special token cut to 79.
-    const std::size_t n = WordFieldCopy(w->text, text);
-    w->len = static_cast<short>(n);
-    if (n >= kWordTextSize - 1) w->type = '#';
+    const std::size_t copied = FieldCopyOf(w->text, text, n);
+    w->len = static_cast<short>(copied);
+    if (copied >= kWordTextSize - 1) w->type = '#';
   }
   if (queue != nullptr) enque(queue, w);
   if (!IsSpecialType(type & 0xFF)) {
     // A record made with a ready translation: the text goes to tranbuf and
     // len counts what it holds.
-    w->len = static_cast<short>(WordFieldCopy(w->tranbuf, text));
+    w->len = static_cast<short>(FieldCopyOf(w->tranbuf, text, n));
   }
   return w;
+}
+
+in_word* enque_word(QueHead* queue, int type, const char* text) {
+  // No field takes more than the longer of the two fields can hold.
+  constexpr std::size_t kRead = std::max(kWordTextSize, sizeof(in_word::tranbuf)) - 1;
+  return enque_word(queue, type, text, text != nullptr ? strnlen(text, kRead) : 0);
 }
 
 void SetTextFirstCase(in_word* w, bool upper) {

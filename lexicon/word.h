@@ -234,6 +234,8 @@ void ReleaseWordText(char* text);
 // more characters make it a '#' token of 79); for any other type the text
 // goes to `tranbuf` and `text` stays empty.
 in_word* enque_word(QueHead* queue, int type, const char* text);
+// The same for the n bytes at text (no NUL among them), read without a scan.
+in_word* enque_word(QueHead* queue, int type, const char* text, std::size_t n);
 in_word* enque_dlm(QueHead* queue, int dlm, int spacing);
 // Alternative copies of a record carrying the translation text (labels read
 // as Cyrillic by enque_word2, as Latin by enque_word2r); not enqueued.  A

@@ -91,15 +91,18 @@ void SetTranOf(in_word* w, const char* text, std::size_t n) {
 }
 
 // The bytes a label's name is made of besides its digits: bit 0 a Latin
-// letter, bit 1 a letter of the Russian page (0x80 to 0xAF, 0xE0 to 0xF1).
+// letter, bit 1 a letter of the Russian page (0x80 to 0xAF, 0xE0 to 0xF1),
+// digits both; kCloseBit the ')' that ends a name.
 struct NameBytes {
+  static constexpr unsigned char kCloseBit = 4;
   unsigned char of[256] = {};
   constexpr NameBytes() {
     for (int c = 0; c < 256; ++c) {
       const bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       const bool russian = (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
       const bool digit = c >= '0' && c <= '9';
-      of[c] = static_cast<unsigned char>((latin || digit ? 1 : 0) | (russian || digit ? 2 : 0));
+      of[c] = static_cast<unsigned char>((latin || digit ? 1 : 0) | (russian || digit ? 2 : 0) |
+                                         (c == ')' ? kCloseBit : 0));
     }
   }
 };
@@ -113,9 +116,8 @@ template <bool kLatin>
 bool MayBeginWithLabel(const char* text) {
   constexpr unsigned char bit = kLatin ? 1 : 2;
   for (int i = 0; i <= kLabelNameMax; ++i) {
-    const unsigned char c = U(text[i]);
-    if (c == ')') return true;
-    if ((kNameBytes.of[c] & bit) == 0) return false;
+    const unsigned char f = kNameBytes.of[U(text[i])];
+    if ((f & bit) == 0) return (f & NameBytes::kCloseBit) != 0;
   }
   return false;
 }

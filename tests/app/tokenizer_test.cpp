@@ -229,6 +229,27 @@ TEST_F(Tokenizer, WordsListAndSubstitutions) {
   EXPECT_EQ(Run("Ma\"dchen"), "?M\x84" "dchen");
 }
 
+// A substitution that brings a dash or punctuation into a token of plain
+// letters splits it as if the text had been written so.
+TEST_F(Tokenizer, SubstitutedTextSplitsAtItsDashesAndPunctuation) {
+  ASSERT_EQ(engine.CreateFindBuffers(), 1);
+  const char* const cases[][2] = {
+      {"ampm=am--pm\r\n", "ampm"},
+      {"hey=hey!\r\n", "hey"},
+      {"eg=(eg)\r\n", "eg"},
+      {"etc=etc.\r\n", "etc"},
+  };
+  for (const auto& c : cases) {
+    engine.changesBuffer->SetBuffer("");
+    std::string changed = c[0];
+    changed = changed.substr(changed.find('=') + 1);
+    changed.resize(changed.size() - 2);
+    const std::string written = Run(("so " + changed + " then").c_str());
+    engine.changesBuffer->SetBuffer(c[0]);
+    EXPECT_EQ(Run((std::string("so ") + c[1] + " then").c_str()), written) << c[0];
+  }
+}
+
 // The words list is searched only for words shaped like one of its lines;
 // the lists are read again when their text changes between two texts.
 TEST_F(Tokenizer, WordsListLinesAndChangedLists) {

@@ -80,11 +80,16 @@ TEST(EnqueWord, CreatesRecordsByType) {
       {'W', "house", 'W', 5, "", "house"},     // a ready translation
       {'W', t300, 'W', 181, "", t300.substr(0, 181)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, static_cast<char>(c.type)) + " " + c.text.substr(0, 10));
+  // Each text as a C string, and counted inside a longer text (a part of a
+  // token): the counted form reads its n bytes only.
+  for (const Case& c : cases) for (const bool counted : {false, true}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.type)) + " " + c.text.substr(0, 10) +
+                 (counted ? " counted" : ""));
     QueHead q;
     initque(&q);
-    in_word* w = enque_word(&q, c.type, c.text.c_str());
+    const std::string longer = c.text + "-tail";
+    in_word* w = counted ? enque_word(&q, c.type, longer.data(), c.text.size())
+                         : enque_word(&q, c.type, c.text.c_str());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(q.head, w);
     EXPECT_EQ(w->kind, 'W');
