@@ -557,8 +557,20 @@ class Builder:
         would be the plural of never was ("specie", "physic"): it is not
         that noun's plural, which would give it the rare noun's meaning.
         ("stairs" and "oxen" stay plurals: WordNet met "stair" and "ox".)"""
-        return form in self.wn.index["n"] and self.wn.total_count(form, "n") >= 3 \
-            and self.wn.total_count(lemma, "n") == 0
+        if form in self.wn.index["n"] and self.wn.total_count(lemma, "n") == 0:
+            return self.wn.total_count(form, "n") >= 3 or self.place_name(form)
+        return False
+
+    def place_name(self, key):
+        """A noun whose first sense is a place written with a capital, a
+        country, a region or a town ("Wales", "Thebes"): a plural-looking
+        place is the place, not the plural of a noun WordNet never met in
+        text ("wale").  Islands and mountain ranges ("the Canaries") are
+        left out: their names are mostly plurals of common nouns too."""
+        first = self.wn.senses(key, "n")[0]
+        if not self.wn.written_capitalised(key, first):
+            return False
+        return self.wn.find("location.n.1") in self.wn.ancestors(first)
 
     def singular_in_s(self, key):
         """A noun of its own (no other noun's plural) that ends in -s and is
