@@ -67,10 +67,6 @@ OLD_PASTS = {"spake": "speak", "sware": "swear"}
 # The share of its uses in which a past or participle must be an adjective
 # to keep its adjective reading (see Builder.participle_adjective).
 PARTICIPLE_ADJECTIVE = 0.2
-# How often WordNet's definitions must write a noun in lower case for it to
-# stay a common word beside a name that the speller spells like it (see
-# Builder.collect_names).
-GLOSS_USES_COMMON = 10
 MAX_KEY = 60
 MAX_LINE = 250
 
@@ -356,7 +352,7 @@ class Builder:
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
         senses = self.wn.senses(lemma, "n")
-        if not senses:
+        if not senses or self.wn.common_before_name(lemma):
             return False
         for w, _ in self.wn.synsets[senses[0]].words:
             if wordnet.normalize(w) == lemma:
@@ -374,16 +370,6 @@ class Builder:
                     if person in self.wn.ancestors(self.wn.senses(lemma, "n")[0]):
                         self.persons.add(lemma)
                 self.add(lemma, cls, lemma)
-
-    def gloss_uses(self, word):
-        """How often WordNet's definitions and examples write the noun in
-        lower case, itself or with a plural ending."""
-        if not hasattr(self, "_gloss_words"):
-            self._gloss_words = collections.Counter()
-            for s in self.wn.synsets.values():
-                self._gloss_words.update(re.findall(r"[a-z]+", s.gloss))
-        g = self._gloss_words
-        return g[word] + g[word + "s"] + g[word + "es"]
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
@@ -411,7 +397,7 @@ class Builder:
                 # surname.
                 if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
                         all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words \
-                        and self.gloss_uses(key) < GLOSS_USES_COMMON:
+                        and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON:
                     self.proper.add(key)
                 continue
             if regular_form_of(key, words):
@@ -571,8 +557,20 @@ class Builder:
         would be the plural of never was ("specie", "physic"): it is not
         that noun's plural, which would give it the rare noun's meaning.
         ("stairs" and "oxen" stay plurals: WordNet met "stair" and "ox".)"""
-        return form in self.wn.index["n"] and self.wn.total_count(form, "n") >= 3 \
-            and self.wn.total_count(lemma, "n") == 0
+        if form in self.wn.index["n"] and self.wn.total_count(lemma, "n") == 0:
+            return self.wn.total_count(form, "n") >= 3 or self.place_name(form)
+        return False
+
+    def place_name(self, key):
+        """A noun whose first sense is a place written with a capital, a
+        country, a region or a town ("Wales", "Thebes"): a plural-looking
+        place is the place, not the plural of a noun WordNet never met in
+        text ("wale").  Islands and mountain ranges ("the Canaries") are
+        left out: their names are mostly plurals of common nouns too."""
+        first = self.wn.senses(key, "n")[0]
+        if not self.wn.written_capitalised(key, first):
+            return False
+        return self.wn.find("location.n.1") in self.wn.ancestors(first)
 
     def singular_in_s(self, key):
         """A noun of its own (no other noun's plural) that ends in -s and is

@@ -275,12 +275,13 @@ class SemClasses:
         """The senses that decide a word's classes: its first sense, and any
         other sense used at least half as often as the first.  A sense
         written with a capital (a name: "Pole", a native of Poland) counts
-        only where the first sense is one too: a common noun does not take
-        the codes of a name spelled like it."""
+        only where the first sense is one too, and not where the name comes
+        first only for want of counts (see WordNet.common_before_name): a
+        common noun does not take the codes of a name spelled like it."""
         senses = self.wn.senses(lemma, pos)
         if not senses:
             return []
-        if not self.capitalised(lemma, senses[0]):
+        if not self.capitalised(lemma, senses[0]) or (pos == "n" and self.wn.common_before_name(lemma)):
             senses = [k for k in senses if not self.capitalised(lemma, k)]
         first = self.wn.count(lemma, senses[0])
         out = [senses[0]]

@@ -3,10 +3,15 @@
 words and pointers, the senses of every lemma in frequency order, sense tag
 counts and the exception lists of irregular forms."""
 
+import collections
 import os
+import re
 
 POS_FILES = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
 SS_TYPE_NUM = {"n": 1, "v": 2, "a": 3, "r": 4, "s": 5}
+# How often WordNet's definitions must write a noun in lower case for it to
+# count as a common word in use beside a name spelled like it.
+GLOSS_USES_COMMON = 10
 
 
 class Synset:
@@ -44,6 +49,7 @@ class WordNet:
         self._read_exceptions()
         self._read_counts()
         self._hyponyms = None
+        self._gloss_words = None
 
     def _path(self, name):
         return os.path.join(self.dir, name)
@@ -152,6 +158,37 @@ class WordNet:
 
     def pointer_targets(self, key, symbols):
         return [t for sym, t, _ in self.synsets[key].pointers if sym in symbols]
+
+    def gloss_uses(self, word):
+        """How often the definitions and examples write the noun in lower
+        case, itself or with a plural ending."""
+        if self._gloss_words is None:
+            self._gloss_words = collections.Counter()
+            for s in self.synsets.values():
+                self._gloss_words.update(re.findall(r"[a-z]+", s.gloss))
+        g = self._gloss_words
+        return g[word] + g[word + "s"] + g[word + "es"]
+
+    def written_capitalised(self, lemma, key):
+        for w, _ in self.synsets[key].words:
+            if normalize(w) == lemma:
+                return w[:1].isupper()
+        return False
+
+    def common_before_name(self, lemma):
+        """A noun whose first sense is a name (the composer Piston, the
+        painter Hunt) that the tagged texts never met, beside a lower-case
+        sense that the definitions write again and again: with no counts
+        the order of the senses says nothing, and the common noun is the
+        word in use ("piston", "heron", "crane", "diesel")."""
+        # A word of one or two letters is a letter, a note or a symbol.
+        if len(lemma) < 3:
+            return False
+        senses = self.senses(lemma, "n")
+        if not senses or not self.written_capitalised(lemma, senses[0]) or self.count(lemma, senses[0]):
+            return False
+        return (any(not self.written_capitalised(lemma, k) for k in senses[1:])
+                and self.gloss_uses(lemma) >= GLOSS_USES_COMMON)
 
     def is_instance(self, key):
         return any(sym == "@i" for sym, _, _ in self.synsets[key].pointers)
