@@ -349,7 +349,13 @@ void CFinder::GroupLines(CombinationLines* out) {
     for (std::size_t i = run.first; i < run.end;) {
       std::size_t j = i + 1;
       if (byLetter(i)) {
-        while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first) ++j;
+        // A stretch's models fit a kept model node, as one line's mostly do.
+        std::size_t bytes = shapes[i].modelBytes;
+        while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first &&
+               bytes + shapes[j].modelBytes <= kKeptNodeEntry) {
+          bytes += shapes[j].modelBytes;
+          ++j;
+        }
       }
       for (std::size_t t = i; t < j; ++t) shapes[t].groupEnd = static_cast<std::uint32_t>(j);
       if (j - i > 1) {
