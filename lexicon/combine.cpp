@@ -265,6 +265,7 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   out->runs.clear();
   out->lines.clear();
   out->shapes.clear();
+  out->groupModels.clear();
   out->byLetters = true;
   out->letters.clear();
   out->models.clear();
@@ -334,6 +335,41 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
     out->letters.clear();
     out->models.clear();
   }
+  GroupLines(out);
+}
+
+void CFinder::GroupLines(CombinationLines* out) {
+  std::vector<CombinationLines::Shape>& shapes = out->shapes;
+  // A line the walk passes over by its first letter alone.
+  auto byLetter = [&](std::size_t i) {
+    const CombinationLines::Shape& s = shapes[i];
+    return s.keyEnd != CombinationLines::kNone && s.keyEnd + 2 < kFinderEntrySize && s.first != 0;
+  };
+  for (const CombinationLines::Run& run : out->runs) {
+    for (std::size_t i = run.first; i < run.end;) {
+      std::size_t j = i + 1;
+      if (byLetter(i)) {
+        // A stretch's models fit a kept model node, as one line's mostly do.
+        std::size_t bytes = shapes[i].modelBytes;
+        while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first &&
+               bytes + shapes[j].modelBytes <= kKeptNodeEntry) {
+          bytes += shapes[j].modelBytes;
+          ++j;
+        }
+      }
+      for (std::size_t t = i; t < j; ++t) shapes[t].groupEnd = static_cast<std::uint32_t>(j);
+      if (j - i > 1) {
+        // Each line's models from its own on: a suffix of the stretch's.
+        for (std::size_t t = i; t < j; ++t) {
+          shapes[t].groupAt = static_cast<std::uint32_t>(out->groupModels.size());
+          out->groupModels.append(out->lines[t].data() + shapes[t].modelAt, shapes[t].modelBytes);
+        }
+        const std::size_t end = out->groupModels.size();
+        for (std::size_t t = i; t < j; ++t) shapes[t].groupBytes = static_cast<std::uint32_t>(end - shapes[t].groupAt);
+      }
+      i = j;
+    }
+  }
 }
 
 in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short n, char* buffer, in_word* w,
@@ -372,7 +408,13 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
       // An entry whose key and code do not fit the entry buffer is refused.
       if (shape.keyEnd != CombinationLines::kNone && shape.keyEnd + 2 < kFinderEntrySize) {
         if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
-          if (shape.modelBytes != 0) AppendModel(w, e + shape.modelAt, shape.modelBytes);
+          // The rest of the stretch that begins with this letter goes too.
+          if (shape.groupEnd > i + 1) {
+            if (shape.groupBytes != 0) AppendModel(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
+            i = shape.groupEnd - 1;
+          } else if (shape.modelBytes != 0) {
+            AppendModel(w, e + shape.modelAt, shape.modelBytes);
+          }
           continue;
         }
         const char* star = e + shape.keyEnd;

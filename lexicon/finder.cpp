@@ -600,12 +600,13 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     read.lines.shrink_to_fit();
     read.runs.shrink_to_fit();
     read.models.shrink_to_fit();
+    read.groupModels.shrink_to_fit();
     // What the entry takes with the allocator's own bytes (about 16 a block).
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
     combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
                  read.lines.size() * (sizeof(std::string) + sizeof(CombinationLines::Shape));
     for (const std::string& line : read.lines) combBytes += heap(line);
-    combBytes += heap(read.letters) + heap(read.models);
+    combBytes += heap(read.letters) + heap(read.models) + heap(read.groupModels);
   }
   if (cache && at->second.complete) {
     placed->lines = &at->second;

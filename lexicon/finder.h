@@ -79,12 +79,21 @@ struct CombinationLines {
   // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).
   // (Places in a dictionary line, which is far shorter than 4 GB.)
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  // Lines side by side in a run whose first letters are one and the same
+  // are passed over together when the next word begins with another letter:
+  // groupEnd is the line after the stretch (the next line when the line
+  // stands alone), and for a stretch of more lines, groupModels[groupAt,
+  // groupAt + groupBytes) holds the models of the line and those after it
+  // in the stretch, one after the other.
   struct Shape {
     std::uint32_t keyEnd, lastStar;
     std::uint32_t modelAt, modelBytes;
     char first;
+    std::uint32_t groupEnd = 0;
+    std::uint32_t groupAt = 0, groupBytes = 0;
   };
   std::vector<Shape> shapes;
+  std::string groupModels;
   // The walk whose next word begins with none of `letters` (each first
   // letter once) matches no line, when every line has its first letter
   // (byLetters): it leaves the models of all lines, `models` (one after the
@@ -309,6 +318,8 @@ class CFinder {
   // key from entry on, in the hit dictionary and the ones after it; and the
   // matching of those lines as FindWordComb describes.
   void ReadCombinationLines(char* entry, const char* key, short keylen, CombinationLines* out);
+  // The stretches of lines ReadCombinationLines leaves (CombinationLines::Shape).
+  static void GroupLines(CombinationLines* out);
   in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
                             in_word** prev, short mode);
   // The exact lookup of k; from a cleared hit through the memo, *memo then

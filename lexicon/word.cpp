@@ -70,7 +70,6 @@ class KeptBlocks {
 thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
 // Model nodes asked for at most kKeptNodeEntry bytes are made with that
 // room (the entries of most words fit one) and kept.
-constexpr std::size_t kKeptNodeEntry = 256;
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
 
 // free() of a block a record may own: most of a record's text slots are

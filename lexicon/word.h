@@ -98,6 +98,9 @@ struct ModelNode : QUE {
   unsigned char kept;  // 1: made by NewModelNode with room kept for reuse
   char entry[];
 };
+// The room of a model node NewModelNode keeps for reuse: it makes one asked
+// for more bytes with their room, and frees it when the word is released.
+inline constexpr std::size_t kKeptNodeEntry = 256;
 
 // The word record.  The queue header comes first (`next` links the
 // sentence); the other fields keep their order.

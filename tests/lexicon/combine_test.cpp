@@ -353,6 +353,43 @@ TEST(CombineModels, WalkLeavesItsEntriesInOrder) {
   EXPECT_EQ(h.Texts(), "look \x8e" "t|.");
 }
 
+// Lines side by side whose key words begin with one letter are passed over
+// together when the next word begins with another; those whose letter it
+// shares are compared one by one, and a match among them ends the walk as
+// before.  A stretch ends where a dictionary ends.
+TEST(CombineModels, StretchesOfOneLetterKeepTheirEntries) {
+  const std::string words = "around*Daround\nbold*Abold\nby*Dby\nlook*Vlook\n";
+  const std::string one = words + "look after*Vx\nlook at*Vy\nlook behind*Vb\nlook below*Vc\nlook by*Vd\nlook into*Vz\n";
+  const std::string first = words + "look after*Vx\nlook behind*Vb\nlook below*Vc\n";
+  const std::string second = "look by*Vd\nlook bye*Ve\nlook into*Vz\n";
+  const std::vector<std::string> all = {"after*Vx", "at*Vy", "behind*Vb", "below*Vc", "by*Vd", "into*Vz"};
+  const struct {
+    std::vector<std::string> dictionaries;
+    std::vector<std::string> sentence;
+    std::string texts;
+    std::vector<std::string> models;
+  } cases[] = {
+      {{one}, {"look", "around", "."}, "look|around|.", all},
+      {{one}, {"look", "bold", "."}, "look|bold|.", all},
+      {{one}, {"look", "by", "."}, "look by|.", {}},
+      {{first, second},
+       {"look", "around", "."},
+       "look|around|.",
+       {"after*Vx", "behind*Vb", "below*Vc", "by*Vd", "bye*Ve", "into*Vz"}},
+      {{first, second}, {"look", "by", "."}, "look by|.", {}},
+  };
+  for (const auto& c : cases) {
+    Harness<> h(c.dictionaries);
+    for (int round = 0; round < 2; ++round) {  // read, then from the kept lines
+      h.Find(c.sentence);
+      EXPECT_EQ(h.Texts(), c.texts) << c.sentence[1] << " " << round;
+      if (!c.models.empty()) {
+        EXPECT_EQ(findertest::ModelEntries(h.Words()[0]), c.models) << c.sentence[1] << " " << round;
+      }
+    }
+  }
+}
+
 TEST(CombineModels, GetModel) {
   Harness<> h;
   in_word* w = enque_word(nullptr, '?', "word");
