@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/engine.h"
 #include "app/facade.h"
@@ -93,8 +94,13 @@ std::size_t CounterOffset(const CEngine& e, int i) {
 
 // A digest of the settings other than the counters and the clock: what the
 // reader reads from the text (options in the text, for one) changes it.
+// The settings seldom change between sentences: the digest is hashed again
+// only when the bytes it covers differ from those it was hashed from last.
 std::uint64_t SettingsDigest(const CEngine& e) {
-  std::string bytes = SettingsBytes(e);
+  static std::string bytes;
+  static std::string hashed;
+  static std::uint64_t digest = 0;
+  bytes.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
   for (int i = 0; i < kCounterCount; ++i) std::memset(bytes.data() + CounterOffset(e, i), 0, sizeof(std::int32_t));
   auto clear = [&](const void* field, std::size_t n) {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(field) -
@@ -105,6 +111,7 @@ std::uint64_t SettingsDigest(const CEngine& e) {
   clear(&e.block.lastTime, sizeof e.block.lastTime);
   clear(&e.block.workTime, sizeof e.block.workTime);
   clear(&e.block.runTime, sizeof e.block.runTime);
+  if (!hashed.empty() && bytes == hashed) return digest;
   std::uint64_t h = 0x9e3779b97f4a7c15u;
   std::size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
@@ -114,6 +121,8 @@ std::uint64_t SettingsDigest(const CEngine& e) {
     h ^= h >> 29;
   }
   for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;
+  hashed.swap(bytes);
+  digest = h;
   return h;
 }
 
@@ -141,13 +150,15 @@ class Reader {
     Raw(&v, sizeof v);
     return v;
   }
-  std::string Text() {
+  std::string Text() { return std::string(View()); }
+  // A text where it stands in the bytes read.
+  std::string_view View() {
     const std::uint64_t n = Number();
     if (!ok_ || n > static_cast<std::uint64_t>(end_ - p_)) {
       ok_ = false;
-      return std::string();
+      return std::string_view();
     }
-    std::string s(p_, n);
+    const std::string_view s(p_, n);
     p_ += n;
     return s;
   }
@@ -262,6 +273,16 @@ struct ParallelRun::Stream {
     used += sizeof n + n;
     return true;
   }
+};
+
+// A result file the run has replayed writes to, found by its name and mode
+// and given by its handle: a held file is not searched for again while it
+// stays held.
+struct ParallelRun::ReplayFile {
+  ReplayFile(std::string_view n, std::string_view m) : name(n), mode(m), handle(name.c_str(), mode.c_str()) {}
+  const std::string name;
+  const std::string mode;
+  HeldFileHandle handle;
 };
 
 namespace {
@@ -392,8 +413,10 @@ class Recorder : public ResultFileCapture {
   }
 
   std::FILE* Open(const char* name, const char* mode) override {
+    const std::string_view n(name);
+    const std::string_view m(mode);
     std::size_t k = 0;
-    while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
+    while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
     if (k == files_.size()) {
       std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
       if (f == nullptr) {
@@ -403,11 +426,8 @@ class Recorder : public ResultFileCapture {
       files_.push_back(File{name, mode, f, false});
     }
     files_[k].opened = true;
-    std::string what = name;
-    what += '\0';
-    what += mode;
-    what += '\0';
-    Add(kOpen, static_cast<std::uint32_t>(k), what.data(), what.size());
+    // The name and the mode, each with its NUL.
+    Add(kOpen, static_cast<std::uint32_t>(k), name, n.size() + 1, mode, m.size() + 1);
     return files_[k].file;
   }
   bool Holds(const std::FILE* f) const override {
@@ -437,12 +457,14 @@ class Recorder : public ResultFileCapture {
 
   // An event: its kind, the file's number, the length and the bytes (for
   // an open: the name, NUL, the mode, NUL).
-  void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n) {
+  void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n, const char* more = nullptr,
+           std::size_t moreBytes = 0) {
     events_ += static_cast<char>(kind);
     events_.append(reinterpret_cast<const char*>(&index), sizeof index);
-    const std::uint64_t length = n;
+    const std::uint64_t length = n + moreBytes;
     events_.append(reinterpret_cast<const char*>(&length), sizeof length);
     events_.append(bytes, n);
+    if (moreBytes > 0) events_.append(more, moreBytes);
   }
 
   // Called from inside the C library: nothing may be thrown through it.  A
@@ -562,17 +584,19 @@ class Recorder : public ResultFileCapture {
 }
 
 // One event of a record, read back.
+// Its texts stand in the record read, an open's name and mode each ended
+// by a NUL there.
 struct Event {
   Recorder::Kind kind;
   std::uint32_t index;
-  std::string bytes;  // written bytes
-  std::string name;   // an open's file name and mode
-  std::string mode;
+  std::string_view bytes;  // written bytes
+  std::string_view name;   // an open's file name and mode
+  std::string_view mode;
 };
 
 // The events of a record; false when it is not well formed, or writes to a
 // file it did not open first.
-bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
+bool ReadEvents(std::string_view bytes, std::vector<Event>* events) {
   std::vector<bool> opened;
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -584,7 +608,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
     std::memcpy(&length, bytes.data() + at + 1 + sizeof ev.index, sizeof length);
     at += 1 + sizeof ev.index + sizeof length;
     if (length > bytes.size() - at) return false;
-    ev.bytes.assign(bytes, at, length);
+    ev.bytes = bytes.substr(at, length);
     at += length;
     switch (ev.kind) {
       case Recorder::kOut:
@@ -592,7 +616,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
         break;
       case Recorder::kOpen: {
         const std::size_t nul = ev.bytes.find('\0');
-        if (nul == std::string::npos || ev.bytes.back() != '\0') return false;
+        if (nul == std::string_view::npos || ev.bytes.back() != '\0') return false;
         ev.name = ev.bytes.substr(0, nul);
         ev.mode = ev.bytes.substr(nul + 1, ev.bytes.size() - nul - 2);
         if (opened.size() <= ev.index) opened.resize(ev.index + 1, false);
@@ -606,7 +630,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
       default:
         return false;
     }
-    events->push_back(std::move(ev));
+    events->push_back(ev);
   }
   return true;
 }
@@ -831,29 +855,36 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
   }
 }
 
+ParallelRun::ReplayFile& ParallelRun::FileFor(std::string_view name, std::string_view mode) {
+  for (const std::unique_ptr<ReplayFile>& f : files_) {
+    if (f->name == name && f->mode == mode) return *f;
+  }
+  files_.push_back(std::make_unique<ReplayFile>(name, mode));
+  return *files_.back();
+}
+
 // The run: takes the next result and applies it, or ends the helpers when
 // it is not the analysis of this sentence from this state.
 bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   if (!active_ || streams_.empty()) return false;
   const std::uint64_t seq = next_++;
-  std::string bytes;
-  if (!Next(seq, &bytes)) {
+  if (!Next(seq, &result_)) {
     Stop();
     return false;
   }
-  Reader r(bytes);
+  Reader r(result_);
   const std::uint64_t gotSeq = r.Number();
   const std::uint64_t gotEnd = r.Number();
   const CarriedState before = r.State();
-  const std::string source = r.Text();
+  const std::string_view source = r.View();
   const bool safe = r.Number() == 1;
   const CarriedState after = r.State();
   std::int64_t added[kCounterCount];
   for (std::int64_t& a : added) a = static_cast<std::int64_t>(r.Number());
   const short hasOutput = static_cast<short>(r.Number());
-  const std::string output = r.Text();
-  const std::string analysed = r.Text();
-  const std::string events = r.Text();
+  const std::string_view output = r.View();
+  const std::string_view analysed = r.View();
+  const std::string_view events = r.View();
   std::vector<Event> record;
   const std::size_t length = std::strlen(text);
   if (!r.Ok() || !safe || !ReadEvents(events, &record) || gotSeq != seq ||
@@ -866,22 +897,29 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   // The analyser found every result file it opened: so must the run, or
   // the analysis would have gone otherwise (the run then analyses it
   // itself, and reports the file where the analysis meets it).
+  std::vector<ReplayFile*> files;
   for (const Event& ev : record) {
-    if (ev.kind == Recorder::kOpen && TryHeldFile(ev.name.c_str(), ev.mode.c_str()) == nullptr) {
+    if (ev.kind != Recorder::kOpen) continue;
+    ReplayFile& f = FileFor(ev.name, ev.mode);
+    if (!f.handle.Held() && TryHeldFile(f.name.c_str(), f.mode.c_str()) == nullptr) {
       Stop();
       return false;
     }
+    if (files.size() <= ev.index) files.resize(ev.index + 1, nullptr);
+    files[ev.index] = &f;
   }
 
   // The analysis as the run would have left it.
   SetState(e, after);
   for (int i = 0; i < kCounterCount; ++i) e.block.*kCounters[i] = AddCount(e.block.*kCounters[i], added[i]);
   e.sentenceHasOutput = hasOutput;
-  if (e.output != nullptr) std::memcpy(e.output, output.c_str(), output.size() + 1);
+  if (e.output != nullptr) {
+    std::memcpy(e.output, output.data(), output.size());
+    e.output[output.size()] = '\0';
+  }
   std::memcpy(text, analysed.data(), length);
   // What it wrote, in its order.
-  std::vector<std::FILE*> files;
-  std::vector<const std::string*> names;
+  std::vector<std::FILE*> open(files.size(), nullptr);
   for (const Event& ev : record) {
     switch (ev.kind) {
       case Recorder::kOut:
@@ -891,19 +929,13 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), stderr);
         break;
       case Recorder::kOpen:
-        if (files.size() <= ev.index) {
-          files.resize(ev.index + 1, nullptr);
-          names.resize(ev.index + 1, nullptr);
-        }
-        files[ev.index] = OpenHeldFile(ev.name.c_str(), ev.mode.c_str());
-        names[ev.index] = &ev.name;
+        open[ev.index] = files[ev.index]->handle.Open();
         break;
       case Recorder::kWrite:
-        if (ev.index < files.size() && files[ev.index] != nullptr)
-          std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), files[ev.index]);
+        if (open[ev.index] != nullptr) std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), open[ev.index]);
         break;
       case Recorder::kEnd:
-        if (ev.index < files.size() && files[ev.index] != nullptr) EndFileUse(files[ev.index], names[ev.index]->c_str());
+        if (open[ev.index] != nullptr) files[ev.index]->handle.End(open[ev.index]);
         break;
     }
   }

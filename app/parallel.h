@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CEngine;
@@ -72,6 +73,8 @@ class ParallelRun {
   bool Next(std::uint64_t seq, std::string* bytes);
   bool EndedWell(pid_t pid);  // waits for an analyser whose stream ended
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
+  struct ReplayFile;
+  ReplayFile& FileFor(std::string_view name, std::string_view mode);
 
   bool reader_ = false;              // this is the reader's side
   bool active_ = false;              // results are still taken
@@ -82,6 +85,8 @@ class ParallelRun {
   std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
   std::size_t held_ = 0;             // their bytes
   std::vector<pid_t> children_;      // the helpers (run only)
+  std::string result_;               // the result being taken (run)
+  std::vector<std::unique_ptr<ReplayFile>> files_;  // the result files replayed to (run)
 };
 
 #endif  // CONCEPT_APP_PARALLEL_H_
