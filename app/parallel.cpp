@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +145,7 @@ class Message {
 
 class Reader {
  public:
-  explicit Reader(const std::string& bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  explicit Reader(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
   std::uint64_t Number() {
     std::uint64_t v = 0;
     Raw(&v, sizeof v);
@@ -238,7 +239,9 @@ void AppendResult(std::string* batch, const Message& m) {
 // The results read from one analyser that are not yet taken apart.
 struct ParallelRun::Stream {
   int fd = -1;
-  std::string bytes;
+  Block block;           // what was read last; its results are taken in place
+  std::size_t cap = 0;   // its size
+  std::size_t size = 0;  // the bytes read into it
   std::size_t used = 0;  // bytes already taken
   pid_t pid = -1;        // the analyser
   bool any = false;      // a result has been read
@@ -249,27 +252,46 @@ struct ParallelRun::Stream {
   bool Past(std::uint64_t seq) const { return any && last > seq; }
 
   // Reads what the analyser has sent; false at its end or on an error.
-  bool Fill() {
-    if (used > 0) {
-      bytes.erase(0, used);
+  // The results taken from the block may still be held: once one is taken,
+  // what follows is read into a new block, the part of a result already
+  // read copied to its start.  Each block counts in *held while it lives.
+  bool Fill(std::size_t* held) {
+    const std::size_t rest = size - used;
+    std::size_t want = kBatch;
+    std::uint64_t n = 0;
+    if (rest >= sizeof n) {
+      std::memcpy(&n, block.get() + used, sizeof n);
+      // A long result: room for the whole, growing at most twofold a read.
+      if (n > rest - sizeof n) want = std::max(want, std::min<std::uint64_t>(n + sizeof n - rest, cap));
+    }
+    if (block == nullptr || used > 0 || cap - size < want) {
+      const std::size_t fresh = rest + want;
+      *held += fresh;
+      Block b(new char[fresh], [held, fresh](char* p) {
+        *held -= fresh;
+        delete[] p;
+      });
+      if (rest > 0) std::memcpy(b.get(), block.get() + used, rest);
+      block = std::move(b);
+      cap = fresh;
+      size = rest;
       used = 0;
     }
-    const std::size_t had = bytes.size();
-    bytes.resize(had + kBatch);
     for (;;) {
-      const ssize_t r = ::read(fd, bytes.data() + had, kBatch);
+      const ssize_t r = ::read(fd, block.get() + size, cap - size);
       if (r < 0 && errno == EINTR) continue;
-      bytes.resize(had + (r > 0 ? static_cast<std::size_t>(r) : 0));
+      if (r > 0) size += static_cast<std::size_t>(r);
       return r > 0;
     }
   }
   // The next whole result, if it has arrived.
-  bool Take(std::string* result) {
+  bool Take(Held* result) {
     std::uint64_t n = 0;
-    if (bytes.size() - used < sizeof n) return false;
-    std::memcpy(&n, bytes.data() + used, sizeof n);
-    if (n > bytes.size() - used - sizeof n) return false;
-    result->assign(bytes, used + sizeof n, n);
+    if (size - used < sizeof n) return false;
+    std::memcpy(&n, block.get() + used, sizeof n);
+    if (n > size - used - sizeof n) return false;
+    result->block = block;
+    result->bytes = std::string_view(block.get() + used + sizeof n, n);
     used += sizeof n + n;
     return true;
   }
@@ -287,7 +309,7 @@ struct ParallelRun::ReplayFile {
 
 namespace {
 
-// What the run holds at most of results read before their turn.  Past it
+// What the run holds at most of blocks read with results not yet taken.  Past it
 // the run reads only from analysers that may still send the result it
 // waits for; the others stop when their pipes are full.
 constexpr std::size_t kHoldMost = std::size_t{8} << 20;
@@ -597,7 +619,8 @@ struct Event {
 // The events of a record; false when it is not well formed, or writes to a
 // file it did not open first.
 bool ReadEvents(std::string_view bytes, std::vector<Event>* events) {
-  std::vector<bool> opened;
+  static std::vector<bool> opened;
+  opened.clear();
   std::size_t at = 0;
   while (at < bytes.size()) {
     Event ev;
@@ -721,7 +744,8 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   ::close(jobs[1]);
   for (int w = 0; w < workers; ++w) {
     ::close(results[2 * w + 1]);
-    run->streams_.push_back(Stream{results[2 * w], std::string(), 0});
+    run->streams_.emplace_back();
+    run->streams_.back().fd = results[2 * w];
   }
   run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
   if (!run->active_) {
@@ -744,8 +768,7 @@ void ParallelRun::Stop() {
     if (r.fd >= 0) ::close(r.fd);
   }
   streams_.clear();
-  waiting_.clear();
-  held_ = 0;
+  waiting_.clear();  // held_ falls with the blocks freed
   for (pid_t pid : children_) ::kill(pid, SIGKILL);
   for (pid_t pid : children_) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -798,12 +821,11 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
 // it is there, keeping the others for their turn, as far as the run may
 // hold them.  False when every analyser that could send it has ended
 // without it, or when a helper is stopped while the run waits for it.
-bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
+bool ParallelRun::Next(std::uint64_t seq, Held* result) {
   for (;;) {
     auto it = waiting_.find(seq);
     if (it != waiting_.end()) {
-      held_ -= it->second.size();
-      bytes->swap(it->second);
+      *result = std::move(it->second);
       waiting_.erase(it);
       return true;
     }
@@ -830,17 +852,15 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
       if (fds[k].revents == 0) continue;
       for (Stream& r : streams_) {
         if (r.fd != fds[k].fd) continue;
-        const bool more = r.Fill();
-        std::string message;
+        const bool more = r.Fill(&held_);
+        Held message;
         while (r.Take(&message)) {
-          if (message.size() < sizeof(std::uint64_t)) continue;
+          if (message.bytes.size() < sizeof(std::uint64_t)) continue;
           std::uint64_t got;
-          std::memcpy(&got, message.data(), sizeof got);
+          std::memcpy(&got, message.bytes.data(), sizeof got);
           r.any = true;
           r.last = got;
-          std::string& slot = waiting_[got];
-          held_ = held_ - slot.size() + message.size();
-          slot.swap(message);
+          waiting_[got] = std::move(message);
         }
         if (!more) {
           ::close(r.fd);
@@ -872,7 +892,7 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
     Stop();
     return false;
   }
-  Reader r(result_);
+  Reader r(result_.bytes);
   const std::uint64_t gotSeq = r.Number();
   const std::uint64_t gotEnd = r.Number();
   const CarriedState before = r.State();
@@ -885,7 +905,8 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   const std::string_view output = r.View();
   const std::string_view analysed = r.View();
   const std::string_view events = r.View();
-  std::vector<Event> record;
+  static std::vector<Event> record;  // kept from sentence to sentence for its room
+  record.clear();
   const std::size_t length = std::strlen(text);
   if (!r.Ok() || !safe || !ReadEvents(events, &record) || gotSeq != seq ||
       gotEnd != static_cast<std::uint16_t>(endch) || !(before == StateOf(e)) || source.size() != length ||
@@ -897,7 +918,8 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   // The analyser found every result file it opened: so must the run, or
   // the analysis would have gone otherwise (the run then analyses it
   // itself, and reports the file where the analysis meets it).
-  std::vector<ReplayFile*> files;
+  static std::vector<ReplayFile*> files;
+  files.clear();
   for (const Event& ev : record) {
     if (ev.kind != Recorder::kOpen) continue;
     ReplayFile& f = FileFor(ev.name, ev.mode);
@@ -919,7 +941,8 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   }
   std::memcpy(text, analysed.data(), length);
   // What it wrote, in its order.
-  std::vector<std::FILE*> open(files.size(), nullptr);
+  static std::vector<std::FILE*> given;
+  given.assign(files.size(), nullptr);
   for (const Event& ev : record) {
     switch (ev.kind) {
       case Recorder::kOut:
@@ -929,13 +952,13 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), stderr);
         break;
       case Recorder::kOpen:
-        open[ev.index] = files[ev.index]->handle.Open();
+        given[ev.index] = files[ev.index]->handle.Open();
         break;
       case Recorder::kWrite:
-        if (open[ev.index] != nullptr) std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), open[ev.index]);
+        if (given[ev.index] != nullptr) std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), given[ev.index]);
         break;
       case Recorder::kEnd:
-        if (open[ev.index] != nullptr) files[ev.index]->handle.End(open[ev.index]);
+        if (given[ev.index] != nullptr) files[ev.index]->handle.End(given[ev.index]);
         break;
     }
   }
