@@ -850,7 +850,8 @@ bool ParallelRun::Next(std::uint64_t seq, Held* result) {
     }
     for (std::size_t k = 0; k < fds.size(); ++k) {
       if (fds[k].revents == 0) continue;
-      for (Stream& r : streams_) {
+      for (std::size_t from = 0; from < streams_.size(); ++from) {
+        Stream& r = streams_[from];
         if (r.fd != fds[k].fd) continue;
         const bool more = r.Fill(&held_);
         Held message;
@@ -860,6 +861,7 @@ bool ParallelRun::Next(std::uint64_t seq, Held* result) {
           std::memcpy(&got, message.bytes.data(), sizeof got);
           r.any = true;
           r.last = got;
+          message.from = from;
           waiting_[got] = std::move(message);
         }
         if (!more) {
@@ -875,12 +877,28 @@ bool ParallelRun::Next(std::uint64_t seq, Held* result) {
   }
 }
 
-ParallelRun::ReplayFile& ParallelRun::FileFor(std::string_view name, std::string_view mode) {
-  for (const std::unique_ptr<ReplayFile>& f : files_) {
-    if (f->name == name && f->mode == mode) return *f;
+// An analyser numbers its files in the order it first opens them, for good:
+// the file found for an analyser's number is looked at first.
+ParallelRun::ReplayFile& ParallelRun::FileFor(std::size_t from, std::uint32_t index, std::string_view name,
+                                              std::string_view mode) {
+  if (byIndex_.size() <= from) byIndex_.resize(from + 1);
+  std::vector<ReplayFile*>& known = byIndex_[from];
+  if (index < known.size()) {
+    ReplayFile* f = known[index];
+    if (f != nullptr && f->name == name && f->mode == mode) return *f;
+  } else {
+    known.resize(index + 1, nullptr);
   }
-  files_.push_back(std::make_unique<ReplayFile>(name, mode));
-  return *files_.back();
+  ReplayFile* found = nullptr;
+  for (const std::unique_ptr<ReplayFile>& f : files_) {
+    if (f->name == name && f->mode == mode) found = f.get();
+  }
+  if (found == nullptr) {
+    files_.push_back(std::make_unique<ReplayFile>(name, mode));
+    found = files_.back().get();
+  }
+  known[index] = found;
+  return *found;
 }
 
 // The run: takes the next result and applies it, or ends the helpers when
@@ -922,7 +940,7 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   files.clear();
   for (const Event& ev : record) {
     if (ev.kind != Recorder::kOpen) continue;
-    ReplayFile& f = FileFor(ev.name, ev.mode);
+    ReplayFile& f = FileFor(result_.from, ev.index, ev.name, ev.mode);
     if (!f.handle.Held() && TryHeldFile(f.name.c_str(), f.mode.c_str()) == nullptr) {
       Stop();
       return false;

@@ -77,12 +77,13 @@ class ParallelRun {
   struct Held {
     Block block;
     std::string_view bytes;
+    std::size_t from = 0;  // the analyser that sent it
   };
   bool Next(std::uint64_t seq, Held* result);
   bool EndedWell(pid_t pid);  // waits for an analyser whose stream ended
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
   struct ReplayFile;
-  ReplayFile& FileFor(std::string_view name, std::string_view mode);
+  ReplayFile& FileFor(std::size_t from, std::uint32_t index, std::string_view name, std::string_view mode);
 
   std::size_t held_ = 0;             // the bytes of the blocks read that live
   bool reader_ = false;              // this is the reader's side
@@ -95,6 +96,7 @@ class ParallelRun {
   std::vector<pid_t> children_;      // the helpers (run only)
   Held result_;                      // the result being taken (run)
   std::vector<std::unique_ptr<ReplayFile>> files_;  // the result files replayed to (run)
+  std::vector<std::vector<ReplayFile*>> byIndex_;  // by analyser: the file found for its number
 };
 
 #endif  // CONCEPT_APP_PARALLEL_H_
