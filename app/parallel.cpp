@@ -437,17 +437,24 @@ class Recorder : public ResultFileCapture {
   std::FILE* Open(const char* name, const char* mode) override {
     const std::string_view n(name);
     const std::string_view m(mode);
+    // Mostly the caller names a file by the same text as the last time:
+    // that file is looked at first.
     std::size_t k = 0;
-    while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
+    while (k < files_.size() && files_[k].lastName != name) ++k;
+    if (k == files_.size() || files_[k].name != n || files_[k].mode != m) {
+      k = 0;
+      while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
+    }
     if (k == files_.size()) {
       std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
       if (f == nullptr) {
         whole_ = false;
         return nullptr;
       }
-      files_.push_back(File{name, mode, f, false});
+      files_.push_back(File{name, mode, f, false, nullptr});
     }
     files_[k].opened = true;
+    files_[k].lastName = name;
     // The name and the mode, each with its NUL.
     Add(kOpen, static_cast<std::uint32_t>(k), name, n.size() + 1, mode, m.size() + 1);
     return files_[k].file;
@@ -460,7 +467,10 @@ class Recorder : public ResultFileCapture {
   }
   void End(std::FILE* f) override {
     for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file == f) Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      if (files_[k].file == f) {  // each file has a stream of its own
+        Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+        return;
+      }
     }
   }
 
@@ -475,16 +485,19 @@ class Recorder : public ResultFileCapture {
     std::string mode;
     std::FILE* file;
     bool opened;  // in the sentence being recorded
+    const char* lastName;  // the text it was named by last
   };
 
   // An event: its kind, the file's number, the length and the bytes (for
   // an open: the name, NUL, the mode, NUL).
   void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n, const char* more = nullptr,
            std::size_t moreBytes = 0) {
-    events_ += static_cast<char>(kind);
-    events_.append(reinterpret_cast<const char*>(&index), sizeof index);
     const std::uint64_t length = n + moreBytes;
-    events_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    char head[1 + sizeof index + sizeof length];
+    head[0] = static_cast<char>(kind);
+    std::memcpy(head + 1, &index, sizeof index);
+    std::memcpy(head + 1 + sizeof index, &length, sizeof length);
+    events_.append(head, sizeof head);
     events_.append(bytes, n);
     if (moreBytes > 0) events_.append(more, moreBytes);
   }
