@@ -98,41 +98,63 @@ std::size_t CounterOffset(const CEngine& e, int i) {
 // The settings seldom change between sentences: the digest is hashed again
 // only when the bytes it covers differ from those it was hashed from last.
 std::uint64_t SettingsDigest(const CEngine& e) {
-  static std::string bytes;
-  static std::string hashed;
-  static std::uint64_t digest = 0;
-  bytes.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
-  for (int i = 0; i < kCounterCount; ++i) std::memset(bytes.data() + CounterOffset(e, i), 0, sizeof(std::int32_t));
-  auto clear = [&](const void* field, std::size_t n) {
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(field) -
-                                                    reinterpret_cast<const char*>(&e.block));
-    std::memset(bytes.data() + at, 0, n);
+  struct Span {
+    std::size_t at, n;
   };
-  clear(&e.block.startTime, sizeof e.block.startTime);
-  clear(&e.block.lastTime, sizeof e.block.lastTime);
-  clear(&e.block.workTime, sizeof e.block.workTime);
-  clear(&e.block.runTime, sizeof e.block.runTime);
-  if (!hashed.empty() && bytes == hashed) return digest;
+  static std::vector<Span> skipped;  // the counters and the clock, in order
+  static std::string hashed;         // the bytes hashed last, those skipped zero
+  static std::uint64_t digest = 0;
+  const char* const block = reinterpret_cast<const char*>(&e.block);
+  if (skipped.empty()) {
+    auto skip = [&](const void* field, std::size_t n) {
+      skipped.push_back(Span{static_cast<std::size_t>(static_cast<const char*>(field) - block), n});
+    };
+    for (int i = 0; i < kCounterCount; ++i) skip(&(e.block.*kCounters[i]), sizeof(std::int32_t));
+    skip(&e.block.startTime, sizeof e.block.startTime);
+    skip(&e.block.lastTime, sizeof e.block.lastTime);
+    skip(&e.block.workTime, sizeof e.block.workTime);
+    skip(&e.block.runTime, sizeof e.block.runTime);
+    std::sort(skipped.begin(), skipped.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
+  }
+  if (!hashed.empty()) {
+    bool same = true;
+    std::size_t from = 0;
+    for (const Span& sp : skipped) {
+      if (sp.at > from && std::memcmp(block + from, hashed.data() + from, sp.at - from) != 0) {
+        same = false;
+        break;
+      }
+      from = std::max(from, sp.at + sp.n);
+    }
+    if (same && std::memcmp(block + from, hashed.data() + from, sizeof e.block - from) == 0) return digest;
+  }
+  hashed.assign(block, sizeof e.block);
+  for (const Span& sp : skipped) std::memset(hashed.data() + sp.at, 0, sp.n);
   std::uint64_t h = 0x9e3779b97f4a7c15u;
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
+  for (; i + 8 <= hashed.size(); i += 8) {
     std::uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
+    std::memcpy(&w, hashed.data() + i, 8);
     h = (h ^ w) * 0x100000001b3u;
     h ^= h >> 29;
   }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;
-  hashed.swap(bytes);
+  for (; i < hashed.size(); ++i) h = (h ^ static_cast<unsigned char>(hashed[i])) * 0x100000001b3u;
   digest = h;
   return h;
 }
 
 // A message between the processes: fields one after the other, a text as
 // its length and its bytes.
+// It is written into bytes of its own, or at the end of those given.
 class Message {
  public:
+  Message() : bytes_(own_) {}
+  explicit Message(std::string* into) : bytes_(*into) {}
+  Message(const Message&) = delete;
+  Message& operator=(const Message&) = delete;
+
   void Number(std::uint64_t v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
-  void Text(const std::string& s) {
+  void Text(std::string_view s) {
     Number(s.size());
     bytes_ += s;
   }
@@ -140,7 +162,8 @@ class Message {
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  std::string bytes_;
+  std::string own_;
+  std::string& bytes_;
 };
 
 class Reader {
@@ -228,11 +251,6 @@ bool ReceiveJob(int fd, std::string* bytes, int flags = 0, bool* none = nullptr)
 // when the batch has grown large, so that the run reads many at a time.
 constexpr std::size_t kBatch = 1 << 16;
 
-void AppendResult(std::string* batch, const Message& m) {
-  const std::uint64_t n = m.Bytes().size();
-  batch->append(reinterpret_cast<const char*>(&n), sizeof n);
-  *batch += m.Bytes();
-}
 
 }  // namespace
 
@@ -599,7 +617,10 @@ class Recorder : public ResultFileCapture {
     if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable || LabelBytes(e) != runLabelBytes) safe = false;
     if (std::memcmp(wordLists, e.wordListCount, sizeof wordLists) != 0) safe = false;
 
-    Message m;
+    // The result goes straight into the batch, after its length.
+    const std::size_t start = batch.size();
+    batch.append(sizeof(std::uint64_t), '\0');
+    Message m(&batch);
     m.Number(seq);
     m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
     m.State(before);
@@ -611,7 +632,8 @@ class Recorder : public ResultFileCapture {
     m.Text(e.output != nullptr ? e.output : "");
     m.Text(analysed);
     m.Text(events);
-    AppendResult(&batch, m);
+    const std::uint64_t length = batch.size() - start - sizeof length;
+    std::memcpy(batch.data() + start, &length, sizeof length);
     if (batch.size() >= kBatch && !sendBatch()) break;
   }
   sendBatch();
