@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/engine.h"
 #include "app/facade.h"
@@ -93,36 +95,66 @@ std::size_t CounterOffset(const CEngine& e, int i) {
 
 // A digest of the settings other than the counters and the clock: what the
 // reader reads from the text (options in the text, for one) changes it.
+// The settings seldom change between sentences: the digest is hashed again
+// only when the bytes it covers differ from those it was hashed from last.
 std::uint64_t SettingsDigest(const CEngine& e) {
-  std::string bytes = SettingsBytes(e);
-  for (int i = 0; i < kCounterCount; ++i) std::memset(bytes.data() + CounterOffset(e, i), 0, sizeof(std::int32_t));
-  auto clear = [&](const void* field, std::size_t n) {
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(field) -
-                                                    reinterpret_cast<const char*>(&e.block));
-    std::memset(bytes.data() + at, 0, n);
+  struct Span {
+    std::size_t at, n;
   };
-  clear(&e.block.startTime, sizeof e.block.startTime);
-  clear(&e.block.lastTime, sizeof e.block.lastTime);
-  clear(&e.block.workTime, sizeof e.block.workTime);
-  clear(&e.block.runTime, sizeof e.block.runTime);
+  static std::vector<Span> skipped;  // the counters and the clock, in order
+  static std::string hashed;         // the bytes hashed last, those skipped zero
+  static std::uint64_t digest = 0;
+  const char* const block = reinterpret_cast<const char*>(&e.block);
+  if (skipped.empty()) {
+    auto skip = [&](const void* field, std::size_t n) {
+      skipped.push_back(Span{static_cast<std::size_t>(static_cast<const char*>(field) - block), n});
+    };
+    for (int i = 0; i < kCounterCount; ++i) skip(&(e.block.*kCounters[i]), sizeof(std::int32_t));
+    skip(&e.block.startTime, sizeof e.block.startTime);
+    skip(&e.block.lastTime, sizeof e.block.lastTime);
+    skip(&e.block.workTime, sizeof e.block.workTime);
+    skip(&e.block.runTime, sizeof e.block.runTime);
+    std::sort(skipped.begin(), skipped.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
+  }
+  if (!hashed.empty()) {
+    bool same = true;
+    std::size_t from = 0;
+    for (const Span& sp : skipped) {
+      if (sp.at > from && std::memcmp(block + from, hashed.data() + from, sp.at - from) != 0) {
+        same = false;
+        break;
+      }
+      from = std::max(from, sp.at + sp.n);
+    }
+    if (same && std::memcmp(block + from, hashed.data() + from, sizeof e.block - from) == 0) return digest;
+  }
+  hashed.assign(block, sizeof e.block);
+  for (const Span& sp : skipped) std::memset(hashed.data() + sp.at, 0, sp.n);
   std::uint64_t h = 0x9e3779b97f4a7c15u;
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
+  for (; i + 8 <= hashed.size(); i += 8) {
     std::uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
+    std::memcpy(&w, hashed.data() + i, 8);
     h = (h ^ w) * 0x100000001b3u;
     h ^= h >> 29;
   }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;
+  for (; i < hashed.size(); ++i) h = (h ^ static_cast<unsigned char>(hashed[i])) * 0x100000001b3u;
+  digest = h;
   return h;
 }
 
 // A message between the processes: fields one after the other, a text as
 // its length and its bytes.
+// It is written into bytes of its own, or at the end of those given.
 class Message {
  public:
+  Message() : bytes_(own_) {}
+  explicit Message(std::string* into) : bytes_(*into) {}
+  Message(const Message&) = delete;
+  Message& operator=(const Message&) = delete;
+
   void Number(std::uint64_t v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
-  void Text(const std::string& s) {
+  void Text(std::string_view s) {
     Number(s.size());
     bytes_ += s;
   }
@@ -130,24 +162,27 @@ class Message {
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  std::string bytes_;
+  std::string own_;
+  std::string& bytes_;
 };
 
 class Reader {
  public:
-  explicit Reader(const std::string& bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  explicit Reader(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
   std::uint64_t Number() {
     std::uint64_t v = 0;
     Raw(&v, sizeof v);
     return v;
   }
-  std::string Text() {
+  std::string Text() { return std::string(View()); }
+  // A text where it stands in the bytes read.
+  std::string_view View() {
     const std::uint64_t n = Number();
     if (!ok_ || n > static_cast<std::uint64_t>(end_ - p_)) {
       ok_ = false;
-      return std::string();
+      return std::string_view();
     }
-    std::string s(p_, n);
+    const std::string_view s(p_, n);
     p_ += n;
     return s;
   }
@@ -216,18 +251,15 @@ bool ReceiveJob(int fd, std::string* bytes, int flags = 0, bool* none = nullptr)
 // when the batch has grown large, so that the run reads many at a time.
 constexpr std::size_t kBatch = 1 << 16;
 
-void AppendResult(std::string* batch, const Message& m) {
-  const std::uint64_t n = m.Bytes().size();
-  batch->append(reinterpret_cast<const char*>(&n), sizeof n);
-  *batch += m.Bytes();
-}
 
 }  // namespace
 
 // The results read from one analyser that are not yet taken apart.
 struct ParallelRun::Stream {
   int fd = -1;
-  std::string bytes;
+  Block block;           // what was read last; its results are taken in place
+  std::size_t cap = 0;   // its size
+  std::size_t size = 0;  // the bytes read into it
   std::size_t used = 0;  // bytes already taken
   pid_t pid = -1;        // the analyser
   bool any = false;      // a result has been read
@@ -238,35 +270,64 @@ struct ParallelRun::Stream {
   bool Past(std::uint64_t seq) const { return any && last > seq; }
 
   // Reads what the analyser has sent; false at its end or on an error.
-  bool Fill() {
-    if (used > 0) {
-      bytes.erase(0, used);
+  // The results taken from the block may still be held: once one is taken,
+  // what follows is read into a new block, the part of a result already
+  // read copied to its start.  Each block counts in *held while it lives.
+  bool Fill(std::size_t* held) {
+    const std::size_t rest = size - used;
+    std::size_t want = kBatch;
+    std::uint64_t n = 0;
+    if (rest >= sizeof n) {
+      std::memcpy(&n, block.get() + used, sizeof n);
+      // A long result: room for the whole, growing at most twofold a read.
+      if (n > rest - sizeof n) want = std::max(want, std::min<std::uint64_t>(n + sizeof n - rest, cap));
+    }
+    if (block == nullptr || used > 0 || cap - size < want) {
+      const std::size_t fresh = rest + want;
+      *held += fresh;
+      Block b(new char[fresh], [held, fresh](char* p) {
+        *held -= fresh;
+        delete[] p;
+      });
+      if (rest > 0) std::memcpy(b.get(), block.get() + used, rest);
+      block = std::move(b);
+      cap = fresh;
+      size = rest;
       used = 0;
     }
-    const std::size_t had = bytes.size();
-    bytes.resize(had + kBatch);
     for (;;) {
-      const ssize_t r = ::read(fd, bytes.data() + had, kBatch);
+      const ssize_t r = ::read(fd, block.get() + size, cap - size);
       if (r < 0 && errno == EINTR) continue;
-      bytes.resize(had + (r > 0 ? static_cast<std::size_t>(r) : 0));
+      if (r > 0) size += static_cast<std::size_t>(r);
       return r > 0;
     }
   }
   // The next whole result, if it has arrived.
-  bool Take(std::string* result) {
+  bool Take(Held* result) {
     std::uint64_t n = 0;
-    if (bytes.size() - used < sizeof n) return false;
-    std::memcpy(&n, bytes.data() + used, sizeof n);
-    if (n > bytes.size() - used - sizeof n) return false;
-    result->assign(bytes, used + sizeof n, n);
+    if (size - used < sizeof n) return false;
+    std::memcpy(&n, block.get() + used, sizeof n);
+    if (n > size - used - sizeof n) return false;
+    result->block = block;
+    result->bytes = std::string_view(block.get() + used + sizeof n, n);
     used += sizeof n + n;
     return true;
   }
 };
 
+// A result file the run has replayed writes to, found by its name and mode
+// and given by its handle: a held file is not searched for again while it
+// stays held.
+struct ParallelRun::ReplayFile {
+  ReplayFile(std::string_view n, std::string_view m) : name(n), mode(m), handle(name.c_str(), mode.c_str()) {}
+  const std::string name;
+  const std::string mode;
+  HeldFileHandle handle;
+};
+
 namespace {
 
-// What the run holds at most of results read before their turn.  Past it
+// What the run holds at most of blocks read with results not yet taken.  Past it
 // the run reads only from analysers that may still send the result it
 // waits for; the others stop when their pipes are full.
 constexpr std::size_t kHoldMost = std::size_t{8} << 20;
@@ -392,22 +453,28 @@ class Recorder : public ResultFileCapture {
   }
 
   std::FILE* Open(const char* name, const char* mode) override {
+    const std::string_view n(name);
+    const std::string_view m(mode);
+    // Mostly the caller names a file by the same text as the last time:
+    // that file is looked at first.
     std::size_t k = 0;
-    while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
+    while (k < files_.size() && files_[k].lastName != name) ++k;
+    if (k == files_.size() || files_[k].name != n || files_[k].mode != m) {
+      k = 0;
+      while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
+    }
     if (k == files_.size()) {
       std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
       if (f == nullptr) {
         whole_ = false;
         return nullptr;
       }
-      files_.push_back(File{name, mode, f, false});
+      files_.push_back(File{name, mode, f, false, nullptr});
     }
     files_[k].opened = true;
-    std::string what = name;
-    what += '\0';
-    what += mode;
-    what += '\0';
-    Add(kOpen, static_cast<std::uint32_t>(k), what.data(), what.size());
+    files_[k].lastName = name;
+    // The name and the mode, each with its NUL.
+    Add(kOpen, static_cast<std::uint32_t>(k), name, n.size() + 1, mode, m.size() + 1);
     return files_[k].file;
   }
   bool Holds(const std::FILE* f) const override {
@@ -418,7 +485,10 @@ class Recorder : public ResultFileCapture {
   }
   void End(std::FILE* f) override {
     for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file == f) Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      if (files_[k].file == f) {  // each file has a stream of its own
+        Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+        return;
+      }
     }
   }
 
@@ -433,16 +503,21 @@ class Recorder : public ResultFileCapture {
     std::string mode;
     std::FILE* file;
     bool opened;  // in the sentence being recorded
+    const char* lastName;  // the text it was named by last
   };
 
   // An event: its kind, the file's number, the length and the bytes (for
   // an open: the name, NUL, the mode, NUL).
-  void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n) {
-    events_ += static_cast<char>(kind);
-    events_.append(reinterpret_cast<const char*>(&index), sizeof index);
-    const std::uint64_t length = n;
-    events_.append(reinterpret_cast<const char*>(&length), sizeof length);
+  void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n, const char* more = nullptr,
+           std::size_t moreBytes = 0) {
+    const std::uint64_t length = n + moreBytes;
+    char head[1 + sizeof index + sizeof length];
+    head[0] = static_cast<char>(kind);
+    std::memcpy(head + 1, &index, sizeof index);
+    std::memcpy(head + 1 + sizeof index, &length, sizeof length);
+    events_.append(head, sizeof head);
     events_.append(bytes, n);
+    if (moreBytes > 0) events_.append(more, moreBytes);
   }
 
   // Called from inside the C library: nothing may be thrown through it.  A
@@ -542,7 +617,10 @@ class Recorder : public ResultFileCapture {
     if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable || LabelBytes(e) != runLabelBytes) safe = false;
     if (std::memcmp(wordLists, e.wordListCount, sizeof wordLists) != 0) safe = false;
 
-    Message m;
+    // The result goes straight into the batch, after its length.
+    const std::size_t start = batch.size();
+    batch.append(sizeof(std::uint64_t), '\0');
+    Message m(&batch);
     m.Number(seq);
     m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
     m.State(before);
@@ -554,7 +632,8 @@ class Recorder : public ResultFileCapture {
     m.Text(e.output != nullptr ? e.output : "");
     m.Text(analysed);
     m.Text(events);
-    AppendResult(&batch, m);
+    const std::uint64_t length = batch.size() - start - sizeof length;
+    std::memcpy(batch.data() + start, &length, sizeof length);
     if (batch.size() >= kBatch && !sendBatch()) break;
   }
   sendBatch();
@@ -562,18 +641,21 @@ class Recorder : public ResultFileCapture {
 }
 
 // One event of a record, read back.
+// Its texts stand in the record read, an open's name and mode each ended
+// by a NUL there.
 struct Event {
   Recorder::Kind kind;
   std::uint32_t index;
-  std::string bytes;  // written bytes
-  std::string name;   // an open's file name and mode
-  std::string mode;
+  std::string_view bytes;  // written bytes
+  std::string_view name;   // an open's file name and mode
+  std::string_view mode;
 };
 
 // The events of a record; false when it is not well formed, or writes to a
 // file it did not open first.
-bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
-  std::vector<bool> opened;
+bool ReadEvents(std::string_view bytes, std::vector<Event>* events) {
+  static std::vector<bool> opened;
+  opened.clear();
   std::size_t at = 0;
   while (at < bytes.size()) {
     Event ev;
@@ -584,7 +666,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
     std::memcpy(&length, bytes.data() + at + 1 + sizeof ev.index, sizeof length);
     at += 1 + sizeof ev.index + sizeof length;
     if (length > bytes.size() - at) return false;
-    ev.bytes.assign(bytes, at, length);
+    ev.bytes = bytes.substr(at, length);
     at += length;
     switch (ev.kind) {
       case Recorder::kOut:
@@ -592,7 +674,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
         break;
       case Recorder::kOpen: {
         const std::size_t nul = ev.bytes.find('\0');
-        if (nul == std::string::npos || ev.bytes.back() != '\0') return false;
+        if (nul == std::string_view::npos || ev.bytes.back() != '\0') return false;
         ev.name = ev.bytes.substr(0, nul);
         ev.mode = ev.bytes.substr(nul + 1, ev.bytes.size() - nul - 2);
         if (opened.size() <= ev.index) opened.resize(ev.index + 1, false);
@@ -606,7 +688,7 @@ bool ReadEvents(const std::string& bytes, std::vector<Event>* events) {
       default:
         return false;
     }
-    events->push_back(std::move(ev));
+    events->push_back(ev);
   }
   return true;
 }
@@ -697,7 +779,8 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   ::close(jobs[1]);
   for (int w = 0; w < workers; ++w) {
     ::close(results[2 * w + 1]);
-    run->streams_.push_back(Stream{results[2 * w], std::string(), 0});
+    run->streams_.emplace_back();
+    run->streams_.back().fd = results[2 * w];
   }
   run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
   if (!run->active_) {
@@ -720,8 +803,7 @@ void ParallelRun::Stop() {
     if (r.fd >= 0) ::close(r.fd);
   }
   streams_.clear();
-  waiting_.clear();
-  held_ = 0;
+  waiting_.clear();  // held_ falls with the blocks freed
   for (pid_t pid : children_) ::kill(pid, SIGKILL);
   for (pid_t pid : children_) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -774,12 +856,11 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
 // it is there, keeping the others for their turn, as far as the run may
 // hold them.  False when every analyser that could send it has ended
 // without it, or when a helper is stopped while the run waits for it.
-bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
+bool ParallelRun::Next(std::uint64_t seq, Held* result) {
   for (;;) {
     auto it = waiting_.find(seq);
     if (it != waiting_.end()) {
-      held_ -= it->second.size();
-      bytes->swap(it->second);
+      *result = std::move(it->second);
       waiting_.erase(it);
       return true;
     }
@@ -804,19 +885,19 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
     }
     for (std::size_t k = 0; k < fds.size(); ++k) {
       if (fds[k].revents == 0) continue;
-      for (Stream& r : streams_) {
+      for (std::size_t from = 0; from < streams_.size(); ++from) {
+        Stream& r = streams_[from];
         if (r.fd != fds[k].fd) continue;
-        const bool more = r.Fill();
-        std::string message;
+        const bool more = r.Fill(&held_);
+        Held message;
         while (r.Take(&message)) {
-          if (message.size() < sizeof(std::uint64_t)) continue;
+          if (message.bytes.size() < sizeof(std::uint64_t)) continue;
           std::uint64_t got;
-          std::memcpy(&got, message.data(), sizeof got);
+          std::memcpy(&got, message.bytes.data(), sizeof got);
           r.any = true;
           r.last = got;
-          std::string& slot = waiting_[got];
-          held_ = held_ - slot.size() + message.size();
-          slot.swap(message);
+          message.from = from;
+          waiting_[got] = std::move(message);
         }
         if (!more) {
           ::close(r.fd);
@@ -831,30 +912,54 @@ bool ParallelRun::Next(std::uint64_t seq, std::string* bytes) {
   }
 }
 
+// An analyser numbers its files in the order it first opens them, for good:
+// the file found for an analyser's number is looked at first.
+ParallelRun::ReplayFile& ParallelRun::FileFor(std::size_t from, std::uint32_t index, std::string_view name,
+                                              std::string_view mode) {
+  if (byIndex_.size() <= from) byIndex_.resize(from + 1);
+  std::vector<ReplayFile*>& known = byIndex_[from];
+  if (index < known.size()) {
+    ReplayFile* f = known[index];
+    if (f != nullptr && f->name == name && f->mode == mode) return *f;
+  } else {
+    known.resize(index + 1, nullptr);
+  }
+  ReplayFile* found = nullptr;
+  for (const std::unique_ptr<ReplayFile>& f : files_) {
+    if (f->name == name && f->mode == mode) found = f.get();
+  }
+  if (found == nullptr) {
+    files_.push_back(std::make_unique<ReplayFile>(name, mode));
+    found = files_.back().get();
+  }
+  known[index] = found;
+  return *found;
+}
+
 // The run: takes the next result and applies it, or ends the helpers when
 // it is not the analysis of this sentence from this state.
 bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   if (!active_ || streams_.empty()) return false;
   const std::uint64_t seq = next_++;
-  std::string bytes;
-  if (!Next(seq, &bytes)) {
+  if (!Next(seq, &result_)) {
     Stop();
     return false;
   }
-  Reader r(bytes);
+  Reader r(result_.bytes);
   const std::uint64_t gotSeq = r.Number();
   const std::uint64_t gotEnd = r.Number();
   const CarriedState before = r.State();
-  const std::string source = r.Text();
+  const std::string_view source = r.View();
   const bool safe = r.Number() == 1;
   const CarriedState after = r.State();
   std::int64_t added[kCounterCount];
   for (std::int64_t& a : added) a = static_cast<std::int64_t>(r.Number());
   const short hasOutput = static_cast<short>(r.Number());
-  const std::string output = r.Text();
-  const std::string analysed = r.Text();
-  const std::string events = r.Text();
-  std::vector<Event> record;
+  const std::string_view output = r.View();
+  const std::string_view analysed = r.View();
+  const std::string_view events = r.View();
+  static std::vector<Event> record;  // kept from sentence to sentence for its room
+  record.clear();
   const std::size_t length = std::strlen(text);
   if (!r.Ok() || !safe || !ReadEvents(events, &record) || gotSeq != seq ||
       gotEnd != static_cast<std::uint16_t>(endch) || !(before == StateOf(e)) || source.size() != length ||
@@ -866,22 +971,31 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
   // The analyser found every result file it opened: so must the run, or
   // the analysis would have gone otherwise (the run then analyses it
   // itself, and reports the file where the analysis meets it).
+  static std::vector<ReplayFile*> files;
+  files.clear();
   for (const Event& ev : record) {
-    if (ev.kind == Recorder::kOpen && TryHeldFile(ev.name.c_str(), ev.mode.c_str()) == nullptr) {
+    if (ev.kind != Recorder::kOpen) continue;
+    ReplayFile& f = FileFor(result_.from, ev.index, ev.name, ev.mode);
+    if (!f.handle.Held() && TryHeldFile(f.name.c_str(), f.mode.c_str()) == nullptr) {
       Stop();
       return false;
     }
+    if (files.size() <= ev.index) files.resize(ev.index + 1, nullptr);
+    files[ev.index] = &f;
   }
 
   // The analysis as the run would have left it.
   SetState(e, after);
   for (int i = 0; i < kCounterCount; ++i) e.block.*kCounters[i] = AddCount(e.block.*kCounters[i], added[i]);
   e.sentenceHasOutput = hasOutput;
-  if (e.output != nullptr) std::memcpy(e.output, output.c_str(), output.size() + 1);
+  if (e.output != nullptr) {
+    std::memcpy(e.output, output.data(), output.size());
+    e.output[output.size()] = '\0';
+  }
   std::memcpy(text, analysed.data(), length);
   // What it wrote, in its order.
-  std::vector<std::FILE*> files;
-  std::vector<const std::string*> names;
+  static std::vector<std::FILE*> given;
+  given.assign(files.size(), nullptr);
   for (const Event& ev : record) {
     switch (ev.kind) {
       case Recorder::kOut:
@@ -891,19 +1005,13 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), stderr);
         break;
       case Recorder::kOpen:
-        if (files.size() <= ev.index) {
-          files.resize(ev.index + 1, nullptr);
-          names.resize(ev.index + 1, nullptr);
-        }
-        files[ev.index] = OpenHeldFile(ev.name.c_str(), ev.mode.c_str());
-        names[ev.index] = &ev.name;
+        given[ev.index] = files[ev.index]->handle.Open();
         break;
       case Recorder::kWrite:
-        if (ev.index < files.size() && files[ev.index] != nullptr)
-          std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), files[ev.index]);
+        if (given[ev.index] != nullptr) std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), given[ev.index]);
         break;
       case Recorder::kEnd:
-        if (ev.index < files.size() && files[ev.index] != nullptr) EndFileUse(files[ev.index], names[ev.index]->c_str());
+        if (given[ev.index] != nullptr) files[ev.index]->handle.End(given[ev.index]);
         break;
     }
   }

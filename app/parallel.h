@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CEngine;
@@ -69,19 +70,33 @@ class ParallelRun {
   ParallelRun() = default;
   void Stop();  // ends the helpers; the run goes on alone
   bool Take(CEngine& e, char* text, short endch);
-  bool Next(std::uint64_t seq, std::string* bytes);
+  // A block of bytes read from an analyser, and a result held in one: the
+  // results are taken where they were read, and a block lives while one
+  // of its results is held.
+  using Block = std::shared_ptr<char[]>;
+  struct Held {
+    Block block;
+    std::string_view bytes;
+    std::size_t from = 0;  // the analyser that sent it
+  };
+  bool Next(std::uint64_t seq, Held* result);
   bool EndedWell(pid_t pid);  // waits for an analyser whose stream ended
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
+  struct ReplayFile;
+  ReplayFile& FileFor(std::size_t from, std::uint32_t index, std::string_view name, std::string_view mode);
 
+  std::size_t held_ = 0;             // the bytes of the blocks read that live
   bool reader_ = false;              // this is the reader's side
   bool active_ = false;              // results are still taken
   std::uint64_t next_ = 0;           // the number of the next sentence
   struct Stream;
   int queue_ = -1;                   // where the sentences go (reader)
   std::vector<Stream> streams_;      // the results of each analyser (run)
-  std::map<std::uint64_t, std::string> waiting_;  // results read before their turn
-  std::size_t held_ = 0;             // their bytes
+  std::map<std::uint64_t, Held> waiting_;  // results read before their turn
   std::vector<pid_t> children_;      // the helpers (run only)
+  Held result_;                      // the result being taken (run)
+  std::vector<std::unique_ptr<ReplayFile>> files_;  // the result files replayed to (run)
+  std::vector<std::vector<ReplayFile*>> byIndex_;  // by analyser: the file found for its number
 };
 
 #endif  // CONCEPT_APP_PARALLEL_H_

@@ -118,6 +118,8 @@ class HeldFileHandle {
   HeldFileHandle(const char* name, const char* mode) : name_(name), mode_(mode) {}
   std::FILE* Open();
   void End(std::FILE* f);
+  // Whether the handle it gave last is held still (Open gives it again).
+  bool Held() const { return Current(file_); }
 
  private:
   bool Current(const std::FILE* f) const;
