@@ -1405,13 +1405,8 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     std::uint64_t* any = any_.data();
     const int n = n_;
     const int most = static_cast<int>(im.offsets);
-    for (int p = lo; p <= hi; ++p) {
-      const int d = n - p < cap ? n - p : cap;
-      const int offsets = d < most ? d : most;
-      const std::uint64_t* len = lengthRows + d * nw;
-      const std::uint64_t* w0 = offsets > 0 ? wordRows + keys[p] : wordRows;
-      const std::uint64_t* w1 = offsets > 1 ? wordRows + keys[p + 1] + nw : wordRows;
-      const std::uint64_t* w2 = offsets > 2 ? wordRows + keys[p + 2] + 2 * nw : wordRows;
+    auto lay = [&](int p, const std::uint64_t* len, const std::uint64_t* w0, const std::uint64_t* w1,
+                   const std::uint64_t* w2) {
       const std::uint64_t bit = std::uint64_t{1} << p;
       std::uint64_t* out = rows + static_cast<std::size_t>(p) * nw;
       for (std::size_t k = k0; k < nw; ++k) {
@@ -1421,6 +1416,21 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
         std::uint64_t* block = cols + k * 64;
         for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
       }
+    };
+    int p = lo;
+    if (most == 3 && cap >= 3) {
+      // Up to the last cap words every row reads the same row by the words
+      // left and the words at all three offsets.
+      const std::uint64_t* len = lengthRows + cap * nw;
+      for (const int last = hi < n - cap ? hi : n - cap; p <= last; ++p)
+        lay(p, len, wordRows + keys[p], wordRows + keys[p + 1] + nw, wordRows + keys[p + 2] + 2 * nw);
+    }
+    for (; p <= hi; ++p) {
+      const int d = n - p < cap ? n - p : cap;
+      const int offsets = d < most ? d : most;
+      lay(p, lengthRows + d * nw, offsets > 0 ? wordRows + keys[p] : wordRows,
+          offsets > 1 ? wordRows + keys[p + 1] + nw : wordRows,
+          offsets > 2 ? wordRows + keys[p + 2] + 2 * nw : wordRows);
     }
     return;
   }
