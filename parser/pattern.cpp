@@ -1395,6 +1395,45 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
   const std::uint64_t* wordRows = starts_->WordRows();
   const int cap = static_cast<int>(im.lengths) - 1;
   CONCEPT_COUNT_N(kCountStartRows, hi - lo + 1);
+  if (fresh && pw_ == 1 && nulls_ == 0 && im.offsets <= 3) {
+    // A fresh layout of a sentence of at most 64 words without a null
+    // entry (almost every one): each start is put in its rule's set as the
+    // row is worked out.
+    const std::uint32_t* keys = keys_.data();
+    std::uint64_t* rows = rows_.data();
+    std::uint64_t* cols = cols_.data();
+    std::uint64_t* any = any_.data();
+    const int n = n_;
+    const int most = static_cast<int>(im.offsets);
+    auto lay = [&](int p, const std::uint64_t* len, const std::uint64_t* w0, const std::uint64_t* w1,
+                   const std::uint64_t* w2) {
+      const std::uint64_t bit = std::uint64_t{1} << p;
+      std::uint64_t* out = rows + static_cast<std::size_t>(p) * nw;
+      for (std::size_t k = k0; k < nw; ++k) {
+        const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
+        out[k] = starts;
+        any[k] |= starts;
+        std::uint64_t* block = cols + k * 64;
+        for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
+      }
+    };
+    int p = lo;
+    if (most == 3 && cap >= 3) {
+      // Up to the last cap words every row reads the same row by the words
+      // left and the words at all three offsets.
+      const std::uint64_t* len = lengthRows + cap * nw;
+      for (const int last = hi < n - cap ? hi : n - cap; p <= last; ++p)
+        lay(p, len, wordRows + keys[p], wordRows + keys[p + 1] + nw, wordRows + keys[p + 2] + 2 * nw);
+    }
+    for (; p <= hi; ++p) {
+      const int d = n - p < cap ? n - p : cap;
+      const int offsets = d < most ? d : most;
+      lay(p, lengthRows + d * nw, offsets > 0 ? wordRows + keys[p] : wordRows,
+          offsets > 1 ? wordRows + keys[p + 1] + nw : wordRows,
+          offsets > 2 ? wordRows + keys[p + 2] + 2 * nw : wordRows);
+    }
+    return;
+  }
   std::uint64_t row[64];
   std::vector<std::uint64_t> big;
   std::uint64_t* now = fresh ? nullptr : row;
@@ -1422,19 +1461,6 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     const std::uint64_t* w2 = offsets > 2 ? wordRows + keys_[p + 2] + 2 * nw : wordRows;
     const std::size_t at = static_cast<std::size_t>(p >> 6);
     const std::uint64_t bit = std::uint64_t{1} << (p & 63);
-    if (fresh && pw_ == 1 && offsets <= 3) {
-      // Every rule's set was empty here, and a set is one word (a sentence
-      // of at most 64 words, almost every one): each start is put in its
-      // rule's set as the row is worked out.
-      for (std::size_t k = k0; k < nw; ++k) {
-        const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
-        out[k] = starts;
-        any_[k] |= starts;
-        std::uint64_t* block = cols_.data() + k * 64;
-        for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
-      }
-      continue;
-    }
     for (std::size_t k = k0; k < nw; ++k) out[k] = len[k] & w0[k] & w1[k] & w2[k];
     for (int o = 3; o < offsets; ++o) {
       const std::uint64_t* w = wordRows + keys_[p + o] + o * nw;
