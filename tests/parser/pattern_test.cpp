@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@ namespace {
 
 // A sentence of zero-filled records built from tokens "T" or "T:text" (T the
 // tag byte), with its null-ended word array and tag string.
+// The text of a pattern table with the patterns given as rules 1, 2, ...,
+// none with an action.
+std::string TableText(const std::vector<std::string>& patterns) {
+  std::string text;
+  for (std::size_t k = 0; k < patterns.size(); ++k)
+    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
+  return text;
+}
+
 struct Sentence {
   std::vector<std::unique_ptr<in_word>> recs;
   std::vector<in_word*> words;
@@ -501,10 +511,7 @@ TEST(MayBeginAsTextTest, TextIgnoringCaseOrLemmaExactly) {
 // and of a null entry.
 TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   const char* patterns[] = {"`big`", "N", "A", "`go`", "`house`", "NV", "AVA"};
-  std::string text;
-  for (int k = 0; k < 7; ++k) {
-    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
-  }
+  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
   Sentence s({"*", "N:house", "V:went", "A:big", "*"});
@@ -632,10 +639,7 @@ TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
 // matches is never turned away.
 TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
   const char* patterns[] = {"N<X>[vz]", "N<X>VA", "N", "NV<>A", "NV~<X>A", "AN<X>A", "N<$>V"};
-  std::string text;
-  for (int k = 0; k < 7; ++k) {
-    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
-  }
+  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
   struct Case {
@@ -698,10 +702,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
 // is kept for the later starts it covers, and forgotten with the array.
 TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
   const char* patterns[] = {"N<$>`big`", "N<V>`big`", "N<$>`go`"};
-  std::string text;
-  for (int k = 0; k < 3; ++k) {
-    text += "| " + std::to_string(k + 1) + " | " + EncodeTableText(patterns[k]) + " | NULL | 0 |\n";
-  }
+  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
   struct Case {
