@@ -28,6 +28,9 @@ import spellings   # noqa: E402
 PACKAGES = (os.path.exists("/usr/share/wordnet/data.noun")
             and os.path.exists("/usr/share/hunspell/en_US.dic")
             and os.path.exists("/usr/share/festival/dicts/wsj.wp39.poslexR"))
+# The rebuild is Python alone: a second build's run of these tests (the
+# sanitizer build in CI) skips it with CONCEPT_SKIP_REBUILD set.
+REBUILD = PACKAGES and not os.environ.get("CONCEPT_SKIP_REBUILD")
 
 
 class MorphTest(unittest.TestCase):
@@ -751,7 +754,7 @@ class ShippedDataTest(unittest.TestCase):
                     self.assertTrue(os.path.getsize(out) > 0)
 
 
-@unittest.skipUnless(PACKAGES, "the Debian data packages are not installed")
+@unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
 class RebuildTest(unittest.TestCase):
     def test_shipped_files_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
