@@ -138,9 +138,11 @@ bool AfterSingularNounPhrase(const SentenceMatch& m) {
 // preposition: a preposition, an auxiliary, a verb, a conjunction, the
 // end of a clause.  An object (an article, a pronoun, a number) would make
 // a word before it the verb ("the trip cost him"); "by" makes a
-// participle written like the base form passive ("a country run by").
+// participle written like the base form passive ("a country run by").  A
+// past form is the verb of such a subject also where a rule has read it as
+// a noun, the object of a verb before it ("the tennis champion lost").
 bool FollowsNounPhrase(const in_word* w) {
-  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by"));
+  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by")) || (Tense(w) != 0 && Has(w, 'V'));
 }
 
 // The words from position k on that may form a noun phrase: a determiner,
