@@ -159,7 +159,26 @@ bool IsFiniteVerb(const in_word* w) {
   return IsIn(w, "XYUxEeh") || (Is(w, 'V') && (Tense(w) != 0 || w->number != 0));
 }
 
-// The first word of a sentence that may be noun or verb is the imperative
+// A word that may lead an imperative at the start of a clause: "so cover
+// your plants", "then add the eggs", "and call me", "just keep it", "please
+// close the door".
+bool LeadsImperative(const in_word* w) {
+  return (IsIn(w, "CDdK") || Eq(w, "please")) &&
+         EqAny(w, {"so", "then", "and", "but", "or", "just", "please", "now", "first", "also", "simply", "always",
+                   "never", "again", "instead", "otherwise", "next", "finally"});
+}
+
+// The word at m.i begins a sentence or a clause: the sentence's start, or
+// one or two of the words that lead an imperative after the start, a comma,
+// a semicolon or a colon ("Heavy frost is likely tonight, so cover").
+bool AtClauseStart(const SentenceMatch& m) {
+  int k = m.i - 1;
+  while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
+  const in_word* start = At(m, k);
+  return k == m.i - 1 ? Is(start, '*') : IsIn(start, "*,;:");
+}
+
+// The first word of a sentence or a clause that may be noun or verb is the imperative
 // when it is the base form and an object follows: a determiner that no
 // verb follows, an object or reflexive pronoun ("Store the milk", "Call
 // me", "Help yourself"), and
@@ -168,8 +187,7 @@ bool IsFiniteVerb(const in_word* w) {
 // noon", "Water bottles are cheap").
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
-  if (!Is(At(m, m.i - 1), '*') || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w))
-    return false;
+  if (!AtClauseStart(m) || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
                                                 "yourselves", "themselves"})) &&
