@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "lexicon/dicsys.h"
+#include "lexicon/gramcode.h"
+#include "lexicon/word.h"
+#include "parser/parser.h"
 #include "rules/editkit.h"
 
 using namespace editkit;
@@ -223,6 +227,112 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
 // clause, or an adverb ("that counts is", "what matters most").
 bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
 
+// A form of "be", which an -ing form or a past participle may follow as
+// the verb ("is building", "were shot").
+bool IsFormOfBe(const in_word* w) {
+  return EqAny(w, {"am", "is", "are", "was", "were", "be", "been", "being"});
+}
+
+// The lemma of the verb reading that a word's information names after a
+// 'V' ("spendingVspend": spend), or empty.
+std::string VerbLemma(const in_word* w) {
+  if (w->tran == nullptr) return std::string();
+  for (const char* v = std::strchr(w->tran, 'V'); v != nullptr; v = std::strchr(v + 1, 'V')) {
+    std::string lemma;
+    for (const char* c = v + 1; *c >= 'a' && *c <= 'z'; ++c) lemma += *c;
+    if (!lemma.empty()) return lemma;
+  }
+  return std::string();
+}
+
+// The information holds a reading of the letter written as the word itself
+// ("shotVshootFshot": F shot for "shot").
+bool HasOwnReading(const in_word* w, char letter) {
+  if (w->tran == nullptr || w->text[0] == '\0') return false;
+  std::string key(1, letter);
+  for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
+    const unsigned char next = static_cast<unsigned char>(at[key.size()]);
+    if (!(next >= 'a' && next <= 'z')) return true;
+  }
+  return false;
+}
+
+// A word whose entry is a noun read as a form of its verb: the tag, the
+// verb's lemma, and the grammar and semantic codes of the verb's own entry
+// in place of the noun's, so that the concept rules read the verb.  Nothing
+// changes when the dictionaries hold no verb entry for the lemma.  The
+// dictionaries' memory of their last hit is left as it was.
+bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr || lemma.empty()) return false;
+  DicHandler* hit[3][2];
+  std::memcpy(hit, dicsys->hit, sizeof hit);
+  const char* line = dic_find(dicsys, &dicsys->ques[1], lemma.c_str(), 0);
+  std::memcpy(dicsys->hit, hit, sizeof hit);
+  const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
+  if (star == nullptr || (star[1] != 'V' && star[1] != 'Z') || star[2] != '[') return false;
+  GramBlock codes{};
+  std::uint32_t sem = 0;
+  unsigned char type = 0;
+  char selector[2] = {0, 0};
+  get_rgramc(star + 3, &type, &codes, &sem, static_cast<unsigned char>(star[1]), selector);
+  char* verb = NewWordText(lemma.c_str(), lemma.size());
+  if (verb == nullptr) return false;
+  ReleaseWordText(w->lemma);
+  w->lemma = verb;
+  w->egram = codes;
+  w->sem = sem;
+  w->etype = 'V';
+  Retag(w, tag);
+  return true;
+}
+
+// An -ing form or a past participle whose entry is a noun.  The -ing form
+// before an object after a form of "be" (adverbs between: "is building a
+// house") or right after a preposition ("after spending the night"); the
+// past participle written as the word after a form of "be" where no noun
+// phrase goes on after it ("were shot at", "was not confined to").
+bool SettleParticiple(SentenceMatch& m, int j) {
+  in_word* w = m.A;
+  if (!Is(w, 'N') || w->number != 0 || !Small(w, 0)) return false;
+  const in_word* be = At(m, j);
+  const in_word* after = At(m, m.i + 1);
+  if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
+    const bool object = (BeginsObject(after) && !EqAny(after, {"that", "which", "what", "whose"})) ||
+                        IsObjectPronoun(after);
+    const bool gerund = Is(At(m, m.i - 1), 'P');
+    if (!object || !(gerund || IsFormOfBe(be)) || !TakeVerbReading(m, w, 'g', VerbLemma(w))) return false;
+    if (gerund) {
+      w->person = 0;
+      return true;
+    }
+    // The person and number of "be", as the rule passes give an -ing form
+    // after it, and the mark of a progressive that the -ing word lists read.
+    if (be->number == 0 && be->person != 1 && be->person != 2) {
+      w->person = 3;
+      w->number = 0;
+    } else if (be->number == 0 && be->person == 1) {
+      w->person = 1;
+      w->number = 0;
+    } else if (be->number == 1 || be->person == 2) {
+      w->person = 1;
+      w->number = 1;
+    } else {
+      return true;
+    }
+    w->ingmark = 1;
+    return true;
+  }
+  if (IsFormOfBe(be) && HasOwnReading(w, 'F') && !IsIn(after, "NZATOMRSs#H?")) {
+    if (!TakeVerbReading(m, w, 'E', VerbLemma(w))) return false;
+    w->tense = 1;
+    w->sense = 'n';
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool SettleReading(SentenceMatch& m) {
@@ -244,6 +354,9 @@ bool SettleReading(SentenceMatch& m) {
   int j = m.i - 1;
   while (IsAdverb(At(m, j))) --j;
   const in_word* left = At(m, j);
+
+  // An -ing form or a past participle after "be": "is building a house".
+  if (SettleParticiple(m, j)) return true;
 
   // After a modal or an auxiliary of the future or the negation ("will",
   // "shall", "don't"), a word read as a noun that has a verb reading is the

@@ -130,6 +130,8 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"-s form after which as a determiner", {{'C', "and"}, {'O', "which"}, counts, {',', ","}}, 3, 1, 'Z'},
       {"-s form after a relative, an object follows",
        {{'N', "effort"}, {'O', "that"}, counts, {'N', "money"}}, 3, 1, 'Z'},
+      {"-ing noun after be before an object, no verb entry to read",
+       {{'X', "is"}, {'N', "building", "buildingVbuild"}, {'T', "a"}}, 2, 0, 'N'},
       {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
       {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
       {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
