@@ -179,7 +179,13 @@ bool AtClauseStart(const SentenceMatch& m) {
   int k = m.i - 1;
   while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
   const in_word* start = At(m, k);
-  return k == m.i - 1 ? Is(start, '*') : IsIn(start, "*,;:");
+  if (k == m.i - 1) return Is(start, '*');
+  // "and" or "or" after the comma of a list of nouns joins the list
+  // ("books, music, and dance the most"; the rules may have typed the
+  // list's earlier commas '&').
+  if (Is(start, ',') && EqAny(At(m, k + 1), {"and", "or"}) && Is(At(m, k - 1), 'N') && IsIn(At(m, k - 2), ",&"))
+    return false;
+  return IsIn(start, "*,;:");
 }
 
 // The first word of a sentence or a clause that may be noun or verb is the imperative
