@@ -23,12 +23,11 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
-// The word is the base form of its verb reading: the information names the
-// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
-// "building").
-bool IsVerbBaseForm(const in_word* w) {
+// The information holds a reading of the letter written as the word itself
+// ("shotVshootFshot": F shot for "shot").
+bool HasOwnReading(const in_word* w, char letter) {
   if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
-  std::string key = "V";
+  std::string key(1, letter);
   for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
     const unsigned char next = static_cast<unsigned char>(at[key.size()]);
@@ -36,6 +35,11 @@ bool IsVerbBaseForm(const in_word* w) {
   }
   return false;
 }
+
+// The word is the base form of its verb reading: the information names the
+// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
+// "building").
+bool IsVerbBaseForm(const in_word* w) { return HasOwnReading(w, 'V'); }
 
 // A word read as a noun or noun-or-verb that may be retagged the verb: it
 // has a verb reading, is no past, and is the verb's base or -s form (an
@@ -249,19 +253,6 @@ std::string VerbLemma(const in_word* w) {
     if (!lemma.empty()) return lemma;
   }
   return std::string();
-}
-
-// The information holds a reading of the letter written as the word itself
-// ("shotVshootFshot": F shot for "shot").
-bool HasOwnReading(const in_word* w, char letter) {
-  if (w->tran == nullptr || w->text[0] == '\0') return false;
-  std::string key(1, letter);
-  for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-  for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
-    const unsigned char next = static_cast<unsigned char>(at[key.size()]);
-    if (!(next >= 'a' && next <= 'z')) return true;
-  }
-  return false;
 }
 
 // A word whose entry is a noun read as a form of its verb: the tag, the
