@@ -198,10 +198,13 @@ bool AtClauseStart(const SentenceMatch& m) {
 // me", "Help yourself"), and
 // the noun phrase so begun is not the subject of a verb after it.  A noun
 // heading a sentence takes no determiner right after it ("Staff meeting at
-// noon", "Water bottles are cheap").
+// noon", "Water bottles are cheap").  A noun-or-verb that a rule has read
+// as a noun is taken as well ("Please cover the pot": the object of
+// "please" read as a verb).
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
-  if (!AtClauseStart(m) || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
+  const bool nounOrVerb = Is(w, 'Z') || (Is(w, 'N') && w->prevtag == 'Z');
+  if (!AtClauseStart(m) || !nounOrVerb || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
                                                 "yourselves", "themselves"})) &&
