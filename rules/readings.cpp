@@ -36,6 +36,9 @@ bool HasOwnReading(const in_word* w, char letter) {
   return false;
 }
 
+// An asterisk that sets a word off for emphasis (typed as a quotation mark).
+bool IsEmphasisMark(const in_word* w) { return Is(w, '"') && w->kind == 'D' && w->text[0] == '*'; }
+
 // The word is the base form of its verb reading: the information names the
 // verb by the word's own text ("Vring" for "ring", not "Vbuild" for
 // "building").
@@ -352,7 +355,15 @@ bool SettleReading(SentenceMatch& m) {
 
   // The word before, adverbs left out.
   int j = m.i - 1;
-  while (IsAdverb(At(m, j))) --j;
+  // The asterisks of emphasis stand aside too ("you *can* screw").
+  bool adverbBetween = false;
+  for (;; --j) {
+    if (IsAdverb(At(m, j))) {
+      adverbBetween = true;
+    } else if (!IsEmphasisMark(At(m, j))) {
+      break;
+    }
+  }
   const in_word* left = At(m, j);
 
   // An -ing form or a past participle after "be": "is building a house".
@@ -373,7 +384,6 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   if (Is(w, 'Z')) {
-    const bool adverbBetween = j < m.i - 1;
     // After a modal: "can always support", "must not touch", "don't know".
     bool verb = IsModal(left) && w->number == 0;
     // After a subject pronoun, in the form that agrees with it: "we often
