@@ -414,6 +414,8 @@ class Builder:
         for key in sorted(self.proper):
             if len(key) < 3 or not key.isalpha() or key.endswith(("s", "x", "z", "ch", "sh")):
                 continue
+            if self.common_plural(key):
+                continue   # the common noun's plural (collect_forms)
             plural = key + "s"
             if plural in self.readings or plural in self.closed:
                 continue
@@ -448,7 +450,8 @@ class Builder:
                         self.add(form, "a", lemma)
         irregular = {lemma for forms in wn.exceptions["v"].values() for lemma in forms}
         # regular forms, kept where hunspell knows them
-        nouns = [l for l in wn.index["n"] if " " not in l and l in self.readings and l not in self.proper]
+        nouns = [l for l in wn.index["n"] if " " not in l and l in self.readings
+                 and (l not in self.proper or self.common_plural(l))]
         verbs = [l for l in wn.index["v"] if " " not in l and l in self.readings]
         adjs = [l for l in wn.index["a"] if " " not in l and l in self.readings]
 
@@ -461,8 +464,16 @@ class Builder:
             # where the speller lacks it ("shudderings").
             if lemma.endswith("ing") and lemma not in plurals:
                 plurals[lemma] = lemma + "s"
+            # The plural of a common noun that is also a name stands in the
+            # place of the name's plural, also where the speller, which
+            # lacks British words, lacks it ("tyres").
+            if lemma in self.proper and lemma not in plurals and lemma.isalpha() and \
+                    not lemma.endswith(("s", "x", "z", "ch", "sh")):
+                plurals[lemma] = plural_candidates(lemma)[0]
         for lemma, form in list(plurals.items()):
-            if self.own_noun(form, lemma):
+            if self.own_noun(form, lemma) or (lemma in self.proper and form in self.readings):
+                # (a name's plural that is a word of its own, "Brits",
+                # "Bushmen", "Amazons", stays that word)
                 del plurals[lemma]
                 continue
             self.add(form, "n", lemma)
@@ -550,6 +561,51 @@ class Builder:
             else:
                 continue
             self.forms[lemma] = (past, part)
+
+    # names beside common nouns --------------------------------------------------------
+
+    def common_senses(self, lemma):
+        """The noun senses that WordNet writes in lower case."""
+        return [k for k in self.wn.senses(lemma, "n") if not self.wn.written_capitalised(lemma, k)]
+
+    def common_plural(self, key):
+        """A name that is also a common noun of WordNet ("Tyre" and a tyre,
+        "God" and a god): the plural is the common noun's ("tyres", "gods",
+        "bibles"), not a name's: a town or a thing of that name is hardly
+        ever written in the plural.  A name without a common noun ("the
+        Middletons") keeps its plural as a name."""
+        if key not in self.proper or len(key) < 3:
+            return False
+        common = self.common_senses(key)
+        if not common:
+            return False
+        if sum(self.wn.count(key, k) for k in common):
+            return True   # the common noun is met in text ("gods", "lords", "democrats")
+        # A common noun never met in text beside a surname ("the Martins",
+        # "the Smiths", "the Coles": a person of WordNet or a name of the
+        # speller) leaves the plural to the family.
+        person = self.wn.find("person.n.1")
+        names = [k for k in self.wn.senses(key, "n") if k not in common and not self.acronym(key, k)]
+        return bool(names) and not any(person in self.wn.ancestors(k) for k in names)
+
+    def acronym(self, lemma, key):
+        """A sense that WordNet writes in capitals ("ADA", "COX"): an
+        abbreviation, no name."""
+        for w, _ in self.wn.synsets[key].words:
+            if wordnet.normalize(w) == lemma:
+                return len(w) > 1 and w.isupper()
+        return False
+
+    def common_bits(self, lemma):
+        """The bits of a noun's senses written in lower case: its first such
+        sense and every other one met at least half as often."""
+        senses = self.common_senses(lemma)
+        if not senses:
+            return frozenset()
+        first = self.wn.count(lemma, senses[0])
+        main = [senses[0]] + [k for k in senses[1:] if first > 0 and self.wn.count(lemma, k) >= 3
+                              and 2 * self.wn.count(lemma, k) >= first]
+        return self.sem.unite([self.sem.synset_bits(k) for k in main], "n")
 
     def own_noun(self, form, lemma):
         """A plural-looking noun that is a word of its own ("species",
@@ -815,6 +871,7 @@ class Builder:
             # "upon doing") is written as it is, not as its verb's base form.
             variants.append("N" + key)
         bits = set()
+        plural_code = False
         if not source:
             # the meaning of the main readings, one that names a class
             # itself and the most common first: a reading whose classes would
@@ -833,13 +890,23 @@ class Builder:
             # codes of the combination itself: the finder would take those of
             # its first word.
             bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
+        elif code == "n" and key not in self.proper and self.common_plural(source):
+            # The plural of a common noun that is also a name ("tyres" of
+            # Tyre and tyre) is a word of its own with the common noun's
+            # codes: the finder would add the name's codes of the singular
+            # to those of a form that names it as its source.  Without any,
+            # the plural code stands in their place, so that the brackets
+            # are not empty.
+            bits = set(self.common_bits(source))
+            plural_code = not bits
+            source = None
         elif VARIANT[primary] == "V" and self.code_of(source) in "AdD":
             # A verb form of a word entered as an adjective ("cleared",
             # "separated" of clear, separate) carries its verb's codes: those
             # of the base form's entry are the adjective's, which the finder
             # would take.
             bits = set(self.sem.word_bits(source, "v"))
-        gram = b""
+        gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
         # plural of a name ("the Middletons") is a name.
@@ -1071,7 +1138,7 @@ class Builder:
         keys = set(self.readings) | set(self.closed)
         # nouns with a plural entry of their own, whose codes it takes
         self.pluralised = {r.lemma for k, rs in self.readings.items() for r in rs
-                           if r.cls == "n" and r.lemma != k}
+                           if r.cls == "n" and r.lemma != k and not self.common_plural(r.lemma)}
         entries = {}
         for key in keys:
             info = self.entry(key)
