@@ -356,7 +356,7 @@ class Builder:
             return False
         for w, _ in self.wn.synsets[senses[0]].words:
             if wordnet.normalize(w) == lemma:
-                return w[:1].isupper()
+                return wordnet.written_as_name(w)
         return False
 
     def collect_lemmas(self):
