@@ -297,6 +297,7 @@ class Builder:
         self.proper = set()     # keys that are names (upper-case first letter)
         self.pluralised = set() # nouns with a plural entry (set by build)
         self.persons = set()    # names of people
+        self.bare_names = set() # names that take no codes of WordNet's senses
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
@@ -399,6 +400,8 @@ class Builder:
                         all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words \
                         and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON:
                     self.proper.add(key)
+                    if self.name_over_abbreviation(key, name):
+                        self.bare_names.add(key)
                 continue
             if regular_form_of(key, words):
                 # "Pigs" (of the Bay of Pigs): the plural or
@@ -406,6 +409,34 @@ class Builder:
                 continue
             self.add(key, "N", key)
             self.proper.add(key)
+
+    def name_over_abbreviation(self, key, name):
+        """A name of the speller ("Ada", "Sam", "Ida") that WordNet has only
+        as an abbreviation written in capitals ("ADA" an enzyme, "SAM" a
+        missile): in running text the capitalised word is the name, which
+        takes none of the abbreviation's codes.  So where the speller lacks
+        the abbreviation in capitals, or WordNet names people by the word
+        ("Sam Houston")."""
+        forms = [w for k in self.wn.senses(key, "n") for w, _ in self.wn.synsets[k].words
+                 if wordnet.normalize(w) == key]
+        if not forms or not all(len(w) > 1 and w.isupper() for w in forms):
+            return False
+        return name.upper() not in self.sp.words or key in self.given_names()
+
+    def given_names(self):
+        """The first names of the people that WordNet names ("Sam" of Sam
+        Houston, "Harry" of Harry Truman)."""
+        if not hasattr(self, "_given"):
+            person = self.wn.find("person.n.1")
+            self._given = set()
+            for k, s in self.wn.synsets.items():
+                if s.pos != "n" or not self.wn.is_instance(k) or person not in self.wn.ancestors(k):
+                    continue
+                for w, _ in s.words:
+                    first = w.split("_")[0]
+                    if "_" in w and first.isalpha() and first[:1].isupper() and first[1:].islower():
+                        self._given.add(first.lower())
+        return self._given
 
     def collect_name_plurals(self):
         """The plural of a name ("the Middletons", "the Miss Steeles"): the
@@ -879,7 +910,7 @@ class Builder:
             # SemClasses.unite)
             groups = CODE_GROUPS.get(code, "")
             parts = []
-            for r in sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
+            for r in [] if key in self.bare_names else sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
                                                      -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
