@@ -402,6 +402,10 @@ class Builder:
                     self.proper.add(key)
                     if self.name_over_abbreviation(key, name):
                         self.bare_names.add(key)
+                elif self.given_name_over_rare_word(key, name):
+                    self.readings[key] = {Reading("N", key)}
+                    self.proper.add(key)
+                    self.bare_names.add(key)
                 continue
             if regular_form_of(key, words):
                 # "Pigs" (of the Bay of Pigs): the plural or
@@ -422,6 +426,19 @@ class Builder:
         if not forms or not all(len(w) > 1 and w.isupper() for w in forms):
             return False
         return name.upper() not in self.sp.words or key in self.given_names()
+
+    def given_name_over_rare_word(self, key, name):
+        """A given name of the people WordNet names ("Harry" Truman, "Jimmy"
+        Carter, "Josh" Billings) that is also a word WordNet has hardly met
+        in text and the part-of-speech lexicon never in lower case (to
+        harry, to jimmy, to josh; clement, marian): in running text the
+        capitalised word is the name, which replaces the rare word.  Not a
+        title ("reverend", "admiral"), which is a person itself."""
+        if key not in self.given_names() or self.wn_count(key) > 2 or self.pl.tags(key) \
+                or name + "'s" not in self.sp.words or self.wn.gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
+            return False
+        person = self.wn.find("person.n.1")
+        return not any(person in self.wn.ancestors(k) for k in self.wn.senses(key, "n"))
 
     def given_names(self):
         """The first names of the people that WordNet names ("Sam" of Sam
@@ -931,11 +948,12 @@ class Builder:
             bits = set(self.common_bits(source))
             plural_code = not bits
             source = None
-        elif VARIANT[primary] == "V" and self.code_of(source) in "AdD":
+        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names):
             # A verb form of a word entered as an adjective ("cleared",
             # "separated" of clear, separate) carries its verb's codes: those
             # of the base form's entry are the adjective's, which the finder
-            # would take.
+            # would take.  So do the forms of a verb whose base form is a
+            # name ("harried" beside Harry).
             bits = set(self.sem.word_bits(source, "v"))
         gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
