@@ -398,7 +398,8 @@ class Builder:
                 # surname.
                 if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
                         all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words \
-                        and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON:
+                        and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON \
+                        and not self.common_noun_met(key):
                     self.proper.add(key)
                     if self.name_over_abbreviation(key, name):
                         self.bare_names.add(key)
@@ -426,6 +427,19 @@ class Builder:
         if not forms or not all(len(w) > 1 and w.isupper() for w in forms):
             return False
         return name.upper() not in self.sp.words or key in self.given_names()
+
+    def common_noun_met(self, key):
+        """A common noun whose first sense in WordNet is written in lower
+        case and was met in its tagged texts ("marathon", "butler",
+        "pilgrim", "rapture", "felicity"): the noun in use, not the
+        speller's name, unless WordNet names people by it, as a given name
+        ("John", "Mike") or a surname ("Butler", "Hopper", "Goldsmith")."""
+        senses = self.wn.senses(key, "n")
+        if not senses or self.wn.written_capitalised(key, senses[0]) or not self.wn.count(key, senses[0]):
+            return False
+        person = self.wn.find("person.n.1")
+        return key not in self.given_names() and \
+            not any(self.wn.written_capitalised(key, k) and person in self.wn.ancestors(k) for k in senses)
 
     def given_name_over_rare_word(self, key, name):
         """A given name of the people WordNet names ("Harry" Truman, "Jimmy"
