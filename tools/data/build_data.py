@@ -433,13 +433,24 @@ class Builder:
         case and was met in its tagged texts ("marathon", "butler",
         "pilgrim", "rapture", "felicity"): the noun in use, not the
         speller's name, unless WordNet names people by it, as a given name
-        ("John", "Mike") or a surname ("Butler", "Hopper", "Goldsmith")."""
+        ("John", "Mike") or a surname ("Butler", "Goldsmith"), or writes it
+        with a capital in its example sentences ("Sally", "Hamlet")."""
         senses = self.wn.senses(key, "n")
         if not senses or self.wn.written_capitalised(key, senses[0]) or not self.wn.count(key, senses[0]):
             return False
         person = self.wn.find("person.n.1")
-        return key not in self.given_names() and \
+        return key not in self.given_names() and key not in self.example_names() and \
             not any(self.wn.written_capitalised(key, k) and person in self.wn.ancestors(k) for k in senses)
+
+    def example_names(self):
+        """The words that WordNet's example sentences write with a capital
+        ("Sally" of "Sally and Mary", "Hamlet"): names in use."""
+        if not hasattr(self, "_example_names"):
+            self._example_names = set()
+            for s in self.wn.synsets.values():
+                for quote in re.findall(r'"([^"]*)"', s.gloss):
+                    self._example_names.update(w.lower() for w in re.findall(r"\b[A-Z][a-z]+\b", quote))
+        return self._example_names
 
     def given_name_over_rare_word(self, key, name):
         """A given name of the people WordNet names ("Harry" Truman, "Jimmy"
