@@ -295,7 +295,7 @@ class SemClasses:
     def capitalised(self, lemma, key):
         for w, _ in self.wn.synsets[key].words:
             if wordnet.normalize(w) == lemma:
-                return w[:1].isupper()
+                return wordnet.written_as_name(w)
         return False
 
     def word_bits(self, lemma, pos):

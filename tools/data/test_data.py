@@ -358,6 +358,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        b.bare_names = set()
         b.pluralised = set()
         b.forms, b.own_forms = self.FORMS, set()
         return b
@@ -390,6 +391,19 @@ class EntryChoiceTest(unittest.TestCase):
                 b.pl.table[base] = base_tags
                 b.readings[base] = {build_data.Reading("N", base), build_data.Reading("V", base)}
                 self.assertEqual(b.entry(key), want)
+
+
+class NameFormTest(unittest.TestCase):
+    """Which of WordNet's spellings are names."""
+
+    def test_table(self):
+        import wordnet
+        for word, name in [("Tyre", True), ("Samuel_Butler", True), ("ADA", True), ("pole", False),
+                           # a capital letter alone before a hyphen is its
+                           # shape or an abbreviation
+                           ("T-shirt", False), ("X-ray", False), ("U-boat", False)]:
+            with self.subTest(word=word):
+                self.assertEqual(wordnet.written_as_name(word), name)
 
 
 @unittest.skipUnless(PACKAGES, "the lexical data packages are not installed")
