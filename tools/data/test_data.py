@@ -452,6 +452,24 @@ class SemClassesTest(unittest.TestCase):
         # a park is no stadium, an infection no crime
         ("park", "n", set(), {(4, 11)}),
         ("infection", "n", set(), {(3, 21)}),
+        # everyday kinds without codes before: selling and buying as acts,
+        # a path or a lane a road (not a mall, a promenade two levels down),
+        # a household appliance apparatus, training itself education (not
+        # a rehearsal below it), a leaven food, a delivery a giving, a
+        # mortgage a loan, the money invested money (not a kitty below it)
+        ("sale", "n", {(2, 11), (2, 15)}, set()),
+        ("shopping", "n", {(2, 27), (5, 20)}, set()),
+        ("lane", "n", {(5, 16)}, set()),
+        ("path", "n", {(5, 16)}, set()),
+        ("mall", "n", set(), {(5, 16)}),
+        ("refrigerator", "n", {(5, 24)}, set()),
+        ("training", "n", {(2, 29)}, set()),
+        ("rehearsal", "n", set(), {(2, 29)}),
+        ("yeast", "n", {(1, 2)}, set()),
+        ("delivery", "n", {(2, 15)}, set()),
+        ("mortgage", "n", {(4, 0), (5, 20)}, set()),
+        ("investment", "n", {(4, 0)}, set()),
+        ("kitty", "n", set(), {(4, 0)}),
     ]
 
     def test_table(self):
