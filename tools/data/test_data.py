@@ -470,6 +470,12 @@ class SemClassesTest(unittest.TestCase):
         ("mortgage", "n", {(4, 0), (5, 20)}, set()),
         ("investment", "n", {(4, 0)}, set()),
         ("kitty", "n", set(), {(4, 0)}),
+        # lending is a loan, a gym a building, an exam itself education,
+        # not the quiz below it
+        ("lending", "n", {(4, 0), (5, 20)}, set()),
+        ("gym", "n", {(4, 11)}, set()),
+        ("exam", "n", {(2, 29)}, set()),
+        ("quiz", "n", set(), {(2, 29)}),
     ]
 
     def test_table(self):
