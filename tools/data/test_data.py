@@ -476,6 +476,14 @@ class SemClassesTest(unittest.TestCase):
         ("gym", "n", {(4, 11)}, set()),
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
+        # a noun whose first sense was hardly met takes a later sense that
+        # anchors a class of things, foods or places (a cake is a dessert,
+        # a kingdom a country), not one of acts or groups (an offence is no
+        # crime, a flock of the faithful no flock of birds)
+        ("cake", "n", {(1, 2), (2, 9)}, set()),
+        ("kingdom", "n", {(4, 25)}, set()),
+        ("offence", "n", set(), {(3, 21)}),
+        ("flock", "n", set(), {(5, 7)}),
     ]
 
     def test_table(self):
