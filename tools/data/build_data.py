@@ -839,6 +839,8 @@ class Builder:
             # of the base form's entry are the adjective's, which the finder
             # would take.
             bits = set(self.sem.word_bits(source, "v"))
+        elif self.plural_of_other_reading(code, source):
+            bits = set(self.sem.word_bits(source, "n"))
         gram = b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -871,6 +873,15 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def plural_of_other_reading(self, code, source):
+        """A plural whose singular is entered first as another part of
+        speech ("individuals" of the adjective individual, "thoughts" of the
+        past thought, "roses" beside the past of rise) carries its noun's
+        codes: the finder would take those of the singular's entry, which
+        are the other reading's or none.  Only a plural alone (code n): an
+        -s form that is also a verb ("cooks") keeps the finder's."""
+        return code == "n" and self.code_of(source) not in ("N", "n", "Z", "z", "?")
 
     def code_of(self, key):
         """The code letter of a key's entry (computed once); "?" for a key

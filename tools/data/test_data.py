@@ -699,6 +699,14 @@ class ShippedDataTest(unittest.TestCase):
         self.assertNotIn(b"lilys", info)
         for key in (b"john", b"kitty"):
             self.assertIn(b"N", info[key].split(b"]")[0][2:], key)
+        # a plural whose singular is entered as another part of speech
+        # carries its noun's codes, which the finder would take from the
+        # singular's entry ("individual" is an adjective first, "thought" a
+        # past); an -s form that is also a verb keeps the finder's
+        for key, base in ((b"individuals", b"individual"), (b"thoughts", b"thought")):
+            self.assertEqual(info[base].split(b"[")[1][:1], b"]", base)
+            self.assertNotEqual(info[key].split(b"]")[0], b"n[", key)
+        self.assertEqual(info[b"cooks"].split(b"]")[0], b"z[")
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
