@@ -519,6 +519,8 @@ class Builder:
                 self.ing[lemma] = form
         comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
         sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
+        for lemma in self.nouns_not_compared(comps, sups):
+            del comps[lemma]
         for table in (comps, sups):
             for lemma, form in table.items():
                 self.add(form, "a", lemma)
@@ -550,6 +552,17 @@ class Builder:
             else:
                 continue
             self.forms[lemma] = (past, part)
+
+    def nouns_not_compared(self, comps, sups):
+        """The adjectives whose form in -er is a noun of its own and no
+        comparative: the adjective has no superlative in -est that the
+        speller accepts (it is not compared by its endings: "teenage",
+        "foreign", "southern", "shut"), and WordNet has the form as a noun
+        ("teenager", "foreigner", "southerner", "shutter").  Read as a
+        comparative, such a noun would take the adjective's codes, none of
+        its own."""
+        return sorted(l for l, form in comps.items()
+                      if l not in sups and form in self.wn.index["n"])
 
     def own_noun(self, form, lemma):
         """A plural-looking noun that is a word of its own ("species",

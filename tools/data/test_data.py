@@ -707,6 +707,13 @@ class ShippedDataTest(unittest.TestCase):
             self.assertEqual(info[base].split(b"[")[1][:1], b"]", base)
             self.assertNotEqual(info[key].split(b"]")[0], b"n[", key)
         self.assertEqual(info[b"cooks"].split(b"]")[0], b"z[")
+        # a word in -er of an adjective compared by its endings is its
+        # comparative; of one that is not ("teenage" has no "teenagest") it
+        # is a noun of its own where WordNet has one
+        self.assertTrue(info[b"warmer"].endswith(b"\\warm\\"))
+        for key in (b"teenager", b"foreigner", b"plumber"):
+            self.assertEqual(info[key][:2], b"N[", key)
+            self.assertNotIn(b"\\", info[key], key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
