@@ -476,6 +476,7 @@ class SemClassesTest(unittest.TestCase):
         ("gym", "n", {(4, 11)}, set()),
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
+        ("teamwork", "n", {(4, 29)}, set()),
         # a noun whose first sense was hardly met takes a later sense that
         # anchors a class of things, foods or places (a cake is a dessert,
         # a kingdom a country), not one of acts or groups (an offence is no
