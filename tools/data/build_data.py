@@ -603,6 +603,8 @@ class Builder:
                 self.ing[lemma] = form
         comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
         sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
+        for lemma in self.nouns_not_compared(comps, sups):
+            del comps[lemma]
         for table in (comps, sups):
             for lemma, form in table.items():
                 self.add(form, "a", lemma)
@@ -679,6 +681,17 @@ class Builder:
         main = [senses[0]] + [k for k in senses[1:] if first > 0 and self.wn.count(lemma, k) >= 3
                               and 2 * self.wn.count(lemma, k) >= first]
         return self.sem.unite([self.sem.synset_bits(k) for k in main], "n")
+
+    def nouns_not_compared(self, comps, sups):
+        """The adjectives whose form in -er is a noun of its own and no
+        comparative: the adjective has no superlative in -est that the
+        speller accepts (it is not compared by its endings: "teenage",
+        "foreign", "southern", "shut"), and WordNet has the form as a noun
+        ("teenager", "foreigner", "southerner", "shutter").  Read as a
+        comparative, such a noun would take the adjective's codes, none of
+        its own."""
+        return sorted(l for l, form in comps.items()
+                      if l not in sups and form in self.wn.index["n"])
 
     def own_noun(self, form, lemma):
         """A plural-looking noun that is a word of its own ("species",
@@ -980,6 +993,8 @@ class Builder:
             # would take.  So do the forms of a verb whose base form is a
             # name ("harried" beside Harry).
             bits = set(self.sem.word_bits(source, "v"))
+        elif self.plural_of_other_reading(code, source):
+            bits = set(self.sem.word_bits(source, "n"))
         gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -1012,6 +1027,15 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def plural_of_other_reading(self, code, source):
+        """A plural whose singular is entered first as another part of
+        speech ("individuals" of the adjective individual, "thoughts" of the
+        past thought, "roses" beside the past of rise) carries its noun's
+        codes: the finder would take those of the singular's entry, which
+        are the other reading's or none.  Only a plural alone (code n): an
+        -s form that is also a verb ("cooks") keeps the finder's."""
+        return code == "n" and self.code_of(source) not in ("N", "n", "Z", "z", "?")
 
     def code_of(self, key):
         """The code letter of a key's entry (computed once); "?" for a key

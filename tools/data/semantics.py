@@ -127,6 +127,7 @@ class SemClasses:
         self._country = {a for a, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
+        self._thing_roots = None
         self._ancestors = {}
         self._inherited = {}
         # the bit sets of the classes with more than one bit, by part of
@@ -305,4 +306,38 @@ class SemClasses:
         # a sense that is itself an anchor of a class before the others
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
-        return self.unite([self.synset_bits(k) for k in senses], pos)
+        bits = self.unite([self.synset_bits(k) for k in senses], pos)
+        if not bits and pos == "n":
+            bits = self.anchored_thing_sense(lemma)
+        return bits
+
+    # --- a thing the first sense hides ---------------------------------------
+
+    # what a hidden sense may be: a made thing, a food or a place
+    THING_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2", "location.n.1")
+
+    def anchored_thing_sense(self, lemma):
+        """The classes of a later sense of a noun whose main senses have
+        none, where WordNet's tagged texts met the first sense at most
+        twice (so that the order of its senses says little) and the later
+        sense is itself the anchor of a class of things, foods or places:
+        "cake" (a block of soap first, the dessert later), "flat" (a plain
+        first, the apartment later), "kingdom" (a domain first)."""
+        main = self.main_senses(lemma, "n")
+        if not main or self.wn.count(lemma, main[0]) > 2:
+            return frozenset()
+        if self._thing_roots is None:
+            self._thing_roots = set()
+            for spec in self.THING_ROOTS:
+                try:
+                    self._thing_roots.add(self.wn.find(spec))
+                except KeyError:
+                    self.problems.append("no synset %s" % spec)
+        for k in self.wn.senses(lemma, "n")[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            if not any(cls[1] == "n" for cls, _ in self._anchor_classes.get(k, ())):
+                continue
+            if self._thing_roots & set(self.wn.ancestors(k)):
+                return self.synset_bits(k)
+        return frozenset()

@@ -466,6 +466,39 @@ class SemClassesTest(unittest.TestCase):
         # a park is no stadium, an infection no crime
         ("park", "n", set(), {(4, 11)}),
         ("infection", "n", set(), {(3, 21)}),
+        # everyday kinds without codes before: selling and buying as acts,
+        # a path or a lane a road (not a mall, a promenade two levels down),
+        # a household appliance apparatus, training itself education (not
+        # a rehearsal below it), a leaven food, a delivery a giving, a
+        # mortgage a loan, the money invested money (not a kitty below it)
+        ("sale", "n", {(2, 11), (2, 15)}, set()),
+        ("shopping", "n", {(2, 27), (5, 20)}, set()),
+        ("lane", "n", {(5, 16)}, set()),
+        ("path", "n", {(5, 16)}, set()),
+        ("mall", "n", set(), {(5, 16)}),
+        ("refrigerator", "n", {(5, 24)}, set()),
+        ("training", "n", {(2, 29)}, set()),
+        ("rehearsal", "n", set(), {(2, 29)}),
+        ("yeast", "n", {(1, 2)}, set()),
+        ("delivery", "n", {(2, 15)}, set()),
+        ("mortgage", "n", {(4, 0), (5, 20)}, set()),
+        ("investment", "n", {(4, 0)}, set()),
+        ("kitty", "n", set(), {(4, 0)}),
+        # lending is a loan, a gym a building, an exam itself education,
+        # not the quiz below it
+        ("lending", "n", {(4, 0), (5, 20)}, set()),
+        ("gym", "n", {(4, 11)}, set()),
+        ("exam", "n", {(2, 29)}, set()),
+        ("quiz", "n", set(), {(2, 29)}),
+        ("teamwork", "n", {(4, 29)}, set()),
+        # a noun whose first sense was hardly met takes a later sense that
+        # anchors a class of things, foods or places (a cake is a dessert,
+        # a kingdom a country), not one of acts or groups (an offence is no
+        # crime, a flock of the faithful no flock of birds)
+        ("cake", "n", {(1, 2), (2, 9)}, set()),
+        ("kingdom", "n", {(4, 25)}, set()),
+        ("offence", "n", set(), {(3, 21)}),
+        ("flock", "n", set(), {(5, 7)}),
     ]
 
     def test_table(self):
@@ -681,6 +714,21 @@ class ShippedDataTest(unittest.TestCase):
         self.assertNotIn(b"lilys", info)
         for key in (b"john", b"kitty"):
             self.assertIn(b"N", info[key].split(b"]")[0][2:], key)
+        # a plural whose singular is entered as another part of speech
+        # carries its noun's codes, which the finder would take from the
+        # singular's entry ("individual" is an adjective first, "thought" a
+        # past); an -s form that is also a verb keeps the finder's
+        for key, base in ((b"individuals", b"individual"), (b"thoughts", b"thought")):
+            self.assertEqual(info[base].split(b"[")[1][:1], b"]", base)
+            self.assertNotEqual(info[key].split(b"]")[0], b"n[", key)
+        self.assertEqual(info[b"cooks"].split(b"]")[0], b"z[")
+        # a word in -er of an adjective compared by its endings is its
+        # comparative; of one that is not ("teenage" has no "teenagest") it
+        # is a noun of its own where WordNet has one
+        self.assertTrue(info[b"warmer"].endswith(b"\\warm\\"))
+        for key in (b"teenager", b"foreigner", b"plumber"):
+            self.assertEqual(info[key][:2], b"N[", key)
+            self.assertNotIn(b"\\", info[key], key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
