@@ -508,31 +508,32 @@ SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
   in_word* Ap = Next(A);
   in_word* App = Next(Ap);
   in_word* Bp = Next(B);
-  if (Ends(A, "'s") && Has(App, 'N') && IsIn(B, "STJDdP,*;") && (Is(Ap, 'N') || Has(Ap, 'V')))
+  // As in action 84: the tag tests first, the texts after them.
+  if (IsIn(B, "STJDdP,*;") && Ends(A, "'s") && Has(App, 'N') && (Is(Ap, 'N') || Has(Ap, 'V')))
     Retag(App, 'V');
   if (Has(Ap, 'A') && Has(App, 'V') && (IsIn(A, "TSoOM") || Ends(A, "'s"))) {
     Retag(Ap, 'N');
     Retag(App, 'V');
   }
   if (Is(A, 'N') && Eq(Ap, "of") && Has(App, 'A') && Has(B, 'N')) Retag(B, 'N');
-  if (Has(Ap, 'N') && Is(B, 'N') && IsIn(App, "AIH") && IsIn(A, "dD")) Retag(Ap, 'V');
-  if (Has(App, 'N') && Is(A, 'P') && Is(Ap, 'T') && Has(B, 'V')) {
+  if (Is(B, 'N') && IsIn(App, "AIH") && IsIn(A, "dD") && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (Is(A, 'P') && Is(Ap, 'T') && Has(App, 'N') && Has(B, 'V')) {
     Retag(App, 'A');
     Retag(B, 'N');
   }
-  if (Has(B, 'N') && Is(Bp, 'P') && IsIn(App, "dKD") && IsIn(Ap, "xUY") && IsIn(A, "RN"))
+  if (Is(Bp, 'P') && IsIn(App, "dKD") && IsIn(Ap, "xUY") && IsIn(A, "RN") && Has(B, 'N'))
     Retag(B, 'V');
-  if (Has(B, 'N') && VerbOrTensed(App) && IsIn(Ap, "xUY") && IsIn(A, "RN")) Retag(B, 'N');
-  if (Has(Ap, 'N') && IsIn(B, "PQ") && IsIn(A, "dD")) Retag(Ap, 'V');
-  if (Has(App, 'N') && IsIn(B, ",;") && IsIn(Ap, "NA") && IsIn(A, "PT")) Retag(App, 'N');
-  if (Has(App, 'V') && Has(B, 'N') && Has(Ap, 'N') && Is(Bp, 'D') && IsIn(A, "TS")) {
+  if (VerbOrTensed(App) && IsIn(Ap, "xUY") && IsIn(A, "RN") && Has(B, 'N')) Retag(B, 'N');
+  if (IsIn(B, "PQ") && IsIn(A, "dD") && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (IsIn(B, ",;") && IsIn(Ap, "NA") && IsIn(A, "PT") && Has(App, 'N')) Retag(App, 'N');
+  if (Is(Bp, 'D') && IsIn(A, "TS") && Has(App, 'V') && Has(B, 'N') && Has(Ap, 'N')) {
     Retag(App, 'N');
     Retag(B, 'V');
   }
-  if (Has(App, 'N') && Is(Ap, 'N') && IsNot(Bp, 'D') && Is(B, 'N') && IsIn(A, "TS")) Retag(App, 'V');
-  if (Has(B, 'N') && IsIn(App, "MO") && (IsIn(Ap, "VX") || Tense(Ap) == 1) && IsIn(A, "JQ"))
+  if (Is(Ap, 'N') && IsNot(Bp, 'D') && Is(B, 'N') && IsIn(A, "TS") && Has(App, 'N')) Retag(App, 'V');
+  if (IsIn(App, "MO") && (IsIn(Ap, "VX") || Tense(Ap) == 1) && IsIn(A, "JQ") && Has(B, 'N'))
     Retag(B, 'N');
-  if (Has(App, 'N') && Has(Ap, 'N') && Has(B, 'D') && IsIn(A, "RN")) {
+  if (IsIn(A, "RN") && Has(App, 'N') && Has(Ap, 'N') && Has(B, 'D')) {
     Retag(Ap, 'V');
     Retag(B, 'D');
   }
