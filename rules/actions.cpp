@@ -66,13 +66,13 @@ SentenceActionEnd Theme(SentenceMatch& m) {
   return kActionResume;
 }
 
-// Topics of pass 2 (123 to 130): record the topics, then rebuild.
+// Topics of pass 2 (123 to 130): record the topics, then rebuild.  The
+// topics only read the sentence: on a sentence as its last rebuild left it
+// the rebuild is left out and nothing has changed.
 SentenceActionEnd Topic(SentenceMatch& m) {
   m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
-  editkit::RebuildLast(m);
-  m.i = m.r;
-  return kActionResume;
+  return editkit::RebuildAfterUnchanged(m);
 }
 
 struct BuiltAction {
