@@ -392,7 +392,8 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
   if (asRead && lines.byLetters) {
     bool ruledOut = true;
-    for (char c : lines.letters) ruledOut = ruledOut && !LettersEqual(false, next->text[0], c);
+    for (std::size_t i = 0; ruledOut && i < lines.letters.size(); ++i)
+      ruledOut = !LettersEqual(false, next->text[0], lines.letters[i]);
     if (ruledOut) {
       if (!lines.models.empty()) AppendModel(w, lines.models.data(), lines.models.size());
       FinderSetHitPair(lines.after);

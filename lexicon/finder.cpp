@@ -540,7 +540,8 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
                                   FormLookup* placed) {
   // The key: the text, cut to leave room for a blank after it.
   char k[kFinderKeySize];
-  const std::size_t len = WordFieldCopy(k, sizeof k - 1, text);
+  const std::size_t len = strnlen(text, sizeof k - 2);
+  std::memcpy(k, text, len);
   k[len] = ' ';
   k[len + 1] = '\0';
   const short n = static_cast<short>(len + 1);
