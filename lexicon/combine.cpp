@@ -82,6 +82,7 @@ class KeyWords {
 
 bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
 
+
 // Appends an entry of n bytes (its NUL included) to out as a word's models
 // hold it: its size and its bytes.  (A dictionary line is far shorter than
 // the size can tell.)
@@ -183,8 +184,9 @@ short CFinder::AppendModels(in_word* w, const char* entries, std::size_t n) {
 // ---- Matching -----------------------------------------------------------------
 
 inline bool CFinder::LettersEqual(bool loose, char word, char key) {
-  if (letterPairs == nullptr) letterPairs = std::make_unique<std::uint8_t[]>(2 * 256 * 256);
-  std::uint8_t& known = letterPairs[(loose ? 256 * 256 : 0) + U(word) * 256 + U(key)];
+  std::unique_ptr<std::uint8_t[]>& row = letterPairs[(loose ? 256 : 0) + U(word)];
+  if (row == nullptr) row = std::make_unique<std::uint8_t[]>(256);
+  std::uint8_t& known = row[U(key)];
   if (known == 0) {
     const char letters[2][2] = {{word, '\0'}, {key, '\0'}};
     const bool equal =

@@ -223,8 +223,9 @@ class CFinder {
   // Whether the first letters of a sentence word and of a key word compare
   // equal, strictly (stricmp) or loosely (stroemaicmp with `folds`): worked
   // out once for each pair of bytes and kept, [loose][word][key], 0 not yet,
-  // 1 equal, 2 not.  Made at the first comparison.
-  std::unique_ptr<std::uint8_t[]> letterPairs;
+  // 1 equal, 2 not.  A row of [loose][word] is made at its first comparison
+  // (a run meets few first letters of sentence words).
+  std::unique_ptr<std::uint8_t[]> letterPairs[2 * 256];
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
