@@ -304,6 +304,10 @@ class CEngine : public CEngineCore {
   // that many records and a word, the tokens after are read only for their
   // span markers.
   short Tokenize(char* text, QueHead* queue, short mode, short recordLimit = 0);
+  // Whether tokenizing text leaves the state handed to the next sentence
+  // (the spans, the carried characters) as it is: no byte of a marker's
+  // ends stands in it and no character is carried.
+  bool TokenizeKeepsState(const char* text) const;
   // One token: a number 'H', a special token '#' (or '?' for a leading
   // '_'), or the parts of a word split at dashes, slashes, opening brackets
   // and commas.  *count grows by the counted words; the last record made, or

@@ -834,7 +834,7 @@ bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
 
 // The reader: hands the sentence to the next analyser with the state it
 // begins from, then tokenizes it, as the run's analysis would, for the
-// state of the next.
+// state of the next (unless the tokenizing cannot change that state).
 bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   const std::uint64_t seq = next_++;
   Message m;
@@ -844,7 +844,7 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.Number(SettingsDigest(e));
   m.Text(text);
   if (m.Bytes().size() > kMaxJob || !SendJob(queue_, m)) ::_exit(0);
-  if (queue != nullptr) {
+  if (queue != nullptr && !e.TokenizeKeepsState(text)) {
     enque_dlm(queue, '*', '*');
     e.Tokenize(text, queue, endch);
     clrtrans(queue);

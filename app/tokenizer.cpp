@@ -685,6 +685,23 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   return count;
 }
 
+bool CEngine::TokenizeKeepsState(const char* text) const {
+  // A carried character may come up from any byte after a substitution.
+  if (carriedBefore[0] != '\0' || block.inputCodePage == 1) return false;
+  // The spans change only at a token that begins with the first character
+  // of a marker or ends with the last of the end marker.
+  const std::string_view S = Marker(block.startMarker);
+  const std::string_view E = Marker(block.endMarker);
+  char set[4] = {};
+  std::size_t n = 0;
+  if (!S.empty()) set[n++] = S[0];
+  if (!E.empty()) {
+    set[n++] = E[0];
+    set[n++] = E.back();
+  }
+  return n == 0 || std::strpbrk(text, set) == nullptr;
+}
+
 in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, short pos) {
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
   TokenTables tables{*this, ClassesOf(*this)};
