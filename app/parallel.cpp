@@ -448,7 +448,13 @@ class Recorder : public ResultFileCapture {
     events->swap(events_);
     events_.clear();
     whole_ = true;
-    for (File& f : files_) f.opened = false;
+    lastOpen_.at = std::string::npos;
+    for (File& f : files_) {
+      // A file opened in a whole record has been opened by the run (or the
+      // run has gone on alone).
+      if (whole && f.opened) f.announced = true;
+      f.opened = false;
+    }
     return whole;
   }
 
@@ -469,8 +475,9 @@ class Recorder : public ResultFileCapture {
         whole_ = false;
         return nullptr;
       }
-      files_.push_back(File{name, mode, f, false, nullptr});
+      files_.push_back(File{name, mode, f, false, nullptr, false});
     }
+    lastOpen_ = File::Open{k, events_.size(), files_[k].opened};
     files_[k].opened = true;
     files_[k].lastName = name;
     // The name and the mode, each with its NUL.
@@ -485,10 +492,20 @@ class Recorder : public ResultFileCapture {
   }
   void End(std::FILE* f) override {
     for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file == f) {  // each file has a stream of its own
-        Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      if (files_[k].file != f) continue;  // each file has a stream of its own
+      // A use of a file that wrote nothing, with nothing recorded since it
+      // was opened, changes nothing the run has once it opened the file
+      // for this analyser (a held file is opened and ended in place): it is
+      // taken back instead of repeated.
+      if (files_[k].announced && lastOpen_.file == k && lastOpen_.at != std::string::npos &&
+          events_.size() == lastOpen_.at + OpenSize(k)) {
+        events_.resize(lastOpen_.at);
+        files_[k].opened = lastOpen_.wasOpened;
+        lastOpen_.at = std::string::npos;
         return;
       }
+      Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      return;
     }
   }
 
@@ -504,7 +521,20 @@ class Recorder : public ResultFileCapture {
     std::FILE* file;
     bool opened;  // in the sentence being recorded
     const char* lastName;  // the text it was named by last
+    bool announced = false;  // opened in a record handed on before
+    // The last open recorded: the file, where its event begins, and
+    // whether the file was opened in the sentence before it.
+    struct Open {
+      std::size_t file = 0;
+      std::size_t at = std::string::npos;
+      bool wasOpened = false;
+    };
   };
+
+  // The length of the event of an open of file k.
+  std::size_t OpenSize(std::size_t k) const {
+    return 1 + sizeof(std::uint32_t) + sizeof(std::uint64_t) + files_[k].name.size() + 1 + files_[k].mode.size() + 1;
+  }
 
   // An event: its kind, the file's number, the length and the bytes (for
   // an open: the name, NUL, the mode, NUL).
@@ -549,6 +579,7 @@ class Recorder : public ResultFileCapture {
   std::FILE* err_ = nullptr;
   std::string events_;
   bool whole_ = true;
+  File::Open lastOpen_;
 };
 
 // An analyser: takes sentences from in, analyses each as the run would and
