@@ -260,6 +260,7 @@ class CEngine : public CEngineCore {
 
   // ---- Engine facade forwarder -----------------------------------------------
   short ParseBullets_(QueHead* queue, short* column);
+  bool ListMarkerMayBegin_(QueHead* queue);
   // Forwarders to the facade's finder and paradigm hook (no caller here).
   void SetCurrentDicHandler(DicHandler* dic);
   short ConvertAccent(const char* source, char* destination);

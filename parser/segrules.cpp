@@ -88,6 +88,10 @@ bool EndsWithDot(const in_word* w) {
   return n > 0 && w->text[n - 1] == '.';
 }
 
+// A letter or number of a list that kinds 10 and 12 take: shorter than
+// three characters and ended by a full stop.
+bool ShortWithDot(const in_word* w) { return w->len < 3 && EndsWithDot(w); }
+
 // Whether the match of a rule of the given kind, from the first token to
 // token e, is a list marker; if so *text is where the text after it begins.
 bool IsListMarker(const CParser* p, short kind, int e, short* text) {
@@ -111,7 +115,7 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
         *text = static_cast<short>(f->kind == 'W' ? f->pos + 2 + f->len : f->pos + 3);
       return true;
     case 10:
-      if (first->len >= 3 || !EndsWithDot(first)) return false;
+      if (!ShortWithDot(first)) return false;
       *text = m->pos;
       return true;
     case 11: {
@@ -124,7 +128,7 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
     }
     case 12: {
       const in_word* next = NextWord(f);
-      if (f->len >= 3 || !EndsWithDot(f) || next == nullptr || f->dlm == '*') return false;
+      if (!ShortWithDot(f) || next == nullptr || f->dlm == '*') return false;
       *text = next->pos;
       return true;
     }
@@ -133,6 +137,28 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
       return true;
     default:
       // 99 and any other kind: the rule is passed over.
+      return false;
+  }
+}
+
+// Whether a match of a rule of the given kind may be a list marker on a
+// line whose first `known` entries are those of a (the rest not read):
+// false only where IsListMarker refuses it whatever follows.
+bool KindMayHold(short kind, in_word* const* a, int known) {
+  const in_word* first = a[0];
+  switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 11:
+    case 22:
+      return true;
+    case 10:
+      return ShortWithDot(first);
+    case 12:
+      if (first->type == '(') return known < 2 || a[1] == nullptr || ShortWithDot(a[1]);
+      return ShortWithDot(first);
+    default:
       return false;
   }
 }
@@ -246,6 +272,35 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
 }
 
 void CEnglishParser::RunSegmentRules() { RunSegmentPass(this, SegmentRuleTable().Rules()); }
+
+bool CParser::ListMarkerMayBegin(QueHead* q) {
+  if (tags == nullptr) return false;
+  BuildWordArray(q, words, tags);
+  const int known = nwords;
+  if (known < 1) return true;
+  for (const SegmentRule* rule = BulletRuleTable().Rules(); rule->pattern != nullptr; ++rule) {
+    bool may = true;
+    for (int s = 0; rule->program != nullptr && s < rule->program->nslots && may; ++s) {
+      const PatternSlot& slot = rule->program->slots[s];
+      const in_word* w = slot.offset < known ? words[slot.offset] : nullptr;
+      if (w == nullptr) continue;
+      if (slot.kind != PatternSlot::kText) {
+        may = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
+        continue;
+      }
+      // A text test lets through a word whose text (or its main word's)
+      // begins as the pattern's text does, or whose lemma begins with its
+      // first byte.
+      auto begins = [&slot](const in_word* x) {
+        return slot.set.Has(static_cast<unsigned char>(x->text[0])) ||
+               (x->lemma != nullptr && static_cast<unsigned char>(x->lemma[0]) == slot.lemmaFirst);
+      };
+      may = begins(w) || (w->mainword != nullptr && begins(w->mainword));
+    }
+    if (may && KindMayHold(rule->kind, words, known)) return true;
+  }
+  return false;
+}
 
 // When no rule finds a marker the line is an ordinary one (0), even when the
 // last rule matched: its caller takes any other value for a list line whose
