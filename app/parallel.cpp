@@ -444,11 +444,11 @@ class Recorder : public ResultFileCapture {
   // The record of the sentence, and whether it is whole: every stream could
   // be had and every file written was opened in the sentence.
   bool Take(std::string* events) {
+    RecordOpen();
     const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
     events->swap(events_);
     events_.clear();
     whole_ = true;
-    lastOpen_.at = std::string::npos;
     for (File& f : files_) {
       // A file opened in a whole record has been opened by the run (or the
       // run has gone on alone).
@@ -459,15 +459,14 @@ class Recorder : public ResultFileCapture {
   }
 
   std::FILE* Open(const char* name, const char* mode) override {
-    const std::string_view n(name);
-    const std::string_view m(mode);
     // Mostly the caller names a file by the same text as the last time:
     // that file is looked at first.
     std::size_t k = 0;
     while (k < files_.size() && files_[k].lastName != name) ++k;
-    if (k == files_.size() || files_[k].name != n || files_[k].mode != m) {
+    if (k == files_.size() || std::strcmp(files_[k].name.c_str(), name) != 0 ||
+        std::strcmp(files_[k].mode.c_str(), mode) != 0) {
       k = 0;
-      while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
+      while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
     }
     if (k == files_.size()) {
       std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
@@ -477,11 +476,12 @@ class Recorder : public ResultFileCapture {
       }
       files_.push_back(File{name, mode, f, false, nullptr, false});
     }
-    lastOpen_ = File::Open{k, events_.size(), files_[k].opened};
+    // The open is recorded with the next event: an end right after it may
+    // take it back.
+    RecordOpen();
+    open_ = Opening{k, files_[k].opened, true};
     files_[k].opened = true;
     files_[k].lastName = name;
-    // The name and the mode, each with its NUL.
-    Add(kOpen, static_cast<std::uint32_t>(k), name, n.size() + 1, mode, m.size() + 1);
     return files_[k].file;
   }
   bool Holds(const std::FILE* f) const override {
@@ -497,13 +497,12 @@ class Recorder : public ResultFileCapture {
       // was opened, changes nothing the run has once it opened the file
       // for this analyser (a held file is opened and ended in place): it is
       // taken back instead of repeated.
-      if (files_[k].announced && lastOpen_.file == k && lastOpen_.at != std::string::npos &&
-          events_.size() == lastOpen_.at + OpenSize(k)) {
-        events_.resize(lastOpen_.at);
-        files_[k].opened = lastOpen_.wasOpened;
-        lastOpen_.at = std::string::npos;
+      if (open_.waiting && open_.file == k && files_[k].announced) {
+        files_[k].opened = open_.wasOpened;
+        open_.waiting = false;
         return;
       }
+      RecordOpen();
       Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
       return;
     }
@@ -522,18 +521,23 @@ class Recorder : public ResultFileCapture {
     bool opened;  // in the sentence being recorded
     const char* lastName;  // the text it was named by last
     bool announced = false;  // opened in a record handed on before
-    // The last open recorded: the file, where its event begins, and
-    // whether the file was opened in the sentence before it.
-    struct Open {
-      std::size_t file = 0;
-      std::size_t at = std::string::npos;
-      bool wasOpened = false;
-    };
+  };
+  // The last open while it waits to be recorded: the file, and whether it
+  // was opened in the sentence before.
+  struct Opening {
+    std::size_t file = 0;
+    bool wasOpened = false;
+    bool waiting = false;
   };
 
-  // The length of the event of an open of file k.
-  std::size_t OpenSize(std::size_t k) const {
-    return 1 + sizeof(std::uint32_t) + sizeof(std::uint64_t) + files_[k].name.size() + 1 + files_[k].mode.size() + 1;
+  // Records the open that waits, if any: its name and mode, each with its
+  // NUL.
+  void RecordOpen() {
+    if (!open_.waiting) return;
+    open_.waiting = false;
+    const File& f = files_[open_.file];
+    Add(kOpen, static_cast<std::uint32_t>(open_.file), f.name.c_str(), f.name.size() + 1, f.mode.c_str(),
+        f.mode.size() + 1);
   }
 
   // An event: its kind, the file's number, the length and the bytes (for
@@ -557,6 +561,7 @@ class Recorder : public ResultFileCapture {
     Recorder* r = sink->recorder;
     if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
     try {
+      r->RecordOpen();
       r->Add(sink->kind, sink->index, bytes, n);
     } catch (...) {
       r->whole_ = false;
@@ -579,7 +584,7 @@ class Recorder : public ResultFileCapture {
   std::FILE* err_ = nullptr;
   std::string events_;
   bool whole_ = true;
-  File::Open lastOpen_;
+  Opening open_;
 };
 
 // An analyser: takes sentences from in, analyses each as the run would and
@@ -875,6 +880,10 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.Number(SettingsDigest(e));
   m.Text(text);
   if (m.Bytes().size() > kMaxJob || !SendJob(queue_, m)) ::_exit(0);
+  // The reader generates no text: its output buffer, which the plain
+  // layout of its (unwritten) output would grow by each sentence's marks,
+  // begins each sentence empty.
+  if (e.output != nullptr && e.block.lineLayout == 0) e.output[0] = '\0';
   if (queue != nullptr && !e.TokenizeKeepsState(text)) {
     enque_dlm(queue, '*', '*');
     e.Tokenize(text, queue, endch);
