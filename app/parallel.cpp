@@ -444,7 +444,7 @@ class Recorder : public ResultFileCapture {
   // The record of the sentence, and whether it is whole: every stream could
   // be had and every file written was opened in the sentence.
   bool Take(std::string* events) {
-    RecordOpen();
+    for (std::size_t k = 0; k < files_.size(); ++k) RecordOpen(k);
     const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
     events->swap(events_);
     events_.clear();
@@ -474,12 +474,13 @@ class Recorder : public ResultFileCapture {
         whole_ = false;
         return nullptr;
       }
-      files_.push_back(File{name, mode, f, false, nullptr, false});
+      files_.push_back(File{name, mode, f, false, nullptr});
     }
-    // The open is recorded with the next event: an end right after it may
-    // take it back.
-    RecordOpen();
-    open_ = Opening{k, files_[k].opened, true};
+    // The open is recorded with the file's next event: its end, when the
+    // file was written nothing, may take it back.
+    RecordOpen(k);
+    files_[k].waiting = true;
+    files_[k].wasOpened = files_[k].opened;
     files_[k].opened = true;
     files_[k].lastName = name;
     return files_[k].file;
@@ -493,16 +494,15 @@ class Recorder : public ResultFileCapture {
   void End(std::FILE* f) override {
     for (std::size_t k = 0; k < files_.size(); ++k) {
       if (files_[k].file != f) continue;  // each file has a stream of its own
-      // A use of a file that wrote nothing, with nothing recorded since it
-      // was opened, changes nothing the run has once it opened the file
-      // for this analyser (a held file is opened and ended in place): it is
-      // taken back instead of repeated.
-      if (open_.waiting && open_.file == k && files_[k].announced) {
-        files_[k].opened = open_.wasOpened;
-        open_.waiting = false;
+      // A use of a file that wrote nothing changes nothing the run has
+      // once it opened the file for this analyser (a held file is opened
+      // and ended in place): it is taken back instead of repeated.
+      if (files_[k].waiting && files_[k].announced) {
+        files_[k].waiting = false;
+        files_[k].opened = files_[k].wasOpened;
         return;
       }
-      RecordOpen();
+      RecordOpen(k);
       Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
       return;
     }
@@ -521,23 +521,18 @@ class Recorder : public ResultFileCapture {
     bool opened;  // in the sentence being recorded
     const char* lastName;  // the text it was named by last
     bool announced = false;  // opened in a record handed on before
-  };
-  // The last open while it waits to be recorded: the file, and whether it
-  // was opened in the sentence before.
-  struct Opening {
-    std::size_t file = 0;
-    bool wasOpened = false;
-    bool waiting = false;
+    bool waiting = false;    // its last open is not yet recorded
+    bool wasOpened = false;  // whether it was opened in the sentence before that open
   };
 
-  // Records the open that waits, if any: its name and mode, each with its
-  // NUL.
-  void RecordOpen() {
-    if (!open_.waiting) return;
-    open_.waiting = false;
-    const File& f = files_[open_.file];
-    Add(kOpen, static_cast<std::uint32_t>(open_.file), f.name.c_str(), f.name.size() + 1, f.mode.c_str(),
-        f.mode.size() + 1);
+  // Records the open of file k that waits, if any: its name and mode, each
+  // with its NUL.  The run repeats the writes to a file after its open; an
+  // open recorded after another file's events changes nothing there.
+  void RecordOpen(std::size_t k) {
+    File& f = files_[k];
+    if (!f.waiting) return;
+    f.waiting = false;
+    Add(kOpen, static_cast<std::uint32_t>(k), f.name.c_str(), f.name.size() + 1, f.mode.c_str(), f.mode.size() + 1);
   }
 
   // An event: its kind, the file's number, the length and the bytes (for
@@ -561,7 +556,7 @@ class Recorder : public ResultFileCapture {
     Recorder* r = sink->recorder;
     if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
     try {
-      r->RecordOpen();
+      if (sink->kind == kWrite) r->RecordOpen(sink->index);
       r->Add(sink->kind, sink->index, bytes, n);
     } catch (...) {
       r->whole_ = false;
@@ -584,7 +579,6 @@ class Recorder : public ResultFileCapture {
   std::FILE* err_ = nullptr;
   std::string events_;
   bool whole_ = true;
-  Opening open_;
 };
 
 // An analyser: takes sentences from in, analyses each as the run would and
