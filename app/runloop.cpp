@@ -77,14 +77,14 @@ short ReadPiece(std::FILE* f, char* buf, short limit, std::string& carry, PieceE
     }
     *how = PieceEnd::kLineEnd;
   };
-  while (n < limit - 1 && *how == PieceEnd::kInputEnd) {
-    int c = getc_unlocked(f);
+  for (const short last = static_cast<short>(limit - 1); n < last;) {
+    const int c = getc_unlocked(f);
     if (c == EOF) break;
     if (c == kLF || c == kCR) {
       lineEnd(c);
-    } else {
-      buf[n++] = static_cast<char>(c == 0 ? ' ' : c);
+      break;
     }
+    buf[n++] = static_cast<char>(c == 0 ? ' ' : c);
   }
   if (n == limit - 1 && *how == PieceEnd::kInputEnd) {
     // The buffer is full: a line end right here still belongs to the line.
