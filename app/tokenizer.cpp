@@ -396,7 +396,8 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   }
   if (output != nullptr) {
     output[0] = '\0';
-    BuildOutput(queue, output, kOutputSize, 0);
+    // The generated text is read only where it is laid out and written.
+    BuildOutput(queue, output, kOutputSize, 0, block.lineLayout != 0);
   }
   block.statSentences = AddCount(block.statSentences, 1);
   if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
