@@ -448,6 +448,7 @@ class Recorder : public ResultFileCapture {
     const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
     events->swap(events_);
     events_.clear();
+    lastWrite_ = std::string::npos;
     whole_ = true;
     for (File& f : files_) {
       // A file opened in a whole record has been opened by the run (or the
@@ -536,14 +537,27 @@ class Recorder : public ResultFileCapture {
   }
 
   // An event: its kind, the file's number, the length and the bytes (for
-  // an open: the name, NUL, the mode, NUL).
+  // an open: the name, NUL, the mode, NUL).  Bytes written to the stream
+  // the last event wrote to join that event: the run writes them at once.
   void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n, const char* more = nullptr,
            std::size_t moreBytes = 0) {
+    const bool write = kind == kOut || kind == kErr || kind == kWrite;
+    constexpr std::size_t kLengthAt = 1 + sizeof index;
+    if (write && lastWrite_ != std::string::npos && events_[lastWrite_] == static_cast<char>(kind) &&
+        std::memcmp(events_.data() + lastWrite_ + 1, &index, sizeof index) == 0) {
+      std::uint64_t length;
+      std::memcpy(&length, events_.data() + lastWrite_ + kLengthAt, sizeof length);
+      length += n;
+      std::memcpy(events_.data() + lastWrite_ + kLengthAt, &length, sizeof length);
+      events_.append(bytes, n);
+      return;
+    }
+    lastWrite_ = write ? events_.size() : std::string::npos;
     const std::uint64_t length = n + moreBytes;
-    char head[1 + sizeof index + sizeof length];
+    char head[kLengthAt + sizeof length];
     head[0] = static_cast<char>(kind);
     std::memcpy(head + 1, &index, sizeof index);
-    std::memcpy(head + 1 + sizeof index, &length, sizeof length);
+    std::memcpy(head + kLengthAt, &length, sizeof length);
     events_.append(head, sizeof head);
     events_.append(bytes, n);
     if (moreBytes > 0) events_.append(more, moreBytes);
@@ -578,6 +592,7 @@ class Recorder : public ResultFileCapture {
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
   std::string events_;
+  std::size_t lastWrite_ = std::string::npos;  // where the last event begins when it is a write
   bool whole_ = true;
 };
 
