@@ -83,14 +83,26 @@ std::int32_t SettingsBlock::* const kCounters[] = {
 };
 constexpr int kCounterCount = sizeof kCounters / sizeof kCounters[0];
 
-// The settings block byte for byte (padding included), and where a counter
-// stands in it.
-std::string SettingsBytes(const CEngine& e) {
-  return std::string(reinterpret_cast<const char*>(&e.block), sizeof e.block);
-}
+// Where a counter stands in the settings block.
 std::size_t CounterOffset(const CEngine& e, int i) {
   return static_cast<std::size_t>(reinterpret_cast<const char*>(&(e.block.*kCounters[i])) -
                                   reinterpret_cast<const char*>(&e.block));
+}
+
+// Whether the settings block holds the bytes given but for the counters.
+bool SameButCounters(const CEngine& e, const std::string& bytes) {
+  static std::vector<std::size_t> counters;  // their offsets, in order
+  if (counters.empty()) {
+    for (int i = 0; i < kCounterCount; ++i) counters.push_back(CounterOffset(e, i));
+    std::sort(counters.begin(), counters.end());
+  }
+  const char* const block = reinterpret_cast<const char*>(&e.block);
+  std::size_t from = 0;
+  for (const std::size_t at : counters) {
+    if (at > from && std::memcmp(block + from, bytes.data() + from, at - from) != 0) return false;
+    from = std::max(from, at + sizeof(std::int32_t));
+  }
+  return std::memcmp(block + from, bytes.data() + from, sizeof e.block - from) == 0;
 }
 
 // A digest of the settings other than the counters and the clock: what the
@@ -418,12 +430,6 @@ template <class Work>
   ::_exit(0);
 }
 
-// The run's label table, which the analysis may add to.
-std::string LabelBytes(const CEngine& e) {
-  if (e.labTab[0] == nullptr) return std::string();
-  return std::string(reinterpret_cast<const char*>(e.labTab[0]), kLabelSlots * sizeof(LabelEntry));
-}
-
 // What an analysis writes, in the order it writes it: standard output,
 // standard error and the result files (each open, each write and each end
 // of use), so that the run can do the same in the same order.  The
@@ -626,10 +632,18 @@ class Recorder : public ResultFileCapture {
     // The reader's settings must be those this analyser has: the text may
     // have changed them.
     const bool sameSettings = SettingsDigest(e) == digest;
-    const std::string settings = SettingsBytes(e);
+    // The settings block byte for byte (padding included) and the run's
+    // label table, which the analysis may add to; the copies are kept from
+    // sentence to sentence for their room.
+    static std::string settings;
+    settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
     const int runLabels = e.labCount[0];
     const LabelEntry* const runLabelTable = e.labTab[0];
-    const std::string runLabelBytes = LabelBytes(e);
+    static std::string runLabelBytes;
+    runLabelBytes.clear();
+    if (runLabelTable != nullptr) {
+      runLabelBytes.assign(reinterpret_cast<const char*>(runLabelTable), kLabelSlots * sizeof(LabelEntry));
+    }
     int wordLists[5];
     std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
 
@@ -648,7 +662,6 @@ class Recorder : public ResultFileCapture {
 
     // Only the counters may have changed in the settings, by less than
     // their limit; the run's labels and word lists not at all.
-    std::string rest = SettingsBytes(e);
     std::int64_t added[kCounterCount];
     for (int i = 0; i < kCounterCount; ++i) {
       const std::size_t at = CounterOffset(e, i);
@@ -656,10 +669,11 @@ class Recorder : public ResultFileCapture {
       std::memcpy(&was, settings.data() + at, sizeof was);
       added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
       if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
-      rest.replace(at, sizeof was, settings, at, sizeof was);
     }
-    if (rest != settings) safe = false;
-    if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable || LabelBytes(e) != runLabelBytes) safe = false;
+    if (!SameButCounters(e, settings)) safe = false;
+    if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable ||
+        (runLabelTable != nullptr && std::memcmp(runLabelTable, runLabelBytes.data(), runLabelBytes.size()) != 0))
+      safe = false;
     if (std::memcmp(wordLists, e.wordListCount, sizeof wordLists) != 0) safe = false;
 
     // The result goes straight into the batch, after its length.
