@@ -146,11 +146,17 @@ const ByteClasses& ClassesOf(CEngine& e) {
   struct Cached {
     bool valid = false;
     short code = 0;
+    char direction[kDirectionWidth] = {};  // the source language is read from it
     bool russian = false;
     ByteClasses table;
   };
   thread_local Cached cache;
   const short code = zr_codr_get_internal_code();
+  if (cache.valid && cache.code == code &&
+      std::memcmp(cache.direction, e.block.direction, sizeof cache.direction) == 0) {
+    return cache.table;
+  }
+  std::memcpy(cache.direction, e.block.direction, sizeof cache.direction);
   const bool russian = e.IsRussian(e.GetSourceLanguage(nullptr)) != 0;
   if (cache.valid && cache.code == code && cache.russian == russian) return cache.table;
   for (int c = 0; c < 256; ++c) {
