@@ -273,31 +273,84 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
 
 void CEnglishParser::RunSegmentRules() { RunSegmentPass(this, SegmentRuleTable().Rules()); }
 
+namespace {
+
+// The list-marker rules (bit k for the k-th) whose word tests at each of
+// the first offsets let a word through, by its tag and by the first byte of
+// its text or of its lemma (a text test lets through a word whose text
+// begins as the pattern's text does, or whose lemma begins with the text's
+// first byte).  A rule without a test at an offset passes every word there;
+// so does one with two text tests at an offset.  Made once from the table.
+struct MarkerStarts {
+  static constexpr int kOffsets = 4;
+  std::uint64_t tags[kOffsets][256];
+  std::uint64_t texts[kOffsets][256];
+  std::uint64_t lemmas[kOffsets][256] = {};
+  std::uint64_t rules = 0;  // every rule; none when there are too many to tell apart
+  const SegmentRule* first = nullptr;
+
+  explicit MarkerStarts(const SegmentRule* table) : first(table) {
+    for (auto* plane : {&tags, &texts})
+      for (auto& row : *plane)
+        for (std::uint64_t& m : row) m = ~std::uint64_t{0};
+    int k = 0;
+    for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule, ++k) {
+      if (k == 64) {
+        rules = 0;
+        return;
+      }
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      rules |= bit;
+      bool text[kOffsets] = {};
+      for (int s = 0; rule->program != nullptr && s < rule->program->nslots; ++s) {
+        const PatternSlot& slot = rule->program->slots[s];
+        const int o = slot.offset;
+        if (o >= kOffsets) continue;
+        if (slot.kind != PatternSlot::kText) {
+          for (int b = 0; b < 256; ++b) {
+            if (slot.set.Has(static_cast<unsigned char>(b)) != (slot.kind == PatternSlot::kTypeIn)) tags[o][b] &= ~bit;
+          }
+        } else if (!text[o]) {
+          text[o] = true;
+          for (int b = 0; b < 256; ++b) {
+            if (!slot.set.Has(static_cast<unsigned char>(b))) texts[o][b] &= ~bit;
+          }
+          lemmas[o][slot.lemmaFirst] |= bit;
+        } else {
+          for (std::uint64_t& m : texts[o]) m |= bit;
+        }
+      }
+    }
+  }
+
+  // The rules whose tests let the n words of a through.
+  std::uint64_t Pass(in_word* const* a, int n) const {
+    std::uint64_t may = rules;
+    for (int o = 0; o < n && o < kOffsets; ++o) {
+      const in_word* w = a[o];
+      if (w == nullptr) continue;
+      auto text = [this, o](const in_word* x) {
+        return texts[o][static_cast<unsigned char>(x->text[0])] |
+               (x->lemma != nullptr ? lemmas[o][static_cast<unsigned char>(x->lemma[0])] : 0);
+      };
+      may &= tags[o][w->type] & (text(w) | (w->mainword != nullptr ? text(w->mainword) : 0));
+    }
+    return may;
+  }
+};
+
+}  // namespace
+
 bool CParser::ListMarkerMayBegin(QueHead* q) {
   if (tags == nullptr) return false;
+  static const MarkerStarts starts(BulletRuleTable().Rules());
+  if (starts.rules == 0) return true;
   BuildWordArray(q, words, tags);
   const int known = nwords;
   if (known < 1) return true;
-  for (const SegmentRule* rule = BulletRuleTable().Rules(); rule->pattern != nullptr; ++rule) {
-    bool may = true;
-    for (int s = 0; rule->program != nullptr && s < rule->program->nslots && may; ++s) {
-      const PatternSlot& slot = rule->program->slots[s];
-      const in_word* w = slot.offset < known ? words[slot.offset] : nullptr;
-      if (w == nullptr) continue;
-      if (slot.kind != PatternSlot::kText) {
-        may = slot.set.Has(w->type) == (slot.kind == PatternSlot::kTypeIn);
-        continue;
-      }
-      // A text test lets through a word whose text (or its main word's)
-      // begins as the pattern's text does, or whose lemma begins with its
-      // first byte.
-      auto begins = [&slot](const in_word* x) {
-        return slot.set.Has(static_cast<unsigned char>(x->text[0])) ||
-               (x->lemma != nullptr && static_cast<unsigned char>(x->lemma[0]) == slot.lemmaFirst);
-      };
-      may = begins(w) || (w->mainword != nullptr && begins(w->mainword));
-    }
-    if (may && KindMayHold(rule->kind, words, known)) return true;
+  for (std::uint64_t may = starts.Pass(words, known); may != 0; may &= may - 1) {
+    const SegmentRule& rule = starts.first[__builtin_ctzll(may)];
+    if (KindMayHold(rule.kind, words, known)) return true;
   }
   return false;
 }
