@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -280,77 +281,91 @@ namespace {
 // its text or of its lemma (a text test lets through a word whose text
 // begins as the pattern's text does, or whose lemma begins with the text's
 // first byte).  A rule without a test at an offset passes every word there;
-// so does one with two text tests at an offset.  Made once from the table.
-struct MarkerStarts {
+// so does one with two text tests at an offset.  A row is worked out when
+// it is first read and kept: a text reads few kinds of words.
+class MarkerStarts {
+ public:
   static constexpr int kOffsets = 4;
-  std::uint64_t tags[kOffsets][256];
-  std::uint64_t texts[kOffsets][256];
-  std::uint64_t lemmas[kOffsets][256] = {};
-  std::uint64_t rules = 0;  // every rule; none when there are too many to tell apart
-  const SegmentRule* first = nullptr;
 
-  explicit MarkerStarts(const SegmentRule* table) : first(table) {
-    for (auto* plane : {&tags, &texts})
-      for (auto& row : *plane)
-        for (std::uint64_t& m : row) m = ~std::uint64_t{0};
+  explicit MarkerStarts(const SegmentRule* table) : first_(table) {
     int k = 0;
     for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule, ++k) {
-      if (k == 64) {
-        rules = 0;
+      if (k == 64) {  // too many to tell apart: none is
+        rules_ = 0;
         return;
       }
-      const std::uint64_t bit = std::uint64_t{1} << k;
-      rules |= bit;
-      bool text[kOffsets] = {};
-      for (int s = 0; rule->program != nullptr && s < rule->program->nslots; ++s) {
-        const PatternSlot& slot = rule->program->slots[s];
-        const int o = slot.offset;
-        if (o >= kOffsets) continue;
-        if (slot.kind != PatternSlot::kText) {
-          for (int b = 0; b < 256; ++b) {
-            if (slot.set.Has(static_cast<unsigned char>(b)) != (slot.kind == PatternSlot::kTypeIn)) tags[o][b] &= ~bit;
-          }
-        } else if (!text[o]) {
-          text[o] = true;
-          for (int b = 0; b < 256; ++b) {
-            if (!slot.set.Has(static_cast<unsigned char>(b))) texts[o][b] &= ~bit;
-          }
-          lemmas[o][slot.lemmaFirst] |= bit;
-        } else {
-          for (std::uint64_t& m : texts[o]) m |= bit;
-        }
-      }
+      rules_ |= std::uint64_t{1} << k;
     }
   }
+  const SegmentRule& Rule(int k) const { return first_[k]; }
 
-  // The rules whose tests let the n words of a through.
-  std::uint64_t Pass(in_word* const* a, int n) const {
-    std::uint64_t may = rules;
-    for (int o = 0; o < n && o < kOffsets; ++o) {
+  // The rules whose tests let the n words of a through; 0 when the table
+  // has no rule or too many.
+  std::uint64_t Pass(in_word* const* a, int n) {
+    std::uint64_t may = rules_;
+    for (int o = 0; o < n && o < kOffsets && may != 0; ++o) {
       const in_word* w = a[o];
       if (w == nullptr) continue;
       auto text = [this, o](const in_word* x) {
-        return texts[o][static_cast<unsigned char>(x->text[0])] |
-               (x->lemma != nullptr ? lemmas[o][static_cast<unsigned char>(x->lemma[0])] : 0);
+        return Row(kText, o, static_cast<unsigned char>(x->text[0])) |
+               (x->lemma != nullptr ? Row(kLemma, o, static_cast<unsigned char>(x->lemma[0])) : 0);
       };
-      may &= tags[o][w->type] & (text(w) | (w->mainword != nullptr ? text(w->mainword) : 0));
+      may &= Row(kTag, o, w->type) & (text(w) | (w->mainword != nullptr ? text(w->mainword) : 0));
     }
     return may;
   }
+  std::uint64_t Rules() const { return rules_; }
+
+ private:
+  enum Space { kTag, kText, kLemma };
+
+  std::uint64_t Row(Space space, int o, unsigned char b) {
+    const std::size_t at = (static_cast<std::size_t>(space) * kOffsets + static_cast<std::size_t>(o)) * 256 + b;
+    const std::uint64_t flag = std::uint64_t{1} << (at & 63);
+    if ((made_[at >> 6] & flag) != 0) return rows_[at];
+    std::uint64_t r = space == kLemma ? 0 : rules_;
+    for (int k = 0; k < 64 && (rules_ >> k & 1) != 0; ++k) {
+      const PatternProgram* program = first_[k].program;
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      int texts = 0;
+      bool textPasses = false;
+      bool lemmaPasses = false;
+      for (int s = 0; program != nullptr && s < program->nslots; ++s) {
+        const PatternSlot& slot = program->slots[s];
+        if (slot.offset != o) continue;
+        if (slot.kind != PatternSlot::kText) {
+          if (space == kTag && slot.set.Has(b) != (slot.kind == PatternSlot::kTypeIn)) r &= ~bit;
+        } else if (++texts == 1) {
+          textPasses = slot.set.Has(b);
+          lemmaPasses = slot.lemmaFirst == b;
+        }
+      }
+      if (space == kText && texts == 1 && !textPasses) r &= ~bit;
+      if (space == kLemma && texts == 1 && lemmaPasses) r |= bit;
+    }
+    rows_[at] = r;
+    made_[at >> 6] |= flag;
+    return r;
+  }
+
+  static constexpr std::size_t kRows = 3 * kOffsets * 256;
+  const SegmentRule* first_;
+  std::uint64_t rules_ = 0;
+  std::unique_ptr<std::uint64_t[]> rows_{new std::uint64_t[kRows]};  // read where made
+  std::uint64_t made_[kRows / 64] = {};
 };
 
 }  // namespace
 
 bool CParser::ListMarkerMayBegin(QueHead* q) {
   if (tags == nullptr) return false;
-  static const MarkerStarts starts(BulletRuleTable().Rules());
-  if (starts.rules == 0) return true;
+  thread_local MarkerStarts starts(BulletRuleTable().Rules());
+  if (starts.Rules() == 0) return true;
   BuildWordArray(q, words, tags);
   const int known = nwords;
   if (known < 1) return true;
   for (std::uint64_t may = starts.Pass(words, known); may != 0; may &= may - 1) {
-    const SegmentRule& rule = starts.first[__builtin_ctzll(may)];
-    if (KindMayHold(rule.kind, words, known)) return true;
+    if (KindMayHold(starts.Rule(__builtin_ctzll(may)).kind, words, known)) return true;
   }
   return false;
 }
