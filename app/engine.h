@@ -321,8 +321,8 @@ class CEngine : public CEngineCore {
   // cap bytes with the NUL; what would not fit is cut).  flag: 0 in the
   // program; a nonzero flag writes alternatives only while new words are
   // collected.
-  // Without keepText only the counts and the records' changes are made:
-  // nothing is appended to out.
+  // Without keepText nothing is appended to out and the case of the
+  // translations is not worked out: only the counts are made.
   void BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag, bool keepText = true);
   void WriteSourceLines(short withEnd, short itemCount);
   // Lays the text out over the line items within the right margin; the
