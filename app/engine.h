@@ -260,6 +260,7 @@ class CEngine : public CEngineCore {
 
   // ---- Engine facade forwarder -----------------------------------------------
   short ParseBullets_(QueHead* queue, short* column);
+  bool ListMarkerMayBegin_(QueHead* queue);
   // Forwarders to the facade's finder and paradigm hook (no caller here).
   void SetCurrentDicHandler(DicHandler* dic);
   short ConvertAccent(const char* source, char* destination);
@@ -304,6 +305,10 @@ class CEngine : public CEngineCore {
   // that many records and a word, the tokens after are read only for their
   // span markers.
   short Tokenize(char* text, QueHead* queue, short mode, short recordLimit = 0);
+  // Whether tokenizing text leaves the state handed to the next sentence
+  // (the spans, the carried characters) as it is: no byte of a marker's
+  // ends stands in it and no character is carried.
+  bool TokenizeKeepsState(const char* text) const;
   // One token: a number 'H', a special token '#' (or '?' for a leading
   // '_'), or the parts of a word split at dashes, slashes, opening brackets
   // and commas.  *count grows by the counted words; the last record made, or
@@ -316,7 +321,9 @@ class CEngine : public CEngineCore {
   // cap bytes with the NUL; what would not fit is cut).  flag: 0 in the
   // program; a nonzero flag writes alternatives only while new words are
   // collected.
-  void BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag);
+  // Without keepText nothing is appended to out and the case of the
+  // translations is not worked out: only the counts are made.
+  void BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag, bool keepText = true);
   void WriteSourceLines(short withEnd, short itemCount);
   // Lays the text out over the line items within the right margin; the
   // number of items used (1 for an empty text).

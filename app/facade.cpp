@@ -129,6 +129,10 @@ short CEngine::ParseBullets_(QueHead* queue, short* column) {
   return CurrentEngine != nullptr ? CurrentEngine->ParseBullets_(queue, column) : 0;
 }
 
+bool CEngine::ListMarkerMayBegin_(QueHead* queue) {
+  return CurrentEngine != nullptr && CurrentEngine->ListMarkerMayBegin_(queue);
+}
+
 void CEngine::SetCurrentDicHandler(DicHandler* dic) {
   if (CurrentEngine != nullptr) CurrentEngine->SetCurrentDicHandler(dic);
 }

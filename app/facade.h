@@ -38,6 +38,7 @@ class CDeEnEngine : public CEnGener, public CEnglishParser, public CDeFinder {
 
   // The list-marker test of the parser part over one line's tokens.
   short ParseBullets_(QueHead* q, short* column);
+  bool ListMarkerMayBegin_(QueHead* q) { return ListMarkerMayBegin(q); }
   // Single-word lookups of the finder part.
   in_word* FindWord_(short pass, in_word* word, in_word** prev);
   in_word* FindWordw_(short pass, in_word* word, in_word** prev);

@@ -17,6 +17,9 @@ namespace {
 
 const char kLF = '\n';
 
+// The records of a line the list-marker check makes first.
+constexpr short kFirstRecords = 2;
+
 bool IsEol(char c) { return c == '\r' || c == '\n'; }
 
 // The length of a marker (only its first two characters count) when the
@@ -241,6 +244,21 @@ short CEngine::CheckBullets(short n, char* line) {
   const int needed = std::max<int>(reach, block.shortLineRecords + 1);
   const short limit =
       reach > 0 && block.inputCodePage != 1 && oneLine && needed <= SHRT_MAX ? static_cast<short>(needed) : 0;
+  const bool parse = block.noTranslate != 'S' && block.noTranslate != 'M';
+  if (limit > kFirstRecords && block.shortLineRecords == 0 && parse) {
+    // Most lines are told from a list line by their first records: the
+    // rest is read only when a rule may still find a marker.  The count is
+    // then partial, read in full when an option line asks for it.
+    const short words = Tokenize(line, &queues[1], '=', kFirstRecords);
+    cur.tokenCount = queues[1].head != nullptr ? queues[1].tail->seq : 0;
+    const bool ordinary = words > 0 && cur.tokenCount >= kFirstRecords && !ListMarkerMayBegin_(&queues[1]);
+    clrque(&queues[1]);
+    if (ordinary) {
+      partLine.assign(line);
+      return 0;
+    }
+    bulletSpanOpen = 0;
+  }
   short words = Tokenize(line, &queues[1], '=', limit);
   cur.tokenCount = queues[1].head != nullptr ? queues[1].tail->seq : 0;
   if (limit > 0 && cur.tokenCount >= limit) {
@@ -253,7 +271,7 @@ short CEngine::CheckBullets(short n, char* line) {
     return -1;
   }
   short r = 0;
-  if (block.noTranslate != 'S' && block.noTranslate != 'M') {
+  if (parse) {
     short column = cur.textColumn;
     r = ParseBullets_(&queues[1], &column);
     cur.textColumn = column;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/engine.h"
@@ -48,39 +49,67 @@ bool TranLikeSource(char* tran, const char* src) {
 }
 
 // Appends to a NUL-ended buffer of cap bytes; what does not fit is cut.
+// Without keep it appends nothing and leaves the buffer as it is.
 class Appender {
  public:
-  Appender(char* out, std::size_t cap) : out_(out), cap_(cap) {
+  Appender(char* out, std::size_t cap, bool keep) : out_(out), cap_(cap), keep_(keep) {
+    if (!keep_) return;
     len_ = strnlen(out, cap - 1);
     out_[len_] = '\0';
   }
+  bool Keeps() const { return keep_; }
   void Add(const char* s, std::size_t n) {
+    if (!keep_) return;
     const std::size_t room = cap_ - 1 - len_;
     if (n > room) n = room;
     std::memcpy(out_ + len_, s, n);
     len_ += n;
     out_[len_] = '\0';
   }
-  void Add(const char* s) { Add(s, std::strlen(s)); }
+  void Add(const char* s) {
+    if (keep_) Add(s, std::strlen(s));
+  }
   void Add(const std::string& s) { Add(s.data(), s.size()); }
   void Add(char c) { Add(&c, 1); }
   // The blank between two words: one, also after a word whose text ends
   // in a blank (a verb whose phrase was cut off: "spoke ").
   void AddWordBlank() {
-    if (len_ == 0 || out_[len_ - 1] != ' ') Add(' ');
+    if (keep_ && (len_ == 0 || out_[len_ - 1] != ' ')) Add(' ');
   }
   // Drops one blank at the end of what is written.
   void DropTrailingBlank() {
-    if (len_ > 0 && out_[len_ - 1] == ' ') out_[--len_] = '\0';
+    if (keep_ && len_ > 0 && out_[len_ - 1] == ' ') out_[--len_] = '\0';
   }
 
  private:
   char* out_;
   std::size_t cap_;
-  std::size_t len_;
+  bool keep_;
+  std::size_t len_ = 0;
 };
 
 const char* TranOf(const in_word* w) { return w->tran != nullptr ? w->tran : w->tranbuf; }
+
+// Whether the capital given to a translation's first letter can decide
+// whether the translation is written: a byte is a special character of the
+// direction and its capital is not, or the other way round.  Worked out
+// again only when the direction changes.
+bool CapitalDecidesWriting(const char* direction) {
+  static std::string known;
+  static bool valid = false;
+  static bool decides = false;
+  const std::string_view d(direction, strnlen(direction, kDirectionWidth));
+  if (valid && known == d) return decides;
+  valid = true;
+  known.assign(d);
+  decides = false;
+  const std::string language(d);
+  for (int c = 1; c < 256 && !decides; ++c) {
+    decides = (zr_codr_is_spec_char(c, language.c_str()) == 0) !=
+              (zr_codr_is_spec_char(tooemupper(c), language.c_str()) == 0);
+  }
+  return decides;
+}
 
 // The text of a word-by-word alternative: the groups between '#' and in
 // braces become a blank and their inside, every other ASCII capital a blank.
@@ -108,10 +137,10 @@ std::size_t FieldLength(const char* field, std::size_t width) { return strnlen(f
 
 }  // namespace
 
-void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag) {
+void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag, bool keepText) {
   sentenceHasOutput = 0;
   if (queue == nullptr || queue->head == nullptr || out == nullptr || cap == 0) return;
-  Appender text(out, cap);
+  Appender text(out, cap, keepText);
 
   in_word* first = static_cast<in_word*>(queue->head);
   in_word* prev = first;
@@ -126,6 +155,10 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
   // a record that was never counted (a special token that a rule tagged,
   // a word a rule added) counts not at all.
   std::vector<bool> notFound;
+  // Without the text the case given to the translations is not worked out:
+  // it matters there only where it could decide whether a translation is
+  // written.
+  const bool cases = keepText || CapitalDecidesWriting(block.direction);
 
   for (in_word* r = first; r != nullptr; r = NextWord(r)) {
     if (r->punctbefore[0] != '\0') {
@@ -161,12 +194,13 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
       // The word as the source wrote it: the analysis may have changed the
       // case of its first letter (a name, a common noun).
       char src[kWordTextSize];
-      SourceText(r, src);
+      src[0] = '\0';
+      if (cases) SourceText(r, src);
       // The source's capitals count unless the translation is the word
       // itself, or the source is capitalised and the translation is not.
       const bool counts = (r->mark != '=' && r->mark != '%') || (IsCapital(src[0]) && !IsCapital(tran[0]));
 
-      if (r->type != '?' && (tran[0] != '\0' || r->pretext[0] != '\0')) {
+      if (cases && r->type != '?' && (tran[0] != '\0' || r->pretext[0] != '\0')) {
         const bool combined = (r->mark == 'W' || r->mark == 'w') && (prev->mark == 'W' || prev->mark == 'w');
         if (combined && src[0] == '\0') {
           // A part that the combination added follows the part before it.
@@ -228,6 +262,8 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
           text.Add(t);
           if (altsAsked && (r->alts != nullptr || r->alttext != nullptr)) {
             sentenceHasOutput = 1;
+          }
+          if (text.Keeps() && altsAsked && (r->alts != nullptr || r->alttext != nullptr)) {
             text.Add(block.openBracket, FieldLength(block.openBracket, kMarkerWidth));
             for (in_word* a = r->alts; a != nullptr; a = a->alts) {
               const char* at = TranOf(a);

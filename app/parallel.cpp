@@ -83,14 +83,26 @@ std::int32_t SettingsBlock::* const kCounters[] = {
 };
 constexpr int kCounterCount = sizeof kCounters / sizeof kCounters[0];
 
-// The settings block byte for byte (padding included), and where a counter
-// stands in it.
-std::string SettingsBytes(const CEngine& e) {
-  return std::string(reinterpret_cast<const char*>(&e.block), sizeof e.block);
-}
+// Where a counter stands in the settings block.
 std::size_t CounterOffset(const CEngine& e, int i) {
   return static_cast<std::size_t>(reinterpret_cast<const char*>(&(e.block.*kCounters[i])) -
                                   reinterpret_cast<const char*>(&e.block));
+}
+
+// Whether the settings block holds the bytes given but for the counters.
+bool SameButCounters(const CEngine& e, const std::string& bytes) {
+  static std::vector<std::size_t> counters;  // their offsets, in order
+  if (counters.empty()) {
+    for (int i = 0; i < kCounterCount; ++i) counters.push_back(CounterOffset(e, i));
+    std::sort(counters.begin(), counters.end());
+  }
+  const char* const block = reinterpret_cast<const char*>(&e.block);
+  std::size_t from = 0;
+  for (const std::size_t at : counters) {
+    if (at > from && std::memcmp(block + from, bytes.data() + from, at - from) != 0) return false;
+    from = std::max(from, at + sizeof(std::int32_t));
+  }
+  return std::memcmp(block + from, bytes.data() + from, sizeof e.block - from) == 0;
 }
 
 // A digest of the settings other than the counters and the clock: what the
@@ -418,12 +430,6 @@ template <class Work>
   ::_exit(0);
 }
 
-// The run's label table, which the analysis may add to.
-std::string LabelBytes(const CEngine& e) {
-  if (e.labTab[0] == nullptr) return std::string();
-  return std::string(reinterpret_cast<const char*>(e.labTab[0]), kLabelSlots * sizeof(LabelEntry));
-}
-
 // What an analysis writes, in the order it writes it: standard output,
 // standard error and the result files (each open, each write and each end
 // of use), so that the run can do the same in the same order.  The
@@ -444,24 +450,30 @@ class Recorder : public ResultFileCapture {
   // The record of the sentence, and whether it is whole: every stream could
   // be had and every file written was opened in the sentence.
   bool Take(std::string* events) {
+    for (std::size_t k = 0; k < files_.size(); ++k) RecordOpen(k);
     const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
     events->swap(events_);
     events_.clear();
+    lastWrite_ = std::string::npos;
     whole_ = true;
-    for (File& f : files_) f.opened = false;
+    for (File& f : files_) {
+      // A file opened in a whole record has been opened by the run (or the
+      // run has gone on alone).
+      if (whole && f.opened) f.announced = true;
+      f.opened = false;
+    }
     return whole;
   }
 
   std::FILE* Open(const char* name, const char* mode) override {
-    const std::string_view n(name);
-    const std::string_view m(mode);
     // Mostly the caller names a file by the same text as the last time:
     // that file is looked at first.
     std::size_t k = 0;
     while (k < files_.size() && files_[k].lastName != name) ++k;
-    if (k == files_.size() || files_[k].name != n || files_[k].mode != m) {
+    if (k == files_.size() || std::strcmp(files_[k].name.c_str(), name) != 0 ||
+        std::strcmp(files_[k].mode.c_str(), mode) != 0) {
       k = 0;
-      while (k < files_.size() && !(files_[k].name == n && files_[k].mode == m)) ++k;
+      while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
     }
     if (k == files_.size()) {
       std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
@@ -471,10 +483,13 @@ class Recorder : public ResultFileCapture {
       }
       files_.push_back(File{name, mode, f, false, nullptr});
     }
+    // The open is recorded with the file's next event: its end, when the
+    // file was written nothing, may take it back.
+    RecordOpen(k);
+    files_[k].waiting = true;
+    files_[k].wasOpened = files_[k].opened;
     files_[k].opened = true;
     files_[k].lastName = name;
-    // The name and the mode, each with its NUL.
-    Add(kOpen, static_cast<std::uint32_t>(k), name, n.size() + 1, mode, m.size() + 1);
     return files_[k].file;
   }
   bool Holds(const std::FILE* f) const override {
@@ -485,10 +500,18 @@ class Recorder : public ResultFileCapture {
   }
   void End(std::FILE* f) override {
     for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file == f) {  // each file has a stream of its own
-        Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      if (files_[k].file != f) continue;  // each file has a stream of its own
+      // A use of a file that wrote nothing changes nothing the run has
+      // once it opened the file for this analyser (a held file is opened
+      // and ended in place): it is taken back instead of repeated.
+      if (files_[k].waiting && files_[k].announced) {
+        files_[k].waiting = false;
+        files_[k].opened = files_[k].wasOpened;
         return;
       }
+      RecordOpen(k);
+      Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
+      return;
     }
   }
 
@@ -504,17 +527,43 @@ class Recorder : public ResultFileCapture {
     std::FILE* file;
     bool opened;  // in the sentence being recorded
     const char* lastName;  // the text it was named by last
+    bool announced = false;  // opened in a record handed on before
+    bool waiting = false;    // its last open is not yet recorded
+    bool wasOpened = false;  // whether it was opened in the sentence before that open
   };
 
+  // Records the open of file k that waits, if any: its name and mode, each
+  // with its NUL.  The run repeats the writes to a file after its open; an
+  // open recorded after another file's events changes nothing there.
+  void RecordOpen(std::size_t k) {
+    File& f = files_[k];
+    if (!f.waiting) return;
+    f.waiting = false;
+    Add(kOpen, static_cast<std::uint32_t>(k), f.name.c_str(), f.name.size() + 1, f.mode.c_str(), f.mode.size() + 1);
+  }
+
   // An event: its kind, the file's number, the length and the bytes (for
-  // an open: the name, NUL, the mode, NUL).
+  // an open: the name, NUL, the mode, NUL).  Bytes written to the stream
+  // the last event wrote to join that event: the run writes them at once.
   void Add(Kind kind, std::uint32_t index, const char* bytes, std::size_t n, const char* more = nullptr,
            std::size_t moreBytes = 0) {
+    const bool write = kind == kOut || kind == kErr || kind == kWrite;
+    constexpr std::size_t kLengthAt = 1 + sizeof index;
+    if (write && lastWrite_ != std::string::npos && events_[lastWrite_] == static_cast<char>(kind) &&
+        std::memcmp(events_.data() + lastWrite_ + 1, &index, sizeof index) == 0) {
+      std::uint64_t length;
+      std::memcpy(&length, events_.data() + lastWrite_ + kLengthAt, sizeof length);
+      length += n;
+      std::memcpy(events_.data() + lastWrite_ + kLengthAt, &length, sizeof length);
+      events_.append(bytes, n);
+      return;
+    }
+    lastWrite_ = write ? events_.size() : std::string::npos;
     const std::uint64_t length = n + moreBytes;
-    char head[1 + sizeof index + sizeof length];
+    char head[kLengthAt + sizeof length];
     head[0] = static_cast<char>(kind);
     std::memcpy(head + 1, &index, sizeof index);
-    std::memcpy(head + 1 + sizeof index, &length, sizeof length);
+    std::memcpy(head + kLengthAt, &length, sizeof length);
     events_.append(head, sizeof head);
     events_.append(bytes, n);
     if (moreBytes > 0) events_.append(more, moreBytes);
@@ -527,6 +576,7 @@ class Recorder : public ResultFileCapture {
     Recorder* r = sink->recorder;
     if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
     try {
+      if (sink->kind == kWrite) r->RecordOpen(sink->index);
       r->Add(sink->kind, sink->index, bytes, n);
     } catch (...) {
       r->whole_ = false;
@@ -548,6 +598,7 @@ class Recorder : public ResultFileCapture {
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
   std::string events_;
+  std::size_t lastWrite_ = std::string::npos;  // where the last event begins when it is a write
   bool whole_ = true;
 };
 
@@ -581,10 +632,18 @@ class Recorder : public ResultFileCapture {
     // The reader's settings must be those this analyser has: the text may
     // have changed them.
     const bool sameSettings = SettingsDigest(e) == digest;
-    const std::string settings = SettingsBytes(e);
+    // The settings block byte for byte (padding included) and the run's
+    // label table, which the analysis may add to; the copies are kept from
+    // sentence to sentence for their room.
+    static std::string settings;
+    settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
     const int runLabels = e.labCount[0];
     const LabelEntry* const runLabelTable = e.labTab[0];
-    const std::string runLabelBytes = LabelBytes(e);
+    static std::string runLabelBytes;
+    runLabelBytes.clear();
+    if (runLabelTable != nullptr) {
+      runLabelBytes.assign(reinterpret_cast<const char*>(runLabelTable), kLabelSlots * sizeof(LabelEntry));
+    }
     int wordLists[5];
     std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
 
@@ -603,7 +662,6 @@ class Recorder : public ResultFileCapture {
 
     // Only the counters may have changed in the settings, by less than
     // their limit; the run's labels and word lists not at all.
-    std::string rest = SettingsBytes(e);
     std::int64_t added[kCounterCount];
     for (int i = 0; i < kCounterCount; ++i) {
       const std::size_t at = CounterOffset(e, i);
@@ -611,10 +669,11 @@ class Recorder : public ResultFileCapture {
       std::memcpy(&was, settings.data() + at, sizeof was);
       added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
       if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
-      rest.replace(at, sizeof was, settings, at, sizeof was);
     }
-    if (rest != settings) safe = false;
-    if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable || LabelBytes(e) != runLabelBytes) safe = false;
+    if (!SameButCounters(e, settings)) safe = false;
+    if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable ||
+        (runLabelTable != nullptr && std::memcmp(runLabelTable, runLabelBytes.data(), runLabelBytes.size()) != 0))
+      safe = false;
     if (std::memcmp(wordLists, e.wordListCount, sizeof wordLists) != 0) safe = false;
 
     // The result goes straight into the batch, after its length.
@@ -834,7 +893,7 @@ bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
 
 // The reader: hands the sentence to the next analyser with the state it
 // begins from, then tokenizes it, as the run's analysis would, for the
-// state of the next.
+// state of the next (unless the tokenizing cannot change that state).
 bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   const std::uint64_t seq = next_++;
   Message m;
@@ -844,7 +903,11 @@ bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   m.Number(SettingsDigest(e));
   m.Text(text);
   if (m.Bytes().size() > kMaxJob || !SendJob(queue_, m)) ::_exit(0);
-  if (queue != nullptr) {
+  // The reader generates no text: its output buffer, which the plain
+  // layout of its (unwritten) output would grow by each sentence's marks,
+  // begins each sentence empty.
+  if (e.output != nullptr && e.block.lineLayout == 0) e.output[0] = '\0';
+  if (queue != nullptr && !e.TokenizeKeepsState(text)) {
     enque_dlm(queue, '*', '*');
     e.Tokenize(text, queue, endch);
     clrtrans(queue);

@@ -62,7 +62,8 @@ enum class PieceEnd {
 // two and the words either side of the cut stay apart.  The rest of the
 // line waits in carry for the next call.  A NUL byte is stored as a blank;
 // a CR swallows one following LF.  Returns the count stored, the line end
-// or the cut's line feed included; 0 at the end of the input.
+// or the cut's line feed included; 0 at the end of the input.  The input
+// is read by one thread only: the stream is not locked for each character.
 short ReadPiece(std::FILE* f, char* buf, short limit, std::string& carry, PieceEnd* how) {
   short n = 0;
   for (char c : carry) buf[n++] = c;  // always shorter than limit - 1
@@ -71,23 +72,23 @@ short ReadPiece(std::FILE* f, char* buf, short limit, std::string& carry, PieceE
   auto lineEnd = [&](int c) {
     buf[n++] = static_cast<char>(c);
     if (c == kCR) {
-      const int d = std::getc(f);
-      if (d != kLF && d != EOF) std::ungetc(d, f);
+      const int d = getc_unlocked(f);
+      if (d != kLF && d != EOF) ungetc(d, f);
     }
     *how = PieceEnd::kLineEnd;
   };
-  while (n < limit - 1 && *how == PieceEnd::kInputEnd) {
-    int c = std::getc(f);
+  for (const short last = static_cast<short>(limit - 1); n < last;) {
+    const int c = getc_unlocked(f);
     if (c == EOF) break;
     if (c == kLF || c == kCR) {
       lineEnd(c);
-    } else {
-      buf[n++] = static_cast<char>(c == 0 ? ' ' : c);
+      break;
     }
+    buf[n++] = static_cast<char>(c == 0 ? ' ' : c);
   }
   if (n == limit - 1 && *how == PieceEnd::kInputEnd) {
     // The buffer is full: a line end right here still belongs to the line.
-    const int c = std::getc(f);
+    const int c = getc_unlocked(f);
     if (c == kLF || c == kCR) {
       lineEnd(c);
     } else if (c != EOF) {

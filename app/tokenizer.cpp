@@ -146,11 +146,17 @@ const ByteClasses& ClassesOf(CEngine& e) {
   struct Cached {
     bool valid = false;
     short code = 0;
+    char direction[kDirectionWidth] = {};  // the source language is read from it
     bool russian = false;
     ByteClasses table;
   };
   thread_local Cached cache;
   const short code = zr_codr_get_internal_code();
+  if (cache.valid && cache.code == code &&
+      std::memcmp(cache.direction, e.block.direction, sizeof cache.direction) == 0) {
+    return cache.table;
+  }
+  std::memcpy(cache.direction, e.block.direction, sizeof cache.direction);
   const bool russian = e.IsRussian(e.GetSourceLanguage(nullptr)) != 0;
   if (cache.valid && cache.code == code && cache.russian == russian) return cache.table;
   for (int c = 0; c < 256; ++c) {
@@ -258,11 +264,14 @@ const LineShapes* WordsListShapes(CEngine& e) {
 
 // Whether the word is in the words list: the list is searched only for a
 // word of the shape of one of its lines.
-bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
+// n, when given, is the word's length with no line end in it.
+bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word, std::size_t n = std::string::npos) {
   if (shapes == nullptr || word[0] == '\0') return false;
-  std::size_t n = 0;
-  while (!shapes->stop[U(word[n])]) ++n;
-  if (word[n] != '\0') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
+  if (n == std::string::npos) {
+    n = 0;
+    while (!shapes->stop[U(word[n])]) ++n;
+    if (word[n] != '\0') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
+  }
   if (!shapes->first[U(word[0])] || !shapes->last[U(word[n - 1])] ||
       (shapes->lengths & (std::uint64_t{1} << std::min<std::size_t>(n, 63))) == 0) {
     return false;
@@ -325,6 +334,22 @@ const char* Substitute(CFindBuffer* list, std::optional<const KeyStarts*>& known
   return out.c_str();
 }
 
+// Whether the substitution list leaves the token t (no NUL in it) as it is
+// because no character of it begins a key: the list's cursor is then left
+// where ChangeWord leaves it, as Substitute does.  False when the token
+// must go through Substitute.
+bool SubstitutionKeeps(CFindBuffer* list, std::optional<const KeyStarts*>& known, std::string_view t) {
+  if (list == nullptr || list->GetBuffer() == nullptr) return true;
+  if (!known) known = SubstitutionKeys(list);
+  const KeyStarts* keys = *known;
+  if (keys == nullptr) return false;
+  for (const char c : t) {
+    if (keys->starts[U(c)]) return false;
+  }
+  if (!t.empty()) list->pos = list->list + keys->end;
+  return true;
+}
+
 // What the classification of a token reads: the byte table and the shapes
 // of the words list, the latter read at the first word that needs it and
 // kept for the rest of the text (the list does not change while a text is
@@ -345,6 +370,8 @@ struct TokenTables {
 };
 
 in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos);
+in_word* ClassifyLetters(CEngine& e, TokenTables& tables, QueHead* queue, const std::string& t, short* count,
+                         short pos);
 
 }  // namespace
 
@@ -384,7 +411,8 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   }
   if (output != nullptr) {
     output[0] = '\0';
-    BuildOutput(queue, output, kOutputSize, 0);
+    // The generated text is read only where it is laid out and written.
+    BuildOutput(queue, output, kOutputSize, 0, block.lineLayout != 0);
   }
   block.statSentences = AddCount(block.statSentences, 1);
   if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
@@ -578,7 +606,11 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     const char* start = next;
     // The classes met in the token, read on the way to its end.
     std::uint16_t seen = 0;
-    for (std::uint16_t f; ((f = cls.of[U(*next)]) & (kBlank | kNul)) == 0; ++next) seen |= f;
+    std::uint16_t every = 0xFFFF;  // the classes every byte of it has
+    for (std::uint16_t f; ((f = cls.of[U(*next)]) & (kBlank | kNul)) == 0; ++next) {
+      seen |= f;
+      every &= f;
+    }
     // A token longer than a 16-bit length is read up to the largest one.
     std::string_view t(start, std::min<std::size_t>(static_cast<std::size_t>(next - start), SHRT_MAX));
     const std::size_t b = static_cast<std::size_t>(start - text);
@@ -653,7 +685,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     char own[kSubstituteLimit];
     char special[kSubstituteLimit * 2];
     bool asRead = true;  // t holds the bytes of the text, unchanged
-    if (!t.empty() && t.size() < kSubstituteLimit) {
+    // Most tokens neither have special characters made nor begin a key of
+    // the substitutions: they are read where they stand.
+    if (!t.empty() && t.size() < kSubstituteLimit &&
+        !(block.specialChars == 0 && SubstitutionKeeps(changesBuffer, keys, t))) {
       std::memcpy(own, t.data(), t.size());
       own[t.size()] = '\0';
       const char* changed = own;
@@ -664,6 +699,14 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       if (changesBuffer != nullptr) changed = Substitute(changesBuffer, keys, changed, substituted);
       asRead = changed == own;
       t = changed;
+    }
+    // A word of letters alone, as read (most tokens): no punctuation or
+    // dash splits off it or splits it, and it joins no hyphenated word.
+    if (asRead && pending.empty() && !t.empty() && (every & kLatin) != 0 &&
+        (seen & (kCyrillic | kDigit | kOther | kTokenPunct | kFullStop | kSplitter | kComma | kApostrophe)) == 0) {
+      word.assign(t);
+      if (ClassifyLetters(*this, tables, queue, word, &count, Held(b)) == nullptr) return count;
+      continue;
     }
     // A dash inside the token that is not a hyphen (two or more dashes, or
     // a dash next to punctuation: "son;--but", "John.--\"It") separates
@@ -707,6 +750,23 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   return count;
 }
 
+bool CEngine::TokenizeKeepsState(const char* text) const {
+  // A carried character may come up from any byte after a substitution.
+  if (carriedBefore[0] != '\0' || block.inputCodePage == 1) return false;
+  // The spans change only at a token that begins with the first character
+  // of a marker or ends with the last of the end marker.
+  const std::string_view S = Marker(block.startMarker);
+  const std::string_view E = Marker(block.endMarker);
+  char set[4] = {};
+  std::size_t n = 0;
+  if (!S.empty()) set[n++] = S[0];
+  if (!E.empty()) {
+    set[n++] = E[0];
+    set[n++] = E.back();
+  }
+  return n == 0 || std::strpbrk(text, set) == nullptr;
+}
+
 in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, short pos) {
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
   TokenTables tables{*this, ClassesOf(*this)};
@@ -715,18 +775,60 @@ in_word* CEngine::ClassifyToken(QueHead* queue, const char* t, short* count, sho
 
 namespace {
 
+void TakeCarried(CEngine& e, in_word* w) {
+  if (e.carriedBefore[0] == '\0') return;
+  WordFieldCopy(w->punctbefore, e.carriedBefore);
+  e.carriedBefore[0] = '\0';
+}
+
+void MarkSpecial(in_word* w) {
+  w->feat_g = 1;
+  w->person = 3;
+}
+
+// A token that is not looked up: a special token or a word of the words
+// list.
+in_word* SpecialToken(CEngine& e, QueHead* queue, const char* t) {
+  in_word* w = enque_word(queue, t[0] == '_' ? '?' : '#', t);
+  if (w == nullptr) return nullptr;
+  MarkSpecial(w);
+  TakeCarried(e, w);
+  return w;
+}
+
+// The last (or only) part of a word, of n bytes at t, with the counts c of
+// its characters; frame is the sentence's opening record.
+in_word* LastPart(CEngine& e, QueHead* queue, const PartCounts& c, const char* t, std::size_t n, short* count,
+                  short pos, in_word* frame) {
+  in_word* w = enque_word(queue, PartType(c, e.block.switchTU != 0), t, n);
+  if (w == nullptr) return nullptr;
+  TakeCarried(e, w);
+  w->pos = pos;
+  if (w->type == '?') {
+    CountWord(count);
+    w->wordno = static_cast<std::uint16_t>(*count);
+    w->did = Held(c.capitals);
+    if (*count == 1 && frame != nullptr) frame->did = Held(c.capitals);
+  } else if (w->type == '#') {
+    MarkSpecial(w);
+  }
+  return w;
+}
+
+in_word* ClassifyLetters(CEngine& e, TokenTables& tables, QueHead* queue, const std::string& t, short* count,
+                         short pos) {
+  if (InWordsList(e, tables.Words(), t.c_str(), t.size())) return SpecialToken(e, queue, t.c_str());
+  PartCounts c;
+  c.latin = t.size();
+  for (const char ch : t) c.capitals += tables.cls.Is(ch, kUpper) ? 1 : 0;
+  return LastPart(e, queue, c, t.data(), t.size(), count, pos, static_cast<in_word*>(queue->head));
+}
+
 in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos) {
   const ByteClasses& cls = tables.cls;
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
-  auto takeCarried = [&e](in_word* w) {
-    if (e.carriedBefore[0] == '\0') return;
-    WordFieldCopy(w->punctbefore, e.carriedBefore);
-    e.carriedBefore[0] = '\0';
-  };
-  auto special = [](in_word* w) {
-    w->feat_g = 1;
-    w->person = 3;
-  };
+  auto takeCarried = [&e](in_word* w) { TakeCarried(e, w); };
+  auto special = [](in_word* w) { MarkSpecial(w); };
 
   // 1. A number: digits with full stops and commas.
   if (cls.Is(t[0], kDigit)) {
@@ -737,11 +839,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
 
   // 2. Special tokens and words of the words list are not looked up.
   if (t[0] == '.' || t[0] == '#' || t[0] == '_' || t[0] == '?' || InWordsList(e, tables.Words(), t)) {
-    in_word* w = enque_word(queue, t[0] == '_' ? '?' : '#', t);
-    if (w == nullptr) return nullptr;
-    special(w);
-    takeCarried(w);
-    return w;
+    return SpecialToken(e, queue, t);
   }
 
   // 3-5. The parts between dashes, slashes, opening brackets and commas.
@@ -802,19 +900,7 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     partBegin = i + 1;
   }
 
-  in_word* w = enque_word(queue, PartType(c, switchTU), t + partBegin, i - partBegin);
-  if (w == nullptr) return nullptr;
-  takeCarried(w);
-  w->pos = pos;
-  if (w->type == '?') {
-    CountWord(count);
-    w->wordno = static_cast<std::uint16_t>(*count);
-    w->did = Held(c.capitals);
-    if (*count == 1 && frame != nullptr) frame->did = Held(c.capitals);
-  } else if (w->type == '#') {
-    special(w);
-  }
-  return w;
+  return LastPart(e, queue, c, t + partBegin, i - partBegin, count, pos, frame);
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ class KeyWords {
 
 bool IsGap(const char* k) { return k[0] == '~' && k[1] == '\0'; }
 
+
+// Appends an entry of n bytes (its NUL included) to out as a word's models
+// hold it: its size and its bytes.  (A dictionary line is far shorter than
+// the size can tell.)
+void AppendModelEntry(std::string* out, const char* text, std::size_t n) {
+  const std::uint16_t size = static_cast<std::uint16_t>(n);
+  out->append(reinterpret_cast<const char*>(&size), sizeof size);
+  out->append(text, n);
+}
+
 // The code letter of the first reading of an information text that writes
 // `word` as it stands (the text of the variant is the word itself), or 0;
 // a first variant without its code letter is read as `code`'s.
@@ -136,16 +146,37 @@ short CFinder::KeepModel(in_word* w, const char* text, const char* star, const c
   return AppendModel(w, text, static_cast<std::size_t>(end - text) + 1);
 }
 
-short CFinder::AppendModel(in_word* w, const char* text, std::size_t n) {
-  // The entry goes after the last one kept, in a new block when the last
-  // block has no room for it.
+namespace {
+
+// The block of the word's models with room for n more bytes: the last one,
+// or a new one; null when no memory is left.
+ModelNode* ModelRoom(in_word* w, std::size_t n) {
   ModelNode* node = w->modelque.head != nullptr ? static_cast<ModelNode*>(w->modelque.tail) : nullptr;
   if (node == nullptr || node->room - node->used < n) {
     node = NewModelNode(n);
-    if (node == nullptr) return 0;
+    if (node == nullptr) return nullptr;
     enque(&w->modelque, node);
   }
-  std::memcpy(node->entry + node->used, text, n);
+  return node;
+}
+
+}  // namespace
+
+short CFinder::AppendModel(in_word* w, const char* text, std::size_t n) {
+  if (n > UINT16_MAX) return 1;
+  ModelNode* node = ModelRoom(w, kModelEntryHead + n);
+  if (node == nullptr) return 0;
+  const std::uint16_t size = static_cast<std::uint16_t>(n);
+  std::memcpy(node->entry + node->used, &size, sizeof size);
+  std::memcpy(node->entry + node->used + sizeof size, text, n);
+  node->used += static_cast<std::uint32_t>(kModelEntryHead + n);
+  return 1;
+}
+
+short CFinder::AppendModels(in_word* w, const char* entries, std::size_t n) {
+  ModelNode* node = ModelRoom(w, n);
+  if (node == nullptr) return 0;
+  std::memcpy(node->entry + node->used, entries, n);
   node->used += static_cast<std::uint32_t>(n);
   return 1;
 }
@@ -153,8 +184,9 @@ short CFinder::AppendModel(in_word* w, const char* text, std::size_t n) {
 // ---- Matching -----------------------------------------------------------------
 
 inline bool CFinder::LettersEqual(bool loose, char word, char key) {
-  if (letterPairs == nullptr) letterPairs = std::make_unique<std::uint8_t[]>(2 * 256 * 256);
-  std::uint8_t& known = letterPairs[(loose ? 256 * 256 : 0) + U(word) * 256 + U(key)];
+  std::unique_ptr<std::uint8_t[]>& row = letterPairs[(loose ? 256 : 0) + U(word)];
+  if (row == nullptr) row = std::make_unique<std::uint8_t[]>(256);
+  std::uint8_t& known = row[U(key)];
   if (known == 0) {
     const char letters[2][2] = {{word, '\0'}, {key, '\0'}};
     const bool equal =
@@ -329,7 +361,7 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
     } else if (out->letters.find(shape.first) == std::string::npos) {
       out->letters += shape.first;
     }
-    out->models.append(e + shape.modelAt, shape.modelBytes);
+    if (shape.modelBytes != 0) AppendModelEntry(&out->models, e + shape.modelAt, shape.modelBytes);
   }
   if (!out->byLetters) {
     out->letters.clear();
@@ -350,10 +382,12 @@ void CFinder::GroupLines(CombinationLines* out) {
       std::size_t j = i + 1;
       if (byLetter(i)) {
         // A stretch's models fit a kept model node, as one line's mostly do.
-        std::size_t bytes = shapes[i].modelBytes;
-        while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first &&
-               bytes + shapes[j].modelBytes <= kKeptNodeEntry) {
-          bytes += shapes[j].modelBytes;
+        auto kept = [&](std::size_t t) {
+          return shapes[t].modelBytes != 0 ? kModelEntryHead + shapes[t].modelBytes : 0;
+        };
+        std::size_t bytes = kept(i);
+        while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first && bytes + kept(j) <= kKeptNodeEntry) {
+          bytes += kept(j);
           ++j;
         }
       }
@@ -362,7 +396,8 @@ void CFinder::GroupLines(CombinationLines* out) {
         // Each line's models from its own on: a suffix of the stretch's.
         for (std::size_t t = i; t < j; ++t) {
           shapes[t].groupAt = static_cast<std::uint32_t>(out->groupModels.size());
-          out->groupModels.append(out->lines[t].data() + shapes[t].modelAt, shapes[t].modelBytes);
+          if (shapes[t].modelBytes != 0)
+            AppendModelEntry(&out->groupModels, out->lines[t].data() + shapes[t].modelAt, shapes[t].modelBytes);
         }
         const std::size_t end = out->groupModels.size();
         for (std::size_t t = i; t < j; ++t) shapes[t].groupBytes = static_cast<std::uint32_t>(end - shapes[t].groupAt);
@@ -392,9 +427,10 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
   if (asRead && lines.byLetters) {
     bool ruledOut = true;
-    for (char c : lines.letters) ruledOut = ruledOut && !LettersEqual(false, next->text[0], c);
+    for (std::size_t i = 0; ruledOut && i < lines.letters.size(); ++i)
+      ruledOut = !LettersEqual(false, next->text[0], lines.letters[i]);
     if (ruledOut) {
-      if (!lines.models.empty()) AppendModel(w, lines.models.data(), lines.models.size());
+      if (!lines.models.empty()) AppendModels(w, lines.models.data(), lines.models.size());
       FinderSetHitPair(lines.after);
       return nullptr;
     }
@@ -410,7 +446,7 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
         if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
           // The rest of the stretch that begins with this letter goes too.
           if (shape.groupEnd > i + 1) {
-            if (shape.groupBytes != 0) AppendModel(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
+            if (shape.groupBytes != 0) AppendModels(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
             i = shape.groupEnd - 1;
           } else if (shape.modelBytes != 0) {
             AppendModel(w, e + shape.modelAt, shape.modelBytes);
@@ -478,7 +514,10 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
     const char* const stop = node->entry + node->used;
-    for (const char* e = node->entry; e < stop; e += std::strlen(e) + 1) {
+    std::uint16_t size = 0;
+    for (const char* p = node->entry; p < stop; p += kModelEntryHead + size) {
+      std::memcpy(&size, p, sizeof size);
+      const char* e = p + kModelEntryHead;
       const char c = e[0];
       if (next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
           !LettersEqual(true, next->text[0], c))

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/codepage.h"
@@ -227,6 +228,11 @@ struct DicFinds {
   };
   std::vector<Line> lines;
   bool linesSorted = false;
+
+  // The length of the region of each index cell searched so far (ArtLenX),
+  // by the cell's number and whether a two-letter prefix was searched.  The
+  // index never changes while the handle is open.
+  std::unordered_map<std::int64_t, std::int32_t> regions;
 
   // The place in text[0, size) of the first line that follows a line feed
   // and begins with pat, which holds no line feed; -1 when none does.
@@ -1067,6 +1073,8 @@ std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start
   return start + static_cast<std::int32_t>(line - region);
 }
 
+std::int32_t CellBlockLength(DicHandler* h, short p1, short p2, short p3, std::int32_t start);
+
 }  // namespace
 
 // ---- Checksums and header ----------------------------------------------------
@@ -1399,7 +1407,16 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     const short n = h->abcSize;
     const bool block = h->sortedBlocks != 0 && (mode == 0 || mode == 1) && p1 != n && p2 != n && p3 != n &&
                        artLength > 0 && artLength == length;
-    const std::int32_t found = SearchImage(h, pat, start, length, block);
+    std::int32_t found = -2;
+    if (!block && h->sortedBlocks != 0 && mode == 0) {
+      // A key of one or two letters, or with a byte after its first one that
+      // is not a letter, is searched over more than its cell; the line of
+      // the key lies in its cell's block all the same (the opening checked
+      // every line so), which is searched by halving.
+      const std::int32_t own = CellBlockLength(h, p1, p2, p3, start);
+      if (own > 0 && own <= length) found = SearchImage(h, pat, start, own, true);
+    }
+    if (found == -2) found = SearchImage(h, pat, start, length, block);
     if (found == -1) {
       remember(-1, -1);
       return nullptr;
@@ -1455,8 +1472,9 @@ char* dicnext(DicHandler* h) {
 
 // ---- Characters --------------------------------------------------------------
 
-short Index0(int c, const char* /*language*/, short n) {
-  unsigned char ch = static_cast<unsigned char>(c);
+namespace {
+
+short LetterIndex(unsigned char ch, short n) {
   short p = n;
   switch (n) {
     case 26: p = ch >= 'a' && ch <= 'z' ? static_cast<short>(ch - 'a') : 26; break;
@@ -1465,6 +1483,31 @@ short Index0(int c, const char* /*language*/, short n) {
     default: break;
   }
   return p >= 0 && p <= n ? p : n;
+}
+
+// LetterIndex of every byte for an alphabet of n letters.
+struct LetterIndexTable {
+  short at[256];
+  explicit LetterIndexTable(short n) {
+    for (int c = 0; c < 256; ++c) at[c] = LetterIndex(static_cast<unsigned char>(c), n);
+  }
+};
+
+}  // namespace
+
+short Index0(int c, const char* /*language*/, short n) {
+  const unsigned char ch = static_cast<unsigned char>(c);
+  switch (n) {
+    case 32: {
+      static const LetterIndexTable table(32);
+      return table.at[ch];
+    }
+    case 43: {
+      static const LetterIndexTable table(43);
+      return table.at[ch];
+    }
+    default: return LetterIndex(ch, n);
+  }
 }
 
 short Index1(int c, const char* language, short n) {
@@ -1604,11 +1647,12 @@ std::int32_t OffsetX(DicHandler* h, const unsigned char letters[3], short* p1, s
   return GetDataXFile(h, *p1, *p2, *p3);
 }
 
-std::int32_t ArtLenX(DicHandler* h, short p1, short p2, short p3, std::int32_t start, short mode) {
-  if (!h) return 0;
+namespace {
+
+// ArtLenX without its memory.
+std::int32_t RegionLength(DicHandler* h, short p1, short p2, short p3, std::int32_t start, short mode) {
   short n = h->abcSize;
   bool three = h->depth == 3;
-  if (!h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return h->indexOffset - start;
   short a = p1, b = p2, c = three ? p3 : n;
   bool more = true;
   if (three && b == n && c == n) {
@@ -1625,6 +1669,39 @@ std::int32_t ArtLenX(DicHandler* h, short p1, short p2, short p3, std::int32_t s
     if (v != -1 && v > start) return v - start;
   }
   return h->indexOffset - start;
+}
+
+// The block of the cell whose offset is start: from it to the next filled
+// cell's offset in index order (a text of depth 3).  -1 for none.
+std::int32_t CellBlockLength(DicHandler* h, short p1, short p2, short p3, std::int32_t start) {
+  const short n = h->abcSize;
+  if (h->depth != 3 || !h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return -1;
+  short a = p1, b = p2, c = p3;
+  while (NextCell(n, true, a, b, c)) {
+    const std::int32_t v = GetDataX3(h, a, b, c);
+    if (v != -1 && v > start) return v - start;
+  }
+  return h->indexOffset - start;
+}
+
+}  // namespace
+
+std::int32_t ArtLenX(DicHandler* h, short p1, short p2, short p3, std::int32_t start, short mode) {
+  if (!h) return 0;
+  short n = h->abcSize;
+  if (!h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return h->indexOffset - start;
+  // The region of a cell is the same at every search of the cell (start is
+  // the cell's offset); a handle that remembers its searches remembers it.
+  if (h->finds == nullptr || start != GetDataXFile(h, p1, p2, p3)) return RegionLength(h, p1, p2, p3, start, mode);
+  const std::int64_t cell = (h->depth == 3 ? Cell3(n, p1, p2, p3) : Cell2(n, p1, p2)) * 2 + (mode == 2 ? 1 : 0);
+  auto known = h->finds->regions.find(cell);
+  if (known != h->finds->regions.end()) return known->second;
+  const std::int32_t length = RegionLength(h, p1, p2, p3, start, mode);
+  try {
+    h->finds->regions.emplace(cell, length);
+  } catch (const std::bad_alloc&) {
+  }
+  return length;
 }
 
 // ---- Letter table ------------------------------------------------------------

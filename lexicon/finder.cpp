@@ -485,7 +485,9 @@ short CFinder::FindWords(short passArg, QueHead* queue) {
 // ---- One word -----------------------------------------------------------------
 
 void CFinder::ReadAccentVariant(char** info, in_word* w) {
-  char* mark = std::strstr(*info, "|^");
+  // The first "|^" (most entries hold no '|').
+  char* mark = std::strchr(*info, '|');
+  while (mark != nullptr && mark[1] != '^') mark = std::strchr(mark + 1, '|');
   if (accents == 0) {
     if (mark != nullptr) *mark = '\0';
   } else if (mark != nullptr) {
@@ -538,7 +540,8 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
                                   FormLookup* placed) {
   // The key: the text, cut to leave room for a blank after it.
   char k[kFinderKeySize];
-  const std::size_t len = WordFieldCopy(k, sizeof k - 1, text);
+  const std::size_t len = strnlen(text, sizeof k - 2);
+  std::memcpy(k, text, len);
   k[len] = ' ';
   k[len + 1] = '\0';
   const short n = static_cast<short>(len + 1);
@@ -725,11 +728,14 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     char k[kFinderKeySize];
     const short textLen = static_cast<short>(strnlen(w->text, sizeof w->text));
     if (w->len > textLen || w->len < 0) w->len = textLen;
-    WordFieldCopy(k, sizeof k, w->text);
+    // The text is far shorter than k and key.
+    static_assert(sizeof w->text < kFinderKeySize);
+    std::memcpy(k, w->text, static_cast<std::size_t>(textLen));
+    k[textLen] = '\0';
     StrLwr(k);
     FinderSetLemma(w, k);
     accents = ConvertAccent(k, k);
-    WordFieldCopy(key, kFinderKeySize, k);
+    std::memcpy(key, k, std::strlen(k) + 1);
     k[w->len] = '\0';
     short len = w->len;
     bool contSeen = false;

@@ -76,7 +76,9 @@ struct CombinationLines {
   // first letter of its first key word (0 when there is none to compare by
   // itself: a gap, no key word, or a '$' entry), and the part of the line
   // kept on the word as a model when that letter does not match (from
-  // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).
+  // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).  `models`
+  // and `groupModels` hold entries as a word's models hold them (their sizes
+  // and texts, word.h).
   // (Places in a dictionary line, which is far shorter than 4 GB.)
   static constexpr std::uint32_t kNone = UINT32_MAX;
   // Lines side by side in a run whose first letters are one and the same
@@ -221,8 +223,9 @@ class CFinder {
   // Whether the first letters of a sentence word and of a key word compare
   // equal, strictly (stricmp) or loosely (stroemaicmp with `folds`): worked
   // out once for each pair of bytes and kept, [loose][word][key], 0 not yet,
-  // 1 equal, 2 not.  Made at the first comparison.
-  std::unique_ptr<std::uint8_t[]> letterPairs;
+  // 1 equal, 2 not.  A row of [loose][word] is made at its first comparison
+  // (a run meets few first letters of sentence words).
+  std::unique_ptr<std::uint8_t[]> letterPairs[2 * 256];
   DicHandler* curdic = nullptr;   // dictionary of the last entry found
   char* work[3] = {nullptr, nullptr, nullptr};
   char* key = nullptr;
@@ -309,9 +312,13 @@ class CFinder {
                                               const char* lastStar, const char* end);
   // Whether the first letters word and key compare equal (letterPairs).
   bool LettersEqual(bool loose, char word, char key);
-  // Appends an entry of n bytes (its NUL included) to the word's models.
-  // 0 when no memory is left.
+  // Appends an entry of n bytes (its NUL included) to the word's models
+  // (an entry longer than a model block's size can tell is not kept).  0
+  // when no memory is left.
   short AppendModel(in_word* word, const char* text, std::size_t n);
+  // Appends n bytes of entries as the word's models hold them (their sizes
+  // and texts).  0 when no memory is left.
+  short AppendModels(in_word* word, const char* entries, std::size_t n);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with

@@ -370,12 +370,15 @@ const unsigned char* SkipCode(const unsigned char* p) {
   return *p != 0 ? p + 1 : p;
 }
 
-// The ending test on the record's text, with the length kept inside it.
-short Ends(const in_word* w, const char* ending) {
+// The ending test on the record's text, with the length kept inside it
+// (isflex, inline: the endings are literals).
+inline short Ends(const in_word* w, const char* ending) {
   short n = w->len;
   const short stored = static_cast<short>(strnlen(w->text, kWordTextSize - 1));
   if (n < 0 || n > stored) n = stored;
-  return isflex(w->text, n, ending);
+  const std::size_t elen = std::strlen(ending);
+  if (n <= 0 || elen == 0 || elen > static_cast<std::size_t>(n)) return 0;
+  return std::memcmp(w->text + (static_cast<std::size_t>(n) - elen), ending, elen) == 0 ? static_cast<short>(elen) : 0;
 }
 
 inline unsigned CaseSet(const GramBlock& g) { return GramField(g, 6, 14, 19); }

@@ -53,6 +53,14 @@ class KeptBlocks {
     std::memset(b, 0, size);
     return b;
   }
+  // A block whose first `zeroed` bytes are zero (all of a new one), or null
+  // when memory runs out: for a block whose rest is written before it is read.
+  void* Take(std::size_t zeroed) {
+    if (count_ == 0) return std::calloc(1, Size);
+    void* b = blocks_[--count_];
+    std::memset(b, 0, zeroed < Size ? zeroed : Size);
+    return b;
+  }
   void Give(void* b) {
     if (kKeepBlocks && !closed_ && b != nullptr && count_ < Most) {
       blocks_[count_++] = b;
@@ -383,7 +391,9 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 
 ModelNode* NewModelNode(std::size_t entryBytes) {
   if (entryBytes <= kKeptNodeEntry) {
-    ModelNode* node = static_cast<ModelNode*>(kept_nodes.Take());
+    // The entries are read only up to `used`: the header and an empty first
+    // entry are zeroed.
+    ModelNode* node = static_cast<ModelNode*>(kept_nodes.Take(sizeof(ModelNode) + 1));
     if (node != nullptr) {
       node->kept = 1;
       node->room = kKeptNodeEntry;

@@ -87,8 +87,10 @@ static_assert(sizeof(ModelEntry) == 335, "ModelEntry is 335 bytes");
 
 // A block of the word-combination entries that begin with the word but did
 // not match, kept for the second lookup pass: the entries (key words, '*'
-// and information) lie one after the other, each NUL-ended, in the first
-// `used` bytes of `entry`; a word's blocks are chained on its `modelque` in
+// and information) lie one after the other in the first `used` bytes of
+// `entry`, each as its size (a std::uint16_t: the bytes of its text with the
+// NUL; the next entry follows them) and its NUL-ended text, so that the
+// second pass steps over an entry without reading it; a word's blocks are chained on its `modelque` in
 // the order the entries were kept.  Made by NewModelNode (or zero-filled
 // with sizeof(ModelNode) plus the room: no entries); released by
 // ReleaseModelNode, which the release of the word calls.
@@ -98,6 +100,8 @@ struct ModelNode : QUE {
   unsigned char kept;  // 1: made by NewModelNode with room kept for reuse
   char entry[];
 };
+// The bytes of the size before each entry of a model node.
+inline constexpr std::size_t kModelEntryHead = sizeof(std::uint16_t);
 // The room of a model node NewModelNode keeps for reuse: it makes one asked
 // for more bytes with their room, and frees it when the word is released.
 inline constexpr std::size_t kKeptNodeEntry = 256;

@@ -105,6 +105,10 @@ class CParser : public PatternHooks {
   // ordinary line, else the index of the last marker token, with the column
   // where the text after the marker begins in *p.
   virtual short ParseBullets(QueHead* q, short* p);
+  // Whether ParseBullets may find a marker on a line whose first records
+  // (at least one) are those of q, whatever the records after them: false
+  // when every list-marker rule fails on them.
+  bool ListMarkerMayBegin(QueHead* q);
 
   // Grouping.  The CParser bodies only build the array; CChunkParser groups.
   virtual short GroupSegments1();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -88,6 +89,10 @@ bool EndsWithDot(const in_word* w) {
   return n > 0 && w->text[n - 1] == '.';
 }
 
+// A letter or number of a list that kinds 10 and 12 take: shorter than
+// three characters and ended by a full stop.
+bool ShortWithDot(const in_word* w) { return w->len < 3 && EndsWithDot(w); }
+
 // Whether the match of a rule of the given kind, from the first token to
 // token e, is a list marker; if so *text is where the text after it begins.
 bool IsListMarker(const CParser* p, short kind, int e, short* text) {
@@ -111,7 +116,7 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
         *text = static_cast<short>(f->kind == 'W' ? f->pos + 2 + f->len : f->pos + 3);
       return true;
     case 10:
-      if (first->len >= 3 || !EndsWithDot(first)) return false;
+      if (!ShortWithDot(first)) return false;
       *text = m->pos;
       return true;
     case 11: {
@@ -124,7 +129,7 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
     }
     case 12: {
       const in_word* next = NextWord(f);
-      if (f->len >= 3 || !EndsWithDot(f) || next == nullptr || f->dlm == '*') return false;
+      if (!ShortWithDot(f) || next == nullptr || f->dlm == '*') return false;
       *text = next->pos;
       return true;
     }
@@ -133,6 +138,28 @@ bool IsListMarker(const CParser* p, short kind, int e, short* text) {
       return true;
     default:
       // 99 and any other kind: the rule is passed over.
+      return false;
+  }
+}
+
+// Whether a match of a rule of the given kind may be a list marker on a
+// line whose first `known` entries are those of a (the rest not read):
+// false only where IsListMarker refuses it whatever follows.
+bool KindMayHold(short kind, in_word* const* a, int known) {
+  const in_word* first = a[0];
+  switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 11:
+    case 22:
+      return true;
+    case 10:
+      return ShortWithDot(first);
+    case 12:
+      if (first->type == '(') return known < 2 || a[1] == nullptr || ShortWithDot(a[1]);
+      return ShortWithDot(first);
+    default:
       return false;
   }
 }
@@ -246,6 +273,102 @@ void RunSegmentPass(CParser* parser, const SegmentRule* table) {
 }
 
 void CEnglishParser::RunSegmentRules() { RunSegmentPass(this, SegmentRuleTable().Rules()); }
+
+namespace {
+
+// The list-marker rules (bit k for the k-th) whose word tests at each of
+// the first offsets let a word through, by its tag and by the first byte of
+// its text or of its lemma (a text test lets through a word whose text
+// begins as the pattern's text does, or whose lemma begins with the text's
+// first byte).  A rule without a test at an offset passes every word there;
+// so does one with two text tests at an offset.  A row is worked out when
+// it is first read and kept: a text reads few kinds of words.
+class MarkerStarts {
+ public:
+  static constexpr int kOffsets = 4;
+
+  explicit MarkerStarts(const SegmentRule* table) : first_(table) {
+    int k = 0;
+    for (const SegmentRule* rule = table; rule->pattern != nullptr; ++rule, ++k) {
+      if (k == 64) {  // too many to tell apart: none is
+        rules_ = 0;
+        return;
+      }
+      rules_ |= std::uint64_t{1} << k;
+    }
+  }
+  const SegmentRule& Rule(int k) const { return first_[k]; }
+
+  // The rules whose tests let the n words of a through; 0 when the table
+  // has no rule or too many.
+  std::uint64_t Pass(in_word* const* a, int n) {
+    std::uint64_t may = rules_;
+    for (int o = 0; o < n && o < kOffsets && may != 0; ++o) {
+      const in_word* w = a[o];
+      if (w == nullptr) continue;
+      auto text = [this, o](const in_word* x) {
+        return Row(kText, o, static_cast<unsigned char>(x->text[0])) |
+               (x->lemma != nullptr ? Row(kLemma, o, static_cast<unsigned char>(x->lemma[0])) : 0);
+      };
+      may &= Row(kTag, o, w->type) & (text(w) | (w->mainword != nullptr ? text(w->mainword) : 0));
+    }
+    return may;
+  }
+  std::uint64_t Rules() const { return rules_; }
+
+ private:
+  enum Space { kTag, kText, kLemma };
+
+  std::uint64_t Row(Space space, int o, unsigned char b) {
+    const std::size_t at = (static_cast<std::size_t>(space) * kOffsets + static_cast<std::size_t>(o)) * 256 + b;
+    const std::uint64_t flag = std::uint64_t{1} << (at & 63);
+    if ((made_[at >> 6] & flag) != 0) return rows_[at];
+    std::uint64_t r = space == kLemma ? 0 : rules_;
+    for (int k = 0; k < 64 && (rules_ >> k & 1) != 0; ++k) {
+      const PatternProgram* program = first_[k].program;
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      int texts = 0;
+      bool textPasses = false;
+      bool lemmaPasses = false;
+      for (int s = 0; program != nullptr && s < program->nslots; ++s) {
+        const PatternSlot& slot = program->slots[s];
+        if (slot.offset != o) continue;
+        if (slot.kind != PatternSlot::kText) {
+          if (space == kTag && slot.set.Has(b) != (slot.kind == PatternSlot::kTypeIn)) r &= ~bit;
+        } else if (++texts == 1) {
+          textPasses = slot.set.Has(b);
+          lemmaPasses = slot.lemmaFirst == b;
+        }
+      }
+      if (space == kText && texts == 1 && !textPasses) r &= ~bit;
+      if (space == kLemma && texts == 1 && lemmaPasses) r |= bit;
+    }
+    rows_[at] = r;
+    made_[at >> 6] |= flag;
+    return r;
+  }
+
+  static constexpr std::size_t kRows = 3 * kOffsets * 256;
+  const SegmentRule* first_;
+  std::uint64_t rules_ = 0;
+  std::unique_ptr<std::uint64_t[]> rows_{new std::uint64_t[kRows]};  // read where made
+  std::uint64_t made_[kRows / 64] = {};
+};
+
+}  // namespace
+
+bool CParser::ListMarkerMayBegin(QueHead* q) {
+  if (tags == nullptr) return false;
+  thread_local MarkerStarts starts(BulletRuleTable().Rules());
+  if (starts.Rules() == 0) return true;
+  BuildWordArray(q, words, tags);
+  const int known = nwords;
+  if (known < 1) return true;
+  for (std::uint64_t may = starts.Pass(words, known); may != 0; may &= may - 1) {
+    if (KindMayHold(starts.Rule(__builtin_ctzll(may)).kind, words, known)) return true;
+  }
+  return false;
+}
 
 // When no rule finds a marker the line is an ordinary one (0), even when the
 // last rule matched: its caller takes any other value for a list line whose

@@ -24,7 +24,7 @@ struct ActionValues {
   int gaps[20][2];
 };
 
-const ActionValues kPassValues[3] = {
+constexpr ActionValues kPassValues[3] = {
     {1, 243, {{10, 10}, {12, 12}, {14, 14}, {20, 20}, {44, 44}, {73, 73}, {94, 96},
               {106, 107}, {121, 127}, {131, 135}, {208, 208}, {210, 211}, {213, 213},
               {216, 217}, {219, 219}, {225, 242}}},
@@ -35,7 +35,7 @@ const ActionValues kPassValues[3] = {
              {57, 58}, {60, 70}, {72, 72}}},
 };
 
-bool InGap(const ActionValues& v, int value) {
+constexpr bool InGap(const ActionValues& v, int value) {
   for (const auto& g : v.gaps) {
     if (g[0] == 0) break;
     if (value >= g[0] && value <= g[1]) return true;
@@ -66,13 +66,13 @@ SentenceActionEnd Theme(SentenceMatch& m) {
   return kActionResume;
 }
 
-// Topics of pass 2 (123 to 130): record the topics, then rebuild.
+// Topics of pass 2 (123 to 130): record the topics, then rebuild.  The
+// topics only read the sentence: on a sentence as its last rebuild left it
+// the rebuild is left out and nothing has changed.
 SentenceActionEnd Topic(SentenceMatch& m) {
   m.retagsOnly = true;
   TopicAction(m.rule->action, m.A, m.B);
-  editkit::RebuildLast(m);
-  m.i = m.r;
-  return kActionResume;
+  return editkit::RebuildAfterUnchanged(m);
 }
 
 struct BuiltAction {
@@ -83,7 +83,7 @@ struct BuiltAction {
 
 // The actions with an effect; every other value of kPassValues changes
 // nothing and resumes after the match.
-const BuiltAction kBuiltActions[] = {
+constexpr BuiltAction kBuiltActions[] = {
     {1, 243, ConceptAttribution},
     {1, 195, Theme}, {1, 196, Theme}, {1, 197, Theme}, {1, 198, Theme}, {1, 199, Theme},
     {1, 200, Theme}, {1, 201, Theme}, {1, 202, Theme}, {1, 203, Theme}, {1, 204, Theme},
@@ -179,7 +179,7 @@ const BuiltAction kBuiltActions[] = {
 
 typedef std::array<std::array<SentenceAction, 256>, 3> DispatchTable;
 
-DispatchTable MakeTable() {
+constexpr DispatchTable MakeTable() {
   DispatchTable table{};
   for (int p = 0; p < 3; ++p) {
     const ActionValues& v = kPassValues[p];
@@ -191,10 +191,8 @@ DispatchTable MakeTable() {
   return table;
 }
 
-const DispatchTable& Table() {
-  static const DispatchTable table = MakeTable();
-  return table;
-}
+// Made when the program is compiled.
+constexpr DispatchTable kTable = MakeTable();
 
 }  // namespace
 
@@ -207,7 +205,7 @@ SentenceActionEnd SentenceActionWithoutEffect(SentenceMatch& m) {
 
 SentenceAction FindSentenceAction(int pass, int value) {
   if (pass < 1 || pass > 3 || value < 0 || value > 255) return nullptr;
-  return Table()[pass - 1][value];
+  return kTable[static_cast<std::size_t>(pass - 1)][static_cast<std::size_t>(value)];
 }
 
 int HasSentenceAction(int pass, int value) { return FindSentenceAction(pass, value) != nullptr ? 1 : 0; }

@@ -124,7 +124,11 @@ struct Subject {
   std::string_view info;   // the text in_word.tran points at
   const in_word* next = nullptr;
   short endch = 0;
-  std::size_t stem = 0;    // where the stem tests begin in info
+  // Where the stem tests begin in info (StemIndex), found at the first
+  // stem test: most words are remembered and meet none.
+  mutable std::size_t stem = kStemUnknown;
+  static constexpr std::size_t kStemUnknown = ~std::size_t{0};
+  std::size_t Stem() const;
 };
 
 
@@ -180,9 +184,14 @@ std::size_t StemIndex(std::string_view info) {
 // past its end is a mismatch, and so is an empty text.
 // A stem test never reads outside the information text: a stem that runs
 // past its end is a mismatch, and so is an empty text.
+std::size_t Subject::Stem() const {
+  if (stem == kStemUnknown) stem = StemIndex(info);
+  return stem;
+}
+
 bool StemHolds(const ci::Atom& a, const Subject& x) {
   const std::string_view stem = Str(*x.t, a.stem);
-  const std::size_t k = x.stem;
+  const std::size_t k = x.Stem();
   if (k >= x.info.size()) return false;
   if (stem.size() > x.info.size() - k) return false;
   if (x.info.compare(k, stem.size(), stem) != 0) return false;
@@ -1019,7 +1028,6 @@ Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
   x.info = InfoOf(A);
   x.next = NextWord(A);
   x.endch = endch;
-  x.stem = StemIndex(x.info);
   return x;
 }
 
@@ -1551,8 +1559,8 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
   }
   for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
     const std::size_t size = t.stem_sizes[k];
-    if (size > x.info.size() - std::min(x.stem, x.info.size())) break;
-    const int e = t.stems.Find(x.info.substr(x.stem, size));
+    if (size > x.info.size() - std::min(x.Stem(), x.info.size())) break;
+    const int e = t.stems.Find(x.info.substr(x.Stem(), size));
     if (e >= 0) hits.Add(t, t.stem_rules[e]);
   }
   for (std::size_t f = 0; f < t.nfields; ++f) {
@@ -1625,7 +1633,9 @@ constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
 const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
   if (key_parts == nullptr) key_parts = std::make_unique<KeyParts>(t);
   MemoKey(x, *key_parts, &memo_key);
-  const std::uint64_t hash = TextHash64(memo_key);
+  // The hash leaves out the information text, the longest part, which
+  // mostly goes with the word's text: the keys are compared whole.
+  const std::uint64_t hash = TextHash64(std::string_view(memo_key.data(), memo_key.size() - x.info.size()));
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

@@ -166,9 +166,10 @@ inline void PutPretext(in_word* w, const char* text) {
 // clears A 2.21 and 3.22 and sets A 4.11; a sour or bitter B after an A with
 // 1.4-5 = 1 or 4.1 gets its taste mark.
 inline void JamClubAndTaste(in_word* A, in_word* B) {
-  if ((EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}) || Bit(B, 3, 31) || Bit(B, 4, 1) ||
-       Bits(B, 1, 2, 3) == 1 || Bit(B, 2, 17) || Bit(B, 5, 17)) &&
-      EqAny(A, {"jams", "jam"})) {
+  // The tests only read: the two texts of A first, the five of B last.
+  if (EqAny(A, {"jams", "jam"}) &&
+      (Bit(B, 3, 31) || Bit(B, 4, 1) || Bits(B, 1, 2, 3) == 1 || Bit(B, 2, 17) || Bit(B, 5, 17) ||
+       EqAny(B, {"sweet", "tasty", "moldy", "mouldy", "musty"}))) {
     ClearBit(A, 2, 21);
     A->kindmark = 1;
   }

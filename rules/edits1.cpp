@@ -7,8 +7,10 @@
 // chain, Bp the one after B; w1 is the array entry after A.
 #include "rules/edits1.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "rules/editkit.h"
 
@@ -34,9 +36,22 @@ constexpr BitRange kAction8Bits[] = {
     {5, 0, 22},  {5, 24, 25}, {5, 27, 29}, {5, 31, 31}, {6, 2, 3},   {6, 10, 10},
 };
 
-bool AnyAction8Bit(const in_word* w) {
+// The ranges as one mask per grammar word, so that a word is tested with
+// one AND per grammar word.
+struct GramMasks {
+  std::uint32_t of[std::size(GramBlock{}.w)] = {};
+};
+constexpr GramMasks kAction8Masks = [] {
+  GramMasks m;
   for (const BitRange& b : kAction8Bits)
-    if (Bits(w, b.word, b.lo, b.hi) != 0) return true;
+    for (int bit = b.lo; bit <= b.hi; ++bit) m.of[b.word] |= std::uint32_t{1} << bit;
+  return m;
+}();
+
+bool AnyAction8Bit(const in_word* w) {
+  if (w == nullptr) return false;
+  for (std::size_t k = 0; k < std::size(kAction8Masks.of); ++k)
+    if ((w->egram.w[k] & kAction8Masks.of[k]) != 0) return true;
   return false;
 }
 
@@ -493,31 +508,32 @@ SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
   in_word* Ap = Next(A);
   in_word* App = Next(Ap);
   in_word* Bp = Next(B);
-  if (Ends(A, "'s") && Has(App, 'N') && IsIn(B, "STJDdP,*;") && (Is(Ap, 'N') || Has(Ap, 'V')))
+  // As in action 84: the tag tests first, the texts after them.
+  if (IsIn(B, "STJDdP,*;") && Ends(A, "'s") && Has(App, 'N') && (Is(Ap, 'N') || Has(Ap, 'V')))
     Retag(App, 'V');
   if (Has(Ap, 'A') && Has(App, 'V') && (IsIn(A, "TSoOM") || Ends(A, "'s"))) {
     Retag(Ap, 'N');
     Retag(App, 'V');
   }
   if (Is(A, 'N') && Eq(Ap, "of") && Has(App, 'A') && Has(B, 'N')) Retag(B, 'N');
-  if (Has(Ap, 'N') && Is(B, 'N') && IsIn(App, "AIH") && IsIn(A, "dD")) Retag(Ap, 'V');
-  if (Has(App, 'N') && Is(A, 'P') && Is(Ap, 'T') && Has(B, 'V')) {
+  if (Is(B, 'N') && IsIn(App, "AIH") && IsIn(A, "dD") && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (Is(A, 'P') && Is(Ap, 'T') && Has(App, 'N') && Has(B, 'V')) {
     Retag(App, 'A');
     Retag(B, 'N');
   }
-  if (Has(B, 'N') && Is(Bp, 'P') && IsIn(App, "dKD") && IsIn(Ap, "xUY") && IsIn(A, "RN"))
+  if (Is(Bp, 'P') && IsIn(App, "dKD") && IsIn(Ap, "xUY") && IsIn(A, "RN") && Has(B, 'N'))
     Retag(B, 'V');
-  if (Has(B, 'N') && VerbOrTensed(App) && IsIn(Ap, "xUY") && IsIn(A, "RN")) Retag(B, 'N');
-  if (Has(Ap, 'N') && IsIn(B, "PQ") && IsIn(A, "dD")) Retag(Ap, 'V');
-  if (Has(App, 'N') && IsIn(B, ",;") && IsIn(Ap, "NA") && IsIn(A, "PT")) Retag(App, 'N');
-  if (Has(App, 'V') && Has(B, 'N') && Has(Ap, 'N') && Is(Bp, 'D') && IsIn(A, "TS")) {
+  if (VerbOrTensed(App) && IsIn(Ap, "xUY") && IsIn(A, "RN") && Has(B, 'N')) Retag(B, 'N');
+  if (IsIn(B, "PQ") && IsIn(A, "dD") && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (IsIn(B, ",;") && IsIn(Ap, "NA") && IsIn(A, "PT") && Has(App, 'N')) Retag(App, 'N');
+  if (Is(Bp, 'D') && IsIn(A, "TS") && Has(App, 'V') && Has(B, 'N') && Has(Ap, 'N')) {
     Retag(App, 'N');
     Retag(B, 'V');
   }
-  if (Has(App, 'N') && Is(Ap, 'N') && IsNot(Bp, 'D') && Is(B, 'N') && IsIn(A, "TS")) Retag(App, 'V');
-  if (Has(B, 'N') && IsIn(App, "MO") && (IsIn(Ap, "VX") || Tense(Ap) == 1) && IsIn(A, "JQ"))
+  if (Is(Ap, 'N') && IsNot(Bp, 'D') && Is(B, 'N') && IsIn(A, "TS") && Has(App, 'N')) Retag(App, 'V');
+  if (IsIn(App, "MO") && (IsIn(Ap, "VX") || Tense(Ap) == 1) && IsIn(A, "JQ") && Has(B, 'N'))
     Retag(B, 'N');
-  if (Has(App, 'N') && Has(Ap, 'N') && Has(B, 'D') && IsIn(A, "RN")) {
+  if (IsIn(A, "RN") && Has(App, 'N') && Has(Ap, 'N') && Has(B, 'D')) {
     Retag(Ap, 'V');
     Retag(B, 'D');
   }
@@ -633,64 +649,66 @@ SentenceActionEnd Pass1Edit84(SentenceMatch& m) {
   in_word* Ap = Next(A);
   in_word* Bp = Next(B);
   const bool question = End(m) == '?';
-  if (Has(A, 'N') && Eq(Ap, "right") && Is(B, 'P')) {
+  // Every test here only reads: each condition tests the tags first, the
+  // cheap tests that mostly fail, and the texts after them.
+  if (Is(B, 'P') && Has(A, 'N') && Eq(Ap, "right")) {
     Retag(A, 'V');
     Retag(Ap, 'N');
   }
-  if (question && IsNot(Ap, 'T') && Has(Ap, 'N') && Has(B, 'V') &&
-      (EqAny(A, {"does", "do", "did"}) || Is(A, 'U')))
+  if (question && IsNot(Ap, 'T') && (Is(A, 'U') || EqAny(A, {"does", "do", "did"})) && Has(Ap, 'N') &&
+      Has(B, 'V'))
     Retag(Ap, 'N');
   if (question && Is(A, 'M') && Has(Ap, 'N') && Has(B, 'A')) Retag(Ap, 'N');
   if (question && Is(A, 'A') && Is(Ap, 'N') && !Bit(Ap, 6, 2) && !Has(Ap, 'A') && !Eq(B, "mine") &&
       B->number == 0 && Has(B, 'N'))
     Retag(B, 'V');
-  if (Has(Ap, 'N') && !Eq(B, "be") && Is(B, 'X')) Retag(Ap, 'N');
-  if (Is(B, 'N') && Has(Bp, 'A') && !Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'A');
-  if (Is(B, 'N') && Has(Bp, 'A') && Eq(Bp, "like") && VerbOrTensed(A)) Retag(Bp, 'J');
-  if (Has(B, 'V') && IsIn(Ap, "MO") && VerbOrTensed(A)) Retag(B, 'V');
+  if (Is(B, 'X') && Has(Ap, 'N') && !Eq(B, "be")) Retag(Ap, 'N');
+  if (Is(B, 'N') && VerbOrTensed(A) && Has(Bp, 'A') && !Eq(Bp, "like")) Retag(Bp, 'A');
+  if (Is(B, 'N') && VerbOrTensed(A) && Has(Bp, 'A') && Eq(Bp, "like")) Retag(Bp, 'J');
+  if (IsIn(Ap, "MO") && VerbOrTensed(A) && Has(B, 'V')) Retag(B, 'V');
   if (Is(A, 'U') && Has(Ap, 'N') && Has(B, 'N')) Retag(Ap, 'V');
-  if (question && Has(Ap, 'N') && Has(B, 'N') && Is(A, 'N') && Is(Bp, '*')) {
+  if (question && Is(A, 'N') && Is(Bp, '*') && Has(Ap, 'N') && Has(B, 'N')) {
     Retag(Ap, 'V');
     Retag(B, 'N');
   }
-  if (Has(B, 'N') && Eq(Ap, "to") && IsIn(A, "uV")) {
+  if (IsIn(A, "uV") && Eq(Ap, "to") && Has(B, 'N')) {
     Retag(Ap, 'B');
     Retag(B, 'V');
   }
-  if (question && Has(Ap, 'N') && Is(A, 'Q') && Is(Bp, 'V') && IsIn(B, "RN")) Retag(Ap, 'N');
-  if (Has(Ap, 'N') && Has(B, 'N') && Is(A, 'N') && !Ends(A, "'s") && IsIn(Bp, "DPQJ*")) {
+  if (question && Is(A, 'Q') && Is(Bp, 'V') && IsIn(B, "RN") && Has(Ap, 'N')) Retag(Ap, 'N');
+  if (Is(A, 'N') && IsIn(Bp, "DPQJ*") && Has(Ap, 'N') && Has(B, 'N') && !Ends(A, "'s")) {
     Retag(Ap, 'V');
     Retag(B, 'N');
   }
-  if (Has(Ap, 'N') && Has(B, 'A') && IsIn(A, "TSs")) {
+  if (IsIn(A, "TSs") && Has(Ap, 'N') && Has(B, 'A')) {
     Retag(Ap, 'V');
     Retag(B, 'A');
   }
-  if (Has(B, 'N') && Ends(Ap, "'s") && IsIn(A, "sST")) Retag(B, 'N');
-  if (Ends(Ap, "'s") && Has(Ap, 'z') && Is(B, 'D') && IsIn(A, "SN")) Retag(Ap, 'V');
-  if (Has(Ap, 'N') && Is(A, 'N') && Is(Ap, 'U') && Bit(B, 3, 29)) Retag(Ap, 'N');
-  if (Has(Ap, 'N') && Is(A, 'C') && Is(B, 'N')) Retag(Ap, 'V');
-  if (Has(Ap, 'N') && Is(A, 'N') && Is(B, 'P')) Retag(Ap, 'V');
-  if (Has(B, 'N') && Eq(Ap, "still") && IsIn(A, "RN")) {
+  if (IsIn(A, "sST") && Has(B, 'N') && Ends(Ap, "'s")) Retag(B, 'N');
+  if (Is(B, 'D') && IsIn(A, "SN") && Ends(Ap, "'s") && Has(Ap, 'z')) Retag(Ap, 'V');
+  if (Is(A, 'N') && Is(Ap, 'U') && Bit(B, 3, 29) && Has(Ap, 'N')) Retag(Ap, 'N');
+  if (Is(A, 'C') && Is(B, 'N') && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (Is(A, 'N') && Is(B, 'P') && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (IsIn(A, "RN") && Eq(Ap, "still") && Has(B, 'N')) {
     Retag(Ap, 'D');
     Retag(B, 'V');
   }
-  if (Has(Ap, 'N') && Is(A, 'K') && IsIn(B, "JLQ")) Retag(Ap, 'N');
-  if (Has(Ap, 'N') && Is(A, 'N') && !Ends(A, "'s") && IsIn(B, "ADd")) Retag(Ap, 'V');
-  if (Has(Ap, 'N') && Is(A, 'N') && Ends(A, "'s") && IsIn(B, "ADd")) Retag(Ap, 'N');
-  if (Has(Ap, 'N') && Is(A, 'C') && IsIn(B, "Dd")) Retag(Ap, 'V');
-  if (Has(B, 'N') && Is(A, 'P') && IsIn(Ap, "ST")) Retag(B, 'N');
-  if (Has(B, 'V') && Has(Ap, 'N') && Is(Bp, 'D') && (IsIn(A, "TSOoM") || Ends(A, "'s"))) {
+  if (Is(A, 'K') && IsIn(B, "JLQ") && Has(Ap, 'N')) Retag(Ap, 'N');
+  if (Is(A, 'N') && IsIn(B, "ADd") && Has(Ap, 'N') && !Ends(A, "'s")) Retag(Ap, 'V');
+  if (Is(A, 'N') && IsIn(B, "ADd") && Has(Ap, 'N') && Ends(A, "'s")) Retag(Ap, 'N');
+  if (Is(A, 'C') && IsIn(B, "Dd") && Has(Ap, 'N')) Retag(Ap, 'V');
+  if (Is(A, 'P') && IsIn(Ap, "ST") && Has(B, 'N')) Retag(B, 'N');
+  if (Is(Bp, 'D') && (IsIn(A, "TSOoM") || Ends(A, "'s")) && Has(B, 'V') && Has(Ap, 'N')) {
     Retag(Ap, 'N');
     Retag(B, 'V');
   }
-  if (Has(B, 'D') && (EqAny(Ap, {"this", "it"}) || IsIn(Ap, "MN")) && VerbOrTensed(A)) Retag(B, 'D');
-  if (Eq(A, "one") && IsIn(B, ",*;dPDTSQJ") && (Tense(Ap) == 1 || Has(Ap, 'N'))) {
+  if (VerbOrTensed(A) && (IsIn(Ap, "MN") || EqAny(Ap, {"this", "it"})) && Has(B, 'D')) Retag(B, 'D');
+  if (IsIn(B, ",*;dPDTSQJ") && Eq(A, "one") && (Tense(Ap) == 1 || Has(Ap, 'N'))) {
     Retag(A, 'N');
     SetBit(A, 1, 10);
     Retag(Ap, 'V');
   }
-  if (EqAny(A, {"rule", "as a rule"}) && Eq(Ap, "of") && Eq(B, "thumb")) {
+  if (Eq(Ap, "of") && Eq(B, "thumb") && EqAny(A, {"rule", "as a rule"})) {
     Retag(Ap, ' ');
     Retag(B, ' ');
   }

@@ -6,6 +6,7 @@
 #include "rules/restructure.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -115,6 +116,7 @@ int ContractionTable::Load(const char* data, std::size_t size) {
   header_.clear();
   entries_.clear();
   lengths_.clear();
+  every_ = 0;
   for (std::vector<std::uint32_t>& b : byLast_) b.clear();
   std::vector<std::string> header;
   std::vector<TableRow> rows;
@@ -133,6 +135,20 @@ int ContractionTable::Load(const char* data, std::size_t size) {
     lengths_.push_back(n);
     // An empty text equals only an empty word, which has no last byte.
     if (n > 0) byLast_[FoldAscii(entries_[i].text[n - 1])].push_back(static_cast<std::uint32_t>(i));
+  }
+  // The bytes every text holds, letters aside (they are compared ignoring
+  // case): one pass over each text.
+  std::bitset<256> every;
+  every.set();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::bitset<256> has;
+    for (std::size_t k = 0; k < lengths_[i]; ++k) has.set(static_cast<unsigned char>(entries_[i].text[k]));
+    every &= has;
+  }
+  for (int c = 1; c < 256 && !entries_.empty(); ++c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || !every.test(static_cast<std::size_t>(c))) continue;
+    every_ = static_cast<char>(c);
+    break;
   }
   return 0;
 }
@@ -164,6 +180,7 @@ const Contraction* ContractionTable::Find(const char* text) const {
       if (lengths_[i] == 0) return &entries_[i];
     return nullptr;
   }
+  if (every_ != 0 && std::memchr(text, every_, n) == nullptr) return nullptr;
   for (const std::uint32_t i : byLast_[FoldAscii(text[n - 1])])
     if (lengths_[i] == n && plat::StrICmp(entries_[i].text.c_str(), text) == 0) return &entries_[i];
   return nullptr;

@@ -53,6 +53,9 @@ class ContractionTable {
   // The entries by the folded last byte of their texts: most words end in
   // a byte no contraction ends in, or have no entry of their length.
   std::vector<std::uint32_t> byLast_[256];
+  // A byte other than a letter that every contraction holds (the
+  // apostrophe), 0 when there is none: a word without it is no contraction.
+  char every_ = 0;
 };
 
 // The program's contractions, loaded from the embedded data on first use.

@@ -261,11 +261,25 @@ void RunTopic(int action, in_word* A, in_word* B) {
 
 }  // namespace
 
+namespace {
+
+// OpenResultFile of a file the program names itself, through a handle that
+// gives the file again at once while it is held (the themes and topics run
+// many times a sentence).
+void OpenOwnResultFile(HeldFileHandle& handle, const char* name) {
+  CloseResultFile();
+  result_file = handle.Open();
+  if (result_file != nullptr && result_name != name) result_name = name;
+}
+
+}  // namespace
+
 int ThemeAction(int action, in_word* A, in_word* B) {
   if (action < 195 || action > 205) return 0;
   // A file that cannot be opened loses only the keyword lines: the themes
   // are still tested, printed and applied.
-  OpenResultFile("thematic.txt");
+  static thread_local HeldFileHandle thematic("thematic.txt", "a+");
+  OpenOwnResultFile(thematic, "thematic.txt");
   RunTheme(action, A, B);
   CloseResultFile();
   return 1;
@@ -273,7 +287,8 @@ int ThemeAction(int action, in_word* A, in_word* B) {
 
 int TopicAction(int action, in_word* A, in_word* B) {
   if (action < 123 || action > 130) return 0;
-  OpenResultFile("annotate.txt");
+  static thread_local HeldFileHandle annotate("annotate.txt", "a+");
+  OpenOwnResultFile(annotate, "annotate.txt");
   RunTopic(action, A, B);
   CloseResultFile();
   return 1;

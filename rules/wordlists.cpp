@@ -754,6 +754,18 @@ int KeysCost(const std::vector<EntryKey>& keys) {
   return cost;
 }
 
+// Whether keys are better than best: cheaper, or as cheap and on fewer
+// words other than A (every match looks A up; a word other than A is looked
+// up only for the actions with an entry filed under it).
+bool BetterKeys(const std::vector<EntryKey>& keys, const std::vector<EntryKey>& best) {
+  const int a = KeysCost(keys), b = KeysCost(best);
+  if (a != b) return a < b;
+  auto others = [](const std::vector<EntryKey>& v) {
+    return std::count_if(v.begin(), v.end(), [](const EntryKey& k) { return k.ref != kRefA; });
+  };
+  return others(keys) < others(best);
+}
+
 // Adds the keys of which a word must meet one for the condition to hold:
 // false when there are none.  "X = t" and "X in {...}" need their texts,
 // "X ends ..." its endings (an empty ending never matches), "X w.b" its bit;
@@ -784,7 +796,7 @@ bool NeededKeys(const Cond& c, std::vector<EntryKey>* keys) {
       std::vector<EntryKey> best;
       for (const Cond& kid : top.kids) {
         std::vector<EntryKey> k;
-        if (NeededKeys(kid, &k) && (!found || KeysCost(k) < KeysCost(best))) {
+        if (NeededKeys(kid, &k) && (!found || BetterKeys(k, best))) {
           best = std::move(k);
           found = true;
         }

@@ -132,6 +132,20 @@ TEST(LineDriver, ListMarkerCheckFindsWhatTheWholeLineShows) {
       "B. Smith went to town on a fine day in the spring\n",
       "... and so the story goes on for many more words\n",
       "He went to town on a fine day in the spring of the year\n",
+      // Told from their first records, or read on where a rule may still
+      // find a marker after them.
+      "Mr. Smith went to town on a fine day in the spring\n",
+      "ii. a point after a numeral ended by a full stop\n",
+      "A. a point after a capital letter and a full stop\n",
+      "word) a point after a word and a closing bracket\n",
+      "Chapter . a point after a word and a loose full stop\n",
+      "iv) a point after a numeral and a closing bracket\n",
+      "e.g. a point that begins with an abbreviation here\n",
+      "well-known words begin this line of the text here\n",
+      "I. The first part of the book that is long enough\n",
+      "at 12 o'clock the bells rang over the whole town\n",
+      "a. a point after a letter ended by a full stop\n",
+      "word. ... and the words after an ellipsis go on\n",
   };
   for (const char* text : kLines) {
     OpenedEngine e;

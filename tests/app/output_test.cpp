@@ -254,6 +254,48 @@ TEST(BuildOutput, WordsWithoutTranslationAndStatistics) {
   EXPECT_EQ(e->sentenceHasOutput, 1);
 }
 
+// Without the text nothing is appended, and the counts are those of the
+// text's build, also for translations that begin with a special character
+// of the source language.
+TEST(BuildOutput, CountsWithoutTheText) {
+  struct Case {
+    const char* direction;
+    const char* source;
+    const char* tran;
+    unsigned char type;
+    unsigned char status;
+  } cases[] = {
+      {"DEEN", "Hund", "dog", 'N', 4},
+      {"DEEN", "Xyzzy", "", '?', 0},
+      {"DEEN", "\x8E" "rger", "\x84rger", 'N', 4},
+      {"RUEN", "\xF0lka", "\xF1lka", 'N', 4},
+      {"RUEN", "\xF1lka", "\xF1lka", 'N', 4},
+  };
+  for (const Case& c : cases) {
+    long counted[2];
+    short output[2];
+    std::string text[2];
+    for (int keep = 0; keep < 2; ++keep) {
+      Engine e;
+      std::strcpy(e->block.direction, c.direction);
+      Sentence s(1);
+      s.Word(c.source, c.tran, c.type, c.status);
+      s.Word("Xyzzy", "", '?', 0);
+      s.Close();
+      std::vector<char> out(kOutputSize, '\0');
+      const long before = e->GetStatNotFound();
+      e->BuildOutput(&s.q, out.data(), out.size(), 0, keep == 1);
+      counted[keep] = e->GetStatNotFound() - before;
+      output[keep] = e->sentenceHasOutput;
+      text[keep] = out.data();
+    }
+    EXPECT_EQ(counted[0], counted[1]) << c.direction << ' ' << c.source;
+    EXPECT_EQ(output[0], output[1]) << c.direction << ' ' << c.source;
+    EXPECT_EQ(text[0], "") << c.source;
+    EXPECT_NE(text[1], "") << c.source;
+  }
+}
+
 TEST(BuildOutput, AlternativesInBrackets) {
   struct Case {
     short multiple;

@@ -332,6 +332,48 @@ TEST_F(Tokenizer, RecordLimitStillNotesALaterSpanMarker) {
   }
 }
 
+// A text said to leave the state handed to the next sentence as it is
+// does leave it so, from every state; a text with a marker's character or
+// a carried character is never said to.
+TEST_F(Tokenizer, TextWithoutMarkersKeepsTheStateOfTheNextSentence) {
+  struct Case {
+    const char* text;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"plain words, and more of them.", true},
+      {"a~b", false},
+      {"{~raw text~} b", false},
+      {"go {~on", false},
+      {"still~} now", false},
+      {"ends with a tilde~", false},
+      {"the line-\nend joins", true},
+  };
+  struct Start {
+    short spanOpen, spanTransliterate, codePage;
+    const char* carried;
+  };
+  const Start starts[] = {{0, 0, 0, ""}, {1, 0, 0, ""}, {1, 1, 0, ""}, {0, 0, 1, ""}, {0, 0, 0, "\x1f"}};
+  for (const Start& st : starts) {
+    for (const Case& c : cases) {
+      engine.spanOpen = st.spanOpen;
+      engine.spanTransliterate = st.spanTransliterate;
+      engine.block.inputCodePage = st.codePage;
+      std::strcpy(engine.carriedBefore, st.carried);
+      const bool keeps = engine.TokenizeKeepsState(c.text);
+      EXPECT_EQ(keeps, c.keeps && st.codePage == 0 && st.carried[0] == '\0') << c.text;
+      Run(c.text);
+      if (keeps) {
+        EXPECT_EQ(engine.spanOpen, st.spanOpen) << c.text;
+        EXPECT_EQ(engine.spanTransliterate, st.spanTransliterate) << c.text;
+        EXPECT_STREQ(engine.carriedBefore, st.carried) << c.text;
+      }
+    }
+  }
+  engine.block.inputCodePage = 0;
+  engine.carriedBefore[0] = '\0';
+}
+
 TEST_F(Tokenizer, CarriedControlCodesOfTheWindowsPage) {
   engine.block.inputCodePage = 1;
   EXPECT_EQ(Run("\x1fword"), "?word");

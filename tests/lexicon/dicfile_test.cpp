@@ -436,8 +436,11 @@ TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
   EXPECT_EQ(sorted->sortedBlocks, 1);
   bytes->sortedBlocks = 0;
   // Keys of the text every few hundred lines, each as it is, cut, grown and
-  // changed at its end; and a few of our own.
-  std::vector<std::string> keys = {"house", "the", "thee", "them", "zzzz", "qua", "abc", "the house", "a", "x-ray"};
+  // changed at its end; and a few of our own, among them keys whose cell is
+  // not one of three letters (one or two letters, a byte that is not a
+  // letter after the first).
+  std::vector<std::string> keys = {"house", "the", "thee", "them", "zzzz", "qua", "abc", "the house", "a", "x-ray",
+                                   "i", "w", "of", "zq", "i'll", "o'clock", "a-piece", "a-zzz", "mr.", "c.", "m.p"};
   const std::string text = ReadBytes(shipped);
   std::size_t lines = 0;
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {

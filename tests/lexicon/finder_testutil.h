@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -195,7 +196,11 @@ inline std::vector<std::string> ModelEntries(const in_word* w) {
   std::vector<std::string> out;
   for (const QUE* q = w->modelque.head; q != nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
-    for (const char* e = node->entry; e < node->entry + node->used; e += std::strlen(e) + 1) out.emplace_back(e);
+    std::uint16_t size = 0;
+    for (const char* p = node->entry; p < node->entry + node->used; p += kModelEntryHead + size) {
+      std::memcpy(&size, p, sizeof size);
+      out.emplace_back(p + kModelEntryHead);
+    }
   }
   return out;
 }

@@ -442,4 +442,19 @@ TEST_F(RealTables, GenericRulesOfTheRealTablesApply) {
   EXPECT_EQ(s.Chain(), "*NVIH*");
 }
 
+// A topic only reads the sentence: told that the sentence is as its last
+// rebuild left it, the action leaves the rebuild out and says that nothing
+// changed; otherwise it rebuilds (a word tagged blank is gone).
+TEST_F(RealTables, TopicsRebuildOnlyAChangedSentence) {
+  for (const bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh);
+    editfixture::Sentence s({{'N', "dog"}, {'V', "barks"}, {'N', "x"}});
+    s[3]->type = ' ';
+    s.Run(2, 248, 1, fresh);
+    EXPECT_EQ(s.last.unchanged, fresh);
+    EXPECT_TRUE(s.last.freshOut);
+    EXPECT_EQ(s.Chain(), fresh ? "*NV *" : "*NV*");
+  }
+}
+
 }  // namespace

@@ -45,6 +45,7 @@ enum Rule1 {
   kBe = 306,            // action 115
   kBracketS = 514,      // action 85
   kTagNoRebuild = 466,  // action 55
+  kAnyWord = 300,       // action 8
 };
 
 struct Case {
@@ -450,6 +451,29 @@ TEST(Pass1Edits, ATagChangeWithoutRebuildReachesTheTagStringLater) {
   EXPECT_STREQ(s.parser.tags, "*\x8FZ*");
   s.parser.RebuildTags();
   EXPECT_STREQ(s.parser.tags, "*wN*");
+}
+
+// Action 8 rebuilds unless the word has one of its grammar bits: the first
+// and last bit of a range count, the bits beside a range do not.
+TEST(Pass1Edits, ActionEightRebuildsOnlyAWordWithoutItsBits) {
+  const struct {
+    int word, bit;  // -1: no bit set
+    bool rebuilds;
+  } cases[] = {
+      {-1, 0, true},  {1, 2, false}, {1, 5, false}, {1, 1, true},   {1, 6, true},   {1, 24, false},
+      {1, 23, true},  {1, 25, true}, {2, 3, false}, {2, 31, false}, {2, 6, true},   {2, 14, true},
+      {3, 0, false},  {3, 10, true}, {3, 31, false}, {4, 31, false}, {4, 7, true},  {4, 27, true},
+      {5, 22, false}, {5, 23, true}, {5, 30, true}, {6, 3, false},  {6, 10, false}, {6, 11, true},
+      {0, 3, true},   {7, 3, true},  {10, 31, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.word << "." << c.bit);
+    Sentence s({{'N', "cat"}});
+    if (c.word >= 0) GramSet(s[1]->egram, c.word, c.bit);
+    s.Run(1, kAnyWord, 1, false);
+    EXPECT_EQ(s.last.unchanged, !c.rebuilds);
+    EXPECT_EQ(s.last.freshOut, c.rebuilds);
+  }
 }
 
 TEST(Pass1Edits, ActionThirtySevenActsOncePerSentence) {

@@ -109,6 +109,19 @@ TEST(ContractionTable, FindsEveryEntryIgnoringCase) {
   ASSERT_EQ(own.Load(other.data(), other.size()), 0);
   EXPECT_EQ(own.Find("x'b"), nullptr);
   EXPECT_NE(own.Find("Y'C"), nullptr);
+  // Entries that all hold only a letter, which may come in either case,
+  // and entries that all hold a byte other than the apostrophe.
+  const std::string mixed = head + "| \"xb\" | 1 | \xE2\x80\x94 | \"b\" | `X` |\n" +
+                            "| \"y'b\" | 1 | \xE2\x80\x94 | \"c\" | `X` |\n";
+  ASSERT_EQ(own.Load(mixed.data(), mixed.size()), 0);
+  EXPECT_NE(own.Find("XB"), nullptr);
+  EXPECT_NE(own.Find("Y'B"), nullptr);
+  const std::string dashes = head + "| \"a-b\" | 1 | \xE2\x80\x94 | \"b\" | `X` |\n" +
+                             "| \"c-d\" | 1 | \xE2\x80\x94 | \"d\" | `X` |\n";
+  ASSERT_EQ(own.Load(dashes.data(), dashes.size()), 0);
+  EXPECT_NE(own.Find("A-B"), nullptr);
+  EXPECT_NE(own.Find("c-D"), nullptr);
+  EXPECT_EQ(own.Find("cd"), nullptr);
 }
 
 TEST(ContractionTable, BadLinesAreReportedAndLeaveTheTableEmpty) {

@@ -324,6 +324,32 @@ TEST(ActionListKeys, EntriesSeeTheBitsTheEntriesBeforeThemLeft) {
   }
 }
 
+// An entry that needs a text of A and one of the word after it is found
+// through either: it holds only when both are met.
+TEST(ActionListKeys, TextsOfTwoWordsBothCount) {
+  const std::string text =
+      "- **Action 1** (rule 1 \"N\"):\n"
+      "  - If A+ = \"then\" and A = \"so\": set A 3.4.\n"
+      "  - If A = \"so\" and A+ = \"then\": set A 3.5.\n"
+      "  - Resumes after the match.\n";
+  ActionLists lists;
+  ASSERT_EQ(lists.Load(text.data(), text.size()), 0) << lists.error();
+  const struct {
+    const char* a;
+    const char* next;
+    bool holds;
+  } cases[] = {
+      {"so", "then", true}, {"SO", "Then", true}, {"so", "than", false}, {"sow", "then", false},
+  };
+  for (const auto& c : cases) {
+    Sentence s({{'N', c.a}, {'N', c.next}});
+    SentenceMatch m = Match(s, 1, 1);
+    lists.Run(1, m);
+    EXPECT_EQ(HasBit(s[1], 3, 4), c.holds) << c.a << " " << c.next;
+    EXPECT_EQ(HasBit(s[1], 3, 5), c.holds) << c.a << " " << c.next;
+  }
+}
+
 TEST_F(Language, GrammarFieldsCharactersAndMarks) {
   Sentence s({{'N', "Ab", "Q"}, {'N', "AB"}});
   s[1]->sensemark = 1;
