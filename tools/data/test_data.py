@@ -491,6 +491,18 @@ class SemClassesTest(unittest.TestCase):
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
         ("teamwork", "n", {(4, 29)}, set()),
+        # footwear is worn (a boot, a sandal); a level of a building is a
+        # room; a hut a building, not a tent; a lifting device apparatus; a
+        # shelf furniture, not the mantel below it
+        ("boot", "n", {(2, 27), (5, 30)}, set()),
+        ("sandal", "n", {(2, 27), (5, 30)}, set()),
+        ("cellar", "n", {(5, 31)}, set()),
+        ("attic", "n", {(5, 31)}, set()),
+        ("hut", "n", {(4, 11)}, set()),
+        ("tent", "n", set(), {(4, 11)}),
+        ("elevator", "n", {(5, 24)}, set()),
+        ("shelf", "n", {(6, 3)}, set()),
+        ("mantel", "n", set(), {(6, 3)}),
         # a noun whose first sense was hardly met takes a later sense that
         # anchors a class of things, foods or places (a cake is a dessert,
         # a kingdom a country), not one of acts or groups (an offence is no
