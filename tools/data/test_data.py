@@ -503,6 +503,10 @@ class SemClassesTest(unittest.TestCase):
         ("elevator", "n", {(5, 24)}, set()),
         ("shelf", "n", {(6, 3)}, set()),
         ("mantel", "n", set(), {(6, 3)}),
+        # an electrical device is apparatus, a place of business a building
+        ("transformer", "n", {(5, 24)}, set()),
+        ("antenna", "n", {(5, 24)}, set()),
+        ("nightclub", "n", {(4, 11)}, set()),
         # a noun whose first sense was hardly met takes a later sense that
         # anchors a class of things, foods or places (a cake is a dessert,
         # a kingdom a country), not one of acts or groups (an offence is no
