@@ -507,6 +507,8 @@ class SemClassesTest(unittest.TestCase):
         ("transformer", "n", {(5, 24)}, set()),
         ("antenna", "n", {(5, 24)}, set()),
         ("nightclub", "n", {(4, 11)}, set()),
+        # a robot is apparatus
+        ("robot", "n", {(5, 24)}, set()),
         # a noun whose first sense was hardly met takes a later sense that
         # anchors a class of things, foods or places (a cake is a dessert,
         # a kingdom a country), not one of acts or groups (an offence is no
