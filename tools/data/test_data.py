@@ -517,6 +517,18 @@ class SemClassesTest(unittest.TestCase):
         ("kingdom", "n", {(4, 25)}, set()),
         ("offence", "n", set(), {(3, 21)}),
         ("flock", "n", set(), {(5, 7)}),
+        # a noun only, never met in text, whose first sense is an idea, a
+        # group or a place takes its first later sense that is a made thing
+        # or a food (a mansion, a gallery, a van, a carrot), not where the
+        # first sense is a thing met as it is (a napkin is no diaper, an
+        # iceberg no lettuce) or another sense a creature (a mole no sauce)
+        ("mansion", "n", {(4, 11)}, set()),
+        ("gallery", "n", {(5, 31)}, set()),
+        ("van", "n", {(5, 25)}, set()),
+        ("carrot", "n", {(1, 2)}, set()),
+        ("napkin", "n", set(), {(5, 30)}),
+        ("iceberg", "n", set(), {(1, 2)}),
+        ("mole", "n", set(), {(1, 2)}),
     ]
 
     def test_table(self):
