@@ -500,6 +500,8 @@ class SemClassesTest(unittest.TestCase):
         ("attic", "n", {(5, 31)}, set()),
         ("hut", "n", {(4, 11)}, set()),
         ("tent", "n", set(), {(4, 11)}),
+        ("lodging", "n", {(4, 11)}, set()),
+        ("accommodation", "n", set(), {(4, 11)}),
         ("elevator", "n", {(5, 24)}, set()),
         ("shelf", "n", {(6, 3)}, set()),
         ("mantel", "n", set(), {(6, 3)}),
