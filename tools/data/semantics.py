@@ -128,6 +128,7 @@ class SemClasses:
         self._person = wn.find("person.n.1")
         self._cache = {}
         self._thing_roots = None
+        self._unmet_roots = None
         self._ancestors = {}
         self._inherited = {}
         # the bit sets of the classes with more than one bit, by part of
@@ -308,7 +309,7 @@ class SemClasses:
                                                senses.index(k)))
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
         if not bits and pos == "n":
-            bits = self.anchored_thing_sense(lemma)
+            bits = self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
         return bits
 
     # --- a thing the first sense hides ---------------------------------------
@@ -340,4 +341,52 @@ class SemClasses:
                 continue
             if self._thing_roots & set(self.wn.ancestors(k)):
                 return self.synset_bits(k)
+        return frozenset()
+
+    # what a later sense of a noun never met may be: a made thing or a food
+    UNMET_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2")
+    # what a first sense is that a reader meets as it is: a made thing, a
+    # food, a creature, a weather or a mass of rock or ice
+    MET_AS_IT_IS = UNMET_ROOTS + ("organism.n.1", "phenomenon.n.1", "geological_formation.n.1")
+
+    def unmet_thing_sense(self, lemma):
+        """The classes of the first later sense that is a made thing or a
+        food, for a noun that is no other part of speech, whose senses
+        WordNet's tagged texts never met (so that their order says nothing),
+        whose main sense has no class and is an idea, a group, an act or a
+        place, not a thing met as it is: "mansion" (an astrological house
+        first), "gallery" (the spectators first), "van" (the vanguard
+        first), "carrot" (the plant's root first); not "napkin" (the table
+        linen first, a diaper later), "iceberg" (the lettuce later), nor a
+        word with a sense of an animal or a person ("mole", "mink"), which
+        took pet names before ("Kitty")."""
+        senses = self.wn.senses(lemma, "n")
+        if (len(senses) < 2 or self.wn.total_count(lemma, "n") > 0
+                or any(self.wn.senses(lemma, p) for p in ("v", "a", "r"))):
+            return frozenset()
+        if self._unmet_roots is None:
+            self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
+            self._met_as_it_is = {self.wn.find(spec) for spec in self.MET_AS_IT_IS}
+            self._creatures = {self.wn.find(spec) for spec in ("animal.n.1", "person.n.1")}
+        if self._met_as_it_is & set(self.wn.ancestors(senses[0])):
+            return frozenset()
+        if any(self._creatures & set(self.wn.ancestors(k)) for k in senses):
+            return frozenset()
+        main = self.main_senses(lemma, "n")
+        for k in senses[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            bits = self.synset_bits(k)
+            if bits and self._unmet_roots & set(self.wn.ancestors(k)):
+                return bits
+        return frozenset()
+        if self._unmet_roots is None:
+            self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
+        main = self.main_senses(lemma, "n")
+        for k in senses[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            bits = self.synset_bits(k)
+            if bits and self._unmet_roots & set(self.wn.ancestors(k)):
+                return bits
         return frozenset()

@@ -491,6 +491,26 @@ class SemClassesTest(unittest.TestCase):
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
         ("teamwork", "n", {(4, 29)}, set()),
+        # footwear is worn (a boot, a sandal); a level of a building is a
+        # room; a hut a building, not a tent; a lifting device apparatus; a
+        # shelf furniture, not the mantel below it
+        ("boot", "n", {(2, 27), (5, 30)}, set()),
+        ("sandal", "n", {(2, 27), (5, 30)}, set()),
+        ("cellar", "n", {(5, 31)}, set()),
+        ("attic", "n", {(5, 31)}, set()),
+        ("hut", "n", {(4, 11)}, set()),
+        ("tent", "n", set(), {(4, 11)}),
+        ("lodging", "n", {(4, 11)}, set()),
+        ("accommodation", "n", set(), {(4, 11)}),
+        ("elevator", "n", {(5, 24)}, set()),
+        ("shelf", "n", {(6, 3)}, set()),
+        ("mantel", "n", set(), {(6, 3)}),
+        # an electrical device is apparatus, a place of business a building
+        ("transformer", "n", {(5, 24)}, set()),
+        ("antenna", "n", {(5, 24)}, set()),
+        ("nightclub", "n", {(4, 11)}, set()),
+        # a robot is apparatus
+        ("robot", "n", {(5, 24)}, set()),
         # a noun whose first sense was hardly met takes a later sense that
         # anchors a class of things, foods or places (a cake is a dessert,
         # a kingdom a country), not one of acts or groups (an offence is no
@@ -499,6 +519,18 @@ class SemClassesTest(unittest.TestCase):
         ("kingdom", "n", {(4, 25)}, set()),
         ("offence", "n", set(), {(3, 21)}),
         ("flock", "n", set(), {(5, 7)}),
+        # a noun only, never met in text, whose first sense is an idea, a
+        # group or a place takes its first later sense that is a made thing
+        # or a food (a mansion, a gallery, a van, a carrot), not where the
+        # first sense is a thing met as it is (a napkin is no diaper, an
+        # iceberg no lettuce) or another sense a creature (a mole no sauce)
+        ("mansion", "n", {(4, 11)}, set()),
+        ("gallery", "n", {(5, 31)}, set()),
+        ("van", "n", {(5, 25)}, set()),
+        ("carrot", "n", {(1, 2)}, set()),
+        ("napkin", "n", set(), {(5, 30)}),
+        ("iceberg", "n", set(), {(1, 2)}),
+        ("mole", "n", set(), {(1, 2)}),
     ]
 
     def test_table(self):
