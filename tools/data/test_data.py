@@ -491,11 +491,11 @@ class SemClassesTest(unittest.TestCase):
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
         ("teamwork", "n", {(4, 29)}, set()),
-        # footwear is worn (a boot, a sandal); a level of a building is a
-        # room; a hut a building, not a tent; a lifting device apparatus; a
-        # shelf furniture, not the mantel below it
-        ("boot", "n", {(2, 27), (5, 30)}, set()),
-        ("sandal", "n", {(2, 27), (5, 30)}, set()),
+        # footwear is no clothing (the table's shoes reach a shoe by their
+        # word list; the clothing bit would print them twice); a level of a
+        # building is a room; a hut a building, not a tent; a lifting device
+        # apparatus; a shelf furniture, not the mantel below it
+        ("boot", "n", {(2, 27)}, {(5, 30)}),
         ("cellar", "n", {(5, 31)}, set()),
         ("attic", "n", {(5, 31)}, set()),
         ("hut", "n", {(4, 11)}, set()),
