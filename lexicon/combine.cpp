@@ -109,6 +109,26 @@ char ReadingWritingTheWord(const char* info, const std::string& word, char code)
   }
 }
 
+// The word before a combination's first word is an article or a
+// possessive determiner ("her" is left out: it is an object as often).
+// An -ing form there is a gerund that keeps the combination ("his coming
+// home", "the setting off").
+bool AfterDeterminer(const in_word* before, const in_word* w) {
+  if (before == nullptr || before == w || before->kind != 'W' || NextWord(before) != w) return false;
+  const std::size_t n = std::strlen(w->text);
+  if (n > 4 && std::strcmp(w->text + n - 3, "ing") == 0) return false;
+  if (before->type == 'T') return true;
+  if (before->type != 'O') return false;
+  static const char* const kPossessives[] = {"my", "your", "his", "its", "our", "their"};
+  for (const char* p : kPossessives) {
+    const char* t = before->text;
+    const char* q = p;
+    while (*q != '\0' && (U(*t) | 0x20) == U(*q)) ++t, ++q;
+    if (*q == '\0' && *t == '\0') return true;
+  }
+  return false;
+}
+
 // The byte compares as the '*' that ends an entry's key.
 bool StarLike(const LanguageFolds& folds, char c) {
   if (folds.russian) return c == '*';
@@ -578,6 +598,12 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   }
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
+  if (x == 'V' && prev != nullptr && AfterDeterminer(*prev, w)) {
+    // After an article or a possessive the first word is a noun ("the
+    // smoke out of the room", "the look on his face"): no verb combination.
+    if (gap != nullptr) FinderRestoreGap(w, gap);
+    return nullptr;
+  }
   bool gapPlaced = false;
   in_word* gapPrev = nullptr;
 
