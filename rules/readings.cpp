@@ -336,6 +336,29 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   return false;
 }
 
+// A noun of time ("morning", "holiday", "moment"): the semantic code of
+// time.
+bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
+
+// A verb joined with "in", "on" or "at" as one combination, before a noun
+// of time with or without its determiner ("went on holiday", "come in the
+// morning", "gone in a moment"): those words begin a phrase of time and the
+// verb is meant by itself.  It takes the codes of its own entry, so that the
+// combination's concepts ("go on" => continue) are not printed.
+bool SettleTimePhrase(SentenceMatch& m) {
+  in_word* w = m.A;
+  if (!IsIn(w, "VEe") || w->lemma == nullptr) return false;
+  const char* space = std::strrchr(w->text, ' ');
+  if (space == nullptr || std::strchr(w->text, ' ') != space) return false;
+  const char* particle = space + 1;
+  if (plat::StrICmp(particle, "in") != 0 && plat::StrICmp(particle, "on") != 0 && plat::StrICmp(particle, "at") != 0)
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  if (IsIn(after, "TO")) after = At(m, m.i + 2);
+  if (!IsTimeNoun(after)) return false;
+  return TakeVerbReading(m, w, w->type, w->lemma);
+}
+
 }  // namespace
 
 bool SettleReading(SentenceMatch& m) {
@@ -343,6 +366,8 @@ bool SettleReading(SentenceMatch& m) {
   if (w == nullptr) return false;
   const in_word* before = At(m, m.i - 1);
   const in_word* after = At(m, m.i + 1);
+
+  if (SettleTimePhrase(m)) return true;
 
   // A sentence's first word that may be a noun is the noun before "of":
   // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
