@@ -336,6 +336,37 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   return false;
 }
 
+// A noun of time ("morning", "holiday", "moment"): the semantic code of
+// time.
+bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
+
+// A verb joined with "in", "on" or "at" as one combination where those
+// words begin a phrase of their own, and the verb is meant by itself:
+// before a noun of time, with or without its determiner ("went on holiday",
+// "come in the morning", "gone in a moment"); or as a passive participle
+// before a noun phrase, which the passive of a combination cannot take as
+// its object ("was broken in an accident", "been written on the morning
+// after").  The verb takes the codes of its own entry, so that the
+// combination's concepts ("go on" => continue) are not printed.
+bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
+  in_word* w = m.A;
+  if (!IsIn(w, "VEe") || w->lemma == nullptr) return false;
+  const char* space = std::strrchr(w->text, ' ');
+  if (space == nullptr || std::strchr(w->text, ' ') != space) return false;
+  const char* particle = space + 1;
+  if (plat::StrICmp(particle, "in") != 0 && plat::StrICmp(particle, "on") != 0 && plat::StrICmp(particle, "at") != 0)
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  int head = m.i + 1;
+  const bool determiner = IsNounDeterminer(after) || EqAny(after, {"this", "these", "those"});
+  if (determiner) ++head;
+  while (Is(At(m, head), 'A')) ++head;
+  const bool time = IsTimeNoun(At(m, head));
+  const bool literal = (time && head <= m.i + 2) ||
+                       (!time && determiner && IsFormOfBe(left) && Tense(w) != 0 && !Ends(w, "ing"));
+  return literal && TakeVerbReading(m, w, w->type, w->lemma);
+}
+
 }  // namespace
 
 bool SettleReading(SentenceMatch& m) {
@@ -365,6 +396,9 @@ bool SettleReading(SentenceMatch& m) {
     }
   }
   const in_word* left = At(m, j);
+
+  // A verb whose particle begins a phrase of its own: "went on holiday".
+  if (SettleLiteralParticle(m, left)) return true;
 
   // An -ing form or a past participle after "be": "is building a house".
   if (SettleParticiple(m, j)) return true;
