@@ -1001,6 +1001,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         // No action: the result alone, which changes the tags of its words.
         s.Apply();
         starts.ResultApplied(r->result, j, e);
+        watch.Forget();
         j = s.next;
         continue;
       }
@@ -1024,6 +1025,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     if (table == 1 && p.modified != 0) {
       p.RebuildTags();
       tags.Forget();
+      watch.Forget();
       starts.Changed();
     }
   }

@@ -1332,6 +1332,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         // No action: the result alone, which changes the tags of its words.
         m.Apply();
         starts.ResultApplied(rule->result, j, e);
+        watch.Forget();
         j = e + 1;
         continue;
       }
@@ -1354,6 +1355,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     if (parser->modified != 0) {
       parser->RebuildTags();
       tags.Forget();
+      watch.Forget();
       starts.Changed();
     }
   }
