@@ -970,7 +970,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(rules, p.words, &p.nwords);
+  StartMatrix starts(rules, p.words, &p.nwords, p.tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.

@@ -1302,7 +1302,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(table, parser->words, &parser->nwords);
+  StartMatrix starts(table, parser->words, &parser->nwords, parser->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.

@@ -24,7 +24,7 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  StartMatrix starts(table, p->words, &p->nwords);
+  StartMatrix starts(table, p->words, &p->nwords, p->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
