@@ -201,17 +201,12 @@ class RuleStarts {
   std::uint32_t WordRowsOf(std::uint32_t raw) const {
     const RuleStartImage& im = image_;
     if (im.offsets == 0) return 0;
-    const std::uint16_t* c = im.classes;
-    const std::uint32_t lemma = (raw >> 24 & 1) != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
-    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
-                                 im.lemmaClasses + lemma;
-    const std::uint32_t sclass = stringClasses_ == 1 ? 0 : raw >> 25;
-    if (kinds_ != nullptr && kinds_[kind] != 0) {
-      if (stringClasses_ == 1) return kinds_[kind];
-      const std::uint32_t at = stringKinds_[kinds_[kind] - 1 + sclass];
-      if (at != 0) return at;
-    }
-    return LayWordRows(kind, sclass);
+    // The places of the words met last, by what they offer.
+    KeyCache& met = keyCache_[(raw * 0x9E3779B1u) >> (32 - kKeyCacheBits)];
+    if (met.at != 0 && met.raw == raw) return met.at;
+    met.raw = raw;
+    met.at = KindRowsOf(raw);
+    return met.at;
   }
   // The tag string's test.  A rule whose try goes on after its proven
   // words with a gap towards a tag target fails (TagsRead::MayMatch)
@@ -234,6 +229,21 @@ class RuleStarts {
   const StartTarget& Target(std::size_t k) const { return targets_[k]; }
 
  private:
+  // WordRowsOf without the places of the words met last.
+  std::uint32_t KindRowsOf(std::uint32_t raw) const {
+    const RuleStartImage& im = image_;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = (raw >> 24 & 1) != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
+                                 im.lemmaClasses + lemma;
+    const std::uint32_t sclass = stringClasses_ == 1 ? 0 : raw >> 25;
+    if (kinds_ != nullptr && kinds_[kind] != 0) {
+      if (stringClasses_ == 1) return kinds_[kind];
+      const std::uint32_t at = stringKinds_[kinds_[kind] - 1 + sclass];
+      if (at != 0) return at;
+    }
+    return LayWordRows(kind, sclass);
+  }
   std::uint32_t LayWordRows(std::size_t kind, std::uint32_t sclass) const;
   // Reads the targets of the rules and their tests of the tag string.
   void ReadTargets();
@@ -254,6 +264,12 @@ class RuleStarts {
   mutable std::unique_ptr<std::uint32_t[], Free> kinds_;
   mutable std::vector<std::uint64_t> wordRows_;
   mutable std::vector<std::uint32_t> stringKinds_;
+  static constexpr int kKeyCacheBits = 9;
+  struct KeyCache {
+    std::uint32_t raw = 0;
+    std::uint32_t at = 0;  // 0: empty (the rows of a kind never lie at 0)
+  };
+  mutable KeyCache keyCache_[1 << kKeyCacheBits];
   std::vector<StartTarget> targets_;  // by rule
   // The tag string's test: the classes, the class of each bit (64: the
   // NUL), and the rules that make it, each with the offset of the byte and
