@@ -970,7 +970,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(rules, p.words, &p.nwords);
+  StartMatrix starts(rules, p.words, &p.nwords, p.tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
@@ -1001,6 +1001,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         // No action: the result alone, which changes the tags of its words.
         s.Apply();
         starts.ResultApplied(r->result, j, e);
+        watch.Forget();
         j = s.next;
         continue;
       }
@@ -1024,6 +1025,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     if (table == 1 && p.modified != 0) {
       p.RebuildTags();
       tags.Forget();
+      watch.Forget();
       starts.Changed();
     }
   }

@@ -1127,7 +1127,7 @@ RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
   ReadTargets();
 }
 
-std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
+std::uint32_t RuleStarts::LayWordRows(std::size_t kind, std::uint32_t sclass) const {
   const RuleStartImage& im = image_;
   if (kinds_ == nullptr) {
     const std::size_t n = static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses;
@@ -1138,6 +1138,7 @@ std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
   const std::size_t lemma = kind % im.lemmaClasses;
   const std::size_t text = kind / im.lemmaClasses % im.textClasses;
   const std::size_t tag = kind / im.lemmaClasses / im.textClasses;
+  const std::uint64_t* strings = stringClasses_ != 1 && sclass != StringUnread() ? StringRows(sclass) : nullptr;
   const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
   const std::size_t at = wordRows_.size();
   wordRows_.resize(at + im.offsets * nw);
@@ -1149,9 +1150,39 @@ std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
     const bool tested = (im.textOffsets >> o & 1) != 0;
     for (std::size_t k = 0; k < nw; ++k)
       wordRows_[at + o * nw + k] = tested ? tags[k] & (texts[k] | lemmas[k]) : tags[k];
+    if (strings != nullptr) {
+      for (std::size_t k = 0; k < nw; ++k) wordRows_[at + o * nw + k] &= strings[o * nw + k];
+    }
   }
-  kinds_[kind] = static_cast<std::uint32_t>(at);
-  return kinds_[kind];
+  if (stringClasses_ == 1) {
+    kinds_[kind] = static_cast<std::uint32_t>(at);
+  } else {
+    if (kinds_[kind] == 0) {
+      kinds_[kind] = static_cast<std::uint32_t>(stringKinds_.size()) + 1;
+      stringKinds_.resize(stringKinds_.size() + stringClasses_, 0);
+    }
+    stringKinds_[kinds_[kind] - 1 + sclass] = static_cast<std::uint32_t>(at);
+  }
+  return static_cast<std::uint32_t>(at);
+}
+
+const std::uint64_t* RuleStarts::StringRows(std::uint32_t sclass) const {
+  const std::size_t nw = image_.nw;
+  const std::size_t size = static_cast<std::size_t>(image_.offsets) * nw;
+  if (stringRowsLaid_.empty()) {
+    stringRowsLaid_.assign(StringUnread(), false);
+    stringRows_.assign(StringUnread() * size, ~std::uint64_t{0});
+  }
+  std::uint64_t* rows = stringRows_.data() + sclass * size;
+  if (!stringRowsLaid_[sclass]) {
+    stringRowsLaid_[sclass] = true;
+    for (const StringTest& test : stringTests_) {
+      // A NUL ends the tag string: the try has no tag there.
+      if (sclass == StringNul() || (test.tags >> sclass & 1) == 0)
+        rows[test.offset * nw + (test.rule >> 6)] &= ~(std::uint64_t{1} << (test.rule & 63));
+    }
+  }
+  return rows;
 }
 
 namespace {
@@ -1171,6 +1202,7 @@ void StartMatrix::Swap(Room& room) {
   raw_.swap(room.raw);
   keys_.swap(room.keys);
   fresh_.swap(room.fresh);
+  tagsRead_.swap(room.tags);
   rows_.swap(room.rows);
   cols_.swap(room.cols);
   moved_.swap(room.moved);
@@ -1204,8 +1236,8 @@ StartMatrix::~StartMatrix() {
   Swap(g_matrixRooms.back());
 }
 
-StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count)
-    : table_(table), words_(words), count_(count) {
+StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
+    : table_(table), words_(words), count_(count), tags_(tags) {
   g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
   ++g_matricesLive;
   if (!g_matrixRooms.empty()) {
@@ -1216,6 +1248,8 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
   if (starts == nullptr) return;
   starts_ = starts;
   image_ = &starts->Image();
+  strings_ = tags_ != nullptr && starts->ReadsStrings();
+  noString_ = starts->ReadsStrings() ? starts->StringUnread() : 0;
   reach_ = static_cast<int>(image_->lengths > image_->offsets ? image_->lengths : image_->offsets);
 }
 
@@ -1229,10 +1263,11 @@ void StartMatrix::Layout() {
   raw_.resize(static_cast<std::size_t>(n));
   keys_.resize(static_cast<std::size_t>(n));
   for (int p = 0; p < n; ++p) {
-    raw_[p] = RawOf(words_[p]);
+    raw_[p] = RawOf(p);
     keys_[p] = KeyOf(raw_[p]);
     if (raw_[p] == kNoWord) ++nulls_;
   }
+  KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
   const std::size_t nw = image_->nw;
@@ -1259,14 +1294,16 @@ void StartMatrix::Read() {
     Layout();
     return;
   }
-  in_word* const* a = words_;
   const int common = count < n_ ? count : n_;
   int same = 0;  // the unchanged beginning
-  while (same < common && RawOf(a[same]) == raw_[same]) ++same;
-  if (same == count && count == n_) return;
+  while (same < common && RawOf(same) == raw_[same]) ++same;
+  if (same == count && count == n_) {
+    KeepTags();
+    return;
+  }
   fresh_.resize(static_cast<std::size_t>(count));
   for (int p = same; p < count; ++p) {
-    fresh_[p] = RawOf(a[p]);
+    fresh_[p] = RawOf(p);
     if (fresh_[p] == kNoWord) {
       Layout();
       return;
@@ -1340,7 +1377,12 @@ void StartMatrix::Read() {
     raw_[p] = fresh_[p];
     keys_[p] = KeyOf(fresh_[p]);
   }
+  KeepTags();
   Work(lo, end - 1);
+}
+
+void StartMatrix::KeepTags() {
+  if (strings_) tagsRead_.assign(tags_, tags_ + n_);
 }
 
 void StartMatrix::ResultApplied(const char* r, int from, int to) {
@@ -1354,7 +1396,8 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   int lo = n_;
   int hi = -1;
   for (int p = from > 0 ? from : 0; p <= to && p < n_; ++p) {
-    const std::uint32_t raw = RawOf(words_[p]);
+    if (strings_) tagsRead_[p] = tags_[p];
+    const std::uint32_t raw = RawOf(p);
     if (raw == raw_[p]) continue;
     if (raw == kNoWord) {
       Layout();
@@ -1365,22 +1408,41 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
     if (lo == n_) lo = p;
     hi = p;
   }
+  // The tag string may have changed outside the result too (a rebuild
+  // brings it in line with the words' tags): the class of its byte is read
+  // again wherever the byte changed, the rest of what the word offers kept
+  // as it was read.
+  if (strings_ && std::memcmp(tags_, tagsRead_.data(), static_cast<std::size_t>(n_)) != 0) {
+    for (int p = 0; p < n_; ++p) {
+      if (tags_[p] == tagsRead_[p]) continue;
+      tagsRead_[p] = tags_[p];
+      if (raw_[p] == kNoWord) continue;
+      const std::uint32_t raw = (raw_[p] & 0x1FFFFFFu) | StringClassAt(p) << 25;
+      if (raw == raw_[p]) continue;
+      raw_[p] = raw;
+      keys_[p] = KeyOf(raw);
+      if (p < lo) lo = p;
+      if (p > hi) hi = p;
+    }
+  }
+  if (hi < 0) return;
   lo = lo - static_cast<int>(image_->offsets) + 1 > 0 ? lo - static_cast<int>(image_->offsets) + 1 : 0;
   Work(lo, hi);
 }
 
 void StartMatrix::Retagged(const RetagLog& log) {
-  if (log.n == 0 || stale_) return;
+  // The tag string is read again even when no word was retagged.
+  if ((log.n == 0 && !strings_) || stale_) return;
   int lo = -1;
   int hi = -1;
-  for (int q = 0; q < n_; ++q) {
+  for (int q = 0; q < n_ && log.n != 0; ++q) {
     for (int w = 0; w < log.n; ++w) {
       if (words_[q] != log.words[w]) continue;
       if (lo < 0) lo = q;
       hi = q;
     }
   }
-  if (hi >= 0) ResultApplied(nullptr, lo, hi);
+  if (hi >= 0 || strings_) ResultApplied(nullptr, lo, hi);
 }
 
 void StartMatrix::Work(int lo, int hi, bool fresh) {
@@ -1551,6 +1613,17 @@ void RuleStarts::ReadTargets() {
     }
     targets_.push_back(target);
   }
+  // The tag string's test, of the rules whose proven words end within the
+  // tested offsets.
+  for (std::size_t k = 0; k < n; ++k) {
+    const StartTarget& target = targets_[k];
+    if (target.tags != 0 && target.words < image_.offsets)
+      stringTests_.push_back(StringTest{static_cast<std::uint32_t>(k), target.words, target.tags | target.gap});
+  }
+  if (stringTests_.empty()) return;
+  // Each bit is a class: 64, the NUL and a byte not read.
+  for (int b = 0; b <= 64; ++b) stringClassOf_[b] = static_cast<std::uint8_t>(b);
+  stringClasses_ = 66;
 }
 
 int TagsRead::ReadLimit(const char* t, int n) { return TagLimit(t, static_cast<short>(n)); }

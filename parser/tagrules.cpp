@@ -1302,7 +1302,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(table, parser->words, &parser->nwords);
+  StartMatrix starts(table, parser->words, &parser->nwords, parser->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
@@ -1332,6 +1332,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         // No action: the result alone, which changes the tags of its words.
         m.Apply();
         starts.ResultApplied(rule->result, j, e);
+        watch.Forget();
         j = e + 1;
         continue;
       }
@@ -1354,6 +1355,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     if (parser->modified != 0) {
       parser->RebuildTags();
       tags.Forget();
+      watch.Forget();
       starts.Changed();
     }
   }

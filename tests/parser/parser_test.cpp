@@ -536,3 +536,34 @@ TEST(TagAlphabet, HoldsTheSharedLettersInOrder) {
 }
 
 }  // namespace
+
+// The watch keeps its copy of the array from one action to the next only
+// while nothing it was not shown may have changed the array: a change it
+// saw, or one it was told of by Forget, makes the next Begin copy again.
+TEST(ActionWatch, CopiesTheArrayAgainAfterAChangeItSawOrWasToldOf) {
+  in_word a{}, b{}, c{};
+  in_word* words[3] = {&a, &b, &c};
+  ActionWatch watch;
+  watch.Begin(words, 3);
+  EXPECT_TRUE(watch.OnlyRetagged(words, 3));
+  // A change the watch saw.
+  words[1] = &c;
+  EXPECT_FALSE(watch.OnlyRetagged(words, 3));
+  watch.Begin(words, 3);
+  EXPECT_TRUE(watch.OnlyRetagged(words, 3));
+  EXPECT_FALSE(watch.OnlyRetagged(words, 2));  // the count counts too
+  watch.Begin(words, 3);
+  EXPECT_TRUE(watch.OnlyRetagged(words, 3));
+  // A change the watch was told of.
+  words[2] = &a;
+  watch.Forget();
+  watch.Begin(words, 3);
+  EXPECT_TRUE(watch.OnlyRetagged(words, 3));
+  // More retagged words than the log holds: the array is copied again.
+  watch.Begin(words, 3);
+  g_retagLog.many = true;
+  EXPECT_FALSE(watch.OnlyRetagged(words, 3));
+  words[0] = &b;
+  watch.Begin(words, 3);
+  EXPECT_TRUE(watch.OnlyRetagged(words, 3));
+}
