@@ -85,6 +85,7 @@ class Grouper {
     in_word* r = static_cast<in_word*>(h->next);
     initque(&heads_);
     Enqueue(&heads_, h);
+    if (a_ != nullptr) ++g_wordArrayEdits;
     if (a_ != nullptr) a_[0] = h;
     if (t_ != nullptr) t_[0] = '*';
     h->savedtag = h->type;
