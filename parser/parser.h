@@ -33,31 +33,23 @@ constexpr int kParserArraySize = 515;
 
 // The word array as it was before an action of a rule pass: afterwards it
 // tells whether the action kept every entry where it was, so that the
-// words it retagged (noted in g_retagLog) are all that changed.  The copy
-// is taken again only when the pass may have changed the array since.
+// words it retagged (noted in g_retagLog) are all that changed.  The
+// entries are known unchanged while no array write has changed any
+// (g_wordArrayEdits); a write that may have changed some counts as a change.
 class ActionWatch {
  public:
-  void Begin(in_word* const* words, short count) {
-    if (!kept_) {
-      count_ = count;
-      std::memcpy(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]);
-      kept_ = true;
-    }
+  void Begin(in_word* const*, short count) {
+    count_ = count;
+    edits_ = g_wordArrayEdits;
     g_retagLog.Clear();
   }
-  bool OnlyRetagged(in_word* const* words, short count) {
-    kept_ = !g_retagLog.many && count == count_ &&
-            std::memcmp(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]) == 0;
-    return kept_;
+  bool OnlyRetagged(in_word* const*, short count) const {
+    return !g_retagLog.many && count == count_ && g_wordArrayEdits == edits_;
   }
-  // The array may have changed in a way the watch was not shown (a result,
-  // a rebuild, an action that does not tell what it changed).
-  void Forget() { kept_ = false; }
 
  private:
-  in_word* before_[kParserArraySize];
+  unsigned edits_ = 0;
   short count_ = 0;
-  bool kept_ = false;  // before_ holds the array as it is
 };
 // Bytes of each tag string.
 constexpr std::size_t kParserTagsSize = 517;

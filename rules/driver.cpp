@@ -63,7 +63,6 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
         fresh = false;
         tags.Forget();
-        watch.Forget();
         starts.ResultApplied(rule->result, i, r);
         i = r + 1;
         continue;
@@ -85,8 +84,6 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         // the action retagged (and the result it asks for) as the only
         // change.
         retagged = m.retagsOnly && watch.OnlyRetagged(p->words, p->nwords);
-        // An action that changed nothing kept the array as the watch holds it.
-        if (!retagged && !unchanged) watch.Forget();
       }
       if (apply) {
         // An action may have rebuilt a shorter array: apply only to entries
@@ -96,7 +93,6 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
           p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
           if (retagged) starts.ResultApplied(rule->result, i, end);
         }
-        watch.Forget();
         fresh = false;
         i = r;
       }
@@ -116,7 +112,6 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       p->RebuildTags();
       fresh = true;
       tags.Forget();
-      watch.Forget();
       starts.Changed();
     }
   }
