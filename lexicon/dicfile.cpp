@@ -1033,16 +1033,25 @@ std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view 
     const int c = n == 0 ? 0 : std::memcmp(key.data(), k.data(), n);
     return c > 0 || (c == 0 && key.size() >= k.size());
   };
-  std::int32_t lo = 0, hi = size;
+  // Every line that begins before lo comes before k, the line at found is
+  // the first known not to, and no line begins in [hi, found): a probe
+  // that fails moves lo past its line, and a probe that meets the line at
+  // found only moves hi down, without a comparison.
+  std::int32_t lo = 0, hi = size, found = size;
   while (lo < hi) {
     const std::int32_t mid = lo + (hi - lo) / 2;
-    if (atOrAfter(lineFrom(mid)))
+    const std::int32_t p = lineFrom(mid);
+    if (p >= found) {
       hi = mid;
-    else
-      lo = mid + 1;
+    } else if (atOrAfter(p)) {
+      hi = mid;
+      found = p;
+    } else {
+      lo = lineFrom(p + 1);
+    }
   }
   if (!plain) return -2;
-  const std::int32_t p = lineFrom(lo);
+  const std::int32_t p = found;
   if (p >= size) return -1;
   return std::string_view(text + p, static_cast<std::size_t>(size - p)).starts_with(pat) ? p : -1;
 }
