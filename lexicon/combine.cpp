@@ -471,12 +471,12 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
     for (std::size_t i = 0; ruledOut && i < lines.letters.size(); ++i)
       ruledOut = !LettersEqual(false, next->text[0], lines.letters[i]);
     if (ruledOut) {
-      if (lines.models.empty()) {
-      } else if (lines.kept) {
-        AppendShared(w, SharedModels{lines.models.data(), static_cast<std::uint32_t>(lines.models.size()),
-                                     lines.modelsFirsts, lines.letters.data()});
-      } else {
-        AppendModels(w, lines.models.data(), lines.models.size());
+      if (!lines.models.empty()) {
+        if (lines.kept)
+          AppendShared(w, SharedModels{lines.models.data(), static_cast<std::uint32_t>(lines.models.size()),
+                                       lines.modelsFirsts, lines.letters.data()});
+        else
+          AppendModels(w, lines.models.data(), lines.models.size());
       }
       FinderSetHitPair(lines.after);
       return nullptr;

@@ -1673,8 +1673,10 @@ std::int32_t RegionLength(DicHandler* h, short p1, short p2, short p3, std::int3
     c = static_cast<short>(n - 1);
     more = NextCell(n, three, a, b, c);
   }
+  // The cells NextCell gives stay in range; the caller checked the index.
+  const std::int32_t* index = h->index;
   for (; more; more = NextCell(n, three, a, b, c)) {
-    std::int32_t v = GetDataXFile(h, a, b, c);
+    const std::int32_t v = index[three ? Cell3(n, a, b, c) : Cell2(n, a, b)];
     if (v != -1 && v > start) return v - start;
   }
   return h->indexOffset - start;
@@ -1687,7 +1689,7 @@ std::int32_t CellBlockLength(DicHandler* h, short p1, short p2, short p3, std::i
   if (h->depth != 3 || !h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return -1;
   short a = p1, b = p2, c = p3;
   while (NextCell(n, true, a, b, c)) {
-    const std::int32_t v = GetDataX3(h, a, b, c);
+    const std::int32_t v = h->index[Cell3(n, a, b, c)];
     if (v != -1 && v > start) return v - start;
   }
   return h->indexOffset - start;
