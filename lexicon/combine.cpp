@@ -558,6 +558,10 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   if (prev == nullptr) prev = &local;
   if (w == nullptr) return nullptr;
   pass = passArg;
+  if (w->modelque.head == nullptr) {  // most words begin no combination
+    *prev = w;
+    return NextWord(w);
+  }
   in_word* best = nullptr;
   in_word* bestGap = nullptr;
   const char* bestEntry = nullptr;
