@@ -250,7 +250,26 @@ struct DicFinds {
         std::vector<Line>().swap(lines);
         throw;
       }
-      std::sort(lines.begin(), lines.end(), [&](const Line& x, const Line& y) { return view(x) < view(y); });
+      // Sorted by their first eight bytes as one number (zeros after a
+      // shorter line), which orders them as their texts do, and by the
+      // whole texts where those bytes are the same.
+      struct Keyed {
+        std::uint64_t head;
+        Line line;
+      };
+      std::vector<Keyed> keyed;
+      keyed.reserve(lines.size());
+      for (const Line& l : lines) {
+        unsigned char b[8] = {};
+        std::memcpy(b, text + l.off, std::min<std::size_t>(8, static_cast<std::size_t>(l.len)));
+        std::uint64_t head = 0;
+        for (unsigned char c : b) head = head << 8 | c;
+        keyed.push_back(Keyed{head, l});
+      }
+      std::sort(keyed.begin(), keyed.end(), [&](const Keyed& x, const Keyed& y) {
+        return x.head != y.head ? x.head < y.head : view(x.line) < view(y.line);
+      });
+      for (std::size_t i = 0; i < keyed.size(); ++i) lines[i] = keyed[i].line;
       linesSorted = true;
     }
     auto it = std::lower_bound(lines.begin(), lines.end(), pat,
