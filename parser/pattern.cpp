@@ -1430,9 +1430,7 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   Work(lo, hi);
 }
 
-void StartMatrix::Retagged(const RetagLog& log) {
-  // The tag string is read again even when no word was retagged.
-  if ((log.n == 0 && !strings_) || stale_) return;
+void StartMatrix::RetaggedWords(const RetagLog& log) {
   int lo = -1;
   int hi = -1;
   for (int q = 0; q < n_ && log.n != 0; ++q) {
