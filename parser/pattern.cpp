@@ -1191,22 +1191,20 @@ namespace {
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
 // The room of the matrices no pass holds, and the matrices that live: the
-// list has room for all of them, so that a matrix is handed back without
-// allocating.
-thread_local std::vector<StartMatrix::Room> g_matrixRooms;
+// list has room for all of them, so that a matrix hands its room back
+// without allocating.
+thread_local std::vector<std::unique_ptr<StartMatrix::Room>> g_matrixRooms;
 thread_local std::size_t g_matricesLive = 0;
 
 }  // namespace
 
-void StartMatrix::Swap(Room& room) {
-  raw_.swap(room.raw);
-  keys_.swap(room.keys);
-  fresh_.swap(room.fresh);
-  tagsRead_.swap(room.tags);
-  rows_.swap(room.rows);
-  cols_.swap(room.cols);
-  moved_.swap(room.moved);
-  any_.swap(room.any);
+StartMatrix::Room* StartMatrix::TakeRoom() {
+  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
+  ++g_matricesLive;
+  if (g_matrixRooms.empty()) return new Room;
+  Room* room = g_matrixRooms.back().release();
+  g_matrixRooms.pop_back();
+  return room;
 }
 
 void StartMatrix::ClearSets() {
@@ -1232,18 +1230,23 @@ void StartMatrix::ClearSets() {
 StartMatrix::~StartMatrix() {
   ClearSets();
   --g_matricesLive;
-  g_matrixRooms.emplace_back();
-  Swap(g_matrixRooms.back());
+  g_matrixRooms.emplace_back(room_);
 }
 
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
-    : table_(table), words_(words), count_(count), tags_(tags) {
-  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
-  ++g_matricesLive;
-  if (!g_matrixRooms.empty()) {
-    Swap(g_matrixRooms.back());
-    g_matrixRooms.pop_back();
-  }
+    : table_(table),
+      words_(words),
+      count_(count),
+      tags_(tags),
+      room_(TakeRoom()),
+      raw_(room_->raw),
+      keys_(room_->keys),
+      fresh_(room_->fresh),
+      tagsRead_(room_->tags),
+      rows_(room_->rows),
+      cols_(room_->cols),
+      moved_(room_->moved),
+      any_(room_->any) {
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
   starts_ = starts;

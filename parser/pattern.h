@@ -513,19 +513,20 @@ class StartMatrix {
   int seenWord_ = 0;
   bool seenLast_ = false;  // no position of the rule lies after that word
   std::uint64_t seenBits_ = 0;
-  // The room of the matrix, taken from the matrices of earlier passes and
-  // handed on to later ones (no allocation in most passes).
-  void Swap(Room& room);
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
-  std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<std::uint32_t> keys_;  // by position: where its word's rows lie (KeyOf)
-  std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
-  std::vector<char> tagsRead_;        // the tag string as the matrix last read it
-  std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
-  std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
-  std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
-  std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+  // The room of the matrix, taken from the matrices of earlier passes and
+  // handed on to later ones (no allocation in most passes).
+  static Room* TakeRoom();
+  Room* room_;
+  std::vector<std::uint32_t>& raw_;    // by position: what its word offers (RawOf)
+  std::vector<std::uint32_t>& keys_;   // by position: where its word's rows lie (KeyOf)
+  std::vector<std::uint32_t>& fresh_;  // what the words offer as read, before it is compared
+  std::vector<char>& tagsRead_;        // the tag string as the matrix last read it
+  std::vector<std::uint64_t>& rows_;   // by position: the rules that may start there
+  std::vector<std::uint64_t>& cols_;   // by rule: the positions where it may start
+  std::vector<std::uint64_t>& moved_;  // the rules' positions as they are moved
+  std::vector<std::uint64_t>& any_;    // the rules that may start somewhere
 };
 
 // The starts of one rule, in order, as a pass tries them: while its tries
