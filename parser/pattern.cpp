@@ -2,6 +2,7 @@
 #include "parser/pattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -457,9 +458,17 @@ struct TextKeys {
       of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
   }
 };
-[[gnu::always_inline]] inline const TextKeys& Keys() {
+// The keys are made when first asked for; the test of a hot caller is then
+// one load, and the making stays out of its way.
+std::atomic<const TextKeys*> g_keys{nullptr};
+[[gnu::noinline, gnu::cold]] const TextKeys& MakeKeys() {
   static const TextKeys keys;
+  g_keys.store(&keys, std::memory_order_release);
   return keys;
+}
+[[gnu::always_inline]] inline const TextKeys& Keys() {
+  const TextKeys* keys = g_keys.load(std::memory_order_acquire);
+  return keys != nullptr ? *keys : MakeKeys();
 }
 
 bool SameTextIgnoringCase(const char* a, const char* b) {
