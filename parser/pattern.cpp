@@ -1484,6 +1484,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
       for (std::size_t k = k0; k < nw; ++k) {
         const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
         out[k] = starts;
+        if (starts == 0) continue;  // most blocks have no start at a position
         any[k] |= starts;
         std::uint64_t* block = cols + k * 64;
         for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
