@@ -1274,11 +1274,16 @@ void StartMatrix::Layout() {
   nulls_ = 0;
   raw_.resize(static_cast<std::size_t>(n));
   keys_.resize(static_cast<std::size_t>(n));
+  std::uint32_t* raw = raw_.data();
+  std::uint32_t* keys = keys_.data();
+  int nulls = 0;
   for (int p = 0; p < n; ++p) {
-    raw_[p] = RawOf(p);
-    keys_[p] = KeyOf(raw_[p]);
-    if (raw_[p] == kNoWord) ++nulls_;
+    const std::uint32_t offers = RawOf(p);
+    raw[p] = offers;
+    keys[p] = KeyOf(offers);
+    nulls += offers == kNoWord ? 1 : 0;
   }
+  nulls_ = nulls;
   KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
