@@ -2,6 +2,7 @@
 #include "parser/pattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -457,9 +458,17 @@ struct TextKeys {
       of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
   }
 };
-[[gnu::always_inline]] inline const TextKeys& Keys() {
+// The keys are made when first asked for; the test of a hot caller is then
+// one load, and the making stays out of its way.
+std::atomic<const TextKeys*> g_keys{nullptr};
+[[gnu::noinline, gnu::cold]] const TextKeys& MakeKeys() {
   static const TextKeys keys;
+  g_keys.store(&keys, std::memory_order_release);
   return keys;
+}
+[[gnu::always_inline]] inline const TextKeys& Keys() {
+  const TextKeys* keys = g_keys.load(std::memory_order_acquire);
+  return keys != nullptr ? *keys : MakeKeys();
 }
 
 bool SameTextIgnoringCase(const char* a, const char* b) {
@@ -1191,22 +1200,20 @@ namespace {
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
 // The room of the matrices no pass holds, and the matrices that live: the
-// list has room for all of them, so that a matrix is handed back without
-// allocating.
-thread_local std::vector<StartMatrix::Room> g_matrixRooms;
+// list has room for all of them, so that a matrix hands its room back
+// without allocating.
+thread_local std::vector<std::unique_ptr<StartMatrix::Room>> g_matrixRooms;
 thread_local std::size_t g_matricesLive = 0;
 
 }  // namespace
 
-void StartMatrix::Swap(Room& room) {
-  raw_.swap(room.raw);
-  keys_.swap(room.keys);
-  fresh_.swap(room.fresh);
-  tagsRead_.swap(room.tags);
-  rows_.swap(room.rows);
-  cols_.swap(room.cols);
-  moved_.swap(room.moved);
-  any_.swap(room.any);
+StartMatrix::Room* StartMatrix::TakeRoom() {
+  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
+  ++g_matricesLive;
+  if (g_matrixRooms.empty()) return new Room;
+  Room* room = g_matrixRooms.back().release();
+  g_matrixRooms.pop_back();
+  return room;
 }
 
 void StartMatrix::ClearSets() {
@@ -1232,18 +1239,23 @@ void StartMatrix::ClearSets() {
 StartMatrix::~StartMatrix() {
   ClearSets();
   --g_matricesLive;
-  g_matrixRooms.emplace_back();
-  Swap(g_matrixRooms.back());
+  g_matrixRooms.emplace_back(room_);
 }
 
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
-    : table_(table), words_(words), count_(count), tags_(tags) {
-  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
-  ++g_matricesLive;
-  if (!g_matrixRooms.empty()) {
-    Swap(g_matrixRooms.back());
-    g_matrixRooms.pop_back();
-  }
+    : table_(table),
+      words_(words),
+      count_(count),
+      tags_(tags),
+      room_(TakeRoom()),
+      raw_(room_->raw),
+      keys_(room_->keys),
+      fresh_(room_->fresh),
+      tagsRead_(room_->tags),
+      rows_(room_->rows),
+      cols_(room_->cols),
+      moved_(room_->moved),
+      any_(room_->any) {
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
   starts_ = starts;
@@ -1262,11 +1274,16 @@ void StartMatrix::Layout() {
   nulls_ = 0;
   raw_.resize(static_cast<std::size_t>(n));
   keys_.resize(static_cast<std::size_t>(n));
+  std::uint32_t* raw = raw_.data();
+  std::uint32_t* keys = keys_.data();
+  int nulls = 0;
   for (int p = 0; p < n; ++p) {
-    raw_[p] = RawOf(p);
-    keys_[p] = KeyOf(raw_[p]);
-    if (raw_[p] == kNoWord) ++nulls_;
+    const std::uint32_t offers = RawOf(p);
+    raw[p] = offers;
+    keys[p] = KeyOf(offers);
+    nulls += offers == kNoWord ? 1 : 0;
   }
+  nulls_ = nulls;
   KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
@@ -1430,9 +1447,7 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   Work(lo, hi);
 }
 
-void StartMatrix::Retagged(const RetagLog& log) {
-  // The tag string is read again even when no word was retagged.
-  if ((log.n == 0 && !strings_) || stale_) return;
+void StartMatrix::RetaggedWords(const RetagLog& log) {
   int lo = -1;
   int hi = -1;
   for (int q = 0; q < n_ && log.n != 0; ++q) {
@@ -1474,6 +1489,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
       for (std::size_t k = k0; k < nw; ++k) {
         const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
         out[k] = starts;
+        if (starts == 0) continue;  // most blocks have no start at a position
         any[k] |= starts;
         std::uint64_t* block = cols + k * 64;
         for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;

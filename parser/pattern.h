@@ -372,8 +372,12 @@ class StartMatrix {
   void ResultApplied(const char* r, int from, int to);
   // Only the words of the log changed, in place, since the array was read
   // (it holds the same entries): their entries are read again.  A logged
-  // record that is no entry is no word the matrix reads.
-  void Retagged(const RetagLog& log);
+  // record that is no entry is no word the matrix reads.  The tag string
+  // is read again even when no word was retagged; most often it is as read.
+  void Retagged(const RetagLog& log) {
+    if (stale_ || (log.n == 0 && (!strings_ || TagsAsRead()))) return;
+    RetaggedWords(log);
+  }
   // The first rule from `rule` on that may start at some position, or null.
   const PatternRule* NextRule(const PatternRule* rule) {
     // Most often the next rule with a start lies in the block of rules
@@ -460,6 +464,13 @@ class StartMatrix {
   void Layout();
   // Keeps the tag string as the matrix has read it.
   void KeepTags();
+  // True when the tag string is as the matrix read it, over as many entries.
+  bool TagsAsRead() const {
+    return image_ != nullptr && *count_ == n_ &&
+           std::memcmp(tags_, tagsRead_.data(), static_cast<std::size_t>(n_)) == 0;
+  }
+  // Retagged past its quick answer.
+  void RetaggedWords(const RetagLog& log);
   // Reads the array when it changed, and notes that the pass is at rule r:
   // the rules before it are not asked about any more, and their rows are
   // no longer worked out (asked about again, they are laid out anew).
@@ -502,19 +513,20 @@ class StartMatrix {
   int seenWord_ = 0;
   bool seenLast_ = false;  // no position of the rule lies after that word
   std::uint64_t seenBits_ = 0;
-  // The room of the matrix, taken from the matrices of earlier passes and
-  // handed on to later ones (no allocation in most passes).
-  void Swap(Room& room);
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
-  std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<std::uint32_t> keys_;  // by position: where its word's rows lie (KeyOf)
-  std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
-  std::vector<char> tagsRead_;        // the tag string as the matrix last read it
-  std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
-  std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
-  std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
-  std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+  // The room of the matrix, taken from the matrices of earlier passes and
+  // handed on to later ones (no allocation in most passes).
+  static Room* TakeRoom();
+  Room* room_;
+  std::vector<std::uint32_t>& raw_;    // by position: what its word offers (RawOf)
+  std::vector<std::uint32_t>& keys_;   // by position: where its word's rows lie (KeyOf)
+  std::vector<std::uint32_t>& fresh_;  // what the words offer as read, before it is compared
+  std::vector<char>& tagsRead_;        // the tag string as the matrix last read it
+  std::vector<std::uint64_t>& rows_;   // by position: the rules that may start there
+  std::vector<std::uint64_t>& cols_;   // by rule: the positions where it may start
+  std::vector<std::uint64_t>& moved_;  // the rules' positions as they are moved
+  std::vector<std::uint64_t>& any_;    // the rules that may start somewhere
 };
 
 // The starts of one rule, in order, as a pass tries them: while its tries
