@@ -84,23 +84,6 @@ QUE* DeleteByKey(QueHead* q, short key, short QUE::*field) {
 
 }  // namespace
 
-QueHead* initque(QueHead* queue) {
-  if (queue != nullptr) {
-    queue->head = nullptr;
-    queue->tail = EmptyTail(queue);
-  }
-  return queue;
-}
-
-void enque(QueHead* queue, QUE* elem) {
-  if (queue == nullptr || elem == nullptr) return;
-  // 16-bit numbering: 32767 + 1 wraps to -32768.
-  elem->seq = queue->head == nullptr
-                  ? short{1}
-                  : static_cast<short>(static_cast<unsigned short>(queue->tail->seq) + 1u);
-  Append(queue, elem, &QUE::next);
-}
-
 void enque_back(QueHead* queue, QUE* elem) {
   if (queue == nullptr || elem == nullptr) return;
   Append(queue, elem, &QUE::next2);
@@ -114,10 +97,6 @@ void enque_prio(QueHead* queue, QUE* elem) {
 void enque_prio_back(QueHead* queue, QUE* elem) {
   if (queue == nullptr || elem == nullptr) return;
   InsertByPrio(queue, elem, &QUE::next2);
-}
-
-QUE* deque(QueHead* queue) {
-  return queue == nullptr ? nullptr : RemoveHead(queue, &QUE::next);
 }
 
 QUE* deque_back(QueHead* queue) {

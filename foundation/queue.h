@@ -28,14 +28,44 @@ struct QueHead {
 };
 
 // Empties the queue (the elements it held are not touched); returns it.
-QueHead* initque(QueHead* queue);
+// (initque, enque and deque are inline: the records of every sentence go
+// through them.)
+inline QueHead* initque(QueHead* queue) {
+  if (queue != nullptr) {
+    queue->head = nullptr;
+    queue->tail = reinterpret_cast<QUE*>(queue);
+  }
+  return queue;
+}
 
-void enque(QueHead* queue, QUE* elem);            // append through next, number seq
+// Appends through next and numbers seq.
+inline void enque(QueHead* queue, QUE* elem) {
+  if (queue == nullptr || elem == nullptr) return;
+  if (queue->head == nullptr) {
+    elem->seq = 1;
+    queue->head = elem;
+  } else {
+    // 16-bit numbering: 32767 + 1 wraps to -32768.
+    elem->seq = static_cast<short>(static_cast<unsigned short>(queue->tail->seq) + 1u);
+    queue->tail->next = elem;
+  }
+  queue->tail = elem;
+  elem->next = nullptr;
+}
 void enque_back(QueHead* queue, QUE* elem);       // append through next2
 void enque_prio(QueHead* queue, QUE* elem);       // insert by prio through next
 void enque_prio_back(QueHead* queue, QUE* elem);  // the same through next2
 
-QUE* deque(QueHead* queue);       // removes and returns the head, or null
+// Removes and returns the head, or null.
+inline QUE* deque(QueHead* queue) {
+  if (queue == nullptr) return nullptr;
+  QUE* e = queue->head;
+  if (e != nullptr) {
+    queue->head = e->next;
+    if (e == queue->tail) queue->tail = reinterpret_cast<QUE*>(queue);
+  }
+  return e;
+}
 QUE* deque_back(QueHead* queue);  // the same following next2
 
 // The first element whose id (did) equals the key, or null.  *pred receives

@@ -224,6 +224,47 @@ short CFinder::AppendModels(in_word* w, const char* entries, std::size_t n) {
   return 1;
 }
 
+short CFinder::AppendShared(in_word* w, const SharedModels& run) {
+  ModelNode* node = ModelRoom(w, kSharedModelsRef);
+  if (node == nullptr) return 0;
+  const std::uint16_t size = 0;
+  std::memcpy(node->entry + node->used, &size, sizeof size);
+  std::memcpy(node->entry + node->used + sizeof size, &run, sizeof run);
+  node->used += static_cast<std::uint32_t>(kSharedModelsRef);
+  return 1;
+}
+
+void CFinder::ShareModels(CombinationLines* lines) {
+  // Calls f with the first byte of each entry of a run.
+  auto firsts = [](const char* p, const char* stop, auto&& f) {
+    std::uint16_t size = 0;
+    for (; p < stop; p += kModelEntryHead + size) {
+      std::memcpy(&size, p, sizeof size);
+      f(p[kModelEntryHead]);
+    }
+  };
+  const char* models = lines->models.data();
+  bool told = true;
+  firsts(models, models + lines->models.size(),
+         [&](char c) { told = told && c != '\0' && lines->letters.find(c) != std::string::npos; });
+  lines->modelsFirsts = told ? static_cast<std::uint32_t>(lines->letters.size()) : kAnyFirst;
+  for (CombinationLines::Shape& shape : lines->shapes) {
+    if (shape.groupBytes == 0) continue;
+    const char* run = lines->groupModels.data() + shape.groupAt;
+    firsts(run, run + shape.groupBytes, [&](char c) {
+      if (shape.groupFirsts == 0xFF) return;
+      for (std::uint8_t i = 0; i < shape.groupFirsts; ++i)
+        if (shape.groupFirst[i] == c) return;
+      if (shape.groupFirsts == 2) {
+        shape.groupFirsts = 0xFF;
+      } else {
+        shape.groupFirst[shape.groupFirsts++] = c;
+      }
+    });
+  }
+  lines->kept = true;
+}
+
 // ---- Matching -----------------------------------------------------------------
 
 inline bool CFinder::LettersEqual(bool loose, char word, char key) {
@@ -473,7 +514,13 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
     for (std::size_t i = 0; ruledOut && i < lines.letters.size(); ++i)
       ruledOut = !LettersEqual(false, next->text[0], lines.letters[i]);
     if (ruledOut) {
-      if (!lines.models.empty()) AppendModels(w, lines.models.data(), lines.models.size());
+      if (!lines.models.empty()) {
+        if (lines.kept)
+          AppendShared(w, SharedModels{lines.models.data(), static_cast<std::uint32_t>(lines.models.size()),
+                                       lines.modelsFirsts, lines.letters.data()});
+        else
+          AppendModels(w, lines.models.data(), lines.models.size());
+      }
       FinderSetHitPair(lines.after);
       return nullptr;
     }
@@ -489,7 +536,14 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
         if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
           // The rest of the stretch that begins with this letter goes too.
           if (shape.groupEnd > i + 1) {
-            if (shape.groupBytes != 0) AppendModels(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
+            if (shape.groupBytes != 0) {
+              if (lines.kept)
+                AppendShared(w, SharedModels{lines.groupModels.data() + shape.groupAt, shape.groupBytes,
+                                             shape.groupFirsts == 0xFF ? kAnyFirst : shape.groupFirsts,
+                                             shape.groupFirst});
+              else
+                AppendModels(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
+            }
             i = shape.groupEnd - 1;
           } else if (shape.modelBytes != 0) {
             AppendModel(w, e + shape.modelAt, shape.modelBytes);
@@ -547,6 +601,10 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   if (prev == nullptr) prev = &local;
   if (w == nullptr) return nullptr;
   pass = passArg;
+  if (w->modelque.head == nullptr) {  // most words begin no combination
+    *prev = w;
+    return NextWord(w);
+  }
   in_word* best = nullptr;
   in_word* bestGap = nullptr;
   const char* bestEntry = nullptr;
@@ -554,31 +612,56 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
   // them apart from the next word (or its lemma) as MatchKeyWords would.
   const in_word* next = NextWord(w);
   const int lemma0 = next != nullptr && next->kind == 'W' && next->lemma != nullptr ? U(next->lemma[0]) : -1;
-  for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
-    const ModelNode* node = static_cast<const ModelNode*>(q);
-    const char* const stop = node->entry + node->used;
+  auto ruledOut = [&](char c) {
+    return next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
+           !LettersEqual(true, next->text[0], c);
+  };
+  // One entry: false on a match with a gap word, which ends the walk and is
+  // taken.
+  auto entry = [&](const char* e) {
+    if (ruledOut(e[0])) return true;
+    in_word* g = nullptr;
+    in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
+    if (r == nullptr) return true;
+    if (g != nullptr) {
+      best = r;
+      bestGap = g;
+      bestEntry = e;
+      return false;
+    }
+    if (r->id > 0 && (best == nullptr || r->id > best->id)) {
+      best = r;
+      bestEntry = e;
+    }
+    return true;
+  };
+  // The entries from p to stop; a shared run (size 0) is passed over whole
+  // when none of its entries' first bytes fits.
+  auto walk = [&](const char* p, const char* const stop) {
     std::uint16_t size = 0;
-    for (const char* p = node->entry; p < stop; p += kModelEntryHead + size) {
+    for (; p < stop; p += kModelEntryHead + size) {
       std::memcpy(&size, p, sizeof size);
-      const char* e = p + kModelEntryHead;
-      const char c = e[0];
-      if (next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
-          !LettersEqual(true, next->text[0], c))
+      if (size != 0) {
+        if (!entry(p + kModelEntryHead)) return false;
         continue;
-      in_word* g = nullptr;
-      in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
-      if (r == nullptr) continue;
-      if (g != nullptr) {  // a match with a gap word ends the walk and is taken
-        best = r;
-        bestGap = g;
-        bestEntry = e;
-        break;
       }
-      if (r->id > 0 && (best == nullptr || r->id > best->id)) {
-        best = r;
-        bestEntry = e;
+      SharedModels run;
+      std::memcpy(&run, p + kModelEntryHead, sizeof run);
+      size = static_cast<std::uint16_t>(sizeof run);
+      bool open = run.nfirsts == kAnyFirst;
+      for (std::uint32_t i = 0; !open && i < run.nfirsts; ++i) open = !ruledOut(run.firsts[i]);
+      if (!open) continue;
+      std::uint16_t own = 0;
+      for (const char* r = run.entries; r < run.entries + run.bytes; r += kModelEntryHead + own) {
+        std::memcpy(&own, r, sizeof own);
+        if (!entry(r + kModelEntryHead)) return false;
       }
     }
+    return true;
+  };
+  for (QUE* q = w->modelque.head; q != nullptr && bestGap == nullptr; q = q->next) {
+    const ModelNode* node = static_cast<const ModelNode*>(q);
+    if (!walk(node->entry, node->entry + node->used)) break;
   }
   if (best != nullptr) {
     char copy[kMaxCombinationEntry + 1];

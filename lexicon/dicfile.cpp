@@ -250,7 +250,26 @@ struct DicFinds {
         std::vector<Line>().swap(lines);
         throw;
       }
-      std::sort(lines.begin(), lines.end(), [&](const Line& x, const Line& y) { return view(x) < view(y); });
+      // Sorted by their first eight bytes as one number (zeros after a
+      // shorter line), which orders them as their texts do, and by the
+      // whole texts where those bytes are the same.
+      struct Keyed {
+        std::uint64_t head;
+        Line line;
+      };
+      std::vector<Keyed> keyed;
+      keyed.reserve(lines.size());
+      for (const Line& l : lines) {
+        unsigned char b[8] = {};
+        std::memcpy(b, text + l.off, std::min<std::size_t>(8, static_cast<std::size_t>(l.len)));
+        std::uint64_t head = 0;
+        for (unsigned char c : b) head = head << 8 | c;
+        keyed.push_back(Keyed{head, l});
+      }
+      std::sort(keyed.begin(), keyed.end(), [&](const Keyed& x, const Keyed& y) {
+        return x.head != y.head ? x.head < y.head : view(x.line) < view(y.line);
+      });
+      for (std::size_t i = 0; i < keyed.size(); ++i) lines[i] = keyed[i].line;
       linesSorted = true;
     }
     auto it = std::lower_bound(lines.begin(), lines.end(), pat,
@@ -1033,16 +1052,25 @@ std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view 
     const int c = n == 0 ? 0 : std::memcmp(key.data(), k.data(), n);
     return c > 0 || (c == 0 && key.size() >= k.size());
   };
-  std::int32_t lo = 0, hi = size;
+  // Every line that begins before lo comes before k, the line at found is
+  // the first known not to, and no line begins in [hi, found): a probe
+  // that fails moves lo past its line, and a probe that meets the line at
+  // found only moves hi down, without a comparison.
+  std::int32_t lo = 0, hi = size, found = size;
   while (lo < hi) {
     const std::int32_t mid = lo + (hi - lo) / 2;
-    if (atOrAfter(lineFrom(mid)))
+    const std::int32_t p = lineFrom(mid);
+    if (p >= found) {
       hi = mid;
-    else
-      lo = mid + 1;
+    } else if (atOrAfter(p)) {
+      hi = mid;
+      found = p;
+    } else {
+      lo = lineFrom(p + 1);
+    }
   }
   if (!plain) return -2;
-  const std::int32_t p = lineFrom(lo);
+  const std::int32_t p = found;
   if (p >= size) return -1;
   return std::string_view(text + p, static_cast<std::size_t>(size - p)).starts_with(pat) ? p : -1;
 }
@@ -1664,8 +1692,10 @@ std::int32_t RegionLength(DicHandler* h, short p1, short p2, short p3, std::int3
     c = static_cast<short>(n - 1);
     more = NextCell(n, three, a, b, c);
   }
+  // The cells NextCell gives stay in range; the caller checked the index.
+  const std::int32_t* index = h->index;
   for (; more; more = NextCell(n, three, a, b, c)) {
-    std::int32_t v = GetDataXFile(h, a, b, c);
+    const std::int32_t v = index[three ? Cell3(n, a, b, c) : Cell2(n, a, b)];
     if (v != -1 && v > start) return v - start;
   }
   return h->indexOffset - start;
@@ -1678,7 +1708,7 @@ std::int32_t CellBlockLength(DicHandler* h, short p1, short p2, short p3, std::i
   if (h->depth != 3 || !h->index || !KnownAlphabet(n) || !InRange(n, p1, p2, p3)) return -1;
   short a = p1, b = p2, c = p3;
   while (NextCell(n, true, a, b, c)) {
-    const std::int32_t v = GetDataX3(h, a, b, c);
+    const std::int32_t v = h->index[Cell3(n, a, b, c)];
     if (v != -1 && v > start) return v - start;
   }
   return h->indexOffset - start;

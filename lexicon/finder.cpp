@@ -463,6 +463,9 @@ short CFinder::lexcmp(const char* text, const char* pattern, const char* vowels)
 short CFinder::FindWords(short passArg, QueHead* queue) {
   QueHead* saved = que;
   if (queue != nullptr) que = queue;
+  // The words of the sentence before, which referred to them, have had
+  // their second pass.
+  combForgotten.clear();
   if (que != nullptr) {
     unsigned short counter = 0;
     in_word* r = static_cast<in_word*>(que->head);
@@ -574,6 +577,9 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   }
   place += k;
   if (dicsys == nullptr || combGeneration != dicsys->generation || combBytes > kCombinationLinesBytes) {
+    // The words of the sentence looked up may still refer to the lines'
+    // models: they go with the next sentence's lookup.
+    if (!combLines.empty()) combForgotten.push_back(std::move(combLines));
     combLines.clear();
     ++combEpoch;
     combBytes = 0;
@@ -604,6 +610,7 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     read.runs.shrink_to_fit();
     read.models.shrink_to_fit();
     read.groupModels.shrink_to_fit();
+    if (read.complete) ShareModels(&read);
     // What the entry takes with the allocator's own bytes (about 16 a block).
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
     combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +

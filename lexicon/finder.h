@@ -91,6 +91,10 @@ struct CombinationLines {
     std::uint32_t keyEnd, lastStar;
     std::uint32_t modelAt, modelBytes;
     char first;
+    // The first bytes of the entries of the line's part of its stretch's
+    // models (each once; 0xFF: more than two).
+    std::uint8_t groupFirsts = 0;
+    char groupFirst[2] = {0, 0};
     std::uint32_t groupEnd = 0;
     std::uint32_t groupAt = 0, groupBytes = 0;
   };
@@ -106,6 +110,12 @@ struct CombinationLines {
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
+  // Kept by the finder until the next sentence's lookup at least: a word's
+  // models refer to `models` and to the stretches of `groupModels` instead
+  // of copying them.  The first bytes of the entries of `models` are
+  // `letters` (modelsFirsts of them), or not told (kAnyFirst).
+  bool kept = false;
+  std::uint32_t modelsFirsts = kAnyFirst;
 };
 
 class CFinder {
@@ -319,6 +329,11 @@ class CFinder {
   // Appends n bytes of entries as the word's models hold them (their sizes
   // and texts).  0 when no memory is left.
   short AppendModels(in_word* word, const char* entries, std::size_t n);
+  // Keeps a reference to a run of entries that stays while the sentence is
+  // looked up.
+  short AppendShared(in_word* word, const SharedModels& run);
+  // Makes the kept lines' shared runs (once the lines are in their place).
+  static void ShareModels(CombinationLines* lines);
   // GetModel with the last '*' of text and its end known.
   short KeepModel(in_word* word, const char* text, const char* lastStar, const char* end);
   // The walk over the combinations (combine.cpp): the lines that begin with
@@ -351,6 +366,10 @@ class CFinder {
   std::uint32_t combGeneration = 0;
   std::size_t combBytes = 0;
   std::uint64_t combEpoch = 0;  // counts the times lines were forgotten
+  // Lines forgotten while a sentence is looked up: its words' models may
+  // still refer to them until its second pass, so they go at the next
+  // sentence's lookup (FindWords).
+  std::vector<std::unordered_map<std::string, CombinationLines>> combForgotten;
   std::string combPlace;  // the key of the lines searched
   void ReleaseBuffers();
 };

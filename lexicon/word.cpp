@@ -587,6 +587,7 @@ void DeletedWords::Place(in_word* next, in_word* pred) {
 }
 
 short copysynw(QueHead* queue, in_word** words, char* tags) {
+  ++g_wordArrayEdits;
   short count = 0;
   if (queue != nullptr) {
     QUE* pred = nullptr;
@@ -642,6 +643,7 @@ short change_wrd(in_word** words, char* tags, short i, short j) {
   const char t = tags[i];
   tags[i] = tags[j];
   tags[j] = t;
+  ++g_wordArrayEdits;
   swab1(words[i - 1], words[i], words[j - 1], words[j]);
   in_word* w = words[i];
   words[i] = words[j];

@@ -102,6 +102,21 @@ struct ModelNode : QUE {
 };
 // The bytes of the size before each entry of a model node.
 inline constexpr std::size_t kModelEntryHead = sizeof(std::uint16_t);
+// Entries kept elsewhere in the form of a model node's (each after its
+// size), that stay while the word's sentence is looked up: the finder's
+// kept combination lines.  A word's models refer to such a run instead of
+// holding a copy: an entry of size 0 (a kept entry has at least its NUL)
+// followed by this record.  `firsts` holds the first byte of each of its
+// entries once (nfirsts of them; kAnyFirst: not told), so that the second
+// pass passes over the whole run when none of them fits the next word.
+struct SharedModels {
+  const char* entries;
+  std::uint32_t bytes;
+  std::uint32_t nfirsts;
+  const char* firsts;
+};
+inline constexpr std::uint32_t kAnyFirst = UINT32_MAX;
+inline constexpr std::size_t kSharedModelsRef = kModelEntryHead + sizeof(SharedModels);
 // The room of a model node NewModelNode keeps for reuse: it makes one asked
 // for more bytes with their room, and frees it when the word is released.
 inline constexpr std::size_t kKeptNodeEntry = 256;
@@ -323,6 +338,11 @@ std::string WithoutNegation(const in_word* word, const char* src);
 // its `keptwords`, unless what the record writes first (its pretext, else
 // text) already begins with them.  "" when none.
 const char* KeptWordsToWrite(const in_word* word, const char* written);
+
+// Changes of the entries of word arrays: every function that writes
+// entries of a word array adds one when it may have changed them, so that
+// a caller that notes the count knows the arrays unchanged while it stays.
+inline thread_local unsigned g_wordArrayEdits = 0;
 
 // Rebuilds the word array and tag string from the chain, unlinking and
 // freeing records tagged blank; returns the count (at most 512).

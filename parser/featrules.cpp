@@ -83,6 +83,8 @@ struct Step {
   bool ended = false;  // the rule ends
   int appliedFrom = -1;  // the entries the result was applied over, if it was
   int appliedTo = -1;
+  bool fresh = false;     // the array was as a rebuild would make it when the action began
+  bool freshOut = false;  // the action ended with a rebuild
   in_word* F;
   in_word* L;
   in_word* P;
@@ -94,6 +96,17 @@ struct Step {
 
   in_word* At(int k) const { return k >= 0 && k < p.nwords ? p.words[k] : nullptr; }
   void Rebuild() { p.RebuildTags(); }
+  // The rebuild as the last step of an action that changed nothing a
+  // rebuild reads but tags through Tag: on a fresh array only the words it
+  // retagged are brought up to date.
+  void RebuildRetags() {
+    if (fresh && appliedFrom < 0) {
+      p.RebuildRetagged(g_retagLog);
+    } else {
+      p.RebuildTags();
+    }
+    freshOut = true;
+  }
   // Moves n words from index from to just before the word at index to.
   void Move(int to, int from, int n) {
     p.nwords = move_seg(p.que, p.words, p.tags, static_cast<short>(to), static_cast<short>(from),
@@ -136,7 +149,7 @@ bool FirstAction(Step& s) {
     case 3:
       if (F->prevtag == 'Z' || (Tagged(F, 'Z') && std::strchr(TranText(F), 'N') != nullptr))
         Tag(F, 'N');
-      s.Rebuild();
+      s.RebuildRetags();
       return true;
     case 4:
       if (P->number == 0 && !E(P, 3, 28)) {
@@ -167,12 +180,12 @@ bool FirstAction(Step& s) {
     // tag would cut the tag string short.
     case 8:
       if (F->prevtag != 0) Tag(F, F->prevtag);
-      s.Rebuild();
+      s.RebuildRetags();
       return true;
     case 9: {
       in_word* succ = NextWord(F);
       if (succ != nullptr && succ->prevtag != 0) Tag(succ, succ->prevtag);
-      s.Rebuild();
+      s.RebuildRetags();
       return true;
     }
     case 10:
@@ -228,7 +241,7 @@ bool FirstAction(Step& s) {
       s.Rebuild();
       return true;
     case 18:
-      s.Rebuild();
+      s.RebuildRetags();
       return true;
     case 20:
       if (F->prevtag == 'G') s.Apply();
@@ -970,11 +983,14 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(rules, p.words, &p.nwords);
+  StartMatrix starts(rules, p.words, &p.nwords, p.tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
+  // The array is as a rebuild of the sentence would make it: true after a
+  // rebuild that ended an action or a rule, false after any other change.
+  bool fresh = false;
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
     // In the first table, while no word waits to be deleted, the rules with
     // no start are passed over; a deletion is carried out after the next
@@ -997,6 +1013,8 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       if (e == 0) break;
       tags.Forget();
       Step s(p, *r, static_cast<short>(j), e);
+      s.fresh = fresh;
+      fresh = false;
       if (r->action == 0 && table == 1) {
         // No action: the result alone, which changes the tags of its words.
         s.Apply();
@@ -1010,6 +1028,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       } else if (r->action == 0 || !SecondAction(s)) {
         s.Apply2();
       }
+      fresh = s.freshOut;
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
       if (watch.OnlyRetagged(p.words, p.nwords)) {
@@ -1023,6 +1042,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
     }
     if (table == 1 && p.modified != 0) {
       p.RebuildTags();
+      fresh = true;
       tags.Forget();
       starts.Changed();
     }
@@ -1042,10 +1062,15 @@ short RunFeaturePass(CChunkParser* parser) {
   p.UngroupQueue(p.que);
   p.RebuildTags();
 
+  // On the array just rebuilt, the words turned from 'g' to 'G' are all a
+  // second rebuild would bring up to date.
   for (int k = 1; k < p.nwords; ++k) {
-    if (p.words[k] != nullptr && p.words[k]->type == 'g') p.words[k]->type = 'G';
+    in_word* w = p.words[k];
+    if (w == nullptr || w->type != 'g') continue;
+    w->type = 'G';
+    p.tags[k] = 'G';
+    p.NormalizeTag(w);
   }
-  p.RebuildTags();
 
   PairSelectors(p);
   return p.modified;

@@ -15,16 +15,13 @@
 
 namespace {
 
-// A set of tags, one bit each.
+// A set of tags, one entry for each byte.
 struct TagChars {
-  std::uint64_t bits[4] = {0, 0, 0, 0};
+  bool on[256] = {};
   constexpr explicit TagChars(const char* set) {
-    for (const char* s = set; *s != '\0'; ++s) {
-      const unsigned char c = static_cast<unsigned char>(*s);
-      bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-    }
+    for (const char* s = set; *s != '\0'; ++s) on[static_cast<unsigned char>(*s)] = true;
   }
-  constexpr bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+  constexpr bool Has(unsigned char c) const { return on[c]; }
 };
 
 // The text of a set of tags as a template argument.
@@ -37,7 +34,7 @@ struct TagText {
 };
 
 // The set of each text, made when the program is compiled: a test of a
-// record reads one bit instead of searching the text.
+// record reads one entry instead of searching the text.
 template <TagText T>
 inline constexpr TagChars kTagsOf{T.s};
 
@@ -48,6 +45,21 @@ bool In(unsigned char c) {
 }
 
 unsigned char TagOf(const in_word* w) { return w != nullptr ? w->type : 0; }
+
+// enque, inline for the grouping, which moves every record of the sentence
+// to a head or to a head's members: e is numbered after the tail as enque
+// numbers it.
+inline void Enqueue(QueHead* q, QUE* e) {
+  if (q->head == nullptr) {
+    e->seq = 1;
+    q->head = e;
+  } else {
+    e->seq = static_cast<short>(static_cast<unsigned short>(q->tail->seq) + 1u);
+    q->tail->next = e;
+  }
+  q->tail = e;
+  e->next = nullptr;
+}
 
 // Tags that join or open noun-like phrases.
 constexpr char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
@@ -70,9 +82,10 @@ class Grouper {
     const in_word* first = NextWord(h);
     if (first->type == '*' && first->dlm == '*') return 0;  // nothing between the frames
 
-    deque(q_);
+    in_word* r = static_cast<in_word*>(h->next);
     initque(&heads_);
-    enque(&heads_, h);
+    Enqueue(&heads_, h);
+    if (a_ != nullptr) ++g_wordArrayEdits;
     if (a_ != nullptr) a_[0] = h;
     if (t_ != nullptr) t_[0] = '*';
     h->savedtag = h->type;
@@ -81,7 +94,12 @@ class Grouper {
     c_ = h;
     v_ = h;
 
-    while (in_word* r = static_cast<in_word*>(deque(q_))) Decide(r);
+    // The records are taken in turn; each goes to a head or opens one.
+    while (r != nullptr) {
+      in_word* next = static_cast<in_word*>(r->next);
+      Decide(r, next);
+      r = next;
+    }
 
     // The arrays hold the first 512 heads; the rest stay in the chain.
     const int count = k_ + 1 < kMaxSentenceWords ? k_ + 1 : kMaxSentenceWords;
@@ -107,11 +125,11 @@ class Grouper {
     if (t_ != nullptr && K() < kMaxSentenceWords) t_[K()] = static_cast<char>(c);
   }
 
-  void Join(in_word* r) { enque(&c_->members, r); }
+  void Join(in_word* r) { Enqueue(&c_->members, r); }
 
   void Open(in_word* r, unsigned char c, unsigned char segtag) {
     ++k_;
-    enque(&heads_, r);
+    Enqueue(&heads_, r);
     c_ = r;
     if (K() < kMaxSentenceWords) {
       if (a_ != nullptr) a_[K()] = r;
@@ -224,8 +242,8 @@ class Grouper {
     }
   }
 
-  void Decide(in_word* r) {
-    in_word* next = static_cast<in_word*>(q_->head);
+  // next: the record after r in the sentence, or null.
+  void Decide(in_word* r, in_word* next) {
     const unsigned char c = r->type;
 
     if (K() == 0 && JoinsFrame(r, next)) {
@@ -361,7 +379,9 @@ void UngroupWords(QueHead* q) {
       r->next = first;
       if (q->tail == e) q->tail = last;
       r->savedtag = 0;
-      initque(&r->members);
+      // Empty, as initque leaves a queue.
+      r->members.head = nullptr;
+      r->members.tail = reinterpret_cast<QUE*>(&r->members);
       e = last->next;
     } else {
       e = r->next;

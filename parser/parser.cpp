@@ -231,26 +231,31 @@ short BuildArray(QueHead* q, in_word** a, char* t, const TagMarks& marks, Normal
   if (q != nullptr && a != nullptr && t != nullptr) {
     // The common case, no record to drop: only the kept records are walked
     // here; the first blank record hands over to the general loop below.
+    // An array built again as it was is no change of its entries.
     in_word** out = a;
     char* tout = t;
     in_word** const last = a + kMaxSentenceWords;
     in_word* w = static_cast<in_word*>(q->head);
+    bool same = true;
     while (w != nullptr && out != last) {
       const unsigned char type = w->type;
       if (marks.mark[type]) {
         if (type == kTagDeleted) break;
         normalize(w);
       }
+      same &= *out == w;
       *out++ = w;
       *tout++ = static_cast<char>(type);
       w = NextWord(w);
     }
     if (w == nullptr || out == last) {
+      if (!same || *out != nullptr) ++g_wordArrayEdits;
       *out = nullptr;
       *tout = '\0';
       return static_cast<short>(out - a);
     }
   }
+  if (a != nullptr) ++g_wordArrayEdits;
   if (q != nullptr) {
     QUE* pred = nullptr;
     bool lastDeleted = false;

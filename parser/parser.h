@@ -33,21 +33,22 @@ constexpr int kParserArraySize = 515;
 
 // The word array as it was before an action of a rule pass: afterwards it
 // tells whether the action kept every entry where it was, so that the
-// words it retagged (noted in g_retagLog) are all that changed.
+// words it retagged (noted in g_retagLog) are all that changed.  The
+// entries are known unchanged while no array write has changed any
+// (g_wordArrayEdits); a write that may have changed some counts as a change.
 class ActionWatch {
  public:
-  void Begin(in_word* const* words, short count) {
+  void Begin(in_word* const*, short count) {
     count_ = count;
-    std::memcpy(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]);
+    edits_ = g_wordArrayEdits;
     g_retagLog.Clear();
   }
-  bool OnlyRetagged(in_word* const* words, short count) const {
-    return !g_retagLog.many && count == count_ &&
-           std::memcmp(before_, words, static_cast<std::size_t>(count) * sizeof before_[0]) == 0;
+  bool OnlyRetagged(in_word* const*, short count) const {
+    return !g_retagLog.many && count == count_ && g_wordArrayEdits == edits_;
   }
 
  private:
-  in_word* before_[kParserArraySize];
+  unsigned edits_ = 0;
   short count_ = 0;
 };
 // Bytes of each tag string.

@@ -2,6 +2,7 @@
 #include "parser/pattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -457,9 +458,17 @@ struct TextKeys {
       of[c] = static_cast<std::uint16_t>(isoemalpha(c) != 0 ? 0x100 + tooemupper(c) : c);
   }
 };
-[[gnu::always_inline]] inline const TextKeys& Keys() {
+// The keys are made when first asked for; the test of a hot caller is then
+// one load, and the making stays out of its way.
+std::atomic<const TextKeys*> g_keys{nullptr};
+[[gnu::noinline, gnu::cold]] const TextKeys& MakeKeys() {
   static const TextKeys keys;
+  g_keys.store(&keys, std::memory_order_release);
   return keys;
+}
+[[gnu::always_inline]] inline const TextKeys& Keys() {
+  const TextKeys* keys = g_keys.load(std::memory_order_acquire);
+  return keys != nullptr ? *keys : MakeKeys();
 }
 
 bool SameTextIgnoringCase(const char* a, const char* b) {
@@ -1127,7 +1136,7 @@ RuleStarts::RuleStarts(const PatternRule* rules, const RuleStartImage& image)
   ReadTargets();
 }
 
-std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
+std::uint32_t RuleStarts::LayWordRows(std::size_t kind, std::uint32_t sclass) const {
   const RuleStartImage& im = image_;
   if (kinds_ == nullptr) {
     const std::size_t n = static_cast<std::size_t>(im.tagClasses) * im.textClasses * im.lemmaClasses;
@@ -1138,6 +1147,7 @@ std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
   const std::size_t lemma = kind % im.lemmaClasses;
   const std::size_t text = kind / im.lemmaClasses % im.textClasses;
   const std::size_t tag = kind / im.lemmaClasses / im.textClasses;
+  const std::uint64_t* strings = stringClasses_ != 1 && sclass != StringUnread() ? StringRows(sclass) : nullptr;
   const std::size_t perOffset = (im.tagClasses + im.textClasses + im.lemmaClasses) * nw;
   const std::size_t at = wordRows_.size();
   wordRows_.resize(at + im.offsets * nw);
@@ -1149,9 +1159,39 @@ std::uint32_t RuleStarts::LayWordRows(std::size_t kind) const {
     const bool tested = (im.textOffsets >> o & 1) != 0;
     for (std::size_t k = 0; k < nw; ++k)
       wordRows_[at + o * nw + k] = tested ? tags[k] & (texts[k] | lemmas[k]) : tags[k];
+    if (strings != nullptr) {
+      for (std::size_t k = 0; k < nw; ++k) wordRows_[at + o * nw + k] &= strings[o * nw + k];
+    }
   }
-  kinds_[kind] = static_cast<std::uint32_t>(at);
-  return kinds_[kind];
+  if (stringClasses_ == 1) {
+    kinds_[kind] = static_cast<std::uint32_t>(at);
+  } else {
+    if (kinds_[kind] == 0) {
+      kinds_[kind] = static_cast<std::uint32_t>(stringKinds_.size()) + 1;
+      stringKinds_.resize(stringKinds_.size() + stringClasses_, 0);
+    }
+    stringKinds_[kinds_[kind] - 1 + sclass] = static_cast<std::uint32_t>(at);
+  }
+  return static_cast<std::uint32_t>(at);
+}
+
+const std::uint64_t* RuleStarts::StringRows(std::uint32_t sclass) const {
+  const std::size_t nw = image_.nw;
+  const std::size_t size = static_cast<std::size_t>(image_.offsets) * nw;
+  if (stringRowsLaid_.empty()) {
+    stringRowsLaid_.assign(StringUnread(), false);
+    stringRows_.assign(StringUnread() * size, ~std::uint64_t{0});
+  }
+  std::uint64_t* rows = stringRows_.data() + sclass * size;
+  if (!stringRowsLaid_[sclass]) {
+    stringRowsLaid_[sclass] = true;
+    for (const StringTest& test : stringTests_) {
+      // A NUL ends the tag string: the try has no tag there.
+      if (sclass == StringNul() || (test.tags >> sclass & 1) == 0)
+        rows[test.offset * nw + (test.rule >> 6)] &= ~(std::uint64_t{1} << (test.rule & 63));
+    }
+  }
+  return rows;
 }
 
 namespace {
@@ -1160,21 +1200,20 @@ namespace {
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
 // The room of the matrices no pass holds, and the matrices that live: the
-// list has room for all of them, so that a matrix is handed back without
-// allocating.
-thread_local std::vector<StartMatrix::Room> g_matrixRooms;
+// list has room for all of them, so that a matrix hands its room back
+// without allocating.
+thread_local std::vector<std::unique_ptr<StartMatrix::Room>> g_matrixRooms;
 thread_local std::size_t g_matricesLive = 0;
 
 }  // namespace
 
-void StartMatrix::Swap(Room& room) {
-  raw_.swap(room.raw);
-  keys_.swap(room.keys);
-  fresh_.swap(room.fresh);
-  rows_.swap(room.rows);
-  cols_.swap(room.cols);
-  moved_.swap(room.moved);
-  any_.swap(room.any);
+StartMatrix::Room* StartMatrix::TakeRoom() {
+  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
+  ++g_matricesLive;
+  if (g_matrixRooms.empty()) return new Room;
+  Room* room = g_matrixRooms.back().release();
+  g_matrixRooms.pop_back();
+  return room;
 }
 
 void StartMatrix::ClearSets() {
@@ -1200,22 +1239,29 @@ void StartMatrix::ClearSets() {
 StartMatrix::~StartMatrix() {
   ClearSets();
   --g_matricesLive;
-  g_matrixRooms.emplace_back();
-  Swap(g_matrixRooms.back());
+  g_matrixRooms.emplace_back(room_);
 }
 
-StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count)
-    : table_(table), words_(words), count_(count) {
-  g_matrixRooms.reserve(g_matrixRooms.size() + g_matricesLive + 1);
-  ++g_matricesLive;
-  if (!g_matrixRooms.empty()) {
-    Swap(g_matrixRooms.back());
-    g_matrixRooms.pop_back();
-  }
+StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
+    : table_(table),
+      words_(words),
+      count_(count),
+      tags_(tags),
+      room_(TakeRoom()),
+      raw_(room_->raw),
+      keys_(room_->keys),
+      fresh_(room_->fresh),
+      tagsRead_(room_->tags),
+      rows_(room_->rows),
+      cols_(room_->cols),
+      moved_(room_->moved),
+      any_(room_->any) {
   const RuleStarts* starts = StartsOf(table);
   if (starts == nullptr) return;
   starts_ = starts;
   image_ = &starts->Image();
+  strings_ = tags_ != nullptr && starts->ReadsStrings();
+  noString_ = starts->ReadsStrings() ? starts->StringUnread() : 0;
   reach_ = static_cast<int>(image_->lengths > image_->offsets ? image_->lengths : image_->offsets);
 }
 
@@ -1228,11 +1274,17 @@ void StartMatrix::Layout() {
   nulls_ = 0;
   raw_.resize(static_cast<std::size_t>(n));
   keys_.resize(static_cast<std::size_t>(n));
+  std::uint32_t* raw = raw_.data();
+  std::uint32_t* keys = keys_.data();
+  int nulls = 0;
   for (int p = 0; p < n; ++p) {
-    raw_[p] = RawOf(words_[p]);
-    keys_[p] = KeyOf(raw_[p]);
-    if (raw_[p] == kNoWord) ++nulls_;
+    const std::uint32_t offers = RawOf(p);
+    raw[p] = offers;
+    keys[p] = KeyOf(offers);
+    nulls += offers == kNoWord ? 1 : 0;
   }
+  nulls_ = nulls;
+  KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
   const std::size_t nw = image_->nw;
@@ -1259,14 +1311,16 @@ void StartMatrix::Read() {
     Layout();
     return;
   }
-  in_word* const* a = words_;
   const int common = count < n_ ? count : n_;
   int same = 0;  // the unchanged beginning
-  while (same < common && RawOf(a[same]) == raw_[same]) ++same;
-  if (same == count && count == n_) return;
+  while (same < common && RawOf(same) == raw_[same]) ++same;
+  if (same == count && count == n_) {
+    KeepTags();
+    return;
+  }
   fresh_.resize(static_cast<std::size_t>(count));
   for (int p = same; p < count; ++p) {
-    fresh_[p] = RawOf(a[p]);
+    fresh_[p] = RawOf(p);
     if (fresh_[p] == kNoWord) {
       Layout();
       return;
@@ -1340,7 +1394,12 @@ void StartMatrix::Read() {
     raw_[p] = fresh_[p];
     keys_[p] = KeyOf(fresh_[p]);
   }
+  KeepTags();
   Work(lo, end - 1);
+}
+
+void StartMatrix::KeepTags() {
+  if (strings_) tagsRead_.assign(tags_, tags_ + n_);
 }
 
 void StartMatrix::ResultApplied(const char* r, int from, int to) {
@@ -1354,7 +1413,8 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
   int lo = n_;
   int hi = -1;
   for (int p = from > 0 ? from : 0; p <= to && p < n_; ++p) {
-    const std::uint32_t raw = RawOf(words_[p]);
+    if (strings_) tagsRead_[p] = tags_[p];
+    const std::uint32_t raw = RawOf(p);
     if (raw == raw_[p]) continue;
     if (raw == kNoWord) {
       Layout();
@@ -1365,22 +1425,39 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
     if (lo == n_) lo = p;
     hi = p;
   }
+  // The tag string may have changed outside the result too (a rebuild
+  // brings it in line with the words' tags): the class of its byte is read
+  // again wherever the byte changed, the rest of what the word offers kept
+  // as it was read.
+  if (strings_ && std::memcmp(tags_, tagsRead_.data(), static_cast<std::size_t>(n_)) != 0) {
+    for (int p = 0; p < n_; ++p) {
+      if (tags_[p] == tagsRead_[p]) continue;
+      tagsRead_[p] = tags_[p];
+      if (raw_[p] == kNoWord) continue;
+      const std::uint32_t raw = (raw_[p] & 0x1FFFFFFu) | StringClassAt(p) << 25;
+      if (raw == raw_[p]) continue;
+      raw_[p] = raw;
+      keys_[p] = KeyOf(raw);
+      if (p < lo) lo = p;
+      if (p > hi) hi = p;
+    }
+  }
+  if (hi < 0) return;
   lo = lo - static_cast<int>(image_->offsets) + 1 > 0 ? lo - static_cast<int>(image_->offsets) + 1 : 0;
   Work(lo, hi);
 }
 
-void StartMatrix::Retagged(const RetagLog& log) {
-  if (log.n == 0 || stale_) return;
+void StartMatrix::RetaggedWords(const RetagLog& log) {
   int lo = -1;
   int hi = -1;
-  for (int q = 0; q < n_; ++q) {
+  for (int q = 0; q < n_ && log.n != 0; ++q) {
     for (int w = 0; w < log.n; ++w) {
       if (words_[q] != log.words[w]) continue;
       if (lo < 0) lo = q;
       hi = q;
     }
   }
-  if (hi >= 0) ResultApplied(nullptr, lo, hi);
+  if (hi >= 0 || strings_) ResultApplied(nullptr, lo, hi);
 }
 
 void StartMatrix::Work(int lo, int hi, bool fresh) {
@@ -1412,6 +1489,7 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
       for (std::size_t k = k0; k < nw; ++k) {
         const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
         out[k] = starts;
+        if (starts == 0) continue;  // most blocks have no start at a position
         any[k] |= starts;
         std::uint64_t* block = cols + k * 64;
         for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
@@ -1551,6 +1629,17 @@ void RuleStarts::ReadTargets() {
     }
     targets_.push_back(target);
   }
+  // The tag string's test, of the rules whose proven words end within the
+  // tested offsets.
+  for (std::size_t k = 0; k < n; ++k) {
+    const StartTarget& target = targets_[k];
+    if (target.tags != 0 && target.words < image_.offsets)
+      stringTests_.push_back(StringTest{static_cast<std::uint32_t>(k), target.words, target.tags | target.gap});
+  }
+  if (stringTests_.empty()) return;
+  // Each bit is a class: 64, the NUL and a byte not read.
+  for (int b = 0; b <= 64; ++b) stringClassOf_[b] = static_cast<std::uint8_t>(b);
+  stringClasses_ = 66;
 }
 
 int TagsRead::ReadLimit(const char* t, int n) { return TagLimit(t, static_cast<short>(n)); }

@@ -190,23 +190,38 @@ class RuleStarts {
   const RuleStartImage& Image() const { return image_; }
 
   // The rules a word lets through at each offset, its tag test and its
-  // text or lemma test taken together: `offsets` rows of `nw` words from
-  // the returned place in WordRows().  raw: the word's tag, the first byte
-  // of its tested text and, from bit 16, 0x100 | the first byte of its
-  // lemma when it has one.  The rows of a kind of word are worked out when
-  // such a word is first met and kept (the tables live as long as the
-  // program, and words of few kinds occur), so a position's start rows are
-  // a few ANDs.
+  // text or lemma test taken together, and the test of the tag string
+  // there: `offsets` rows of `nw` words from the returned place in
+  // WordRows().  raw: the word's tag, the first byte of its tested text,
+  // from bit 16 0x100 | the first byte of its lemma when it has one, and
+  // from bit 25 the class of the tag string's byte there (StringClass).
+  // The rows of a kind of word are worked out when such a word is first
+  // met and kept (the tables live as long as the program, and words of few
+  // kinds occur), so a position's start rows are a few ANDs.
   std::uint32_t WordRowsOf(std::uint32_t raw) const {
     const RuleStartImage& im = image_;
     if (im.offsets == 0) return 0;
-    const std::uint16_t* c = im.classes;
-    const std::uint32_t lemma = raw >> 24 != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
-    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
-                                 im.lemmaClasses + lemma;
-    if (kinds_ != nullptr && kinds_[kind] != 0) return kinds_[kind];
-    return LayWordRows(kind);
+    // The places of the words met last, by what they offer.
+    KeyCache& met = keyCache_[(raw * 0x9E3779B1u) >> (32 - kKeyCacheBits)];
+    if (met.at != 0 && met.raw == raw) return met.at;
+    met.raw = raw;
+    met.at = KindRowsOf(raw);
+    return met.at;
   }
+  // The tag string's test.  A rule whose try goes on after its proven
+  // words with a gap towards a tag target fails (TagsRead::MayMatch)
+  // unless the tag string's byte right after those words is a target tag
+  // or a tag the gap may hold, by their bits.  Such a byte, when the
+  // words end within the tested offsets, is read with the words, by its
+  // class: its bit (0 to 63), the NUL that ends the string
+  // (StringNul()) or a byte not read (StringUnread(), the last).  A table
+  // without such a rule has the one class 0.
+  bool ReadsStrings() const { return stringClasses_ != 1; }
+  std::uint32_t StringClass(char tag) const {
+    return stringClassOf_[tag == '\0' ? 64 : static_cast<unsigned char>(tag) & 63];
+  }
+  std::uint32_t StringNul() const { return stringClasses_ - 2; }
+  std::uint32_t StringUnread() const { return stringClasses_ - 1; }
   // The rows of the kinds of words met so far; the first nw words let
   // every rule through.  Valid until the next WordRowsOf.
   const std::uint64_t* WordRows() const { return wordRows_.data(); }
@@ -214,8 +229,23 @@ class RuleStarts {
   const StartTarget& Target(std::size_t k) const { return targets_[k]; }
 
  private:
-  std::uint32_t LayWordRows(std::size_t kind) const;
-  // Reads the targets of the rules.
+  // WordRowsOf without the places of the words met last.
+  std::uint32_t KindRowsOf(std::uint32_t raw) const {
+    const RuleStartImage& im = image_;
+    const std::uint16_t* c = im.classes;
+    const std::uint32_t lemma = (raw >> 24 & 1) != 0 ? c[512 + (raw >> 16 & 0xFF)] : 0;
+    const std::size_t kind = (static_cast<std::size_t>(c[raw & 0xFF]) * im.textClasses + c[256 + (raw >> 8 & 0xFF)]) *
+                                 im.lemmaClasses + lemma;
+    const std::uint32_t sclass = stringClasses_ == 1 ? 0 : raw >> 25;
+    if (kinds_ != nullptr && kinds_[kind] != 0) {
+      if (stringClasses_ == 1) return kinds_[kind];
+      const std::uint32_t at = stringKinds_[kinds_[kind] - 1 + sclass];
+      if (at != 0) return at;
+    }
+    return LayWordRows(kind, sclass);
+  }
+  std::uint32_t LayWordRows(std::size_t kind, std::uint32_t sclass) const;
+  // Reads the targets of the rules and their tests of the tag string.
   void ReadTargets();
 
   const PatternRule* rules_;
@@ -223,15 +253,40 @@ class RuleStarts {
   std::vector<std::uint16_t> classes_;  // the arrays of an automaton built here
   std::vector<std::uint64_t> rows_;
   // By kind of word (its tag, text and lemma classes): the place of its
-  // rows in wordRows_, 0 until it is first met.  Few of the kinds occur:
-  // the array is taken zeroed from the system (calloc), and only the pages
-  // of the kinds met are ever touched.
+  // rows in wordRows_, 0 until it is first met; when the table tests the
+  // tag string, 1 + where its places by class of the byte begin in
+  // stringKinds_ (0: not laid yet).  Few of the kinds occur: the array is
+  // taken zeroed from the system (calloc), and only the pages of the kinds
+  // met are ever touched.
   struct Free {
     void operator()(std::uint32_t* p) const { std::free(p); }
   };
   mutable std::unique_ptr<std::uint32_t[], Free> kinds_;
   mutable std::vector<std::uint64_t> wordRows_;
+  mutable std::vector<std::uint32_t> stringKinds_;
+  static constexpr int kKeyCacheBits = 9;
+  struct KeyCache {
+    std::uint32_t raw = 0;
+    std::uint32_t at = 0;  // 0: empty (the rows of a kind never lie at 0)
+  };
+  mutable KeyCache keyCache_[1 << kKeyCacheBits];
   std::vector<StartTarget> targets_;  // by rule
+  // The tag string's test: the classes, the class of each bit (64: the
+  // NUL), and the rules that make it, each with the offset of the byte and
+  // the bits of the tags it may have.
+  std::uint32_t stringClasses_ = 1;
+  std::uint8_t stringClassOf_[65] = {};
+  struct StringTest {
+    std::uint32_t rule;
+    std::uint32_t offset;
+    std::uint64_t tags;
+  };
+  std::vector<StringTest> stringTests_;
+  // By class of the byte: at each offset the rules the tag string's test
+  // lets through, worked out when the class is first met.
+  mutable std::vector<std::uint64_t> stringRows_;
+  mutable std::vector<bool> stringRowsLaid_;
+  const std::uint64_t* StringRows(std::uint32_t sclass) const;
 };
 
 // The automaton of a table (its first rule); null when the table was not
@@ -278,7 +333,8 @@ inline void RetagLogged(in_word* w, unsigned char tag) {
 
 // The rules of a table that may start at each position of a word array: a
 // rule x position matrix worked out by the table's automaton, and worked
-// out again only at the positions whose tests read a word that changed.
+// out again only at the positions whose tests read a word (or a byte of
+// the tag string) that changed.
 // Every start it gives has passed the word tests of the rule's fixed
 // beginning (MatchProgram may begin after them).  Over a table without an
 // automaton (rules built by hand) every rule may start anywhere.
@@ -286,8 +342,13 @@ class StartMatrix {
  public:
   // Over the array `words` of *count entries (a null entry ends a run of
   // words: no match reaches over it), which the pass changes in place; the
-  // array is read when first asked about.
-  StartMatrix(const PatternRule* table, in_word* const* words, const short* count);
+  // array is read when first asked about.  tags, when given, is the tag
+  // string the pass tries the rules over (TagsRead::MayMatch comes first in
+  // every try): the matrix then gives no start that MayMatch turns away at
+  // the first tag after the proven words.  The pass changes the string
+  // only before it tells the matrix of a change (ResultApplied, Retagged,
+  // Changed), and the matrix then reads the whole string again.
+  StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags = nullptr);
   ~StartMatrix();
   StartMatrix(const StartMatrix&) = delete;
   StartMatrix& operator=(const StartMatrix&) = delete;
@@ -296,6 +357,7 @@ class StartMatrix {
   struct Room {
     std::vector<std::uint32_t> raw, fresh, keys;
     std::vector<std::uint64_t> rows, cols, moved, any;
+    std::vector<char> tags;
   };
 
   // The array changed (its words, their count): it is read again when next
@@ -310,8 +372,12 @@ class StartMatrix {
   void ResultApplied(const char* r, int from, int to);
   // Only the words of the log changed, in place, since the array was read
   // (it holds the same entries): their entries are read again.  A logged
-  // record that is no entry is no word the matrix reads.
-  void Retagged(const RetagLog& log);
+  // record that is no entry is no word the matrix reads.  The tag string
+  // is read again even when no word was retagged; most often it is as read.
+  void Retagged(const RetagLog& log) {
+    if (stale_ || (log.n == 0 && (!strings_ || TagsAsRead()))) return;
+    RetaggedWords(log);
+  }
   // The first rule from `rule` on that may start at some position, or null.
   const PatternRule* NextRule(const PatternRule* rule) {
     // Most often the next rule with a start lies in the block of rules
@@ -377,15 +443,18 @@ class StartMatrix {
   // Works out the rows of positions lo..hi; fresh: they are all empty, and
   // so are the rules' sets of positions.
   void Work(int lo, int hi, bool fresh = false);
-  // What a word offers the tests: its tag, the first bytes of its tested
-  // word's text and lemma (0xFFFFFFFF for a null entry).
-  static std::uint32_t RawOf(const in_word* word) {
+  // What the word at position p offers the tests: its tag, the first
+  // bytes of its tested word's text and lemma, and the class of the tag
+  // string's byte there (0xFFFFFFFF for a null entry).
+  std::uint32_t RawOf(int p) const {
+    const in_word* word = words_[p];
     if (word == nullptr) return 0xFFFFFFFFu;
     const in_word* w = word->mainword != nullptr ? word->mainword : word;
     std::uint32_t raw = word->type | static_cast<std::uint32_t>(static_cast<unsigned char>(w->text[0])) << 8;
     if (w->lemma != nullptr) raw |= (0x100u | static_cast<unsigned char>(w->lemma[0])) << 16;
-    return raw;
+    return raw | StringClassAt(p) << 25;
   }
+  std::uint32_t StringClassAt(int p) const { return strings_ ? starts_->StringClass(tags_[p]) : noString_; }
   // Where the rows of what a word offers lie (kNoWord for a null entry).
   std::uint32_t KeyOf(std::uint32_t raw) const { return raw == 0xFFFFFFFFu ? raw : starts_->WordRowsOf(raw); }
   // Reads the array: only the words between its unchanged beginning and
@@ -393,6 +462,15 @@ class StartMatrix {
   void Read();
   // Lays the matrix out anew, every position worked out.
   void Layout();
+  // Keeps the tag string as the matrix has read it.
+  void KeepTags();
+  // True when the tag string is as the matrix read it, over as many entries.
+  bool TagsAsRead() const {
+    return image_ != nullptr && *count_ == n_ &&
+           std::memcmp(tags_, tagsRead_.data(), static_cast<std::size_t>(n_)) == 0;
+  }
+  // Retagged past its quick answer.
+  void RetaggedWords(const RetagLog& log);
   // Reads the array when it changed, and notes that the pass is at rule r:
   // the rules before it are not asked about any more, and their rows are
   // no longer worked out (asked about again, they are laid out anew).
@@ -422,6 +500,9 @@ class StartMatrix {
   int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it
   in_word* const* words_;
   const short* count_;
+  const char* tags_;
+  bool strings_ = false;        // the table tests the tag string, and it is given
+  std::uint32_t noString_ = 0;  // the class of a byte not read
   bool stale_ = true;
   bool laid_ = false;  // laid out once
   int n_ = 0;         // the count read
@@ -432,18 +513,20 @@ class StartMatrix {
   int seenWord_ = 0;
   bool seenLast_ = false;  // no position of the rule lies after that word
   std::uint64_t seenBits_ = 0;
-  // The room of the matrix, taken from the matrices of earlier passes and
-  // handed on to later ones (no allocation in most passes).
-  void Swap(Room& room);
   // Empties the rules' sets of positions (the sets of the rules in any_).
   void ClearSets();
-  std::vector<std::uint32_t> raw_;   // by position: what its word offers (RawOf)
-  std::vector<std::uint32_t> keys_;  // by position: where its word's rows lie (KeyOf)
-  std::vector<std::uint32_t> fresh_;  // what the words offer as read, before it is compared
-  std::vector<std::uint64_t> rows_;  // by position: the rules that may start there
-  std::vector<std::uint64_t> cols_;  // by rule: the positions where it may start
-  std::vector<std::uint64_t> moved_;  // the rules' positions as they are moved
-  std::vector<std::uint64_t> any_;   // the rules that may start somewhere
+  // The room of the matrix, taken from the matrices of earlier passes and
+  // handed on to later ones (no allocation in most passes).
+  static Room* TakeRoom();
+  Room* room_;
+  std::vector<std::uint32_t>& raw_;    // by position: what its word offers (RawOf)
+  std::vector<std::uint32_t>& keys_;   // by position: where its word's rows lie (KeyOf)
+  std::vector<std::uint32_t>& fresh_;  // what the words offer as read, before it is compared
+  std::vector<char>& tagsRead_;        // the tag string as the matrix last read it
+  std::vector<std::uint64_t>& rows_;   // by position: the rules that may start there
+  std::vector<std::uint64_t>& cols_;   // by rule: the positions where it may start
+  std::vector<std::uint64_t>& moved_;  // the rules' positions as they are moved
+  std::vector<std::uint64_t>& any_;    // the rules that may start somewhere
 };
 
 // The starts of one rule, in order, as a pass tries them: while its tries

@@ -52,6 +52,9 @@ struct Match {
   bool rebuild;      // rebuild when the action is done
   int appliedFrom = -1;  // the entries the result was applied over, if it was
   int appliedTo = -1;
+  // The action changed nothing a rebuild reads but tags through Tag and
+  // texts through Capitalize (both logged), and fields no rebuild looks at.
+  bool retagsOnly = false;
 
   // The index of the first word tagged c from index `from` up to e - 1, or e
   // (the word L) when there is none.
@@ -203,6 +206,7 @@ bool Match::Table1Action(unsigned char action) {
       // pause" for "a moment's pause".
       if (TextIs(F, "a") && L->number == 1 && !EndsWithPossessive(L)) SetTranslationText(F, "the");
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 7:
       if (F->tense == 1) Tag(F, 'E');
@@ -347,6 +351,7 @@ bool Match::Table1Action(unsigned char action) {
         Tag(F, 'N');
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 43:
       if ((Has(P, 8, 25) && Has(P, 7, 22)) || Has(P, 8, 9)) {
@@ -358,6 +363,7 @@ bool Match::Table1Action(unsigned char action) {
     case 54:
       if (F->number == 1) L->number = 1;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 45:
       if (in_word* f1 = At(p, j + 1)) f1->feat_v = 1;
@@ -385,6 +391,7 @@ bool Match::Table1Action(unsigned char action) {
       L->number = 0;
       L->person = 3;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 50:
       L->number = 1;
@@ -404,10 +411,12 @@ bool Match::Table1Action(unsigned char action) {
     case 55:
       if (TextIs(L, "are") && F->number == 0 && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 57:
       if (TranHolds(F, 'A')) Tag(F, 'A');
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 58:
       // The verb takes the subject's person across an adverb; a plural
@@ -418,14 +427,17 @@ bool Match::Table1Action(unsigned char action) {
         if (F->number == 1) L->number = 1;
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 59:
       if (TextIs(F, "more") || (TextIs(F, "most") && Has(L, 5, 23))) Tag(F, kTagDeleted);
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 60:
       if (F->number == 0) L->number = 0;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 61:
       if (L->number == 1) F->number = 1;
@@ -447,11 +459,13 @@ bool Match::Table1Action(unsigned char action) {
     case 65:
       if (F->number == 1 && TextIs(L, "is")) SetTranslationText(L, "are");
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 66:
       // "you" takes "are" also when it means one person ("you are right").
       if (F->number == 0 && TextIs(L, "are") && !TextIs(F, "you")) SetTranslationText(L, "is");
       rebuild = true;
+      retagsOnly = true;
       return true;
     default:
       return false;
@@ -1302,11 +1316,14 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // where the start matrix lets it begin, and the matrix follows every
   // change of the array (the words a result changed, everything after an
   // action or a rebuild).
-  StartMatrix starts(table, parser->words, &parser->nwords);
+  StartMatrix starts(table, parser->words, &parser->nwords, parser->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
+  // The array is as a rebuild of the sentence would make it: true after a
+  // rebuild, false after any other change.
+  bool fresh = false;
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
@@ -1331,13 +1348,21 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       if (rule->action == 0) {
         // No action: the result alone, which changes the tags of its words.
         m.Apply();
+        fresh = false;
         starts.ResultApplied(rule->result, j, e);
         j = e + 1;
         continue;
       }
       watch.Begin(parser->words, parser->nwords);
       if (!RunAction(pass, m)) m.Apply();
-      if (m.rebuild) parser->RebuildTags();
+      // On a fresh array, an action that only retagged words brings those
+      // words up to date; any other change rebuilds the whole array.
+      if (m.rebuild && fresh && m.retagsOnly && m.appliedFrom < 0) {
+        parser->RebuildRetagged(g_retagLog);
+      } else if (m.rebuild) {
+        parser->RebuildTags();
+      }
+      fresh = m.rebuild;
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
       if (watch.OnlyRetagged(parser->words, parser->nwords)) {
@@ -1353,6 +1378,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
     }
     if (parser->modified != 0) {
       parser->RebuildTags();
+      fresh = true;
       tags.Forget();
       starts.Changed();
     }

@@ -24,7 +24,7 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k) {
   if (table == nullptr) return true;
-  StartMatrix starts(table, p->words, &p->nwords);
+  StartMatrix starts(table, p->words, &p->nwords, p->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
@@ -54,7 +54,6 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         if (i < 0 || i >= bound) break;
       }
       if (r == 0) break;
-      tags.Forget();
       if (!looked) {
         action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
         looked = true;
@@ -63,6 +62,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       if (apply && r < p->nwords) {
         p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
         fresh = false;
+        tags.Forget();
         starts.ResultApplied(rule->result, i, r);
         i = r + 1;
         continue;
@@ -97,7 +97,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         i = r;
       }
       // An action that tells it changed nothing the matcher reads leaves the
-      // matrix as it is.
+      // matrix and what the tries read of the tag string as they are.
       if (!unchanged) {
         tags.Forget();
         if (retagged) {

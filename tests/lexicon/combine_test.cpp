@@ -465,6 +465,24 @@ TEST(CombineSecondPass, LooseComparisonKeepsNoModel) {
   EXPECT_EQ(ModelNodes(w[0]), 1);
 }
 
+// A walk whose next word begins with none of its lines' letters leaves
+// them all to the second pass, which tries them where the next word's
+// lemma fits, the first time and from the kept lines alike.
+TEST(CombineSecondPass, LinesLeftWholeAreTriedByTheLemma) {
+  const std::string d = "go*V <idti>\nlook*V <smotret>\nlook after*V <x>\nlook at*V <y>\nlook go*V <z>\n"
+                        "now*D <sejchas>\nwent*V <poshel>\\go\\\n";
+  Harness<> h({d});
+  for (int round = 0; round < 2; ++round) {
+    h.Find({"look", "went", "."});
+    EXPECT_EQ(Tran(h.Words()[0]), Ru("z")) << round;
+    h.Find({"look", "now", "."});
+    EXPECT_EQ(h.Texts(), "look|now|.") << round;
+    EXPECT_EQ(findertest::ModelEntries(h.Words()[0]),
+              (std::vector<std::string>{"after*V " + Ru("x"), "at*V " + Ru("y"), "go*V " + Ru("z")}))
+        << round;
+  }
+}
+
 // The first letters of a key word and a sentence word decide only where
 // the whole comparison would: a letter in another case or with an accent
 // is the same letter, and in the second pass a word whose lemma begins as

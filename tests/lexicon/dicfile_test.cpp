@@ -516,6 +516,34 @@ TEST(DicFind, InMemoryTheFirstLineWithTheKey) {
   dicclose(h);
 }
 
+// Lines alike in their first eight bytes and more, and one that is a
+// prefix of the others, are told apart by the rest of their texts.
+TEST(DicFind, InMemoryLinesAlikeInTheirFirstBytes) {
+  TempDir dir;
+  std::string text = "\nabcdefg*one\nabcdefgh*two\nabcdefgh x*three\nabcdefghi*four\nabcdefghij*five";
+  std::string path = AbcDictionary(dir, "alike.dic", text);
+  DicHandler* h = dicopen(path.c_str(), 1);
+  ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
+  ASSERT_EQ(h->inMemory, 1);
+  const struct {
+    const char* key;
+    short mode;
+    const char* line;
+  } cases[] = {
+      {"abcdefg", 0, "abcdefg*one"},      {"abcdefg", 1, "abcdefg*one"},       {"abcdefgh", 0, "abcdefgh*two"},
+      {"abcdefgh x", 1, "abcdefgh x*three"}, {"abcdefghi", 0, "abcdefghi*four"}, {"abcdefghij", 1, "abcdefghij*five"},
+      {"abcdefghik", 1, nullptr},         {"abcdefgh y", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* got = dicfind(h, c.key, c.mode);
+    if (c.line)
+      EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
+    else
+      EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
+  }
+  dicclose(h);
+}
+
 TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
   TempDir dir;
   // A line longer than most pieces read first, and a last line that ends

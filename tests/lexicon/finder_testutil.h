@@ -196,11 +196,26 @@ inline std::vector<std::string> ModelEntries(const in_word* w) {
   std::vector<std::string> out;
   for (const QUE* q = w->modelque.head; q != nullptr; q = q->next) {
     const ModelNode* node = static_cast<const ModelNode*>(q);
-    std::uint16_t size = 0;
-    for (const char* p = node->entry; p < node->entry + node->used; p += kModelEntryHead + size) {
-      std::memcpy(&size, p, sizeof size);
-      out.emplace_back(p + kModelEntryHead);
-    }
+    auto entries = [&out](const char* p, const char* stop) {
+      std::uint16_t size = 0;
+      for (; p < stop; p += kModelEntryHead + size) {
+        std::memcpy(&size, p, sizeof size);
+        if (size != 0) {
+          out.emplace_back(p + kModelEntryHead);
+          continue;
+        }
+        // A run of entries the finder keeps, referred to.
+        SharedModels run;
+        std::memcpy(&run, p + kModelEntryHead, sizeof run);
+        size = static_cast<std::uint16_t>(sizeof run);
+        std::uint16_t own = 0;
+        for (const char* r = run.entries; r < run.entries + run.bytes; r += kModelEntryHead + own) {
+          std::memcpy(&own, r, sizeof own);
+          out.emplace_back(r + kModelEntryHead);
+        }
+      }
+    };
+    entries(node->entry, node->entry + node->used);
   }
   return out;
 }

@@ -185,6 +185,27 @@ TEST(FeatureActions1, RulesAfterAnActionSeeTheTagsItGave) {
   EXPECT_EQ(ChainTags(&s.q), "*XVX*");
 }
 
+// An action that only retags brings just its words up to date, and only on
+// an array as the last rebuild left it: a result applied since then is
+// brought up to date by a whole rebuild.
+TEST(FeatureActions1, AResultBetweenTwoActionsIsRebuiltInFull) {
+  // Rules 1 and 3 only rebuild (action 18); rule 2 makes a noun of a
+  // noun-or-verb, which must then shed its verbal features at the rebuild
+  // of rule 3's action.
+  const std::string row = EncodeTableText("N") + " | NULL | 18 |\n";
+  const std::string text = "| 1 | " + row + "| 2 | " + EncodeTableText("Z") + " | " + EncodeTableText("N") +
+                           " | 0 |\n| 3 | " + row;
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  Sentence s("NZ");
+  GramSet(s[2]->egram, 6, 6);
+  Harness h(s);
+  RunFeatureRuleLoop(&h.p, 1, table.Rules());
+  EXPECT_EQ(std::string(h.p.tags, static_cast<std::size_t>(h.p.nwords)), "*NN*");
+  EXPECT_EQ(s[2]->prevtag, 'Z');
+  EXPECT_FALSE(GramBit(s[2]->egram, 6, 6));
+}
+
 TEST(FeatureActions1, TagsFeaturesAndTexts) {
   const std::vector<ActionCase> cases = {
       {"3: former Z becomes a noun", 1, "ZVV", "[ZGA][VXUxY][VEeu]", nullptr, 3,
@@ -731,11 +752,16 @@ TEST(FeaturePass, PairsTheFirstWordWithALaterOne) {
 
 TEST(FeaturePass, TagsGAsGAndLeavesTheChainFlat) {
   Sentence s("TANgV");
+  s[4]->prevtag = 'V';
   Harness h(s);
   RunFeaturePass(&h.p);
   const std::string tags = ChainTags(&s.q);
   EXPECT_EQ(std::string::npos, tags.find('g')) << tags;
   EXPECT_EQ('G', s[4]->type);
+  // The word array and its tag string say so too, and the former verb
+  // reading is settled as for any 'G' word.
+  EXPECT_EQ(std::string(h.p.tags, static_cast<std::size_t>(h.p.nwords)), tags);
+  EXPECT_EQ('G', s[4]->prevtag);
   EXPECT_EQ("w1 w2 w3 w4 w5", ChainTexts(&s.q));
   for (int n = 0; n <= 6; ++n) {
     EXPECT_EQ(nullptr, s[n]->members.head) << n;

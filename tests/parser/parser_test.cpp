@@ -469,6 +469,60 @@ TEST(RebuildRetagged, BringsTheRetaggedWordsUpToDate) {
   }
 }
 
+// An action watch tells an action that kept every entry of the array where
+// it was from one that changed any: whatever wrote the array.
+TEST(ActionWatch, SeesEveryChangeOfTheEntries) {
+  struct Case {
+    const char* name;
+    void (*action)(CChunkParser& p);
+    bool onlyRetagged;
+  };
+  const Case cases[] = {
+      {"nothing", [](CChunkParser&) {}, true},
+      {"a retag", [](CChunkParser& p) { RetagLogged(p.words[2], 'V'); }, true},
+      {"a rebuild of the same array", [](CChunkParser& p) { p.RebuildTags(); }, true},
+      {"a retag and a rebuild",
+       [](CChunkParser& p) {
+         RetagLogged(p.words[1], 'V');
+         p.RebuildTags();
+       },
+       true},
+      {"a deletion and a rebuild",
+       [](CChunkParser& p) {
+         RetagLogged(p.words[3], kTagDeleted);
+         p.RebuildTags();
+       },
+       false},
+      {"a deletion of the last word and a rebuild",
+       [](CChunkParser& p) {
+         RetagLogged(p.words[4], kTagDeleted);
+         p.RebuildTags();
+       },
+       false},
+      {"two words exchanged in the chain and a rebuild",
+       [](CChunkParser& p) {
+         swab1(p.words[0], p.words[1], p.words[2], p.words[3]);
+         p.RebuildTags();
+       },
+       false},
+      {"an exchange", [](CChunkParser& p) { p.ChangeWords(1, 3, 1); }, false},
+      {"a move", [](CChunkParser& p) { p.nwords = p.MoveWords(1, 3, 2); }, false},
+      {"an insertion", [](CChunkParser& p) { p.nwords = p.InsertWord(NewWord('N'), 2); }, false},
+      {"a grouping", [](CChunkParser& p) { p.nwords = p.GroupWords1(p.que, p.words, p.tags); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e("ANVN");
+    CChunkParser p;
+    ASSERT_EQ(p.OpenParser(&e), 1);
+    p.RebuildTags();
+    ActionWatch watch;
+    watch.Begin(p.words, p.nwords);
+    c.action(p);
+    EXPECT_EQ(watch.OnlyRetagged(p.words, p.nwords), c.onlyRetagged);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Matcher and applier wrappers.
 
@@ -536,3 +590,4 @@ TEST(TagAlphabet, HoldsTheSharedLettersInOrder) {
 }
 
 }  // namespace
+

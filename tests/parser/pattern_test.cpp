@@ -570,6 +570,60 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   EXPECT_EQ(nullptr, third.NextRule(table.Rules() + 3));
 }
 
+// Given the tag string, the matrix gives no start whose try the first tag
+// after the proven words turns away (neither a target tag nor one the
+// gap may hold, or the end of the string), and it follows every change of
+// the string it is told of, also where the string changed outside the
+// words it is told were retagged (a rebuild brings the string in line).
+TEST(StartMatrixTest, TagStringTurnsAwayStartsAndIsFollowed) {
+  const char* patterns[] = {"N<X>[vz]", "N", "N<$>V", "AN<X>v", "ANV"};
+  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  const PatternRule* rules = table.Rules();
+  Sentence s({"*", "N", "A", "v", "*"});
+  short n = s.n();
+  StartMatrix plain(rules, s.words.data(), &n);
+  StartMatrix read(rules, s.words.data(), &n, s.tags.c_str());
+  EXPECT_EQ(1, plain.NextStart(rules, 0));
+  EXPECT_EQ(-1, read.NextStart(rules, 0));     // A: neither the target nor a gap tag
+  EXPECT_EQ(1, read.NextStart(rules + 1, 0));  // no gap: no test
+  EXPECT_EQ(1, read.NextStart(rules + 2, 0));  // a gap of any words
+  struct Step {
+    int at;
+    char tag;
+    int how;  // 0: no word retagged, 1: a result over word 3, 2: read again
+    int want;
+  } steps[] = {
+      {2, 'X', 0, 1},   // a gap tag
+      {2, 'z', 1, 1},   // a target tag, outside the result
+      {2, 'B', 1, -1},
+      {2, '\0', 2, -1},  // the string ends there
+      {2, 'v', 0, 1},
+  };
+  for (const Step& step : steps) {
+    s.tags[step.at] = step.tag;
+    if (step.how == 0) {
+      RetagLog none;
+      read.Retagged(none);
+    } else if (step.how == 1) {
+      read.ResultApplied(nullptr, 3, 3);
+    } else {
+      read.Changed();
+    }
+    EXPECT_EQ(step.want, read.NextStart(rules, 0)) << step.tag;
+  }
+  // The proven words may be two: the string is read after them (within
+  // the offsets the table's words are tested at: ANV makes three).
+  Sentence t({"*", "A", "N", "X", "v", "*"});
+  short m = t.n();
+  StartMatrix two(rules, t.words.data(), &m, t.tags.c_str());
+  EXPECT_EQ(1, two.NextStart(rules + 3, 0));
+  t.tags[3] = 'A';
+  two.Changed();
+  EXPECT_EQ(-1, two.NextStart(rules + 3, 0));
+}
+
 // The matrices of passes one after the other share their room: every
 // start one leaves behind is gone for the next, over tables of several
 // blocks of rules (some with no start at all) and sentences longer and

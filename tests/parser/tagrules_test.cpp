@@ -356,6 +356,30 @@ TEST(RunTagTable, RulesAfterAnActionSeeTheTagsItGave) {
   EXPECT_EQ(s.Chain(), "*XVX*");
 }
 
+// An action that only retags brings just its words up to date, and only on
+// an array as the last rebuild left it: a result applied since then is
+// brought up to date by a whole rebuild.
+TEST(RunTagTable, AResultBetweenTwoActionsIsRebuiltInFull) {
+  // Rules 1 and 3 capitalize names (action 42, which asks for a rebuild);
+  // rule 2 makes a noun of a noun-or-verb, which must then shed its verbal
+  // features at the rebuild of rule 3's action.
+  const PatternRule& names = TagRules(1)[36];
+  ASSERT_EQ(names.action, 42);
+  const std::string row = EncodeTableText(names.pattern) + " | NULL | 42 |\n";
+  const std::string text = "| 1 | " + row + "| 2 | " + EncodeTableText("Z") + " | " + EncodeTableText("N") +
+                           " | 0 |\n| 3 | " + row;
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  Sentence s({{'N', "paris"}, {'Z', "cats"}});
+  GramSet(s[1]->egram, 8, 24);
+  GramSet(s[2]->egram, 6, 6);
+  RunTagTable(&s.parser, 1, table.Rules());
+  EXPECT_STREQ(s[1]->text, "Paris");
+  EXPECT_EQ(s.Tags(), "*NN*");
+  EXPECT_EQ(s[2]->prevtag, 'Z');
+  EXPECT_FALSE(GramBit(s[2]->egram, 6, 6));
+}
+
 // ---------------------------------------------------------------------------
 // Actions of the first table.
 

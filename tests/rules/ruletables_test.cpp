@@ -259,7 +259,8 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
 }
 
 // The start matrix never passes over a match, never leaves out a rule that
-// has a start, the tags ahead never turn away a try that matches, and a
+// has a start, the tags ahead never turn away a try that matches (read
+// over the tag string, it gives every start whose try they let through), and a
 // match from its starts may skip the proven steps, for
 // every rule of
 // the sentence, tag and feature tables, on arrays short and long
@@ -280,6 +281,7 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
   std::vector<std::string> lemmas;
   for (const std::string& t : texts) lemmas.push_back(t);
   std::size_t matches = 0;
+  std::size_t turned = 0;  // starts the tag string turned away
   for (int round = 0; round < 40; ++round) {
     Sentence s;
     s.Add('*', "*");
@@ -299,6 +301,9 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     for (const PatternRule* table : tables) {
       ASSERT_NE(nullptr, StartsOf(table));
       StartMatrix matrix(table, s.words.data(), &n);
+      // Over the tag string too: it turns away only starts whose tries
+      // the tags ahead turn away.
+      StartMatrix read(table, s.words.data(), &n, s.tags.c_str());
       TagsRead tags;
       for (const PatternRule* r = table; r->pattern != nullptr; ++r) {
         ASSERT_NE(nullptr, r->program) << r->pattern;
@@ -310,6 +315,14 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
         for (short j = 0; j < n; ++j) {
           const short e = MatchRule(hooks, s.words.data(), s.tags.c_str(), j, n, *r);
           const bool start = matrix.NextStart(r, j) == j;
+          const bool given = read.NextStart(r, j) == j;
+          if (given) {
+            ASSERT_TRUE(start) << r->pattern << " at " << j;
+          }
+          if (start && tags.MayMatch(matrix.TargetOf(r), s.tags.c_str(), j, n)) {
+            ASSERT_TRUE(given) << r->pattern << " at " << j;
+          }
+          turned += start && !given;
           // From a start the matrix gives, the match that skips the proven
           // steps is the whole match.
           if (start) {
@@ -371,6 +384,7 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
     }
   }
   EXPECT_GT(matches, 0u);
+  EXPECT_GT(turned, 0u);
 }
 
 TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
