@@ -67,7 +67,11 @@ char* CEngine::FindSentenceEnd(char* text, char* marks) {
         *out = '\0';
         return m;
       }
-      const bool closing = x == ')' || x == '.' || x == ']' || IsSourceQmark(x) || IsSourceApostrophe(x);
+      // A closing mark glued to the end mark goes with it: a bracket, a
+      // quotation mark, a further full stop, or the asterisk that closes
+      // an emphasis ("morality.* Thou").
+      const bool closing =
+          x == ')' || x == '.' || x == ']' || x == '*' || IsSourceQmark(x) || IsSourceApostrophe(x);
       if (closing && (y == 0 || y == kCR || y == kLF || y == ')' || y == ']' || y == '.' || IsSentenceStart(m + 2))) {
         *out++ = static_cast<char>(x);
         const char* q = m + 2;  // at y
@@ -141,8 +145,9 @@ short CEngine::IsSentenceStart(const char* position) {
   if (c == 0) return 0;
   if (IsSourceUpper(c) || IsTargetUpper(c)) return 1;
   if (c == '(' || c == '[' || IsSourceQmark(c) || IsSourceApostrophe(c) || isdigit_(c)) return 1;
-  // A word set off by underscores for emphasis: "_Her_ mind".
-  if (c == '_' && IsSourceUpper(At(position + 1))) return 1;
+  // A word set off by underscores or asterisks for emphasis: "_Her_ mind",
+  // "*This* alone".
+  if ((c == '_' || c == '*') && IsSourceUpper(At(position + 1))) return 1;
   return 0;
 }
 

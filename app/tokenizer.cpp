@@ -202,6 +202,15 @@ bool TrailingPunct(const ByteClasses& cls, std::string_view t, std::size_t i) {
   return !(c == '.' && i > 0 && cls.Is(t[i - 1], kSourceAlpha));
 }
 
+// Marks that close what a word opened: brackets, quotation marks and the
+// asterisk of emphasis.
+bool ClosingMarksOnly(const ByteClasses& cls, std::string_view t) {
+  for (const char c : t) {
+    if (c != ')' && c != ']' && c != '*' && !IsSourceQmark(U(c)) && !cls.Is(c, kApostrophe)) return false;
+  }
+  return true;
+}
+
 // A list text kept with what was read from it, read again only when the
 // text differs from the copy.
 template <class Read>
@@ -447,6 +456,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     in_word* d = enque_dlm(queue, c, spacing);
     if (d == nullptr) return false;
     d->type = DelimiterType(c);
+    // An asterisk inside a sentence sets words off for emphasis ("the
+    // *first* sin"), as quotation marks do; typed as the frame it would end
+    // the clause for the rules.
+    if (!bullets && c == '*') d->type = '"';
     if (pos != nullptr) d->pos = Held(*pos);
     if (carriedBefore[0] != '\0') {
       WordFieldCopy(d->carried, carriedBefore);
@@ -535,6 +548,15 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       } else {
         break;
       }
+    }
+    // A word's full stop with only closing marks after it ("morality.*",
+    // "late.)") ends the clause those marks close: a mark of its own, not an
+    // abbreviation's, unless the word holds another full stop ("U.S.)") or
+    // is an abbreviation the cutter knows ("Mr.)").
+    if (!punctFree && k >= 2 && k < L && t[k - 1] == '.' && cls.Is(t[k - 2], kSourceAlpha) &&
+        ClosingMarksOnly(cls, t.substr(k, L - k)) && t.substr(0, k - 1).find('.') == std::string_view::npos &&
+        IsAbbreviation(t.data(), t.data() + k - 1) == 0) {
+      --k;
     }
 
     std::size_t trailFrom = k;

@@ -109,6 +109,49 @@ char ReadingWritingTheWord(const char* info, const std::string& word, char code)
   }
 }
 
+// The word before a combination's first word is an article or a
+// possessive determiner ("her" is left out: it is an object as often).
+// An -ing form there is a gerund that keeps the combination ("his coming
+// home", "the setting off").
+bool AfterDeterminer(const in_word* before, const in_word* w) {
+  if (before == nullptr || before == w || before->kind != 'W' || NextWord(before) != w) return false;
+  const std::size_t n = std::strlen(w->text);
+  if (n > 4 && std::strcmp(w->text + n - 3, "ing") == 0) return false;
+  if (before->type == 'T') return true;
+  if (before->type != 'O') return false;
+  static const char* const kPossessives[] = {"my", "your", "his", "its", "our", "their"};
+  for (const char* p : kPossessives) {
+    const char* t = before->text;
+    const char* q = p;
+    while (*q != '\0' && (U(*t) | 0x20) == U(*q)) ++t, ++q;
+    if (*q == '\0' && *t == '\0') return true;
+  }
+  return false;
+}
+
+// A later key word of a verb combination met as a plural noun whose
+// singular the key names: the noun of an idiom keeps its number ("take
+// part", but "take parts from stock" are pieces).  The entry is handed on
+// from the key words after the first word's.
+bool PluralForNoun(const char* entry, const in_word* w, const in_word* last) {
+  const char* star = std::strchr(entry, '*');
+  if (star == nullptr) return false;
+  const char* k = entry;
+  for (const in_word* p = w; p != last;) {
+    p = NextWord(p);
+    if (p == nullptr) return false;
+    while (k < star && *k == ' ') ++k;
+    const char* e = k;
+    while (e < star && *e != ' ') ++e;
+    if (e == k || (e - k == 1 && *k == '~')) return false;
+    bool same = std::strlen(p->text) == static_cast<std::size_t>(e - k);
+    for (std::size_t i = 0; same && k + i < e; ++i) same = (U(p->text[i]) | 0x20) == (U(k[i]) | 0x20);
+    if (!same && (p->type == 'N' || p->type == 'Z') && p->number == 1) return true;
+    k = e;
+  }
+  return false;
+}
+
 // The byte compares as the '*' that ends an entry's key.
 bool StarLike(const LanguageFolds& folds, char c) {
   if (folds.russian) return c == '*';
@@ -661,6 +704,12 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   }
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
+  if (x == 'V' && ((prev != nullptr && AfterDeterminer(*prev, w)) || PluralForNoun(text, w, last))) {
+    // After an article or a possessive the first word is a noun ("the
+    // smoke out of the room", "the look on his face"): no verb combination.
+    if (gap != nullptr) FinderRestoreGap(w, gap);
+    return nullptr;
+  }
   bool gapPlaced = false;
   in_word* gapPrev = nullptr;
 

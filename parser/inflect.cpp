@@ -87,7 +87,7 @@ const char* NextWrittenWord(const in_word* w) {
   for (const in_word* r = NextWord(w); r != nullptr; r = NextWord(r)) {
     if (r->joinedmark == 2) continue;  // written in a later word's pretext
     if (r->kind != 'W') {
-      if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(", r->text[0]) != nullptr) continue;
+      if (r->text[0] != '\0' && r->text[1] == '\0' && std::strchr("\"'(*", r->text[0]) != nullptr) continue;
       return "";
     }
     const char* kept = KeptWordsToWrite(r, r->status < 2 ? r->text : r->tran);

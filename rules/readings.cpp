@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "lexicon/dicsys.h"
+#include "lexicon/gramcode.h"
+#include "lexicon/word.h"
+#include "parser/parser.h"
 #include "rules/editkit.h"
 
 using namespace editkit;
@@ -19,12 +23,11 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
-// The word is the base form of its verb reading: the information names the
-// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
-// "building").
-bool IsVerbBaseForm(const in_word* w) {
+// The information holds a reading of the letter written as the word itself
+// ("shotVshootFshot": F shot for "shot").
+bool HasOwnReading(const in_word* w, char letter) {
   if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
-  std::string key = "V";
+  std::string key(1, letter);
   for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
     const unsigned char next = static_cast<unsigned char>(at[key.size()]);
@@ -32,6 +35,14 @@ bool IsVerbBaseForm(const in_word* w) {
   }
   return false;
 }
+
+// An asterisk that sets a word off for emphasis (typed as a quotation mark).
+bool IsEmphasisMark(const in_word* w) { return Is(w, '"') && w->kind == 'D' && w->text[0] == '*'; }
+
+// The word is the base form of its verb reading: the information names the
+// verb by the word's own text ("Vring" for "ring", not "Vbuild" for
+// "building").
+bool IsVerbBaseForm(const in_word* w) { return HasOwnReading(w, 'V'); }
 
 // A word read as a noun or noun-or-verb that may be retagged the verb: it
 // has a verb reading, is no past, and is the verb's base or -s form (an
@@ -138,9 +149,11 @@ bool AfterSingularNounPhrase(const SentenceMatch& m) {
 // preposition: a preposition, an auxiliary, a verb, a conjunction, the
 // end of a clause.  An object (an article, a pronoun, a number) would make
 // a word before it the verb ("the trip cost him"); "by" makes a
-// participle written like the base form passive ("a country run by").
+// participle written like the base form passive ("a country run by").  A
+// past form is the verb of such a subject also where a rule has read it as
+// a noun, the object of a verb before it ("the tennis champion lost").
 bool FollowsNounPhrase(const in_word* w) {
-  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by"));
+  return w == nullptr || (IsIn(w, "PXYUxVEC*,;#") && !Eq(w, "by")) || (Tense(w) != 0 && Has(w, 'V'));
 }
 
 // The words from position k on that may form a noun phrase: a determiner,
@@ -157,17 +170,44 @@ bool IsFiniteVerb(const in_word* w) {
   return IsIn(w, "XYUxEeh") || (Is(w, 'V') && (Tense(w) != 0 || w->number != 0));
 }
 
-// The first word of a sentence that may be noun or verb is the imperative
+// A word that may lead an imperative at the start of a clause: "so cover
+// your plants", "then add the eggs", "and call me", "just keep it", "please
+// close the door".
+bool LeadsImperative(const in_word* w) {
+  return (IsIn(w, "CDdK") || Eq(w, "please")) &&
+         EqAny(w, {"so", "then", "and", "but", "or", "just", "please", "now", "first", "also", "simply", "always",
+                   "never", "again", "instead", "otherwise", "next", "finally"});
+}
+
+// The word at m.i begins a sentence or a clause: the sentence's start, or
+// one or two of the words that lead an imperative after the start, a comma,
+// a semicolon or a colon ("Heavy frost is likely tonight, so cover").
+bool AtClauseStart(const SentenceMatch& m) {
+  int k = m.i - 1;
+  while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
+  const in_word* start = At(m, k);
+  if (k == m.i - 1) return Is(start, '*');
+  // "and" or "or" after the comma of a list of nouns joins the list
+  // ("books, music, and dance the most"; the rules may have typed the
+  // list's earlier commas '&').
+  if (Is(start, ',') && EqAny(At(m, k + 1), {"and", "or"}) && Is(At(m, k - 1), 'N') && IsIn(At(m, k - 2), ",&"))
+    return false;
+  return IsIn(start, "*,;:");
+}
+
+// The first word of a sentence or a clause that may be noun or verb is the imperative
 // when it is the base form and an object follows: a determiner that no
 // verb follows, an object or reflexive pronoun ("Store the milk", "Call
 // me", "Help yourself"), and
 // the noun phrase so begun is not the subject of a verb after it.  A noun
 // heading a sentence takes no determiner right after it ("Staff meeting at
-// noon", "Water bottles are cheap").
+// noon", "Water bottles are cheap").  A noun-or-verb that a rule has read
+// as a noun is taken as well ("Please cover the pot": the object of
+// "please" read as a verb).
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
-  if (!Is(At(m, m.i - 1), '*') || !Is(w, 'Z') || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w))
-    return false;
+  const bool nounOrVerb = Is(w, 'Z') || (Is(w, 'N') && w->prevtag == 'Z');
+  if (!AtClauseStart(m) || !nounOrVerb || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
                                                 "yourselves", "themselves"})) &&
@@ -203,6 +243,130 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
 // clause, or an adverb ("that counts is", "what matters most").
 bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
 
+// A form of "be", which an -ing form or a past participle may follow as
+// the verb ("is building", "were shot").
+bool IsFormOfBe(const in_word* w) {
+  return EqAny(w, {"am", "is", "are", "was", "were", "be", "been", "being"});
+}
+
+// The lemma of the verb reading that a word's information names after a
+// 'V' ("spendingVspend": spend), or empty.
+std::string VerbLemma(const in_word* w) {
+  if (w->tran == nullptr) return std::string();
+  for (const char* v = std::strchr(w->tran, 'V'); v != nullptr; v = std::strchr(v + 1, 'V')) {
+    std::string lemma;
+    for (const char* c = v + 1; *c >= 'a' && *c <= 'z'; ++c) lemma += *c;
+    if (!lemma.empty()) return lemma;
+  }
+  return std::string();
+}
+
+// A word whose entry is a noun read as a form of its verb: the tag, the
+// verb's lemma, and the grammar and semantic codes of the verb's own entry
+// in place of the noun's, so that the concept rules read the verb.  Nothing
+// changes when the dictionaries hold no verb entry for the lemma.  The
+// dictionaries' memory of their last hit is left as it was.
+bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr || lemma.empty()) return false;
+  DicHandler* hit[3][2];
+  std::memcpy(hit, dicsys->hit, sizeof hit);
+  const char* line = dic_find(dicsys, &dicsys->ques[1], lemma.c_str(), 0);
+  std::memcpy(dicsys->hit, hit, sizeof hit);
+  const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
+  if (star == nullptr || (star[1] != 'V' && star[1] != 'Z') || star[2] != '[') return false;
+  GramBlock codes{};
+  std::uint32_t sem = 0;
+  unsigned char type = 0;
+  char selector[2] = {0, 0};
+  get_rgramc(star + 3, &type, &codes, &sem, static_cast<unsigned char>(star[1]), selector);
+  char* verb = NewWordText(lemma.c_str(), lemma.size());
+  if (verb == nullptr) return false;
+  ReleaseWordText(w->lemma);
+  w->lemma = verb;
+  w->egram = codes;
+  w->sem = sem;
+  w->etype = 'V';
+  Retag(w, tag);
+  return true;
+}
+
+// An -ing form or a past participle whose entry is a noun.  The -ing form
+// before an object after a form of "be" (adverbs between: "is building a
+// house") or right after a preposition ("after spending the night"); the
+// past participle written as the word after a form of "be" where no noun
+// phrase goes on after it ("were shot at", "was not confined to").
+bool SettleParticiple(SentenceMatch& m, int j) {
+  in_word* w = m.A;
+  if (!Is(w, 'N') || w->number != 0 || !Small(w, 0)) return false;
+  const in_word* be = At(m, j);
+  const in_word* after = At(m, m.i + 1);
+  if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
+    const bool object = (BeginsObject(after) && !EqAny(after, {"that", "which", "what", "whose"})) ||
+                        IsObjectPronoun(after);
+    const bool gerund = Is(At(m, m.i - 1), 'P');
+    if (!object || !(gerund || IsFormOfBe(be)) || !TakeVerbReading(m, w, 'g', VerbLemma(w))) return false;
+    if (gerund) {
+      w->person = 0;
+      return true;
+    }
+    // The person and number of "be", as the rule passes give an -ing form
+    // after it, and the mark of a progressive that the -ing word lists read.
+    if (be->number == 0 && be->person != 1 && be->person != 2) {
+      w->person = 3;
+      w->number = 0;
+    } else if (be->number == 0 && be->person == 1) {
+      w->person = 1;
+      w->number = 0;
+    } else if (be->number == 1 || be->person == 2) {
+      w->person = 1;
+      w->number = 1;
+    } else {
+      return true;
+    }
+    w->ingmark = 1;
+    return true;
+  }
+  if (IsFormOfBe(be) && HasOwnReading(w, 'F') && !IsIn(after, "NZATOMRSs#H?")) {
+    if (!TakeVerbReading(m, w, 'E', VerbLemma(w))) return false;
+    w->tense = 1;
+    w->sense = 'n';
+    return true;
+  }
+  return false;
+}
+
+// A noun of time ("morning", "holiday", "moment"): the semantic code of
+// time.
+bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
+
+// A verb joined with "in", "on" or "at" as one combination where those
+// words begin a phrase of their own, and the verb is meant by itself:
+// before a noun of time, with or without its determiner ("went on holiday",
+// "come in the morning", "gone in a moment"); or as a passive participle
+// before a noun phrase, which the passive of a combination cannot take as
+// its object ("was broken in an accident", "been written on the morning
+// after").  The verb takes the codes of its own entry, so that the
+// combination's concepts ("go on" => continue) are not printed.
+bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
+  in_word* w = m.A;
+  if (!IsIn(w, "VEe") || w->lemma == nullptr) return false;
+  const char* space = std::strrchr(w->text, ' ');
+  if (space == nullptr || std::strchr(w->text, ' ') != space) return false;
+  const char* particle = space + 1;
+  if (plat::StrICmp(particle, "in") != 0 && plat::StrICmp(particle, "on") != 0 && plat::StrICmp(particle, "at") != 0)
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  int head = m.i + 1;
+  const bool determiner = IsNounDeterminer(after) || EqAny(after, {"this", "these", "those"});
+  if (determiner) ++head;
+  while (Is(At(m, head), 'A')) ++head;
+  const bool time = IsTimeNoun(At(m, head));
+  const bool literal = (time && head <= m.i + 2) ||
+                       (!time && determiner && IsFormOfBe(left) && Tense(w) != 0 && !Ends(w, "ing"));
+  return literal && TakeVerbReading(m, w, w->type, w->lemma);
+}
+
 }  // namespace
 
 bool SettleReading(SentenceMatch& m) {
@@ -222,8 +386,22 @@ bool SettleReading(SentenceMatch& m) {
 
   // The word before, adverbs left out.
   int j = m.i - 1;
-  while (IsAdverb(At(m, j))) --j;
+  // The asterisks of emphasis stand aside too ("you *can* screw").
+  bool adverbBetween = false;
+  for (;; --j) {
+    if (IsAdverb(At(m, j))) {
+      adverbBetween = true;
+    } else if (!IsEmphasisMark(At(m, j))) {
+      break;
+    }
+  }
   const in_word* left = At(m, j);
+
+  // A verb whose particle begins a phrase of its own: "went on holiday".
+  if (SettleLiteralParticle(m, left)) return true;
+
+  // An -ing form or a past participle after "be": "is building a house".
+  if (SettleParticiple(m, j)) return true;
 
   // After a modal or an auxiliary of the future or the negation ("will",
   // "shall", "don't"), a word read as a noun that has a verb reading is the
@@ -240,7 +418,6 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   if (Is(w, 'Z')) {
-    const bool adverbBetween = j < m.i - 1;
     // After a modal: "can always support", "must not touch", "don't know".
     bool verb = IsModal(left) && w->number == 0;
     // After a subject pronoun, in the form that agrees with it: "we often

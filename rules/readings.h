@@ -1,8 +1,13 @@
 // The reading of a word that its neighbours settle when its concepts are
 // chosen: a word still noun-or-verb after a modal, after a subject pronoun
-// or after a noun subject before an object, and a word with a noun
+// or after a noun subject before an object, or at the start of a sentence
+// or a clause before its object (an imperative); a word with a noun
 // reading that the rules read as a verb right after an article or a
-// possessive.
+// possessive, or at the end of a noun phrase before its verb; and an -ing
+// form or a past participle whose entry is a noun, read as its verb with
+// the codes of the verb's entry; and a verb joined with "in", "on" or "at"
+// whose particle begins a phrase of its own (a phrase of time, or a noun
+// phrase after a passive participle), read as the verb alone.
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 

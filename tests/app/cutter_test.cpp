@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A word in underscores for emphasis may begin a sentence.
         CutCase{"his character. _Her_ mind", 13, "."},
         CutCase{"his character. _her_ mind", -1, ""},
+        // So may one in asterisks, and the closing asterisk goes with the mark.
+        CutCase{"original sin. *This alone", 12, "."},
+        CutCase{"original sin. *this alone", -1, ""},
+        CutCase{"is morality.* Thou", 11, ".*"},
+        CutCase{"is morality.* and", -1, ""},
         CutCase{"Ends here.", 9, "."}));
 
 TEST(SentenceEnd, BlankRunWithEndSpaces) {

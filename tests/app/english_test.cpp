@@ -12,7 +12,9 @@
 // after a modal read as a noun, a word that a rule moves in front of
 // another, a compound whose first part the dictionaries lack, a base form
 // after a possessive, the -s of a word read as a noun, a plural after
-// "make" read as the verb it takes), except the contractions, which the
+// "make" read as the verb it takes, an article before a word in asterisks
+// of emphasis, an imperative after "so", a progressive of a verb whose -ing
+// form is a noun's entry), except the contractions, which the
 // rules write out, and a "did" that the rules fold into the verb (an
 // irregular verb then stays as it is); standard output holds the concept
 // lines (a stem rule for "evening") and a theme line, and the result files

@@ -110,6 +110,15 @@ TEST_F(Tokenizer, ClassifiesTokens) {
       {"\"Reserved!--how", "[\"\"_] ?Reserved [!!] [--] [--] ?how", 2},
       {"Mrs.--Mrs.", "?Mrs [#.] [--] [--] ?Mrs.", 2},
       {"will-o'-the-wisp", "?will-o'-the-wisp", 1},
+      // A word's full stop with only closing marks after it ends a clause,
+      // unless the word is an abbreviation; an asterisk of emphasis is typed
+      // as a quotation mark, not as the frame.
+      {"morality.* and", "?morality [#.] [\"*] ?and", 2},
+      {"late.) and", "?late [#.] [))] ?and", 2},
+      {"go.\" and", "?go [#.] [\"\"] ?and", 2},
+      {"U.S.) and", "?U.S. [))] ?and", 2},
+      {"Mr.) and", "?Mr. [))] ?and", 2},
+      {"a *first* sin", "?a [\"*_] ?first [\"*] ?sin", 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.text), c.records) << c.text;

@@ -22,6 +22,7 @@ struct Case {
   unsigned char number;
   unsigned char tag;  // after
   int plural = 0;     // the position of a word before it whose number is 1
+  int past = 0;       // the position of a word whose tense is the past
 };
 
 TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
@@ -81,6 +82,10 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
        5, 0, 'N'},
       {"noun-or-verb closing a singular noun phrase",
        {{'O', "your"}, {'N', "thesis"}, {'Z', "project", "NprojectVproject"}, {'*', "*"}}, 3, 0, 'N'},
+      {"verb closing a singular noun phrase before a past read as a noun",
+       {{'T', "the"}, {'N', "tennis"}, {'V', "champion", "NchampionVchampion"}, {'N', "lost", "FlostVloseNlost"},
+        {'P', "in"}},
+       3, 0, 'N', 0, 4},
       {"singular noun phrase, an object follows",
        {{'T', "the"}, {'N', "trip"}, {'Z', "cost", "NcostVcost"}, {'R', "him"}}, 3, 0, 'Z'},
       {"singular noun phrase after a verb of letting",
@@ -100,6 +105,23 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
        {{'Z', "Rain", "NrainVrain"}, {'O', "this"}, {'N', "morning"}, {'X', "was"}}, 1, 0, 'Z'},
       {"first word, its object the subject of a past",
        {{'Z', "Rain", "NrainVrain"}, {'O', "this"}, {'N', "morning"}, {'E', "ruined"}}, 1, 0, 'Z'},
+      {"after a leading word and a comma, before an object",
+       {{'N', "tonight"}, {',', ","}, {'C', "so"}, {'Z', "cover", "NcoverVcover"}, {'O', "your"}, {'N', "plants"}},
+       4, 0, 'V'},
+      {"after two leading words at the start",
+       {{'C', "And"}, {'D', "then"}, {'Z', "cover", "NcoverVcover"}, {'T', "the"}, {'N', "pan"}}, 3, 0, 'V'},
+      {"after and that ends a list of nouns",
+       {{'N', "books"}, {'&', ","}, {'N', "music"}, {',', ","}, {'C', "and"}, {'Z', "dance", "NdanceVdance"},
+        {'T', "the"}, {'d', "most"}},
+       6, 0, 'Z'},
+      {"after and that follows a clause",
+       {{'V', "sold"}, {'T', "the"}, {'N', "car"}, {',', ","}, {'C', "and"}, {'Z', "dance", "NdanceVdance"},
+        {'T', "the"}, {'N', "tango"}},
+       6, 0, 'V'},
+      {"after a leading word that is no clause's start",
+       {{'V', "left"}, {'D', "then"}, {'Z', "cover", "NcoverVcover"}, {'T', "the"}, {'N', "pan"}}, 3, 0, 'Z'},
+      {"after a leading word, its object the subject of a verb",
+       {{'C', "So"}, {'Z', "water", "NwaterVwater"}, {'T', "the"}, {'N', "bill"}, {'X', "is"}}, 2, 0, 'Z'},
       {"first word before a noun", {{'Z', "Staff", "NstaffVstaff"}, {'N', "meeting"}, {'P', "at"}}, 1, 0, 'Z'},
       {"first word before that", {{'Z', "Work", "NworkVwork"}, {'O', "that"}, {'V', "pays"}}, 1, 0, 'Z'},
       {"an article after a word not first", {{'V', "saw"}, support, {'T', "the"}}, 2, 0, 'Z'},
@@ -116,6 +138,8 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"-s form after which as a determiner", {{'C', "and"}, {'O', "which"}, counts, {',', ","}}, 3, 1, 'Z'},
       {"-s form after a relative, an object follows",
        {{'N', "effort"}, {'O', "that"}, counts, {'N', "money"}}, 3, 1, 'Z'},
+      {"-ing noun after be before an object, no verb entry to read",
+       {{'X', "is"}, {'N', "building", "buildingVbuild"}, {'T', "a"}}, 2, 0, 'N'},
       {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
       {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
       {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
@@ -127,6 +151,7 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
     in_word* w = s[c.at];
     w->number = c.number;
     if (c.plural > 0) s[c.plural]->number = 1;
+    if (c.past > 0) s[c.past]->tense = 1;
     const unsigned char before = w->type;
     SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
     EXPECT_EQ(SettleReading(m), c.tag != before);

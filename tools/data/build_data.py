@@ -297,6 +297,7 @@ class Builder:
         self.proper = set()     # keys that are names (upper-case first letter)
         self.pluralised = set() # nouns with a plural entry (set by build)
         self.persons = set()    # names of people
+        self.bare_names = set() # names that take no codes of WordNet's senses
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
@@ -356,7 +357,7 @@ class Builder:
             return False
         for w, _ in self.wn.synsets[senses[0]].words:
             if wordnet.normalize(w) == lemma:
-                return w[:1].isupper()
+                return wordnet.written_as_name(w)
         return False
 
     def collect_lemmas(self):
@@ -397,8 +398,15 @@ class Builder:
                 # surname.
                 if self.wn_count(key) <= 2 and not self.pl.tags(key) and \
                         all(r.cls == "N" for r in self.readings[key]) and name + "'s" in self.sp.words \
-                        and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON:
+                        and self.wn.gloss_uses(key) < wordnet.GLOSS_USES_COMMON \
+                        and not self.common_noun_met(key):
                     self.proper.add(key)
+                    if self.name_over_abbreviation(key, name):
+                        self.bare_names.add(key)
+                elif self.given_name_over_rare_word(key, name):
+                    self.readings[key] = {Reading("N", key)}
+                    self.proper.add(key)
+                    self.bare_names.add(key)
                 continue
             if regular_form_of(key, words):
                 # "Pigs" (of the Bay of Pigs): the plural or
@@ -407,6 +415,71 @@ class Builder:
             self.add(key, "N", key)
             self.proper.add(key)
 
+    def name_over_abbreviation(self, key, name):
+        """A name of the speller ("Ada", "Sam", "Ida") that WordNet has only
+        as an abbreviation written in capitals ("ADA" an enzyme, "SAM" a
+        missile): in running text the capitalised word is the name, which
+        takes none of the abbreviation's codes.  So where the speller lacks
+        the abbreviation in capitals, or WordNet names people by the word
+        ("Sam Houston")."""
+        forms = [w for k in self.wn.senses(key, "n") for w, _ in self.wn.synsets[k].words
+                 if wordnet.normalize(w) == key]
+        if not forms or not all(len(w) > 1 and w.isupper() for w in forms):
+            return False
+        return name.upper() not in self.sp.words or key in self.given_names()
+
+    def common_noun_met(self, key):
+        """A common noun whose first sense in WordNet is written in lower
+        case and was met in its tagged texts ("marathon", "butler",
+        "pilgrim", "rapture", "felicity"): the noun in use, not the
+        speller's name, unless WordNet names people by it, as a given name
+        ("John", "Mike") or a surname ("Butler", "Goldsmith"), or writes it
+        with a capital in its example sentences ("Sally", "Hamlet")."""
+        senses = self.wn.senses(key, "n")
+        if not senses or self.wn.written_capitalised(key, senses[0]) or not self.wn.count(key, senses[0]):
+            return False
+        person = self.wn.find("person.n.1")
+        return key not in self.given_names() and key not in self.example_names() and \
+            not any(self.wn.written_capitalised(key, k) and person in self.wn.ancestors(k) for k in senses)
+
+    def example_names(self):
+        """The words that WordNet's example sentences write with a capital
+        ("Sally" of "Sally and Mary", "Hamlet"): names in use."""
+        if not hasattr(self, "_example_names"):
+            self._example_names = set()
+            for s in self.wn.synsets.values():
+                for quote in re.findall(r'"([^"]*)"', s.gloss):
+                    self._example_names.update(w.lower() for w in re.findall(r"\b[A-Z][a-z]+\b", quote))
+        return self._example_names
+
+    def given_name_over_rare_word(self, key, name):
+        """A given name of the people WordNet names ("Harry" Truman, "Jimmy"
+        Carter, "Josh" Billings) that is also a word WordNet has hardly met
+        in text and the part-of-speech lexicon never in lower case (to
+        harry, to jimmy, to josh; clement, marian): in running text the
+        capitalised word is the name, which replaces the rare word.  Not a
+        title ("reverend", "admiral"), which is a person itself."""
+        if key not in self.given_names() or self.wn_count(key) > 2 or self.pl.tags(key) \
+                or name + "'s" not in self.sp.words or self.wn.gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
+            return False
+        person = self.wn.find("person.n.1")
+        return not any(person in self.wn.ancestors(k) for k in self.wn.senses(key, "n"))
+
+    def given_names(self):
+        """The first names of the people that WordNet names ("Sam" of Sam
+        Houston, "Harry" of Harry Truman)."""
+        if not hasattr(self, "_given"):
+            person = self.wn.find("person.n.1")
+            self._given = set()
+            for k, s in self.wn.synsets.items():
+                if s.pos != "n" or not self.wn.is_instance(k) or person not in self.wn.ancestors(k):
+                    continue
+                for w, _ in s.words:
+                    first = w.split("_")[0]
+                    if "_" in w and first.isalpha() and first[:1].isupper() and first[1:].islower():
+                        self._given.add(first.lower())
+        return self._given
+
     def collect_name_plurals(self):
         """The plural of a name ("the Middletons", "the Miss Steeles"): the
         generator builds no plural for a word of the dictionary, and the
@@ -414,6 +487,8 @@ class Builder:
         for key in sorted(self.proper):
             if len(key) < 3 or not key.isalpha() or key.endswith(("s", "x", "z", "ch", "sh")):
                 continue
+            if self.common_plural(key):
+                continue   # the common noun's plural (collect_forms)
             plural = key + "s"
             if plural in self.readings or plural in self.closed:
                 continue
@@ -448,7 +523,8 @@ class Builder:
                         self.add(form, "a", lemma)
         irregular = {lemma for forms in wn.exceptions["v"].values() for lemma in forms}
         # regular forms, kept where hunspell knows them
-        nouns = [l for l in wn.index["n"] if " " not in l and l in self.readings and l not in self.proper]
+        nouns = [l for l in wn.index["n"] if " " not in l and l in self.readings
+                 and (l not in self.proper or self.common_plural(l))]
         verbs = [l for l in wn.index["v"] if " " not in l and l in self.readings]
         adjs = [l for l in wn.index["a"] if " " not in l and l in self.readings]
 
@@ -461,8 +537,16 @@ class Builder:
             # where the speller lacks it ("shudderings").
             if lemma.endswith("ing") and lemma not in plurals:
                 plurals[lemma] = lemma + "s"
+            # The plural of a common noun that is also a name stands in the
+            # place of the name's plural, also where the speller, which
+            # lacks British words, lacks it ("tyres").
+            if lemma in self.proper and lemma not in plurals and lemma.isalpha() and \
+                    not lemma.endswith(("s", "x", "z", "ch", "sh")):
+                plurals[lemma] = plural_candidates(lemma)[0]
         for lemma, form in list(plurals.items()):
-            if self.own_noun(form, lemma):
+            if self.own_noun(form, lemma) or (lemma in self.proper and form in self.readings):
+                # (a name's plural that is a word of its own, "Brits",
+                # "Bushmen", "Amazons", stays that word)
                 del plurals[lemma]
                 continue
             self.add(form, "n", lemma)
@@ -519,6 +603,8 @@ class Builder:
                 self.ing[lemma] = form
         comps = assign({l: comparative_candidates(l)[0] for l in adjs}, ok)
         sups = assign({l: comparative_candidates(l)[1] for l in adjs}, ok)
+        for lemma in self.nouns_not_compared(comps, sups):
+            del comps[lemma]
         for table in (comps, sups):
             for lemma, form in table.items():
                 self.add(form, "a", lemma)
@@ -550,6 +636,62 @@ class Builder:
             else:
                 continue
             self.forms[lemma] = (past, part)
+
+    # names beside common nouns --------------------------------------------------------
+
+    def common_senses(self, lemma):
+        """The noun senses that WordNet writes in lower case."""
+        return [k for k in self.wn.senses(lemma, "n") if not self.wn.written_capitalised(lemma, k)]
+
+    def common_plural(self, key):
+        """A name that is also a common noun of WordNet ("Tyre" and a tyre,
+        "God" and a god): the plural is the common noun's ("tyres", "gods",
+        "bibles"), not a name's: a town or a thing of that name is hardly
+        ever written in the plural.  A name without a common noun ("the
+        Middletons") keeps its plural as a name."""
+        if key not in self.proper or len(key) < 3:
+            return False
+        common = self.common_senses(key)
+        if not common:
+            return False
+        if sum(self.wn.count(key, k) for k in common):
+            return True   # the common noun is met in text ("gods", "lords", "democrats")
+        # A common noun never met in text beside a surname ("the Martins",
+        # "the Smiths", "the Coles": a person of WordNet or a name of the
+        # speller) leaves the plural to the family.
+        person = self.wn.find("person.n.1")
+        names = [k for k in self.wn.senses(key, "n") if k not in common and not self.acronym(key, k)]
+        return bool(names) and not any(person in self.wn.ancestors(k) for k in names)
+
+    def acronym(self, lemma, key):
+        """A sense that WordNet writes in capitals ("ADA", "COX"): an
+        abbreviation, no name."""
+        for w, _ in self.wn.synsets[key].words:
+            if wordnet.normalize(w) == lemma:
+                return len(w) > 1 and w.isupper()
+        return False
+
+    def common_bits(self, lemma):
+        """The bits of a noun's senses written in lower case: its first such
+        sense and every other one met at least half as often."""
+        senses = self.common_senses(lemma)
+        if not senses:
+            return frozenset()
+        first = self.wn.count(lemma, senses[0])
+        main = [senses[0]] + [k for k in senses[1:] if first > 0 and self.wn.count(lemma, k) >= 3
+                              and 2 * self.wn.count(lemma, k) >= first]
+        return self.sem.unite([self.sem.synset_bits(k) for k in main], "n")
+
+    def nouns_not_compared(self, comps, sups):
+        """The adjectives whose form in -er is a noun of its own and no
+        comparative: the adjective has no superlative in -est that the
+        speller accepts (it is not compared by its endings: "teenage",
+        "foreign", "southern", "shut"), and WordNet has the form as a noun
+        ("teenager", "foreigner", "southerner", "shutter").  Read as a
+        comparative, such a noun would take the adjective's codes, none of
+        its own."""
+        return sorted(l for l, form in comps.items()
+                      if l not in sups and form in self.wn.index["n"])
 
     def own_noun(self, form, lemma):
         """A plural-looking noun that is a word of its own ("species",
@@ -815,6 +957,7 @@ class Builder:
             # "upon doing") is written as it is, not as its verb's base form.
             variants.append("N" + key)
         bits = set()
+        plural_code = False
         if not source:
             # the meaning of the main readings, one that names a class
             # itself and the most common first: a reading whose classes would
@@ -822,7 +965,7 @@ class Builder:
             # SemClasses.unite)
             groups = CODE_GROUPS.get(code, "")
             parts = []
-            for r in sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
+            for r in [] if key in self.bare_names else sorted(readings, key=lambda r: (self.sem.closeness(r.lemma, WN_POS.get(r.cls) or FORM_OF[r.cls]),
                                                      -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
@@ -833,13 +976,26 @@ class Builder:
             # codes of the combination itself: the finder would take those of
             # its first word.
             bits = set(self.sem.word_bits(source, WN_POS.get(primary) or FORM_OF[primary]))
-        elif VARIANT[primary] == "V" and self.code_of(source) in "AdD":
+        elif code == "n" and key not in self.proper and self.common_plural(source):
+            # The plural of a common noun that is also a name ("tyres" of
+            # Tyre and tyre) is a word of its own with the common noun's
+            # codes: the finder would add the name's codes of the singular
+            # to those of a form that names it as its source.  Without any,
+            # the plural code stands in their place, so that the brackets
+            # are not empty.
+            bits = set(self.common_bits(source))
+            plural_code = not bits
+            source = None
+        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names):
             # A verb form of a word entered as an adjective ("cleared",
             # "separated" of clear, separate) carries its verb's codes: those
             # of the base form's entry are the adjective's, which the finder
-            # would take.
+            # would take.  So do the forms of a verb whose base form is a
+            # name ("harried" beside Harry).
             bits = set(self.sem.word_bits(source, "v"))
-        gram = b""
+        elif self.plural_of_other_reading(code, source):
+            bits = set(self.sem.word_bits(source, "n"))
+        gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
         # plural of a name ("the Middletons") is a name.
@@ -871,6 +1027,15 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def plural_of_other_reading(self, code, source):
+        """A plural whose singular is entered first as another part of
+        speech ("individuals" of the adjective individual, "thoughts" of the
+        past thought, "roses" beside the past of rise) carries its noun's
+        codes: the finder would take those of the singular's entry, which
+        are the other reading's or none.  Only a plural alone (code n): an
+        -s form that is also a verb ("cooks") keeps the finder's."""
+        return code == "n" and self.code_of(source) not in ("N", "n", "Z", "z", "?")
 
     def code_of(self, key):
         """The code letter of a key's entry (computed once); "?" for a key
@@ -1071,7 +1236,7 @@ class Builder:
         keys = set(self.readings) | set(self.closed)
         # nouns with a plural entry of their own, whose codes it takes
         self.pluralised = {r.lemma for k, rs in self.readings.items() for r in rs
-                           if r.cls == "n" and r.lemma != k}
+                           if r.cls == "n" and r.lemma != k and not self.common_plural(r.lemma)}
         entries = {}
         for key in keys:
             info = self.entry(key)

@@ -127,6 +127,8 @@ class SemClasses:
         self._country = {a for a, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
+        self._thing_roots = None
+        self._unmet_roots = None
         self._ancestors = {}
         self._inherited = {}
         # the bit sets of the classes with more than one bit, by part of
@@ -295,7 +297,7 @@ class SemClasses:
     def capitalised(self, lemma, key):
         for w, _ in self.wn.synsets[key].words:
             if wordnet.normalize(w) == lemma:
-                return w[:1].isupper()
+                return wordnet.written_as_name(w)
         return False
 
     def word_bits(self, lemma, pos):
@@ -305,4 +307,86 @@ class SemClasses:
         # a sense that is itself an anchor of a class before the others
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
-        return self.unite([self.synset_bits(k) for k in senses], pos)
+        bits = self.unite([self.synset_bits(k) for k in senses], pos)
+        if not bits and pos == "n":
+            bits = self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
+        return bits
+
+    # --- a thing the first sense hides ---------------------------------------
+
+    # what a hidden sense may be: a made thing, a food or a place
+    THING_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2", "location.n.1")
+
+    def anchored_thing_sense(self, lemma):
+        """The classes of a later sense of a noun whose main senses have
+        none, where WordNet's tagged texts met the first sense at most
+        twice (so that the order of its senses says little) and the later
+        sense is itself the anchor of a class of things, foods or places:
+        "cake" (a block of soap first, the dessert later), "flat" (a plain
+        first, the apartment later), "kingdom" (a domain first)."""
+        main = self.main_senses(lemma, "n")
+        if not main or self.wn.count(lemma, main[0]) > 2:
+            return frozenset()
+        if self._thing_roots is None:
+            self._thing_roots = set()
+            for spec in self.THING_ROOTS:
+                try:
+                    self._thing_roots.add(self.wn.find(spec))
+                except KeyError:
+                    self.problems.append("no synset %s" % spec)
+        for k in self.wn.senses(lemma, "n")[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            if not any(cls[1] == "n" for cls, _ in self._anchor_classes.get(k, ())):
+                continue
+            if self._thing_roots & set(self.wn.ancestors(k)):
+                return self.synset_bits(k)
+        return frozenset()
+
+    # what a later sense of a noun never met may be: a made thing or a food
+    UNMET_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2")
+    # what a first sense is that a reader meets as it is: a made thing, a
+    # food, a creature, a weather or a mass of rock or ice
+    MET_AS_IT_IS = UNMET_ROOTS + ("organism.n.1", "phenomenon.n.1", "geological_formation.n.1")
+
+    def unmet_thing_sense(self, lemma):
+        """The classes of the first later sense that is a made thing or a
+        food, for a noun that is no other part of speech, whose senses
+        WordNet's tagged texts never met (so that their order says nothing),
+        whose main sense has no class and is an idea, a group, an act or a
+        place, not a thing met as it is: "mansion" (an astrological house
+        first), "gallery" (the spectators first), "van" (the vanguard
+        first), "carrot" (the plant's root first); not "napkin" (the table
+        linen first, a diaper later), "iceberg" (the lettuce later), nor a
+        word with a sense of an animal or a person ("mole", "mink"), which
+        took pet names before ("Kitty")."""
+        senses = self.wn.senses(lemma, "n")
+        if (len(senses) < 2 or self.wn.total_count(lemma, "n") > 0
+                or any(self.wn.senses(lemma, p) for p in ("v", "a", "r"))):
+            return frozenset()
+        if self._unmet_roots is None:
+            self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
+            self._met_as_it_is = {self.wn.find(spec) for spec in self.MET_AS_IT_IS}
+            self._creatures = {self.wn.find(spec) for spec in ("animal.n.1", "person.n.1")}
+        if self._met_as_it_is & set(self.wn.ancestors(senses[0])):
+            return frozenset()
+        if any(self._creatures & set(self.wn.ancestors(k)) for k in senses):
+            return frozenset()
+        main = self.main_senses(lemma, "n")
+        for k in senses[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            bits = self.synset_bits(k)
+            if bits and self._unmet_roots & set(self.wn.ancestors(k)):
+                return bits
+        return frozenset()
+        if self._unmet_roots is None:
+            self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
+        main = self.main_senses(lemma, "n")
+        for k in senses[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            bits = self.synset_bits(k)
+            if bits and self._unmet_roots & set(self.wn.ancestors(k)):
+                return bits
+        return frozenset()

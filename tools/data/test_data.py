@@ -358,6 +358,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
+        b.bare_names = set()
         b.pluralised = set()
         b.forms, b.own_forms = self.FORMS, set()
         return b
@@ -390,6 +391,19 @@ class EntryChoiceTest(unittest.TestCase):
                 b.pl.table[base] = base_tags
                 b.readings[base] = {build_data.Reading("N", base), build_data.Reading("V", base)}
                 self.assertEqual(b.entry(key), want)
+
+
+class NameFormTest(unittest.TestCase):
+    """Which of WordNet's spellings are names."""
+
+    def test_table(self):
+        import wordnet
+        for word, name in [("Tyre", True), ("Samuel_Butler", True), ("ADA", True), ("pole", False),
+                           # a capital letter alone before a hyphen is its
+                           # shape or an abbreviation
+                           ("T-shirt", False), ("X-ray", False), ("U-boat", False)]:
+            with self.subTest(word=word):
+                self.assertEqual(wordnet.written_as_name(word), name)
 
 
 @unittest.skipUnless(PACKAGES, "the lexical data packages are not installed")
@@ -452,6 +466,71 @@ class SemClassesTest(unittest.TestCase):
         # a park is no stadium, an infection no crime
         ("park", "n", set(), {(4, 11)}),
         ("infection", "n", set(), {(3, 21)}),
+        # everyday kinds without codes before: selling and buying as acts,
+        # a path or a lane a road (not a mall, a promenade two levels down),
+        # a household appliance apparatus, training itself education (not
+        # a rehearsal below it), a leaven food, a delivery a giving, a
+        # mortgage a loan, the money invested money (not a kitty below it)
+        ("sale", "n", {(2, 11), (2, 15)}, set()),
+        ("shopping", "n", {(2, 27), (5, 20)}, set()),
+        ("lane", "n", {(5, 16)}, set()),
+        ("path", "n", {(5, 16)}, set()),
+        ("mall", "n", set(), {(5, 16)}),
+        ("refrigerator", "n", {(5, 24)}, set()),
+        ("training", "n", {(2, 29)}, set()),
+        ("rehearsal", "n", set(), {(2, 29)}),
+        ("yeast", "n", {(1, 2)}, set()),
+        ("delivery", "n", {(2, 15)}, set()),
+        ("mortgage", "n", {(4, 0), (5, 20)}, set()),
+        ("investment", "n", {(4, 0)}, set()),
+        ("kitty", "n", set(), {(4, 0)}),
+        # lending is a loan, a gym a building, an exam itself education,
+        # not the quiz below it
+        ("lending", "n", {(4, 0), (5, 20)}, set()),
+        ("gym", "n", {(4, 11)}, set()),
+        ("exam", "n", {(2, 29)}, set()),
+        ("quiz", "n", set(), {(2, 29)}),
+        ("teamwork", "n", {(4, 29)}, set()),
+        # footwear is no clothing (the table's shoes reach a shoe by their
+        # word list; the clothing bit would print them twice); a level of a
+        # building is a room; a hut a building, not a tent; a lifting device
+        # apparatus; a shelf furniture, not the mantel below it
+        ("boot", "n", {(2, 27)}, {(5, 30)}),
+        ("cellar", "n", {(5, 31)}, set()),
+        ("attic", "n", {(5, 31)}, set()),
+        ("hut", "n", {(4, 11)}, set()),
+        ("tent", "n", set(), {(4, 11)}),
+        ("lodging", "n", {(4, 11)}, set()),
+        ("accommodation", "n", set(), {(4, 11)}),
+        ("elevator", "n", {(5, 24)}, set()),
+        ("shelf", "n", {(6, 3)}, set()),
+        ("mantel", "n", set(), {(6, 3)}),
+        # an electrical device is apparatus, a place of business a building
+        ("transformer", "n", {(5, 24)}, set()),
+        ("antenna", "n", {(5, 24)}, set()),
+        ("nightclub", "n", {(4, 11)}, set()),
+        # a robot is apparatus
+        ("robot", "n", {(5, 24)}, set()),
+        # a noun whose first sense was hardly met takes a later sense that
+        # anchors a class of things, foods or places (a cake is a dessert,
+        # a kingdom a country), not one of acts or groups (an offence is no
+        # crime, a flock of the faithful no flock of birds)
+        ("cake", "n", {(1, 2), (2, 9)}, set()),
+        ("kingdom", "n", {(4, 25)}, set()),
+        ("offence", "n", set(), {(3, 21)}),
+        ("flock", "n", set(), {(5, 7)}),
+        # a noun only, never met in text, whose first sense is an idea, a
+        # group or a place takes its first later sense that is a made thing
+        # or a food (a mansion, a gallery, a van, a carrot), not where the
+        # first sense is a thing met as it is (a napkin is no diaper, an
+        # iceberg no lettuce) or another sense a creature (a mole no sauce)
+        ("mansion", "n", {(4, 11)}, set()),
+        ("gallery", "n", {(5, 31)}, set()),
+        ("van", "n", {(5, 25)}, set()),
+        ("carrot", "n", {(1, 2)}, set()),
+        ("napkin", "n", set(), {(5, 30)}),
+        ("iceberg", "n", set(), {(1, 2)}),
+        ("mole", "n", set(), {(1, 2)}),
     ]
 
     def test_table(self):
@@ -667,6 +746,21 @@ class ShippedDataTest(unittest.TestCase):
         self.assertNotIn(b"lilys", info)
         for key in (b"john", b"kitty"):
             self.assertIn(b"N", info[key].split(b"]")[0][2:], key)
+        # a plural whose singular is entered as another part of speech
+        # carries its noun's codes, which the finder would take from the
+        # singular's entry ("individual" is an adjective first, "thought" a
+        # past); an -s form that is also a verb keeps the finder's
+        for key, base in ((b"individuals", b"individual"), (b"thoughts", b"thought")):
+            self.assertEqual(info[base].split(b"[")[1][:1], b"]", base)
+            self.assertNotEqual(info[key].split(b"]")[0], b"n[", key)
+        self.assertEqual(info[b"cooks"].split(b"]")[0], b"z[")
+        # a word in -er of an adjective compared by its endings is its
+        # comparative; of one that is not ("teenage" has no "teenagest") it
+        # is a noun of its own where WordNet has one
+        self.assertTrue(info[b"warmer"].endswith(b"\\warm\\"))
+        for key in (b"teenager", b"foreigner", b"plumber"):
+            self.assertEqual(info[key][:2], b"N[", key)
+            self.assertNotIn(b"\\", info[key], key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:

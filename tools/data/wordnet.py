@@ -29,6 +29,13 @@ class Synset:
         return [normalize(w) for w, _ in self.words]
 
 
+def written_as_name(word):
+    """Whether WordNet writes a word as a name, with a capital.  A capital
+    letter alone before a hyphen is the letter's shape or an abbreviation
+    ("T-shirt", "X-ray", "U-boat", "H-bomb"), which names no one."""
+    return word[:1].isupper() and word[1:2] != "-"
+
+
 def normalize(word):
     """Lemma as the dictionary key: lower case, blanks for underscores, the
     adjective markers (p), (a), (ip) removed."""
@@ -172,7 +179,7 @@ class WordNet:
     def written_capitalised(self, lemma, key):
         for w, _ in self.synsets[key].words:
             if normalize(w) == lemma:
-                return w[:1].isupper()
+                return written_as_name(w)
         return False
 
     def common_before_name(self, lemma):
