@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/queue.h"
 #include "lexicon/word.h"
@@ -86,7 +87,6 @@ class CGener {
   short pass = 0;                      // argument of the current ChooseTranslations
   char dblbuf[2] = {};                 // the letter DoubleConsonant appends, and a NUL
   unsigned char reserved2[38] = {};
-  short hasalts = 0;                   // the current word's translation holds '{' or ';'
   char code[5] = {};                   // the code letter being chosen, then '.'
   char reserved3[3] = {};
   // Whether anything reads the inflected texts; the engine clears it for a
@@ -95,6 +95,11 @@ class CGener {
   // begins with a special character of the language (GenerateForms still
   // inflects a sentence where that could change).
   bool formsRead = true;
+  // The records SplitVariants handled in this ChooseTranslations, in queue
+  // order; for them ChooseVariant finds the chosen variant's text already
+  // in the record's buffer (splitDone) and does not copy it again.
+  std::vector<in_word*> splitWords;
+  bool splitDone = false;
 };
 
 class CEnGener : public CGener {
