@@ -460,9 +460,14 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   const short notfound = (w->varflags & 1) != 0 ? 1 : 0;
   short wordflag = (w->varflags & 2) != 0 ? 1 : 0;
 
-  if (!splitDone && w->variants != nullptr && w->variant < kVariantSlots) {
+  // The text of a variant found by its code went through the label check of
+  // the split: while it stays as it is, it begins with no label.
+  const char* labelFree = nullptr;
+  if (w->variants != nullptr && w->variant < kVariantSlots) {
     const VariantEntry& v = w->variants[w->variant];
-    if (v.used && v.text != nullptr) SetTran(w, v.text);
+    if (!splitDone && v.used && v.text != nullptr) SetTran(w, v.text);
+    if (splitDone && v.text != nullptr && (w->varflags & 1) == 0 && v.code != 'F' && w->tran == w->tranbuf)
+      labelFree = w->tran;
   }
 
   bool found = false;
@@ -540,7 +545,8 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   }
 
   // Labels at the start, then the code character.
-  if (MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
+  if (found) labelFree = nullptr;
+  if (w->tran != labelFree && MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
   int c = 0;
   if (*w->tran == '.') {
     c = '.';
@@ -554,8 +560,10 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
 
   // Alternatives: the first stays with the word, the others become copies.
   in_word* cur = w;
+  labelFreeText = labelFree;
   if (!HoldsAlternatives(w->tran)) {
     PrepareVariant(w0, w, notfound, c, wordflag, sense);
+    labelFreeText = nullptr;
   } else {
     for (;;) {
       char* rest = nullptr;
@@ -589,6 +597,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
         }
       }
       PrepareVariant(w0, cur, notfound, c, wordflag, sense);
+      labelFreeText = nullptr;
       if (copy == nullptr) break;
       cur = copy;
     }
@@ -651,7 +660,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   if (r == nullptr) return;
   if (r->tran == nullptr) r->tran = r->tranbuf;
   unsigned char cd = r->type;
-  if (MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
+  if (r->tran != labelFreeText && MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
 
   if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
     const short t = get_tran_wcr(w0, r);

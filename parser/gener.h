@@ -100,6 +100,8 @@ class CGener {
   // in the record's buffer (splitDone) and does not copy it again.
   std::vector<in_word*> splitWords;
   bool splitDone = false;
+  // A text PrepareVariant need not check for labels at its start (null: none).
+  const char* labelFreeText = nullptr;
 };
 
 class CEnGener : public CGener {
