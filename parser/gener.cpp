@@ -208,8 +208,10 @@ void CGener::ChooseTranslations(short p) {
     if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran))
       r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
+      lastSplit = SplitWord{};
       SplitVariants(r, p);
-      splitWords.push_back(r);
+      lastSplit.word = r;
+      splitWords.push_back(lastSplit);
     }
   }
 
@@ -228,15 +230,15 @@ void CGener::ChooseTranslations(short p) {
   std::size_t next = 0;
   for (QUE* q = que->head; q != nullptr; q = q->next) {
     in_word* r = static_cast<in_word*>(q);
-    const bool split = next < splitWords.size() && splitWords[next] == r;
-    if (split) ++next;
+    const SplitWord* split = next < splitWords.size() && splitWords[next].word == r ? &splitWords[next] : nullptr;
+    if (split != nullptr) ++next;
     if (r->kind != 'W') continue;
     if (r->type == 'H') {
       GenerateNumber(r);
     } else if (IsTranslatedWord(r)) {
       splitDone = split;
       ChooseVariant(r, mask);
-      splitDone = false;
+      splitDone = nullptr;
     }
   }
 }
@@ -406,9 +408,11 @@ short CEnGener::SplitVariants(in_word* w, short) {
   if (v.text != nullptr) SetTranOf(w, v.text, lengths[chosen]);
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
+  lastSplit.labelFree = v.text != nullptr && chosen != sourceWords;
+  lastSplit.alts = HoldsAlternatives(w->tran);
 
   // The labels of the further alternatives count for the word too.
-  if (labels && HoldsAlternatives(w->tran)) {
+  if (labels && lastSplit.alts) {
     if (alts < 0) alts = 1;
     for (char* q = w->tran; *q != '\0' && *q != '/'; ++q) {
       if (*q == '{') {
@@ -463,11 +467,11 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   // The text of a variant found by its code went through the label check of
   // the split: while it stays as it is, it begins with no label.
   const char* labelFree = nullptr;
-  if (w->variants != nullptr && w->variant < kVariantSlots) {
+  if (splitDone != nullptr) {
+    if (splitDone->labelFree) labelFree = w->tran;
+  } else if (w->variants != nullptr && w->variant < kVariantSlots) {
     const VariantEntry& v = w->variants[w->variant];
-    if (!splitDone && v.used && v.text != nullptr) SetTran(w, v.text);
-    if (splitDone && v.text != nullptr && (w->varflags & 1) == 0 && v.code != 'F' && w->tran == w->tranbuf)
-      labelFree = w->tran;
+    if (v.used && v.text != nullptr) SetTran(w, v.text);
   }
 
   bool found = false;
@@ -559,9 +563,10 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   if (c == 'W' || *w->tran == 'W') wordflag = 1;
 
   // Alternatives: the first stays with the word, the others become copies.
+  // (The code character passed over is neither '{' nor ';'.)
   in_word* cur = w;
   labelFreeText = labelFree;
-  if (!HoldsAlternatives(w->tran)) {
+  if (labelFree != nullptr ? !splitDone->alts : !HoldsAlternatives(w->tran)) {
     PrepareVariant(w0, w, notfound, c, wordflag, sense);
     labelFreeText = nullptr;
   } else {

@@ -95,11 +95,20 @@ class CGener {
   // begins with a special character of the language (GenerateForms still
   // inflects a sentence where that could change).
   bool formsRead = true;
-  // The records SplitVariants handled in this ChooseTranslations, in queue
-  // order; for them ChooseVariant finds the chosen variant's text already
-  // in the record's buffer (splitDone) and does not copy it again.
-  std::vector<in_word*> splitWords;
-  bool splitDone = false;
+  // What SplitVariants left of a record: the chosen variant's text is in
+  // the record's buffer, so ChooseVariant does not copy it again; labelFree:
+  // the text went through the label check (it is no source's words), and
+  // alts: then whether it holds alternatives.
+  struct SplitWord {
+    in_word* word = nullptr;
+    bool labelFree = false;
+    bool alts = false;
+  };
+  // The records split in this ChooseTranslations, in queue order, and the
+  // one ChooseVariant works on (null: a record not split there).
+  std::vector<SplitWord> splitWords;
+  const SplitWord* splitDone = nullptr;
+  SplitWord lastSplit;  // set by SplitVariants
   // A text PrepareVariant need not check for labels at its start (null: none).
   const char* labelFreeText = nullptr;
 };
