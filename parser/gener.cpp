@@ -197,6 +197,7 @@ void CGener::ChooseTranslations(short p) {
   }
   if (que == nullptr) return;
 
+  splitWords.clear();
   for (QUE* q = que->head; q != nullptr; q = q->next) {
     in_word* r = static_cast<in_word*>(q);
     if (r->tran == nullptr) r->tran = r->tranbuf;
@@ -207,8 +208,10 @@ void CGener::ChooseTranslations(short p) {
     if (r->selector[0] == '\0' && MayBeginWithLabel<false>(r->tran))
       r->tran = skipsems(engine, r->tran, &r->labmask, 0);
     if (IsTranslatedWord(r)) {
-      hasalts = HoldsAlternatives(r->tran) ? 1 : 0;
+      lastSplit = SplitWord{};
       SplitVariants(r, p);
+      lastSplit.word = r;
+      splitWords.push_back(lastSplit);
     }
   }
 
@@ -223,13 +226,19 @@ void CGener::ChooseTranslations(short p) {
 
   // ChooseVariant may link the parts of a word-by-word translation after the
   // word; the walk reaches them in turn.
+  // Copies linked in by ChooseVariant lie between the records split above.
+  std::size_t next = 0;
   for (QUE* q = que->head; q != nullptr; q = q->next) {
     in_word* r = static_cast<in_word*>(q);
+    const SplitWord* split = next < splitWords.size() && splitWords[next].word == r ? &splitWords[next] : nullptr;
+    if (split != nullptr) ++next;
     if (r->kind != 'W') continue;
     if (r->type == 'H') {
       GenerateNumber(r);
     } else if (IsTranslatedWord(r)) {
+      splitDone = split;
       ChooseVariant(r, mask);
+      splitDone = nullptr;
     }
   }
 }
@@ -250,6 +259,14 @@ short CEnGener::IsChainGenerated() { return 1; }
 short CEnGener::SplitVariants(in_word* w, short) {
   if (w == nullptr) return 0;
   if (w->tran == nullptr) w->tran = w->tranbuf;
+  // Whether the whole translation holds alternatives: read once, and only
+  // when a label lookup asks for it.
+  const char* const whole = w->tran;
+  short alts = -1;
+  const auto holdsAlts = [&]() -> short {
+    if (alts < 0) alts = HoldsAlternatives(whole) ? 1 : 0;
+    return alts;
+  };
 
   unsigned char k = w->type;
   if (k == kUnknownTag) {
@@ -332,7 +349,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : hasalts);
+    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : holdsAlts());
     char* end = VariantTextEnd(p);
     if (!fresh) DropVariantText(v);
     lengths[n] = PutVariantText(v, p, end, room);
@@ -381,21 +398,29 @@ short CEnGener::SplitVariants(in_word* w, short) {
     chosen = sourceWords >= 0 ? sourceWords : 0;
     w->variants[chosen].code = k;
   }
+  // The source's words are no part of the text split: its flag is read
+  // before the buffer that may hold it is overwritten.  A variant of the
+  // text that holds alternatives proves the text holds them.
+  const bool labels = settings != nullptr && settings->useLabels != 0;
+  if (labels && chosen == sourceWords) holdsAlts();
   VariantEntry& v = w->variants[chosen];
   w->variant = static_cast<unsigned char>(chosen);
   if (v.text != nullptr) SetTranOf(w, v.text, lengths[chosen]);
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
+  lastSplit.labelFree = v.text != nullptr && chosen != sourceWords;
+  lastSplit.alts = HoldsAlternatives(w->tran);
 
   // The labels of the further alternatives count for the word too.
-  if (settings != nullptr && settings->useLabels != 0 && HoldsAlternatives(w->tran)) {
+  if (labels && lastSplit.alts) {
+    if (alts < 0) alts = 1;
     for (char* q = w->tran; *q != '\0' && *q != '/'; ++q) {
       if (*q == '{') {
         q = GroupEnd(q, '}');
         if (*q == '\0') break;
       } else if (*q == ';') {
         w->hasalts = 1;
-        skipsemsr(engine, q + 1, &w->labmask, hasalts);
+        skipsemsr(engine, q + 1, &w->labmask, alts);
       }
     }
   }
@@ -439,7 +464,12 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   const short notfound = (w->varflags & 1) != 0 ? 1 : 0;
   short wordflag = (w->varflags & 2) != 0 ? 1 : 0;
 
-  if (w->variants != nullptr && w->variant < kVariantSlots) {
+  // The text of a variant found by its code went through the label check of
+  // the split: while it stays as it is, it begins with no label.
+  const char* labelFree = nullptr;
+  if (splitDone != nullptr) {
+    if (splitDone->labelFree) labelFree = w->tran;
+  } else if (w->variants != nullptr && w->variant < kVariantSlots) {
     const VariantEntry& v = w->variants[w->variant];
     if (v.used && v.text != nullptr) SetTran(w, v.text);
   }
@@ -519,7 +549,8 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   }
 
   // Labels at the start, then the code character.
-  if (MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
+  if (found) labelFree = nullptr;
+  if (w->tran != labelFree && MayBeginWithLabel<true>(w->tran)) skipsemr(engine, w, &w->sem, 0);
   int c = 0;
   if (*w->tran == '.') {
     c = '.';
@@ -532,9 +563,12 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
   if (c == 'W' || *w->tran == 'W') wordflag = 1;
 
   // Alternatives: the first stays with the word, the others become copies.
+  // (The code character passed over is neither '{' nor ';'.)
   in_word* cur = w;
-  if (!HoldsAlternatives(w->tran)) {
+  labelFreeText = labelFree;
+  if (labelFree != nullptr ? !splitDone->alts : !HoldsAlternatives(w->tran)) {
     PrepareVariant(w0, w, notfound, c, wordflag, sense);
+    labelFreeText = nullptr;
   } else {
     for (;;) {
       char* rest = nullptr;
@@ -568,6 +602,7 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
         }
       }
       PrepareVariant(w0, cur, notfound, c, wordflag, sense);
+      labelFreeText = nullptr;
       if (copy == nullptr) break;
       cur = copy;
     }
@@ -630,7 +665,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
   if (r == nullptr) return;
   if (r->tran == nullptr) r->tran = r->tranbuf;
   unsigned char cd = r->type;
-  if (MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
+  if (r->tran != labelFreeText && MayBeginWithLabel<true>(r->tran)) skipsemr(engine, r, nullptr, 0);
 
   if (r == w0 && (*r->tran == 'W' || c == 'W' || wordflag != 0)) {
     const short t = get_tran_wcr(w0, r);

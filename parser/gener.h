@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/queue.h"
 #include "lexicon/word.h"
@@ -86,7 +87,6 @@ class CGener {
   short pass = 0;                      // argument of the current ChooseTranslations
   char dblbuf[2] = {};                 // the letter DoubleConsonant appends, and a NUL
   unsigned char reserved2[38] = {};
-  short hasalts = 0;                   // the current word's translation holds '{' or ';'
   char code[5] = {};                   // the code letter being chosen, then '.'
   char reserved3[3] = {};
   // Whether anything reads the inflected texts; the engine clears it for a
@@ -95,6 +95,22 @@ class CGener {
   // begins with a special character of the language (GenerateForms still
   // inflects a sentence where that could change).
   bool formsRead = true;
+  // What SplitVariants left of a record: the chosen variant's text is in
+  // the record's buffer, so ChooseVariant does not copy it again; labelFree:
+  // the text went through the label check (it is no source's words), and
+  // alts: then whether it holds alternatives.
+  struct SplitWord {
+    in_word* word = nullptr;
+    bool labelFree = false;
+    bool alts = false;
+  };
+  // The records split in this ChooseTranslations, in queue order, and the
+  // one ChooseVariant works on (null: a record not split there).
+  std::vector<SplitWord> splitWords;
+  const SplitWord* splitDone = nullptr;
+  SplitWord lastSplit;  // set by SplitVariants
+  // A text PrepareVariant need not check for labels at its start (null: none).
+  const char* labelFreeText = nullptr;
 };
 
 class CEnGener : public CGener {

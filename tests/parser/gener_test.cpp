@@ -222,6 +222,31 @@ TEST(Gener, AlternativesBecomeCopiesWithLabelAlternatives) {
   }
 }
 
+// The records a word-by-word variant links into the sentence, and the
+// copies of alternatives, lie between the words split before the choice:
+// every word after them still gets its own variant and copies.
+TEST(Gener, WordsAfterLinkedRecordsKeepTheirChoice) {
+  for (int labelAlternatives : {0, 1}) {
+    SCOPED_TRACE(labelAlternatives);
+    Sentence s;
+    s.block.labelAlternatives = static_cast<std::int16_t>(labelAlternatives);
+    in_word* a = s.Word('V', "WVgive up/Ngift");
+    in_word* b = s.Word('V', "Vgo;walk/Nwalk");
+    in_word* c = s.Word('N', "Vsee/Nhouse;home");
+    Choose(s);
+    EXPECT_STREQ(a->tran, "give");
+    ASSERT_NE(NextWord(a), nullptr);
+    EXPECT_STREQ(NextWord(a)->tranbuf, "up");
+    EXPECT_STREQ(b->tran, "go");
+    EXPECT_STREQ(c->tran, "house");
+    EXPECT_EQ(c->altcount, 1);
+    if (labelAlternatives != 0) {
+      EXPECT_EQ(AltTexts(b), (std::vector<std::string>{"walk"}));
+      EXPECT_EQ(AltTexts(c), (std::vector<std::string>{"home"}));
+    }
+  }
+}
+
 TEST(Gener, BracesAndSlashCutAnAlternative) {
   Sentence s;
   in_word* w = s.Word('N', "Nhouse {big};home/hut");
