@@ -46,21 +46,6 @@ bool In(unsigned char c) {
 
 unsigned char TagOf(const in_word* w) { return w != nullptr ? w->type : 0; }
 
-// enque, inline for the grouping, which moves every record of the sentence
-// to a head or to a head's members: e is numbered after the tail as enque
-// numbers it.
-inline void Enqueue(QueHead* q, QUE* e) {
-  if (q->head == nullptr) {
-    e->seq = 1;
-    q->head = e;
-  } else {
-    e->seq = static_cast<short>(static_cast<unsigned short>(q->tail->seq) + 1u);
-    q->tail->next = e;
-  }
-  q->tail = e;
-  e->next = nullptr;
-}
-
 // Tags that join or open noun-like phrases.
 constexpr char kNominal1[] = {'T', 'N', 'A', 'O', 'I', 'H', '#', '?', 'S', 'R', 'r', 'P',
                           'i', '$', '\x89', '-', '/', '&', '%', 'Q', 'a', 't', 'h', '\0'};
@@ -84,7 +69,7 @@ class Grouper {
 
     in_word* r = static_cast<in_word*>(h->next);
     initque(&heads_);
-    Enqueue(&heads_, h);
+    enque(&heads_, h);
     if (a_ != nullptr) ++g_wordArrayEdits;
     if (a_ != nullptr) a_[0] = h;
     if (t_ != nullptr) t_[0] = '*';
@@ -125,11 +110,11 @@ class Grouper {
     if (t_ != nullptr && K() < kMaxSentenceWords) t_[K()] = static_cast<char>(c);
   }
 
-  void Join(in_word* r) { Enqueue(&c_->members, r); }
+  void Join(in_word* r) { enque(&c_->members, r); }
 
   void Open(in_word* r, unsigned char c, unsigned char segtag) {
     ++k_;
-    Enqueue(&heads_, r);
+    enque(&heads_, r);
     c_ = r;
     if (K() < kMaxSentenceWords) {
       if (a_ != nullptr) a_[K()] = r;

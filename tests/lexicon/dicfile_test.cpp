@@ -482,6 +482,28 @@ TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
   dicclose(h);
 }
 
+namespace {
+
+// A key, the search mode and the line dicfind must answer (null: none).
+struct FindCase {
+  const char* key;
+  short mode;
+  const char* line;
+};
+
+template <std::size_t N>
+void ExpectFinds(DicHandler* h, const FindCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    const char* got = dicfind(h, c.key, c.mode);
+    if (c.line)
+      EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
+    else
+      EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
+  }
+}
+
+}  // namespace
+
 TEST(DicFind, InMemoryTheFirstLineWithTheKey) {
   TempDir dir;
   // A line that is a prefix of others, keys that differ in case only from
@@ -493,24 +515,12 @@ TEST(DicFind, InMemoryTheFirstLineWithTheKey) {
   DicHandler* h = dicopen(path.c_str(), 1);
   ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
   ASSERT_EQ(h->inMemory, 1);
-  const struct {
-    const char* key;
-    short mode;
-    const char* line;
-  } cases[] = {
+  const FindCase cases[] = {
       {"abc", 1, "abc*two"},   {"abc", 0, "abc*two"},    {"abcA", 1, "abcA*three"}, {"ab", 0, nullptr},
       {"ab", 1, "abc*two"},    {"abcz*", 1, "abcz*one"}, {"abd", 1, nullptr},       {"abcz y*s", 1, "abcz y*six"},
       {"abc\nab", 1, nullptr}, {"abcA*three\nab", 1, "abcA*three"},
   };
-  for (int round = 0; round < 2; ++round) {
-    for (const auto& c : cases) {
-      const char* got = dicfind(h, c.key, c.mode);
-      if (c.line)
-        EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
-      else
-        EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
-    }
-  }
+  for (int round = 0; round < 2; ++round) ExpectFinds(h, cases);
   EXPECT_STREQ(dicfind(h, "abcA", 0), "abcA*three");
   EXPECT_STREQ(dicnext(h), "abcz*one");
   dicclose(h);
@@ -525,22 +535,12 @@ TEST(DicFind, InMemoryLinesAlikeInTheirFirstBytes) {
   DicHandler* h = dicopen(path.c_str(), 1);
   ASSERT_NE(h, nullptr) << zr_dict_dic_errno();
   ASSERT_EQ(h->inMemory, 1);
-  const struct {
-    const char* key;
-    short mode;
-    const char* line;
-  } cases[] = {
+  const FindCase cases[] = {
       {"abcdefg", 0, "abcdefg*one"},      {"abcdefg", 1, "abcdefg*one"},       {"abcdefgh", 0, "abcdefgh*two"},
       {"abcdefgh x", 1, "abcdefgh x*three"}, {"abcdefghi", 0, "abcdefghi*four"}, {"abcdefghij", 1, "abcdefghij*five"},
       {"abcdefghik", 1, nullptr},         {"abcdefgh y", 0, nullptr},
   };
-  for (const auto& c : cases) {
-    const char* got = dicfind(h, c.key, c.mode);
-    if (c.line)
-      EXPECT_STREQ(got, c.line) << "key '" << c.key << "' mode " << c.mode;
-    else
-      EXPECT_EQ(got, nullptr) << "key '" << c.key << "' mode " << c.mode;
-  }
+  ExpectFinds(h, cases);
   dicclose(h);
 }
 

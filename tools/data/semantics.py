@@ -380,13 +380,3 @@ class SemClasses:
             if bits and self._unmet_roots & set(self.wn.ancestors(k)):
                 return bits
         return frozenset()
-        if self._unmet_roots is None:
-            self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
-        main = self.main_senses(lemma, "n")
-        for k in senses[1:]:
-            if k in main or self.capitalised(lemma, k):
-                continue
-            bits = self.synset_bits(k)
-            if bits and self._unmet_roots & set(self.wn.ancestors(k)):
-                return bits
-        return frozenset()
