@@ -207,7 +207,7 @@ bool AtClauseStart(const SentenceMatch& m) {
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
   const bool nounOrVerb = Is(w, 'Z') || (Is(w, 'N') && w->prevtag == 'Z');
-  if (!AtClauseStart(m) || !nounOrVerb || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
+  if (!nounOrVerb || w->number != 0 || Tense(w) != 0 || !AtClauseStart(m) || !IsVerbBaseForm(w)) return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
                                                 "yourselves", "themselves"})) &&
@@ -327,7 +327,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     w->ingmark = 1;
     return true;
   }
-  if (IsFormOfBe(be) && HasOwnReading(w, 'F') && !IsIn(after, "NZATOMRSs#H?")) {
+  if (!IsIn(after, "NZATOMRSs#H?") && IsFormOfBe(be) && HasOwnReading(w, 'F')) {
     if (!TakeVerbReading(m, w, 'E', VerbLemma(w))) return false;
     w->tense = 1;
     w->sense = 'n';
@@ -468,15 +468,9 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   // A word read as a noun that has a verb reading is the verb after "and"
-  // or "or" and a verb in the same number: "laughs and jokes".
-  if (Is(w, 'N') && MayBeVerb(w) && Is(Conjunct(m), 'V')) {
-    Retag(w, 'V');
-    return true;
-  }
-
-  // A word read as a noun that has a verb reading is the verb after a
-  // subject pronoun it agrees with: "we value", "she reports".
-  if (Is(w, 'N') && MayBeVerb(w) && AfterSubjectPronoun(m, j)) {
+  // or "or" and a verb in the same number ("laughs and jokes"), or after a
+  // subject pronoun it agrees with ("we value", "she reports").
+  if (Is(w, 'N') && MayBeVerb(w) && (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j))) {
     Retag(w, 'V');
     return true;
   }
