@@ -207,7 +207,7 @@ bool AtClauseStart(const SentenceMatch& m) {
 bool IsImperative(const SentenceMatch& m) {
   const in_word* w = m.A;
   const bool nounOrVerb = Is(w, 'Z') || (Is(w, 'N') && w->prevtag == 'Z');
-  if (!AtClauseStart(m) || !nounOrVerb || w->number != 0 || Tense(w) != 0 || !IsVerbBaseForm(w)) return false;
+  if (!nounOrVerb || w->number != 0 || Tense(w) != 0 || !AtClauseStart(m) || !IsVerbBaseForm(w)) return false;
   const in_word* after = At(m, m.i + 1);
   if ((IsObjectPronoun(after) || EqAny(after, {"myself", "yourself", "himself", "herself", "itself", "ourselves",
                                                 "yourselves", "themselves"})) &&
@@ -246,6 +246,10 @@ bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYU
 // A form of "be", which an -ing form or a past participle may follow as
 // the verb ("is building", "were shot").
 bool IsFormOfBe(const in_word* w) {
+  if (w == nullptr) return false;
+  // Most words begin with none of the forms' first letters.
+  const char c = static_cast<char>(w->text[0] >= 'A' && w->text[0] <= 'Z' ? w->text[0] + ('a' - 'A') : w->text[0]);
+  if (c != 'a' && c != 'i' && c != 'w' && c != 'b') return false;
   return EqAny(w, {"am", "is", "are", "was", "were", "be", "been", "being"});
 }
 
@@ -327,7 +331,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     w->ingmark = 1;
     return true;
   }
-  if (IsFormOfBe(be) && HasOwnReading(w, 'F') && !IsIn(after, "NZATOMRSs#H?")) {
+  if (!IsIn(after, "NZATOMRSs#H?") && IsFormOfBe(be) && HasOwnReading(w, 'F')) {
     if (!TakeVerbReading(m, w, 'E', VerbLemma(w))) return false;
     w->tense = 1;
     w->sense = 'n';
@@ -372,6 +376,10 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
 bool SettleReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
+  // Every reading below is of a noun, a noun-or-verb or a verb (a
+  // participle among them).
+  const unsigned char tag = w->type;
+  if (tag != 'N' && tag != 'Z' && tag != 'V' && tag != 'E' && tag != 'e') return false;
   const in_word* before = At(m, m.i - 1);
   const in_word* after = At(m, m.i + 1);
 
@@ -411,8 +419,9 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
-  // The first word of a sentence before its object: "Store the milk".
-  if (IsImperative(m)) {
+  // The first word of a sentence before its object: "Store the milk"
+  // (only a noun or a noun-or-verb may be one).
+  if ((Is(w, 'Z') || Is(w, 'N')) && IsImperative(m)) {
     Retag(w, 'V');
     return true;
   }
@@ -468,15 +477,9 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   // A word read as a noun that has a verb reading is the verb after "and"
-  // or "or" and a verb in the same number: "laughs and jokes".
-  if (Is(w, 'N') && MayBeVerb(w) && Is(Conjunct(m), 'V')) {
-    Retag(w, 'V');
-    return true;
-  }
-
-  // A word read as a noun that has a verb reading is the verb after a
-  // subject pronoun it agrees with: "we value", "she reports".
-  if (Is(w, 'N') && MayBeVerb(w) && AfterSubjectPronoun(m, j)) {
+  // or "or" and a verb in the same number ("laughs and jokes"), or after a
+  // subject pronoun it agrees with ("we value", "she reports").
+  if (Is(w, 'N') && MayBeVerb(w) && (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j))) {
     Retag(w, 'V');
     return true;
   }
