@@ -25,6 +25,13 @@ std::string TableText(const std::vector<std::string>& patterns) {
   return text;
 }
 
+// Loads a table of the patterns as TableText writes them; 0, or the line
+// of the first bad row.
+int LoadPatterns(PatternTable& table, const std::vector<std::string>& patterns) {
+  const std::string text = TableText(patterns);
+  return table.Load(text.data(), text.size());
+}
+
 struct Sentence {
   std::vector<std::unique_ptr<in_word>> recs;
   std::vector<in_word*> words;
@@ -511,9 +518,8 @@ TEST(MayBeginAsTextTest, TextIgnoringCaseOrLemmaExactly) {
 // and of a null entry.
 TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   const char* patterns[] = {"`big`", "N", "A", "`go`", "`house`", "NV", "AVA"};
-  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
-  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
   Sentence s({"*", "N:house", "V:went", "A:big", "*"});
   char lemma[] = "go";
   short n = s.n();
@@ -577,9 +583,8 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
 // words it is told were retagged (a rebuild brings the string in line).
 TEST(StartMatrixTest, TagStringTurnsAwayStartsAndIsFollowed) {
   const char* patterns[] = {"N<X>[vz]", "N", "N<$>V", "AN<X>v", "ANV"};
-  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
-  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
   const PatternRule* rules = table.Rules();
   Sentence s({"*", "N", "A", "v", "*"});
   short n = s.n();
@@ -693,9 +698,8 @@ TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
 // matches is never turned away.
 TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
   const char* patterns[] = {"N<X>[vz]", "N<X>VA", "N", "NV<>A", "NV~<X>A", "AN<X>A", "N<$>V"};
-  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
-  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
   struct Case {
     int rule;
     std::vector<std::string> words;
@@ -756,9 +760,8 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
 // is kept for the later starts it covers, and forgotten with the array.
 TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
   const char* patterns[] = {"N<$>`big`", "N<V>`big`", "N<$>`go`"};
-  const std::string text = TableText({std::begin(patterns), std::end(patterns)});
   PatternTable table;
-  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
   struct Case {
     int rule;
     std::vector<std::string> words;
