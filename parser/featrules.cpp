@@ -1022,7 +1022,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
         j = s.next;
         continue;
       }
-      watch.Begin(p.words, p.nwords);
+      watch.Begin(p.nwords);
       if (table == 1) {
         if (!FirstAction(s)) s.Apply();
       } else if (r->action == 0 || !SecondAction(s)) {
@@ -1031,7 +1031,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
       fresh = s.freshOut;
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
-      if (watch.OnlyRetagged(p.words, p.nwords)) {
+      if (watch.OnlyRetagged(p.nwords)) {
         starts.Retagged(g_retagLog);
         if (s.appliedFrom >= 0) starts.ResultApplied(r->result, s.appliedFrom, s.appliedTo);
       } else {

@@ -70,8 +70,10 @@ class Grouper {
     in_word* r = static_cast<in_word*>(h->next);
     initque(&heads_);
     enque(&heads_, h);
-    if (a_ != nullptr) ++g_wordArrayEdits;
-    if (a_ != nullptr) a_[0] = h;
+    if (a_ != nullptr) {
+      ++g_wordArrayEdits;
+      a_[0] = h;
+    }
     if (t_ != nullptr) t_[0] = '*';
     h->savedtag = h->type;
     h->segtag = '*';
@@ -364,9 +366,7 @@ void UngroupWords(QueHead* q) {
       r->next = first;
       if (q->tail == e) q->tail = last;
       r->savedtag = 0;
-      // Empty, as initque leaves a queue.
-      r->members.head = nullptr;
-      r->members.tail = reinterpret_cast<QUE*>(&r->members);
+      initque(&r->members);
       e = last->next;
     } else {
       e = r->next;

@@ -38,12 +38,12 @@ constexpr int kParserArraySize = 515;
 // (g_wordArrayEdits); a write that may have changed some counts as a change.
 class ActionWatch {
  public:
-  void Begin(in_word* const*, short count) {
+  void Begin(short count) {
     count_ = count;
     edits_ = g_wordArrayEdits;
     g_retagLog.Clear();
   }
-  bool OnlyRetagged(in_word* const*, short count) const {
+  bool OnlyRetagged(short count) const {
     return !g_retagLog.many && count == count_ && g_wordArrayEdits == edits_;
   }
 

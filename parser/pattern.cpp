@@ -566,10 +566,6 @@ short PatternHooks::IsWordText(in_word* w, const char* s) { return ::IsWordText(
 
 short PatternHooks::IsLetter(int c) { return isruoemalpha(c) != 0 ? 1 : 0; }
 
-short PatternHooks::AllInSet(const char* set, const char* x) { return ::AllInSet(set, x); }
-
-short PatternHooks::AnyInSet(const char* set, const char* x) { return ::AnyInSet(set, x); }
-
 short PatternHooks::WordHasAlternative(short k, const PatternAlternative* alts, short m) {
   return ::WordHasAlternative(HookWord(k), alts, m);
 }
@@ -1638,7 +1634,6 @@ void RuleStarts::ReadTargets() {
   }
   if (stringTests_.empty()) return;
   // Each bit is a class: 64, the NUL and a byte not read.
-  for (int b = 0; b <= 64; ++b) stringClassOf_[b] = static_cast<std::uint8_t>(b);
   stringClasses_ = 66;
 }
 

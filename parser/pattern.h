@@ -218,7 +218,7 @@ class RuleStarts {
   // without such a rule has the one class 0.
   bool ReadsStrings() const { return stringClasses_ != 1; }
   std::uint32_t StringClass(char tag) const {
-    return stringClassOf_[tag == '\0' ? 64 : static_cast<unsigned char>(tag) & 63];
+    return tag == '\0' ? 64 : static_cast<unsigned char>(tag) & 63;
   }
   std::uint32_t StringNul() const { return stringClasses_ - 2; }
   std::uint32_t StringUnread() const { return stringClasses_ - 1; }
@@ -271,11 +271,10 @@ class RuleStarts {
   };
   mutable KeyCache keyCache_[1 << kKeyCacheBits];
   std::vector<StartTarget> targets_;  // by rule
-  // The tag string's test: the classes, the class of each bit (64: the
-  // NUL), and the rules that make it, each with the offset of the byte and
+  // The tag string's test: the classes (a class a bit, 64 the NUL), and
+  // the rules that make it, each with the offset of the byte and
   // the bits of the tags it may have.
   std::uint32_t stringClasses_ = 1;
-  std::uint8_t stringClassOf_[65] = {};
   struct StringTest {
     std::uint32_t rule;
     std::uint32_t offset;
@@ -813,11 +812,6 @@ class PatternHooks {
   virtual short IsWordText(in_word* w, const char* s);
   // 1 when c is a Cyrillic letter of code page 866.
   virtual short IsLetter(int c);
-  // The set tests of the base parser.  The matcher tests a gap's tags
-  // against the gap's set as compiled (the answer these bodies give), on its
-  // way to the gap's target.
-  virtual short AllInSet(const char* set, const char* x);
-  virtual short AnyInSet(const char* set, const char* x);
   // WordHasAlternative on HookWord(k).
   virtual short WordHasAlternative(short k, const PatternAlternative* alts, short m);
   // 1 when every word of the gap of g words from k has one of the

@@ -1353,7 +1353,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
         j = e + 1;
         continue;
       }
-      watch.Begin(parser->words, parser->nwords);
+      watch.Begin(parser->nwords);
       if (!RunAction(pass, m)) m.Apply();
       // On a fresh array, an action that only retagged words brings those
       // words up to date; any other change rebuilds the whole array.
@@ -1365,7 +1365,7 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
       fresh = m.rebuild;
       // When the array holds the same entries, the words the action retagged
       // and those the result was applied over are all that changed.
-      if (watch.OnlyRetagged(parser->words, parser->nwords)) {
+      if (watch.OnlyRetagged(parser->nwords)) {
         starts.Retagged(g_retagLog);
         if (m.appliedFrom >= 0) starts.ResultApplied(rule->result, m.appliedFrom, m.appliedTo);
       } else {

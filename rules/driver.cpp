@@ -72,7 +72,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
       if (!apply) {
         SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
         m.freshIn = fresh;
-        watch.Begin(p->words, p->nwords);
+        watch.Begin(p->nwords);
         const SentenceActionEnd end = action(m);
         if (end == kActionEndRules) return false;
         fresh = m.freshOut;
@@ -83,7 +83,7 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
         // A rebuild that kept every entry where it was leaves the words
         // the action retagged (and the result it asks for) as the only
         // change.
-        retagged = m.retagsOnly && watch.OnlyRetagged(p->words, p->nwords);
+        retagged = m.retagsOnly && watch.OnlyRetagged(p->nwords);
       }
       if (apply) {
         // An action may have rebuilt a shorter array: apply only to entries

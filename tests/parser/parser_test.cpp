@@ -517,9 +517,9 @@ TEST(ActionWatch, SeesEveryChangeOfTheEntries) {
     ASSERT_EQ(p.OpenParser(&e), 1);
     p.RebuildTags();
     ActionWatch watch;
-    watch.Begin(p.words, p.nwords);
+    watch.Begin(p.nwords);
     c.action(p);
-    EXPECT_EQ(watch.OnlyRetagged(p.words, p.nwords), c.onlyRetagged);
+    EXPECT_EQ(watch.OnlyRetagged(p.nwords), c.onlyRetagged);
   }
 }
 

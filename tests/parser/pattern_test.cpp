@@ -14,8 +14,6 @@
 
 namespace {
 
-// A sentence of zero-filled records built from tokens "T" or "T:text" (T the
-// tag byte), with its null-ended word array and tag string.
 // The text of a pattern table with the patterns given as rules 1, 2, ...,
 // none with an action.
 std::string TableText(const std::vector<std::string>& patterns) {
@@ -32,6 +30,8 @@ int LoadPatterns(PatternTable& table, const std::vector<std::string>& patterns) 
   return table.Load(text.data(), text.size());
 }
 
+// A sentence of zero-filled records built from tokens "T" or "T:text" (T the
+// tag byte), with its null-ended word array and tag string.
 struct Sentence {
   std::vector<std::unique_ptr<in_word>> recs;
   std::vector<in_word*> words;
