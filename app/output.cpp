@@ -260,9 +260,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
             t += std::min(skip, std::strlen(t));
           }
           text.Add(t);
-          if (altsAsked && (r->alts != nullptr || r->alttext != nullptr)) {
-            sentenceHasOutput = 1;
-          }
+          if (altsAsked && (r->alts != nullptr || r->alttext != nullptr)) sentenceHasOutput = 1;
           if (text.Keeps() && altsAsked && (r->alts != nullptr || r->alttext != nullptr)) {
             text.Add(block.openBracket, FieldLength(block.openBracket, kMarkerWidth));
             for (in_word* a = r->alts; a != nullptr; a = a->alts) {

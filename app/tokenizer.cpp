@@ -827,8 +827,6 @@ in_word* ClassifyLetters(CEngine& e, TokenTables& tables, QueHead* queue, const 
 in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos) {
   const ByteClasses& cls = tables.cls;
   if (queue == nullptr || t == nullptr || count == nullptr) return nullptr;
-  auto takeCarried = [&e](in_word* w) { TakeCarried(e, w); };
-  auto special = [](in_word* w) { MarkSpecial(w); };
 
   // 1. A number: digits with full stops and commas.
   if (cls.Is(t[0], kDigit)) {
@@ -881,10 +879,10 @@ in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t
     in_word* w = enque_word(queue, type, t + partBegin, partLength);
     if (w == nullptr) return nullptr;
     type = w->type;  // a text too long for a record makes it a '#' token
-    takeCarried(w);
+    TakeCarried(e, w);
     w->pos = pos;
     pos = Held(static_cast<std::size_t>(pos) + partLength);
-    if (type == '#') special(w);
+    if (type == '#') MarkSpecial(w);
     w->did = Held(c.capitals);
     in_word* d = enque_dlm(queue, ch, 0);
     if (d == nullptr) return nullptr;

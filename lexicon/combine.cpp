@@ -13,6 +13,7 @@
 #include "foundation/language.h"
 #include "lexicon/dicfile.h"
 #include "lexicon/dicsys.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -120,12 +121,8 @@ bool AfterDeterminer(const in_word* before, const in_word* w) {
   if (before->type == 'T') return true;
   if (before->type != 'O') return false;
   static const char* const kPossessives[] = {"my", "your", "his", "its", "our", "their"};
-  for (const char* p : kPossessives) {
-    const char* t = before->text;
-    const char* q = p;
-    while (*q != '\0' && (U(*t) | 0x20) == U(*q)) ++t, ++q;
-    if (*q == '\0' && *t == '\0') return true;
-  }
+  for (const char* p : kPossessives)
+    if (plat::StrICmp(before->text, p) == 0) return true;
   return false;
 }
 

@@ -103,7 +103,7 @@ struct CombinationLines {
   // The walk whose next word begins with none of `letters` (each first
   // letter once) matches no line, when every line has its first letter
   // (byLetters): it leaves the models of all lines, `models` (one after the
-  // other, each NUL-ended).
+  // other, each after its size).
   bool byLetters = true;
   std::string letters;
   std::string models;

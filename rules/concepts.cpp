@@ -180,15 +180,14 @@ std::size_t StemIndex(std::string_view info) {
   return i;
 }
 
-// A stem test never reads outside the information text: a stem that runs
-// past its end is a mismatch, and so is an empty text.
-// A stem test never reads outside the information text: a stem that runs
-// past its end is a mismatch, and so is an empty text.
+// Where the stem begins in the information text, found at the first stem test.
 std::size_t Subject::Stem() const {
   if (stem == kStemUnknown) stem = StemIndex(info);
   return stem;
 }
 
+// A stem test never reads outside the information text: a stem that runs
+// past its end is a mismatch, and so is an empty text.
 bool StemHolds(const ci::Atom& a, const Subject& x) {
   const std::string_view stem = Str(*x.t, a.stem);
   const std::size_t k = x.Stem();
@@ -1055,7 +1054,7 @@ struct IndexKey {
   enum Kind : unsigned char { kWordKey, kEndingKey, kStemKey, kBitKey, kFieldKey };
   Kind kind;
   std::string text;
-  unsigned value;  // stem letter, bit or field value
+  unsigned value;  // grammar bit (word * 32 + bit) or field value
   unsigned char field;
   bool from_list = false;  // a word or ending of the rule's own list
 };
@@ -1557,11 +1556,15 @@ void ConceptTable::Impl::Steps(const Subject& x, std::vector<Step>* steps) const
     t.endings.Each(x.text.data(), static_cast<std::size_t>(x.len),
                    [&](int e) { hits.Add(t, t.ending_rules[e]); });
   }
-  for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
-    const std::size_t size = t.stem_sizes[k];
-    if (size > x.info.size() - std::min(x.Stem(), x.info.size())) break;
-    const int e = t.stems.Find(x.info.substr(x.Stem(), size));
-    if (e >= 0) hits.Add(t, t.stem_rules[e]);
+  if (t.nstem_sizes > 0) {
+    const std::size_t at = x.Stem();
+    const std::size_t room = x.info.size() - std::min(at, x.info.size());
+    for (std::size_t k = 0; k < t.nstem_sizes; ++k) {
+      const std::size_t size = t.stem_sizes[k];
+      if (size > room) break;
+      const int e = t.stems.Find(x.info.substr(at, size));
+      if (e >= 0) hits.Add(t, t.stem_rules[e]);
+    }
   }
   for (std::size_t f = 0; f < t.nfields; ++f) {
     const unsigned v = FieldValue(x.w, t.fields[f].field);

@@ -58,6 +58,12 @@ bool MayBeVerb(const in_word* w) {
 // "don't").
 bool IsModal(const in_word* w) { return IsIn(w, "Ux"); }
 
+// A form of do.
+bool IsFormOfDo(const in_word* w) { return EqAny(w, {"do", "does", "did"}); }
+
+// A relative or interrogative determiner, which begins a clause, no object.
+bool IsWhDeterminer(const in_word* w) { return EqAny(w, {"that", "which", "what", "whose"}); }
+
 // The subject pronouns, with the number of a present verb that agrees with
 // them: 1 the -s form (he, she, it), 0 the base form (I, we, they, you).
 // "You" and "it" may also be objects (AfterSubjectPronoun).
@@ -142,7 +148,7 @@ bool AfterSingularNounPhrase(const SentenceMatch& m) {
   // Nor after a modal or "do" before the subject, as in a question ("does
   // this program run") or a wish ("may your tongue stick").
   const in_word* lead = At(m, k - 1);
-  return !TakesObjectAndBaseForm(lead) && !IsModal(lead) && !EqAny(lead, {"do", "does", "did"});
+  return !TakesObjectAndBaseForm(lead) && !IsModal(lead) && !IsFormOfDo(lead);
 }
 
 // What may follow a noun phrase that is a subject or the object of a
@@ -159,7 +165,7 @@ bool FollowsNounPhrase(const in_word* w) {
 // The words from position k on that may form a noun phrase: a determiner,
 // numbers, adjectives, nouns and hyphens; the position after them.
 int PastNounPhrase(const SentenceMatch& m, int k) {
-  while (IsIn(At(m, k), "TO#AN-Z") && !EqAny(At(m, k), {"that", "which", "what", "whose"})) ++k;
+  while (IsIn(At(m, k), "TO#AN-Z") && !IsWhDeterminer(At(m, k))) ++k;
   return k;
 }
 
@@ -213,7 +219,7 @@ bool IsImperative(const SentenceMatch& m) {
                                                 "yourselves", "themselves"})) &&
       !IsIn(after, "TO"))
     return !IsFiniteVerb(At(m, m.i + 2));
-  if (!IsIn(after, "TO") || EqAny(after, {"that", "which", "what", "whose"})) return false;
+  if (!IsIn(after, "TO") || IsWhDeterminer(after)) return false;
   return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 1)));
 }
 
@@ -306,7 +312,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   const in_word* be = At(m, j);
   const in_word* after = At(m, m.i + 1);
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
-    const bool object = (BeginsObject(after) && !EqAny(after, {"that", "which", "what", "whose"})) ||
+    const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
                         IsObjectPronoun(after);
     const bool gerund = Is(At(m, m.i - 1), 'P');
     if (!object || !(gerund || IsFormOfBe(be)) || !TakeVerbReading(m, w, 'g', VerbLemma(w))) return false;
@@ -437,7 +443,7 @@ bool SettleReading(SentenceMatch& m) {
     if (AfterRelativePronoun(m, j) && EndsShortClause(after)) verb = true;
     // After "do" and "not" or an adverb: "does not rain", "did not support"
     // ("do" right before a noun may take it as its object: "do damage").
-    if (EqAny(left, {"do", "does", "did"}) && adverbBetween && w->number == 0) verb = true;
+    if (IsFormOfDo(left) && adverbBetween && w->number == 0) verb = true;
     // After a noun subject and an adverb, in the form that agrees with the
     // noun: "the ship also runs", "computers really love" (no adverb stands
     // between the nouns of a compound).

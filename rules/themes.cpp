@@ -259,10 +259,6 @@ void RunTopic(int action, in_word* A, in_word* B) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // OpenResultFile of a file the program names itself, through a handle that
 // gives the file again at once while it is held (the themes and topics run
 // many times a sentence).

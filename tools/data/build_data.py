@@ -23,7 +23,6 @@ Entry line:  key*C[codes]variants\\source\\
 """
 
 import argparse
-import collections
 import os
 import re
 import sys
@@ -355,10 +354,7 @@ class Builder:
         senses = self.wn.senses(lemma, "n")
         if not senses or self.wn.common_before_name(lemma):
             return False
-        for w, _ in self.wn.synsets[senses[0]].words:
-            if wordnet.normalize(w) == lemma:
-                return wordnet.written_as_name(w)
-        return False
+        return self.wn.written_capitalised(lemma, senses[0])
 
     def collect_lemmas(self):
         for p, cls in (("n", "N"), ("v", "V"), ("a", "A"), ("r", "D")):

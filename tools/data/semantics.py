@@ -5,7 +5,6 @@ semclasses.txt, and the code characters that set them."""
 
 import os
 
-import wordnet
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -295,10 +294,7 @@ class SemClasses:
         return out
 
     def capitalised(self, lemma, key):
-        for w, _ in self.wn.synsets[key].words:
-            if wordnet.normalize(w) == lemma:
-                return wordnet.written_as_name(w)
-        return False
+        return self.wn.written_capitalised(lemma, key)
 
     def word_bits(self, lemma, pos):
         """The bits of a word's main senses, the most frequent first (see
