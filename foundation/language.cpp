@@ -95,7 +95,6 @@ struct OemFolds {
 
 const OemFolds kOemFolds;
 
-inline const OemFolds& Oem() { return kOemFolds; }
 
 // The maps for a language: German and Russian fold letters of their own,
 // every other language (and none) keeps each byte.
@@ -259,12 +258,12 @@ short zr_codr_ansi_oe(const char* src, char* dst, std::size_t cap) {
 // ---------------------------------------------------------------- comparisons
 
 int stroemicmp(const char* a, const char* b) {
-  const OemFolds& oem = Oem();
+  const OemFolds& oem = kOemFolds;
   return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [&oem](int c) { return int{oem.upper[c]}; });
 }
 
 int stroemnicmp(const char* a, const char* b, std::size_t n) {
-  const OemFolds& oem = Oem();
+  const OemFolds& oem = kOemFolds;
   return WalkCompareN(a, b, n, [&oem](int c) { return int{oem.upper[c]}; });
 }
 
@@ -282,7 +281,7 @@ int stroemacmp(const char* a, const char* b, const char* language) {
     return WalkCompare(a, b, [](int) { return false; }, [](int c) { return c; });
   }
   const unsigned char* base = MapsFor(language).base;
-  const OemFolds& oem = Oem();
+  const OemFolds& oem = kOemFolds;
   return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [base](int c) { return int{base[c]}; });
 }
 
@@ -294,7 +293,7 @@ LanguageFolds FoldsFor(const char* language) {
 int stroemaicmp(const char* a, const char* b, const LanguageFolds& folds) {
   if (folds.russian) return strruoemicmp(a, b);
   const unsigned char* upper = folds.baseUpper;
-  const OemFolds& oem = Oem();
+  const OemFolds& oem = kOemFolds;
   return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [upper](int c) { return int{upper[c]}; });
 }
 

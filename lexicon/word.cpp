@@ -163,7 +163,6 @@ CaseTable MakeCases() {
 
 // The code page's tables are constants, ready before this one is made.
 const CaseTable kCases = MakeCases();
-const CaseTable& Cases() { return kCases; }
 
 void FreeRecord(in_word* w) {
   free_wrd(w);
@@ -330,12 +329,12 @@ void SourceText(const in_word* w, char (&out)[kWordTextSize]) {
 }
 
 void UpperAll(char* s) {
-  const CaseTable& cases = Cases();
+  const CaseTable& cases = kCases;
   for (; *s != '\0'; ++s) *s = static_cast<char>(cases.upper[static_cast<unsigned char>(*s)]);
 }
 
 bool AllCapitals(const char* s) {
-  const CaseTable& cases = Cases();
+  const CaseTable& cases = kCases;
   int caps = 0;
   for (; *s != '\0'; ++s) {
     const unsigned char is = cases.is[static_cast<unsigned char>(*s)];
@@ -347,7 +346,7 @@ bool AllCapitals(const char* s) {
 
 bool CaseLikeSource(char* text, const char* src) {
   if (text == nullptr || src == nullptr) return false;
-  const CaseTable& cases = Cases();
+  const CaseTable& cases = kCases;
   const auto* t = reinterpret_cast<unsigned char*>(text);
   const auto* s = reinterpret_cast<const unsigned char*>(src);
   std::size_t n = 0;
