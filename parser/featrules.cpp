@@ -1052,7 +1052,7 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
 short RunFeaturePass(CChunkParser* parser) {
   if (parser == nullptr || parser->tags == nullptr) return 0;
   CChunkParser& p = *parser;
-  p.RebuildTags();
+  p.RebuildForPass();
   RunFeatureRuleLoop(&p, 1, FeatureRuleTable(1).Rules());
 
   // The second table runs over the phrase heads of the third grouping.

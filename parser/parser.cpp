@@ -79,12 +79,14 @@ void CParser::CloseParser() {
 void CParser::Parse(short c, short b) {
   endch = c;
   parsearg2 = b;
+  arrayFresh = false;
   const short r = RunSentenceRules();
   if (r == 1) {
     RunTagRules();
     RunLexicalRules();
     RunFeatureRules();
   }
+  arrayFresh = false;
 }
 
 short CParser::RunSentenceRules() { return 0; }
@@ -319,6 +321,14 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
 }
 
 short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
+
+short CParser::RebuildForPass() {
+  if (arrayFresh) {
+    arrayFresh = false;
+    return nwords;
+  }
+  return RebuildTags();
+}
 
 short CParser::RebuildRetagged(const RetagLog& log) {
   if (log.many || modified != 0 || tags == nullptr) return RebuildTags();

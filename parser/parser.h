@@ -163,6 +163,9 @@ class CParser : public PatternHooks {
   // to date.  A retag to blank, a full log or a pending deletion rebuilds
   // the whole array.
   virtual short RebuildRetagged(const RetagLog& log);
+  // RebuildTags at the start of a pass, unless the pass before left the
+  // array as a rebuild would make it (`arrayFresh`); clears the flag.
+  short RebuildForPass();
 
   // Edits of the sentence by index (see lexicon/word.h).
   virtual short ChangeSegments(short i, short j, short k);
@@ -182,6 +185,9 @@ class CParser : public PatternHooks {
   in_word* words[kParserArraySize] = {};
   in_word* segs[kParserArraySize] = {};
   short modified = 0;                 // a result deleted a word since the last rebuild
+  // The sentence is as the last rebuild left it: set by a pass of Parse that
+  // ends so, read and cleared by the pass after it.
+  bool arrayFresh = false;
   char lang[5] = {};
   CStrLex lexer;                      // reads a literal gap target
   short nwords = 0;

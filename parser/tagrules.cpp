@@ -1390,7 +1390,7 @@ short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {
   const PatternRule* const none[3] = {nullptr, nullptr, nullptr};
   if (tables == nullptr) tables = none;
 
-  parser->RebuildTags();
+  parser->RebuildForPass();
   RunTagTable(parser, 1, tables[0]);
   if (parser->modified != 0) parser->RebuildTags();
 

@@ -140,6 +140,7 @@ short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[
   if (parser->modified != 0) parser->RebuildTags();
   parser->Ungroup();
   parser->RebuildTags();
+  parser->arrayFresh = true;
   plat::ReadKey();
   return 1;
 }
