@@ -273,8 +273,9 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // memory runs out; and its release.
 ModelNode* NewModelNode(std::size_t entryBytes);
 void ReleaseModelNode(ModelNode* node);
-// A zero-filled `variants` array of kVariantSlots entries followed by
-// kVariantTextRoom bytes of room for their texts, null when memory runs out.
+// A `variants` array of kVariantSlots zero-filled entries followed by
+// kVariantTextRoom bytes of room for their texts (written before they are
+// read, so not zeroed), null when memory runs out.
 // Every `variants` array is made here: free_wrd keeps the blocks for reuse.
 VariantEntry* NewVariants();
 void free_wrd(in_word* word);
