@@ -1335,7 +1335,7 @@ const PatternTable& QuestionRuleTable() { return Tables().table[3]; }
 
 int TagRuleStatus() { return Tables().status; }
 
-void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
+void RunTagTable(CParser* parser, int pass, const PatternRule* table, bool fresh) {
   if (parser == nullptr || table == nullptr) return;
   // Trying a pattern changes nothing: a rule is tried only at the positions
   // where the start matrix lets it begin, and the matrix follows every
@@ -1346,9 +1346,8 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
-  // The array is as a rebuild of the sentence would make it: true after a
-  // rebuild, false after any other change.
-  bool fresh = false;
+  // `fresh`: the array is as a rebuild of the sentence would make it; true
+  // after a rebuild, false after any other change.
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
@@ -1416,7 +1415,7 @@ short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {
   if (tables == nullptr) tables = none;
 
   parser->RebuildForPass();
-  RunTagTable(parser, 1, tables[0]);
+  RunTagTable(parser, 1, tables[0], true);
   if (parser->modified != 0) parser->RebuildTags();
 
   // The second table works on the phrase heads.
@@ -1430,7 +1429,7 @@ short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {
   parser->Ungroup();
   parser->RebuildTags();
 
-  RunTagTable(parser, 3, tables[2]);
+  RunTagTable(parser, 3, tables[2], true);
   if (parser->modified != 0) parser->RebuildTags();
   return 1;
 }
