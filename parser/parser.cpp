@@ -330,7 +330,7 @@ short CParser::RebuildForPass() {
   return RebuildTags();
 }
 
-short CParser::RebuildRetagged(const RetagLog& log) {
+short CParser::RebuildRetaggedWords(const RetagLog& log) {
   if (log.many || modified != 0 || tags == nullptr) return RebuildTags();
   // Only the array is searched for the logged words: a word that is not in
   // it is in no chain a rebuild walks (or was released by an earlier one).
