@@ -343,7 +343,7 @@ const char* KeptWordsToWrite(const in_word* word, const char* written);
 // Changes of the entries of word arrays: every function that writes
 // entries of a word array adds one when it may have changed them, so that
 // a caller that notes the count knows the arrays unchanged while it stays.
-inline thread_local unsigned g_wordArrayEdits = 0;
+inline thread_local constinit unsigned g_wordArrayEdits = 0;
 
 // Rebuilds the word array and tag string from the chain, unlinking and
 // freeing records tagged blank; returns the count (at most 512).
