@@ -68,14 +68,17 @@ inline void GramSetField(GramBlock& g, int w, int lo, int hi, std::uint32_t v) {
 }
 
 // One translation variant of a word (an element of `in_word::variants`).
+// The pointer first and the bytes after the mask: no padding (16 bytes an
+// entry on 64-bit systems).
 struct VariantEntry {
+  char* text;             // the variant's text (owned unless inRoom)
+  std::uint32_t labmask;  // masks of the variant's label markers
   unsigned char used;     // 1 when a text is held
   unsigned char code;     // the variant's code letter
   unsigned char inRoom;   // 1 when `text` lies in the room after the array (not owned)
   unsigned char kind;     // 2 for a word-by-word variant
-  char* text;             // the variant's text (owned unless inRoom)
-  std::uint32_t labmask;  // masks of the variant's label markers
 };
+static_assert(sizeof(VariantEntry) == sizeof(char*) + 8, "a variant entry has no padding");
 
 // A "$" word-combination entry kept on the word where it begins; run as a
 // lexical rule by the parser.
