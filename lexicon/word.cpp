@@ -405,7 +405,9 @@ ModelNode* NewModelNode(std::size_t entryBytes) {
   return node;
 }
 
-VariantEntry* NewVariants() { return static_cast<VariantEntry*>(kept_variants.Take()); }
+VariantEntry* NewVariants() {
+  return static_cast<VariantEntry*>(kept_variants.Take(sizeof(VariantEntry) * kVariantSlots));
+}
 
 void ReleaseModelNode(ModelNode* node) {
   if (node != nullptr && node->kept) {

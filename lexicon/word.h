@@ -68,14 +68,17 @@ inline void GramSetField(GramBlock& g, int w, int lo, int hi, std::uint32_t v) {
 }
 
 // One translation variant of a word (an element of `in_word::variants`).
+// The pointer first and the bytes after the mask: no padding (16 bytes an
+// entry on 64-bit systems).
 struct VariantEntry {
+  char* text;             // the variant's text (owned unless inRoom)
+  std::uint32_t labmask;  // masks of the variant's label markers
   unsigned char used;     // 1 when a text is held
   unsigned char code;     // the variant's code letter
   unsigned char inRoom;   // 1 when `text` lies in the room after the array (not owned)
   unsigned char kind;     // 2 for a word-by-word variant
-  char* text;             // the variant's text (owned unless inRoom)
-  std::uint32_t labmask;  // masks of the variant's label markers
 };
+static_assert(sizeof(VariantEntry) == sizeof(char*) + 8, "a variant entry has no padding");
 
 // A "$" word-combination entry kept on the word where it begins; run as a
 // lexical rule by the parser.
@@ -273,8 +276,9 @@ in_word* enque_word2r(CEngineCore* engine, in_word* word, const char* text, int 
 // memory runs out; and its release.
 ModelNode* NewModelNode(std::size_t entryBytes);
 void ReleaseModelNode(ModelNode* node);
-// A zero-filled `variants` array of kVariantSlots entries followed by
-// kVariantTextRoom bytes of room for their texts, null when memory runs out.
+// A `variants` array of kVariantSlots zero-filled entries followed by
+// kVariantTextRoom bytes of room for their texts (written before they are
+// read, so not zeroed), null when memory runs out.
 // Every `variants` array is made here: free_wrd keeps the blocks for reuse.
 VariantEntry* NewVariants();
 void free_wrd(in_word* word);
@@ -342,7 +346,7 @@ const char* KeptWordsToWrite(const in_word* word, const char* written);
 // Changes of the entries of word arrays: every function that writes
 // entries of a word array adds one when it may have changed them, so that
 // a caller that notes the count knows the arrays unchanged while it stays.
-inline thread_local unsigned g_wordArrayEdits = 0;
+inline thread_local constinit unsigned g_wordArrayEdits = 0;
 
 // Rebuilds the word array and tag string from the chain, unlinking and
 // freeing records tagged blank; returns the count (at most 512).

@@ -976,7 +976,7 @@ const PatternTable& FeatureRuleTable(int table) { return Tables().Numbered(table
 
 int FeatureRuleStatus() { return Tables().status; }
 
-void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules) {
+void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules, bool fresh) {
   if (parser == nullptr || parser->tags == nullptr || rules == nullptr) return;
   CChunkParser& p = *parser;
   // Trying a pattern changes nothing: a rule is tried only at the positions
@@ -988,9 +988,9 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
-  // The array is as a rebuild of the sentence would make it: true after a
-  // rebuild that ended an action or a rule, false after any other change.
-  bool fresh = false;
+  // `fresh`: the array is as a rebuild of the sentence would make it; true
+  // after a rebuild that ended an action or a rule, false after any other
+  // change.
   for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
     // In the first table, while no word waits to be deleted, the rules with
     // no start are passed over; a deletion is carried out after the next
@@ -1052,8 +1052,8 @@ void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rule
 short RunFeaturePass(CChunkParser* parser) {
   if (parser == nullptr || parser->tags == nullptr) return 0;
   CChunkParser& p = *parser;
-  p.RebuildTags();
-  RunFeatureRuleLoop(&p, 1, FeatureRuleTable(1).Rules());
+  p.RebuildForPass();
+  RunFeatureRuleLoop(&p, 1, FeatureRuleTable(1).Rules(), true);
 
   // The second table runs over the phrase heads of the third grouping.
   if (p.modified != 0) p.RebuildTags();

@@ -32,6 +32,8 @@ short RunFeaturePass(CChunkParser* p);
 // words for table 1, the phrase heads for table 2): the rules (ended by a
 // null pattern) run in order with the built-in actions of that table.
 // Table 1 rebuilds after a rule that deleted a word; table 2 does not.
-void RunFeatureRuleLoop(CChunkParser* p, int table, const PatternRule* rules);
+// `fresh`: nothing has changed the sentence since the arrays were built by
+// a rebuild.
+void RunFeatureRuleLoop(CChunkParser* p, int table, const PatternRule* rules, bool fresh = false);
 
 #endif  // CONCEPT_PARSER_FEATRULES_H_

@@ -355,20 +355,25 @@ namespace {
 // there a translation begins with none before the inflection and after it.
 bool HoldsSpecialCharacter(QueHead* que, const SettingsBlock* settings) {
   if (settings == nullptr) return true;
+  // Each byte's meaning for the walk: go on, a special character, or the
+  // NUL that ends the text (one test a byte).
+  enum : unsigned char { kGoOn = 0, kSpecial = 1, kEnd = 2 };
   struct Table {
     char direction[kDirectionWidth] = {};
-    bool special[256] = {};
+    unsigned char of[256] = {};
   };
   thread_local Table table;
   thread_local bool made = false;
   if (!made || std::memcmp(table.direction, settings->direction, kDirectionWidth) != 0) {
     std::memcpy(table.direction, settings->direction, kDirectionWidth);
-    for (int c = 0; c < 256; ++c) table.special[c] = zr_codr_is_spec_char(c, settings->direction) != 0;
+    for (int c = 0; c < 256; ++c) table.of[c] = zr_codr_is_spec_char(c, settings->direction) != 0 ? kSpecial : kGoOn;
+    table.of[0] = kEnd;
     made = true;
   }
   auto holds = [&](const char* text, std::size_t cap) {
-    for (std::size_t i = 0; i < cap && text[i] != '\0'; ++i) {
-      if (table.special[U(text[i])]) return true;
+    for (std::size_t i = 0; i < cap; ++i) {
+      const unsigned char v = table.of[U(text[i])];
+      if (v != kGoOn) return v == kSpecial;
     }
     return false;
   };

@@ -59,8 +59,10 @@ std::string EntryInformation(const char* line) {
   return std::string(star + 2);
 }
 
-// Runs the models of the word at index k.
-void RunModels(CChunkParser& p, short k) {
+// Runs the models of the word at index k.  False when none matched: the
+// sentence is then as it was for a rebuild (a mark on a 'P' word is nothing
+// a rebuild reads).
+bool RunModels(CChunkParser& p, short k) {
   in_word* W = p.words[k];
   const int count = W->nmodels < kMaxModels ? W->nmodels : kMaxModels;
 
@@ -80,7 +82,7 @@ void RunModels(CChunkParser& p, short k) {
       if (end->type == 'P' && n > 0 && model.pattern[n - 1] == ']') GramSet(end->egram, 8, 11);
     }
   }
-  if (best < 0) return;
+  if (best < 0) return false;
 
   // The parts of the result, cut in place at the backslashes.
   ModelEntry& model = W->models[best];
@@ -116,7 +118,7 @@ void RunModels(CChunkParser& p, short k) {
   }
 
   in_word* T = p.words[b];
-  if (!ConditionHolds(condition, W, T, p.words[b + 1])) return;
+  if (!ConditionHolds(condition, W, T, p.words[b + 1])) return true;
   if (g_ruleObserver != nullptr) g_ruleObserver->LexicalRuleFired(W, best);
 
   // The own result: the owner's tag, then its translation text.
@@ -161,6 +163,7 @@ void RunModels(CChunkParser& p, short k) {
     p.modified = before;
     if (r != 0) p.modified = 1;
   }
+  return true;
 }
 
 }  // namespace
@@ -168,16 +171,18 @@ void RunModels(CChunkParser& p, short k) {
 short RunLexicalPass(CChunkParser* parser) {
   if (parser == nullptr || parser->tags == nullptr) return 0;
   CChunkParser& p = *parser;
-  p.RebuildTags();
+  p.RebuildForPass();
+  bool changed = false;
   for (short k = 1; k < p.nwords; ++k) {
     in_word* W = p.words[k];
     if (W == nullptr) break;
     if (W->kind != 'W' || W->nmodels == 0 || W->models == nullptr || W->mark == 'W' ||
         W->type == 'g')
       continue;
-    RunModels(p, k);
+    changed |= RunModels(p, k);
   }
   clrmque(p.que);
+  p.arrayFresh = !changed;
   return p.modified;
 }
 

@@ -79,12 +79,14 @@ void CParser::CloseParser() {
 void CParser::Parse(short c, short b) {
   endch = c;
   parsearg2 = b;
+  arrayFresh = false;
   const short r = RunSentenceRules();
   if (r == 1) {
     RunTagRules();
     RunLexicalRules();
     RunFeatureRules();
   }
+  arrayFresh = false;
 }
 
 short CParser::RunSentenceRules() { return 0; }
@@ -320,7 +322,15 @@ short CParser::BuildWordArray(QueHead* q, in_word** a, char* t) {
 
 short CParser::RebuildTags() { return BuildWordArray(que, words, tags); }
 
-short CParser::RebuildRetagged(const RetagLog& log) {
+short CParser::RebuildForPass() {
+  if (arrayFresh) {
+    arrayFresh = false;
+    return nwords;
+  }
+  return RebuildTags();
+}
+
+short CParser::RebuildRetaggedWords(const RetagLog& log) {
   if (log.many || modified != 0 || tags == nullptr) return RebuildTags();
   // Only the array is searched for the logged words: a word that is not in
   // it is in no chain a rebuild walks (or was released by an earlier one).

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "foundation/counters.h"
 #include "foundation/strlex.h"
 #include "lexicon/word.h"
 #include "parser/pattern.h"
@@ -161,8 +162,16 @@ class CParser : public PatternHooks {
   // nothing the per-record hook reads but the tag: the array and the other
   // entries stand, so only the retagged words' tags and hooks are brought up
   // to date.  A retag to blank, a full log or a pending deletion rebuilds
-  // the whole array.
-  virtual short RebuildRetagged(const RetagLog& log);
+  // the whole array.  An empty log (most actions retag nothing) is handled
+  // here, without a call.
+  short RebuildRetagged(const RetagLog& log) {
+    if (log.n != 0 || log.many || modified != 0 || tags == nullptr) return RebuildRetaggedWords(log);
+    CONCEPT_COUNT(kCountRebuilds);
+    return nwords;
+  }
+  // RebuildTags at the start of a pass, unless the pass before left the
+  // array as a rebuild would make it (`arrayFresh`); clears the flag.
+  short RebuildForPass();
 
   // Edits of the sentence by index (see lexicon/word.h).
   virtual short ChangeSegments(short i, short j, short k);
@@ -182,6 +191,9 @@ class CParser : public PatternHooks {
   in_word* words[kParserArraySize] = {};
   in_word* segs[kParserArraySize] = {};
   short modified = 0;                 // a result deleted a word since the last rebuild
+  // The sentence is as the last rebuild left it: set by a pass of Parse that
+  // ends so, read and cleared by the pass after it.
+  bool arrayFresh = false;
   char lang[5] = {};
   CStrLex lexer;                      // reads a literal gap target
   short nwords = 0;
@@ -192,6 +204,10 @@ class CParser : public PatternHooks {
   short parsearg2 = 0;
 
  private:
+  // RebuildRetagged past its test for an empty log (called through the
+  // table of virtual functions, as the build tools that read the rule
+  // tables do not link the parser).
+  virtual short RebuildRetaggedWords(const RetagLog& log);
   // MatchRule of a rule built by hand (no compiled form), or with the trace
   // tool's observer in force.
   short MatchRuleAside(in_word** a, const char* t, short start, short n, const PatternRule& rule,

@@ -52,8 +52,9 @@ struct Match {
   bool rebuild;      // rebuild when the action is done
   int appliedFrom = -1;  // the entries the result was applied over, if it was
   int appliedTo = -1;
-  // The action changed nothing a rebuild reads but tags through Tag and
-  // texts through Capitalize (both logged), and fields no rebuild looks at.
+  // The action changed nothing a rebuild reads but tags through Tag, texts
+  // through Capitalize and previous tags through SetPrevTag (all logged),
+  // and fields no rebuild looks at.
   bool retagsOnly = false;
 
   // The index of the first word tagged c from index `from` up to e - 1, or e
@@ -109,6 +110,12 @@ bool TaggedIn(const in_word* w, const char* set) {
 // Every tag and text an action changes in place goes through these two, so
 // that the pass's start matrix reads those words again (g_retagLog).
 void Tag(in_word* w, unsigned char c) { RetagLogged(w, c); }
+// A previous tag is read by the rebuild's per-record hook: the word is
+// noted as a retagged one, so that a retag-only rebuild brings it up to date.
+void SetPrevTag(in_word* w, unsigned char c) {
+  w->prevtag = c;
+  g_retagLog.Note(w);
+}
 void Capitalize(in_word* w) {
   SetTextFirstCase(w, true);
   g_retagLog.Note(w);
@@ -227,8 +234,9 @@ bool Match::Table1Action(unsigned char action) {
       rebuild = true;
       return true;
     case 10:
-      if (Tagged(F, 'P') || F->prevtag == 'P') L->prevtag = 'K';
+      if (Tagged(F, 'P') || F->prevtag == 'P') SetPrevTag(L, 'K');
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 13: {
       const in_word* s = After(F);
@@ -262,14 +270,16 @@ bool Match::Table1Action(unsigned char action) {
     case 20:
       return true;
     case 23:
-      if (Has(F, 1, 7)) L->prevtag = 'V';
+      if (Has(F, 1, 7)) SetPrevTag(L, 'V');
       rebuild = true;
+      retagsOnly = true;
       next = j + 1;
       return true;
     case 24:
       L->person = 1;
       L->number = 0;
       rebuild = true;
+      retagsOnly = true;
       next = j + 1;
       return true;
     case 25:
@@ -299,6 +309,7 @@ bool Match::Table1Action(unsigned char action) {
       L->person = 1;
       L->number = 1;
       rebuild = true;
+      retagsOnly = true;
       next = j + 1;
       return true;
     case 32:
@@ -386,6 +397,7 @@ bool Match::Table1Action(unsigned char action) {
       L->number = 0;
       L->person = 1;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 49:
       L->number = 0;
@@ -396,6 +408,7 @@ bool Match::Table1Action(unsigned char action) {
     case 50:
       L->number = 1;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 51:
       Tag(F, kTagDeleted);
@@ -442,6 +455,7 @@ bool Match::Table1Action(unsigned char action) {
     case 61:
       if (L->number == 1) F->number = 1;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 62:
       if (!TextIs(F, "i")) {
@@ -451,10 +465,12 @@ bool Match::Table1Action(unsigned char action) {
           SetTranslationText(L, "have");
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 64:
       if (F->number == 1) L->number = 0;
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 65:
       if (F->number == 1 && TextIs(L, "is")) SetTranslationText(L, "are");
@@ -534,6 +550,7 @@ bool Match::Table2Action(unsigned char action) {
         F->sense = 0xA1;
       }
       rebuild = true;
+      retagsOnly = true;
       next = e;
       return true;
     case 7:
@@ -542,10 +559,12 @@ bool Match::Table2Action(unsigned char action) {
     case 8:
       if (Tagged(L, 'Z')) Tag(L, 'V');
       F->sense = 0xA1;
-      if (Has(F, 8, 12))
+      if (Has(F, 8, 12)) {
         Apply();
-      else
+      } else {
         rebuild = true;
+        retagsOnly = true;
+      }
       return true;
     case 9: {
       in_word* k = At(p, FirstFrom(j + 1, 's'));
@@ -830,6 +849,7 @@ bool Match::Table2Action(unsigned char action) {
     case 45:
       Tag(L, TranHolds(L, 'N') || TranHolds(L, 'n') ? 'N' : 'A');
       rebuild = true;
+      retagsOnly = true;
       next = j + 1;
       return true;
     case 46:
@@ -879,6 +899,7 @@ bool Match::Table2Action(unsigned char action) {
         if (Tagged(a, 'C')) Tag(a, ';');
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     }
     case 52:
@@ -945,6 +966,7 @@ bool Match::Table2Action(unsigned char action) {
           Tag(w, '&');
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 61:
       for (int k = TaggedIn(F, "NP") ? j + 1 : j + 2; k <= e - 2; ++k) {
@@ -958,6 +980,7 @@ bool Match::Table2Action(unsigned char action) {
         Tag(w, '&');
       }
       rebuild = true;
+      retagsOnly = true;
       next = e;
       return true;
     case 63: {
@@ -967,6 +990,7 @@ bool Match::Table2Action(unsigned char action) {
         if (k->prevtag == 'e') k->sense = 'n';
       }
       rebuild = true;
+      retagsOnly = true;
       return true;
     }
     case 64:
@@ -1166,6 +1190,7 @@ bool Match::Table3Action(unsigned char action) {
       else if (Has(F, 9, 12))
         Tag(F, 'A');
       rebuild = true;
+      retagsOnly = true;
       return true;
     case 32:
       if (Has(F, 9, 2) && Has(P, 8, 10)) {
@@ -1310,7 +1335,7 @@ const PatternTable& QuestionRuleTable() { return Tables().table[3]; }
 
 int TagRuleStatus() { return Tables().status; }
 
-void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
+void RunTagTable(CParser* parser, int pass, const PatternRule* table, bool fresh) {
   if (parser == nullptr || table == nullptr) return;
   // Trying a pattern changes nothing: a rule is tried only at the positions
   // where the start matrix lets it begin, and the matrix follows every
@@ -1321,9 +1346,8 @@ void RunTagTable(CParser* parser, int pass, const PatternRule* table) {
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
-  // The array is as a rebuild of the sentence would make it: true after a
-  // rebuild, false after any other change.
-  bool fresh = false;
+  // `fresh`: the array is as a rebuild of the sentence would make it; true
+  // after a rebuild, false after any other change.
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
@@ -1390,8 +1414,8 @@ short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {
   const PatternRule* const none[3] = {nullptr, nullptr, nullptr};
   if (tables == nullptr) tables = none;
 
-  parser->RebuildTags();
-  RunTagTable(parser, 1, tables[0]);
+  parser->RebuildForPass();
+  RunTagTable(parser, 1, tables[0], true);
   if (parser->modified != 0) parser->RebuildTags();
 
   // The second table works on the phrase heads.
@@ -1405,7 +1429,7 @@ short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {
   parser->Ungroup();
   parser->RebuildTags();
 
-  RunTagTable(parser, 3, tables[2]);
+  RunTagTable(parser, 3, tables[2], true);
   if (parser->modified != 0) parser->RebuildTags();
   return 1;
 }

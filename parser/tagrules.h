@@ -30,8 +30,9 @@ int TagRuleStatus();
 
 // Runs one table with the rule loop of the passes and the built-in actions of
 // tag table `pass` (1 to 3; any other value: no actions, every rule applies
-// its result).  The parser's word array must be built.
-void RunTagTable(CParser* parser, int pass, const PatternRule* table);
+// its result).  The parser's word array must be built; `fresh`: nothing has
+// changed the sentence since that build.
+void RunTagTable(CParser* parser, int pass, const PatternRule* table, bool fresh = false);
 
 // The body of CEnglishParser::RunTagRules over the given three tables (each
 // ended by a null pattern; a null table is empty): table 1 over the words,

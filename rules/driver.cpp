@@ -20,18 +20,18 @@ int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 
 // positions where the start matrix lets it begin: anywhere else the try
 // would fail.  The matrix follows every change of the array: the words a
 // result changed, everything after an action that may have changed more,
-// and a rebuild.
+// and a rebuild.  `fresh`: nothing has changed the sentence since its last
+// rebuild.
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
-             short* k) {
+             short* k, bool fresh) {
   if (table == nullptr) return true;
   StartMatrix starts(table, p->words, &p->nwords, p->tags);
   ActionWatch watch;
   // What the tries read of the tag string, kept while they fail: a failed
   // try changes nothing.
   TagsRead tags;
-  // Nothing has changed the sentence since its last rebuild: tries change
-  // nothing, and an action tells whether it left the sentence so.
-  bool fresh = false;
+  // `fresh` goes on: tries change nothing, and an action tells whether it
+  // left the sentence so.
   for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
     // While no word waits to be deleted, the rules with no start are passed
     // over; a deletion is carried out after the next rule in any case.
@@ -128,18 +128,21 @@ short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[
   if (tables == nullptr) tables = none;
   const ResultFileScope files;  // the result files stay open for the sentence
 
+  // The escaped tags are as a rebuild would leave them (its per-record hook
+  // changes no escaped word).
   parser->RebuildTags();
   parser->EscapeTags();
-  if (!RunPass(parser, 1, tables[0], lookup, &k)) return 0;
+  if (!RunPass(parser, 1, tables[0], lookup, &k, true)) return 0;
   if (parser->modified != 0) parser->RebuildTags();
-  if (!RunPass(parser, 2, tables[1], lookup, &k)) return 0;
+  if (!RunPass(parser, 2, tables[1], lookup, &k, false)) return 0;
   if (parser->modified != 0) parser->RebuildTags();
   // Pass 3 works on the phrase groups.
   parser->nwords = parser->GroupWords1(parser->que, parser->words, parser->tags);
-  if (!RunPass(parser, 3, tables[2], lookup, &k)) return 0;
+  if (!RunPass(parser, 3, tables[2], lookup, &k, false)) return 0;
   if (parser->modified != 0) parser->RebuildTags();
   parser->Ungroup();
   parser->RebuildTags();
+  parser->arrayFresh = true;
   plat::ReadKey();
   return 1;
 }

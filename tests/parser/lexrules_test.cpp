@@ -210,6 +210,31 @@ TEST(LexicalRules, OwnResult) {
   }
 }
 
+// The pass after this one takes the array as it stands only when no model
+// matched: a model's own result retags its word in place, and the rebuild
+// brings that word up to date (a noun made of a noun-or-verb sheds its
+// verbal features).
+TEST(LexicalRules, ThePassAfterRebuildsOnlyWhenAModelMatched) {
+  {
+    Sentence s("ZN");
+    GramSet(s[1]->egram, 6, 6);
+    AddModel(s[1], "N", "N");
+    Harness h(s);
+    h.Run();
+    EXPECT_EQ('N', s[1]->type);
+    EXPECT_FALSE(h.p.arrayFresh);
+    h.p.RebuildForPass();
+    EXPECT_FALSE(GramBit(s[1]->egram, 6, 6));
+  }
+  {
+    Sentence s("ZN");
+    AddModel(s[1], "V", "N");  // matches nowhere
+    Harness h(s);
+    h.Run();
+    EXPECT_TRUE(h.p.arrayFresh);
+  }
+}
+
 TEST(LexicalRules, PrepositionsAreMarked) {
   {
     // The owner is a preposition.

@@ -380,6 +380,22 @@ TEST(RunTagTable, AResultBetweenTwoActionsIsRebuiltInFull) {
   EXPECT_FALSE(GramBit(s[2]->egram, 6, 6));
 }
 
+// A previous tag an action sets is read by the rebuild's per-record hook:
+// on a sentence as its last rebuild left it, the rebuild of the retagged
+// words alone brings that word up to date too (a 'G' word after 'V' takes
+// its own tag as its previous one).
+TEST(RunTagTable, APreviousTagAnActionSetsIsBroughtUpToDate) {
+  const std::string text = "| 1 | " + EncodeTableText("XG") + " | NULL | 23 |\n";
+  PatternTable table;
+  ASSERT_EQ(0, table.Load(text.data(), text.size()));
+  for (const bool fresh : {false, true}) {
+    Sentence s({{'X', "he"}, {'G', "going"}});
+    GramSet(s[1]->egram, 1, 7);
+    RunTagTable(&s.parser, 1, table.Rules(), fresh);
+    EXPECT_EQ(s[2]->prevtag, 'G') << fresh;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Actions of the first table.
 
