@@ -1584,13 +1584,13 @@ const PatternRule* StartMatrix::FindRule(const PatternRule* rule) {
   return table_ + r;
 }
 
-int StartMatrix::Settle(const PatternRule* rule, int from) {
+int StartMatrix::Settle(const PatternRule* rule, int from, std::uint64_t* later) {
   if (image_ == nullptr) {
     if (from < 0) from = 0;
     return from < (words_ != nullptr ? *count_ : 0) ? from : -1;
   }
   At(static_cast<std::size_t>(rule - table_));
-  return NextStart(rule, from);
+  return NextStart(rule, from, later);
 }
 
 void RuleStarts::ReadTargets() {
