@@ -1417,7 +1417,10 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       return;
     }
     raw_[p] = raw;
-    keys_[p] = KeyOf(raw);
+    // A word whose rows are those it had leaves every row as it was.
+    const std::uint32_t key = KeyOf(raw);
+    if (key == keys_[p]) continue;
+    keys_[p] = key;
     if (lo == n_) lo = p;
     hi = p;
   }
@@ -1433,7 +1436,9 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       const std::uint32_t raw = (raw_[p] & 0x1FFFFFFu) | StringClassAt(p) << 25;
       if (raw == raw_[p]) continue;
       raw_[p] = raw;
-      keys_[p] = KeyOf(raw);
+      const std::uint32_t key = KeyOf(raw);
+      if (key == keys_[p]) continue;
+      keys_[p] = key;
       if (p < lo) lo = p;
       if (p > hi) hi = p;
     }
