@@ -301,7 +301,7 @@ inline const RuleStarts* StartsOf(const PatternRule* table) {
 // matrix read only these words again.
 struct RetagLog {
   static constexpr int kWords = 8;
-  in_word* words[kWords];
+  in_word* words[kWords] = {};
   int n = 0;
   bool many = false;  // more words than the log holds
 
@@ -320,7 +320,8 @@ struct RetagLog {
     }
   }
 };
-inline thread_local RetagLog g_retagLog;
+// Initialised as the program starts: its uses need no check that it was.
+inline thread_local constinit RetagLog g_retagLog;
 
 // w's tag := tag, noted in g_retagLog when it changes: every action of the
 // rule passes retags a word in place through here.
