@@ -979,74 +979,46 @@ int FeatureRuleStatus() { return Tables().status; }
 void RunFeatureRuleLoop(CChunkParser* parser, int table, const PatternRule* rules, bool fresh) {
   if (parser == nullptr || parser->tags == nullptr || rules == nullptr) return;
   CChunkParser& p = *parser;
-  // Trying a pattern changes nothing: a rule is tried only at the positions
-  // where the start matrix lets it begin, and the matrix follows every
-  // change of the array (the words a result changed, everything after an
-  // action or a rebuild).
-  StartMatrix starts(rules, p.words, &p.nwords, p.tags);
+  // The start matrix follows every change of the array (the words a result
+  // changed, everything after an action or a rebuild).  The last entry is
+  // never a start.  In the first table a word waiting to be deleted is
+  // deleted after the rule.
   ActionWatch watch;
-  // What the tries read of the tag string, kept while they fail: a failed
-  // try changes nothing.
-  TagsRead tags;
   // `fresh`: the array is as a rebuild of the sentence would make it; true
   // after a rebuild that ended an action or a rule, false after any other
   // change.
-  for (const PatternRule* r = rules; r->pattern != nullptr; ++r) {
-    // In the first table, while no word waits to be deleted, the rules with
-    // no start are passed over; a deletion is carried out after the next
-    // rule in any case.
-    if ((table != 1 || p.modified == 0) && (r = starts.NextRule(r)) == nullptr) break;
-    bool ended = false;
-    const StartTarget& target = starts.TargetOf(r);
-    StartCursor cursor(starts, r);
-    for (int j = cursor.From(0); !ended && j >= 0 && j < p.nwords - 1; j = cursor.From(j)) {
-      short e;
-      // A failed try changes nothing: the next start is tried at once.
-      while ((e = tags.MayMatch(target, p.tags, j, p.nwords) &&
-                              tags.MayFindText(target, p.words, p.tags, j, p.nwords)
-                      ? p.MatchRule(p.words, p.tags, static_cast<short>(j), p.nwords, *r, tags.Limit(),
-                                    starts.Proves())
-                      : 0) == 0) {
-        j = cursor.AfterFailed(j);
-        if (j < 0 || j >= p.nwords - 1) break;
-      }
-      if (e == 0) break;
-      tags.Forget();
-      Step s(p, *r, static_cast<short>(j), e);
-      s.fresh = fresh;
-      fresh = false;
-      if (r->action == 0 && table == 1) {
-        // No action: the result alone, which changes the tags of its words.
-        s.Apply();
-        starts.ResultApplied(r->result, j, e);
-        j = s.next;
-        continue;
-      }
-      watch.Begin(p.nwords);
-      if (table == 1) {
-        if (!FirstAction(s)) s.Apply();
-      } else if (r->action == 0 || !SecondAction(s)) {
-        s.Apply2();
-      }
-      fresh = s.freshOut;
-      // When the array holds the same entries, the words the action retagged
-      // and those the result was applied over are all that changed.
-      if (watch.OnlyRetagged(p.nwords)) {
-        starts.Retagged(g_retagLog);
-        if (s.appliedFrom >= 0) starts.ResultApplied(r->result, s.appliedFrom, s.appliedTo);
-      } else {
-        starts.Changed();
-      }
+  RunRuleTable(p, rules, 1, table == 1, &fresh, [&](RuleTries& tries, const PatternRule* r, int& j, short e) {
+    StartMatrix& starts = tries.starts;
+    tries.tags.Forget();
+    Step s(p, *r, static_cast<short>(j), e);
+    s.fresh = fresh;
+    fresh = false;
+    if (r->action == 0 && table == 1) {
+      // No action: the result alone, which changes the tags of its words.
+      s.Apply();
+      starts.ResultApplied(r->result, j, e);
       j = s.next;
-      ended = s.ended;
+      return MatchFlow::kGoOn;
     }
-    if (table == 1 && p.modified != 0) {
-      p.RebuildTags();
-      fresh = true;
-      tags.Forget();
+    watch.Begin(p.nwords);
+    if (table == 1) {
+      if (!FirstAction(s)) s.Apply();
+    } else if (r->action == 0 || !SecondAction(s)) {
+      s.Apply2();
+    }
+    fresh = s.freshOut;
+    // When the array holds the same entries, the words the action retagged
+    // and those the result was applied over are all that changed.
+    if (watch.OnlyRetagged(p.nwords)) {
+      starts.Retagged(g_retagLog);
+      if (s.appliedFrom >= 0) starts.ResultApplied(r->result, s.appliedFrom, s.appliedTo);
+    } else {
       starts.Changed();
     }
-  }
+    if (s.ended) return MatchFlow::kNextRule;
+    j = s.next;
+    return MatchFlow::kGoOn;
+  });
 }
 
 short RunFeaturePass(CChunkParser* parser) {

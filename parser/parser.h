@@ -214,6 +214,64 @@ class CParser : public PatternHooks {
                        int* tagLimit, bool proven);
 };
 
+// What a rule pass does after a match: it goes on trying the rule, leaves
+// the rule, or ends.
+enum class MatchFlow { kGoOn, kNextRule, kEndPass };
+
+// The machinery of a pass's tries, as its handler of a match sees it: the
+// start matrix, which it tells of every change it makes, and what the tries
+// have read of the tag string, which it forgets whenever the array or its
+// tags may have changed.
+struct RuleTries {
+  StartMatrix& starts;
+  TagsRead& tags;
+};
+
+// One rule pass over the parser's word array: the rules of `table` in order,
+// each tried at the starts the start matrix gives.  Trying a pattern changes
+// nothing (not the count either), so after a failed try the next start is
+// tried at once.  onMatch(tries, rule, i, r) handles a match of the rule over
+// the entries i..r; it leaves in i where the rule's tries go on (the first
+// start from there) and returns how the pass goes on.  tail: the entries at
+// the end of the array where no try starts.  deletions: a word waiting to be
+// deleted (`modified`) is deleted after the rule, with *fresh set (the array
+// is as a rebuild makes it); while one waits, no rule is passed over.
+// False when onMatch ended the pass.
+template <class OnMatch>
+[[gnu::always_inline]] inline bool RunRuleTable(CParser& p, const PatternRule* table, int tail, bool deletions,
+                                                bool* fresh, OnMatch&& onMatch) {
+  StartMatrix starts(table, p.words, &p.nwords, p.tags);
+  TagsRead tags;
+  RuleTries tries{starts, tags};
+  for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+    if (!(deletions && p.modified != 0) && (rule = starts.NextRule(rule)) == nullptr) break;
+    const StartTarget& target = starts.TargetOf(rule);
+    StartCursor cursor(starts, rule);
+    for (int i = cursor.From(0); i >= 0 && i < p.nwords - tail; i = cursor.From(i)) {
+      short r;
+      const int bound = p.nwords - tail;
+      while ((r = tags.MayMatch(target, p.tags, i, p.nwords) && tags.MayFindText(target, p.words, p.tags, i, p.nwords)
+                      ? p.MatchRule(p.words, p.tags, static_cast<short>(i), p.nwords, *rule, tags.Limit(),
+                                    starts.Proves())
+                      : 0) == 0) {
+        i = cursor.AfterFailed(i);
+        if (i < 0 || i >= bound) break;
+      }
+      if (r == 0) break;
+      const MatchFlow flow = onMatch(tries, rule, i, r);
+      if (flow == MatchFlow::kEndPass) return false;
+      if (flow == MatchFlow::kNextRule) break;
+    }
+    if (deletions && p.modified != 0) {
+      p.RebuildTags();
+      *fresh = true;
+      tags.Forget();
+      starts.Changed();
+    }
+  }
+  return true;
+}
+
 class CChunkParser : public CParser {
  public:
   CChunkParser() : CParser(nullptr) {}

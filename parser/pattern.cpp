@@ -1417,7 +1417,10 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       return;
     }
     raw_[p] = raw;
-    keys_[p] = KeyOf(raw);
+    // A word whose rows are those it had leaves every row as it was.
+    const std::uint32_t key = KeyOf(raw);
+    if (key == keys_[p]) continue;
+    keys_[p] = key;
     if (lo == n_) lo = p;
     hi = p;
   }
@@ -1433,7 +1436,9 @@ void StartMatrix::ResultApplied(const char* r, int from, int to) {
       const std::uint32_t raw = (raw_[p] & 0x1FFFFFFu) | StringClassAt(p) << 25;
       if (raw == raw_[p]) continue;
       raw_[p] = raw;
-      keys_[p] = KeyOf(raw);
+      const std::uint32_t key = KeyOf(raw);
+      if (key == keys_[p]) continue;
+      keys_[p] = key;
       if (p < lo) lo = p;
       if (p > hi) hi = p;
     }
@@ -1584,13 +1589,13 @@ const PatternRule* StartMatrix::FindRule(const PatternRule* rule) {
   return table_ + r;
 }
 
-int StartMatrix::Settle(const PatternRule* rule, int from) {
+int StartMatrix::Settle(const PatternRule* rule, int from, std::uint64_t* later) {
   if (image_ == nullptr) {
     if (from < 0) from = 0;
     return from < (words_ != nullptr ? *count_ : 0) ? from : -1;
   }
   At(static_cast<std::size_t>(rule - table_));
-  return NextStart(rule, from);
+  return NextStart(rule, from, later);
 }
 
 void RuleStarts::ReadTargets() {

@@ -320,6 +320,7 @@ struct RetagLog {
     }
   }
 };
+// Initialised as the program starts: its uses need no check that it was.
 inline thread_local constinit RetagLog g_retagLog;
 
 // w's tag := tag, noted in g_retagLog when it changes: every action of the
@@ -394,15 +395,25 @@ class StartMatrix {
   }
   // The first position from `from` on at which the rule may start, or -1.
   int NextStart(const PatternRule* rule, int from) {
+    std::uint64_t later = 0;
+    return NextStart(rule, from, &later);
+  }
+  // NextStart, which also puts in *later the rule's positions after the
+  // one found in the same word of positions, as the matrix stands (left as
+  // it was when none is found or none are at hand: ask again).
+  int NextStart(const PatternRule* rule, int from, std::uint64_t* later) {
     // A pass asks for the starts of one rule in order while the matrix
     // stays as it is: the word of positions last read answers most asks.
     if (rule == seen_ && (from >> 6) == seenWord_) {
       const std::uint64_t b = seenBits_ & (~std::uint64_t{0} << (from & 63));
-      if (b != 0) return seenWord_ * 64 + __builtin_ctzll(b);
+      if (b != 0) {
+        *later = b & (b - 1);
+        return seenWord_ * 64 + __builtin_ctzll(b);
+      }
       if (seenLast_) return -1;
     }
     const std::size_t r = static_cast<std::size_t>(rule - table_);
-    if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from);
+    if (stale_ || image_ == nullptr || (r >> 6) != floor_) return Settle(rule, from, later);
     CONCEPT_COUNT(kCountStartSearches);
     if (from < 0) from = 0;
     if (from >= n_) return -1;
@@ -414,14 +425,8 @@ class StartMatrix {
       b = col[q];
     }
     Remember(rule, q, col[q]);
+    *later = b & (b - 1);
     return q * 64 + __builtin_ctzll(b);
-  }
-  // The positions of the rule after start i (a start just given) in the
-  // word of positions that holds i, as the matrix stands: 0 when none, or
-  // when the matrix does not keep them at hand (ask NextStart).
-  std::uint64_t StartsAfter(const PatternRule* rule, int i) const {
-    if (rule != seen_ || (i >> 6) != seenWord_) return 0;
-    return seenBits_ & (~std::uint64_t{1} << (i & 63));
   }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
@@ -438,7 +443,7 @@ class StartMatrix {
   const PatternRule* FindRule(const PatternRule* rule);
   // NextStart when the array changed, the pass moved on to other rules or
   // the table has no automaton.
-  int Settle(const PatternRule* rule, int from);
+  int Settle(const PatternRule* rule, int from, std::uint64_t* later);
   // Works out the rows of positions lo..hi; fresh: they are all empty, and
   // so are the rules' sets of positions.
   void Work(int lo, int hi, bool fresh = false);
@@ -537,8 +542,9 @@ class StartCursor {
   // The first start from `from` on, or -1: asked of the matrix (after a
   // match, which may have changed the array).
   [[gnu::always_inline]] int From(int from) {
-    const int i = matrix_.NextStart(rule_, from);
-    later_ = i >= 0 ? matrix_.StartsAfter(rule_, i) : 0;
+    std::uint64_t later = 0;
+    const int i = matrix_.NextStart(rule_, from, &later);
+    later_ = later;
     return i;
   }
   // The start after start i, whose try failed, or -1.

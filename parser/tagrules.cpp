@@ -1337,76 +1337,48 @@ int TagRuleStatus() { return Tables().status; }
 
 void RunTagTable(CParser* parser, int pass, const PatternRule* table, bool fresh) {
   if (parser == nullptr || table == nullptr) return;
-  // Trying a pattern changes nothing: a rule is tried only at the positions
-  // where the start matrix lets it begin, and the matrix follows every
-  // change of the array (the words a result changed, everything after an
-  // action or a rebuild).
-  StartMatrix starts(table, parser->words, &parser->nwords, parser->tags);
+  // The start matrix follows every change of the array (the words a result
+  // changed, everything after an action or a rebuild).  The last entry is
+  // never a start.
   ActionWatch watch;
-  // What the tries read of the tag string, kept while they fail: a failed
-  // try changes nothing.
-  TagsRead tags;
   // `fresh`: the array is as a rebuild of the sentence would make it; true
   // after a rebuild, false after any other change.
-  for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    // While no word waits to be deleted, the rules with no start are passed
-    // over; a deletion is carried out after the next rule in any case.
-    if (parser->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
-    const StartTarget& target = starts.TargetOf(rule);
-    StartCursor cursor(starts, rule);
-    for (int j = cursor.From(0); j >= 0 && j < parser->nwords - 1; j = cursor.From(j)) {
-      short e;
-      // A failed try changes nothing: the next start is tried at once.
-      while ((e = tags.MayMatch(target, parser->tags, j, parser->nwords) &&
-                              tags.MayFindText(target, parser->words, parser->tags, j, parser->nwords)
-                      ? parser->MatchRule(parser->words, parser->tags, static_cast<short>(j), parser->nwords,
-                                          *rule, tags.Limit(), starts.Proves())
-                      : 0) == 0) {
-        j = cursor.AfterFailed(j);
-        if (j < 0 || j >= parser->nwords - 1) break;
-      }
-      if (e == 0) break;
-      tags.Forget();
-      Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1],
-              e + 1, false, false};
-      if (rule->action == 0) {
-        // No action: the result alone, which changes the tags of its words.
-        m.Apply();
-        fresh = false;
-        starts.ResultApplied(rule->result, j, e);
-        j = e + 1;
-        continue;
-      }
-      watch.Begin(parser->nwords);
-      if (!RunAction(pass, m)) m.Apply();
-      // On a fresh array, an action that only retagged words brings those
-      // words up to date; any other change rebuilds the whole array.
-      if (m.rebuild && fresh && m.retagsOnly && m.appliedFrom < 0) {
-        parser->RebuildRetagged(g_retagLog);
-      } else if (m.rebuild) {
-        parser->RebuildTags();
-      }
-      fresh = m.rebuild;
-      // When the array holds the same entries, the words the action retagged
-      // and those the result was applied over are all that changed.
-      if (watch.OnlyRetagged(parser->nwords)) {
-        starts.Retagged(g_retagLog);
-        if (m.appliedFrom >= 0) starts.ResultApplied(rule->result, m.appliedFrom, m.appliedTo);
-      } else {
-        starts.Changed();
-      }
-      if (m.ends) break;
-      // The scan never steps back to its start: it would find the same
-      // match for ever.
-      j = m.next > j ? m.next : j + 1;
+  RunRuleTable(*parser, table, 1, true, &fresh, [&](RuleTries& tries, const PatternRule* rule, int& j, short e) {
+    StartMatrix& starts = tries.starts;
+    tries.tags.Forget();
+    Match m{parser, rule, j, e, parser->words[j], parser->words[e], parser->words[e - 1], e + 1, false, false};
+    if (rule->action == 0) {
+      // No action: the result alone, which changes the tags of its words.
+      m.Apply();
+      fresh = false;
+      starts.ResultApplied(rule->result, j, e);
+      j = e + 1;
+      return MatchFlow::kGoOn;
     }
-    if (parser->modified != 0) {
+    watch.Begin(parser->nwords);
+    if (!RunAction(pass, m)) m.Apply();
+    // On a fresh array, an action that only retagged words brings those
+    // words up to date; any other change rebuilds the whole array.
+    if (m.rebuild && fresh && m.retagsOnly && m.appliedFrom < 0) {
+      parser->RebuildRetagged(g_retagLog);
+    } else if (m.rebuild) {
       parser->RebuildTags();
-      fresh = true;
-      tags.Forget();
+    }
+    fresh = m.rebuild;
+    // When the array holds the same entries, the words the action retagged
+    // and those the result was applied over are all that changed.
+    if (watch.OnlyRetagged(parser->nwords)) {
+      starts.Retagged(g_retagLog);
+      if (m.appliedFrom >= 0) starts.ResultApplied(rule->result, m.appliedFrom, m.appliedTo);
+    } else {
       starts.Changed();
     }
-  }
+    if (m.ends) return MatchFlow::kNextRule;
+    // The scan never steps back to its start: it would find the same match
+    // for ever.
+    j = m.next > j ? m.next : j + 1;
+    return MatchFlow::kGoOn;
+  });
 }
 
 short RunTagPasses(CParser* parser, const PatternRule* const tables[3]) {

@@ -9,113 +9,78 @@
 
 namespace {
 
-// The last start position of a pass plus one, read anew before every try:
-// actions change the count.  In pass 3 the last entry (the closing frame
-// group) is never a start position.
-int Bound(const CEnglishParser* p, int pass) { return pass == 3 ? p->nwords - 1 : p->nwords; }
-
 // One pass over its table.  False when an action ended the sentence rules.
-//
-// Trying a pattern changes nothing, so a rule is tried only at the
-// positions where the start matrix lets it begin: anywhere else the try
-// would fail.  The matrix follows every change of the array: the words a
-// result changed, everything after an action that may have changed more,
-// and a rebuild.  `fresh`: nothing has changed the sentence since its last
-// rebuild.
+// The start matrix follows every change of the array: the words a result
+// changed, everything after an action that may have changed more, and a
+// rebuild.  In pass 3 the last entry (the closing frame group) is never a
+// start position.
+// `fresh`: nothing has changed the sentence since its last rebuild.
 bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActionLookup lookup,
              short* k, bool fresh) {
   if (table == nullptr) return true;
-  StartMatrix starts(table, p->words, &p->nwords, p->tags);
   ActionWatch watch;
-  // What the tries read of the tag string, kept while they fail: a failed
-  // try changes nothing.
-  TagsRead tags;
   // `fresh` goes on: tries change nothing, and an action tells whether it
   // left the sentence so.
-  for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
-    // While no word waits to be deleted, the rules with no start are passed
-    // over; a deletion is carried out after the next rule in any case.
-    if (p->modified == 0 && (rule = starts.NextRule(rule)) == nullptr) break;
-    bool looked = false;  // the action is looked up at the first match
-    SentenceAction action = nullptr;
-    const StartTarget& target = starts.TargetOf(rule);
-    StartCursor cursor(starts, rule);
-    for (int i = cursor.From(0); i >= 0 && i < Bound(p, pass); i = cursor.From(i)) {
-      short r;
-      // A failed try changes nothing (not the count either): the next
-      // start is tried at once.
-      const int bound = Bound(p, pass);
-      while ((r = tags.MayMatch(target, p->tags, i, p->nwords) &&
-                              tags.MayFindText(target, p->words, p->tags, i, p->nwords)
-                      ? p->MatchRule(p->words, p->tags, static_cast<short>(i), p->nwords, *rule, tags.Limit(),
-                                     starts.Proves())
-                      : 0) == 0) {
-        i = cursor.AfterFailed(i);
-        if (i < 0 || i >= bound) break;
-      }
-      if (r == 0) break;
-      if (!looked) {
-        action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
-        looked = true;
-      }
-      bool apply = action == nullptr;
-      if (apply && r < p->nwords) {
-        p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
-        fresh = false;
-        tags.Forget();
-        starts.ResultApplied(rule->result, i, r);
-        i = r + 1;
-        continue;
-      }
-      bool unchanged = false;
-      bool retagged = false;  // only the words in g_retagLog changed
-      if (!apply) {
-        SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
-        m.freshIn = fresh;
-        watch.Begin(p->nwords);
-        const SentenceActionEnd end = action(m);
-        if (end == kActionEndRules) return false;
-        fresh = m.freshOut;
-        i = m.i;
-        r = m.r;
-        apply = end == kActionApplyResult;
-        unchanged = m.unchanged && !apply;
-        // A rebuild that kept every entry where it was leaves the words
-        // the action retagged (and the result it asks for) as the only
-        // change.
-        retagged = m.retagsOnly && watch.OnlyRetagged(p->nwords);
-      }
-      if (apply) {
-        // An action may have rebuilt a shorter array: apply only to entries
-        // that are still there.
-        if (i >= 0 && i < p->nwords) {
-          const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
-          p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
-          if (retagged) starts.ResultApplied(rule->result, i, end);
-        }
-        fresh = false;
-        i = r;
-      }
-      // An action that tells it changed nothing the matcher reads leaves the
-      // matrix and what the tries read of the tag string as they are.
-      if (!unchanged) {
-        tags.Forget();
-        if (retagged) {
-          starts.Retagged(g_retagLog);
-        } else {
-          starts.Changed();
-        }
-      }
-      ++i;
+  const PatternRule* looked = nullptr;  // the rule whose action was last looked up
+  SentenceAction action = nullptr;
+  return RunRuleTable(*p, table, pass == 3 ? 1 : 0, true, &fresh, [&](RuleTries& tries, const PatternRule* rule,
+                                                                       int& i, short r) {
+    StartMatrix& starts = tries.starts;
+    if (looked != rule) {
+      action = lookup != nullptr ? lookup(pass, rule->action) : nullptr;
+      looked = rule;
     }
-    if (p->modified != 0) {
-      p->RebuildTags();
-      fresh = true;
-      tags.Forget();
-      starts.Changed();
+    bool apply = action == nullptr;
+    if (apply && r < p->nwords) {
+      p->ApplyResult(p->words, p->tags, static_cast<short>(i), r, rule->pattern, rule->result);
+      fresh = false;
+      tries.tags.Forget();
+      starts.ResultApplied(rule->result, i, r);
+      i = r + 1;
+      return MatchFlow::kGoOn;
     }
-  }
-  return true;
+    bool unchanged = false;
+    bool retagged = false;  // only the words in g_retagLog changed
+    if (!apply) {
+      SentenceMatch m{p, rule, pass, p->words[i], p->words[r], p->words[r - 1], i, r, k};
+      m.freshIn = fresh;
+      watch.Begin(p->nwords);
+      const SentenceActionEnd end = action(m);
+      if (end == kActionEndRules) return MatchFlow::kEndPass;
+      fresh = m.freshOut;
+      i = m.i;
+      r = m.r;
+      apply = end == kActionApplyResult;
+      unchanged = m.unchanged && !apply;
+      // A rebuild that kept every entry where it was leaves the words
+      // the action retagged (and the result it asks for) as the only
+      // change.
+      retagged = m.retagsOnly && watch.OnlyRetagged(p->nwords);
+    }
+    if (apply) {
+      // An action may have rebuilt a shorter array: apply only to entries
+      // that are still there.
+      if (i >= 0 && i < p->nwords) {
+        const short end = r < p->nwords ? r : static_cast<short>(p->nwords - 1);
+        p->ApplyResult(p->words, p->tags, static_cast<short>(i), end, rule->pattern, rule->result);
+        if (retagged) starts.ResultApplied(rule->result, i, end);
+      }
+      fresh = false;
+      i = r;
+    }
+    // An action that tells it changed nothing the matcher reads leaves the
+    // matrix and what the tries read of the tag string as they are.
+    if (!unchanged) {
+      tries.tags.Forget();
+      if (retagged) {
+        starts.Retagged(g_retagLog);
+      } else {
+        starts.Changed();
+      }
+    }
+    ++i;
+    return MatchFlow::kGoOn;
+  });
 }
 
 }  // namespace
