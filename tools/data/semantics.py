@@ -128,6 +128,7 @@ class SemClasses:
         self._cache = {}
         self._thing_roots = None
         self._unmet_roots = None
+        self._act = None
         self._ancestors = {}
         self._inherited = {}
         # the bit sets of the classes with more than one bit, by part of
@@ -305,7 +306,61 @@ class SemClasses:
                                                senses.index(k)))
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
         if not bits and pos == "n":
-            bits = self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
+            bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
+                    or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
+        return bits
+
+    # --- the act of a verb ------------------------------------------------------
+
+    # the kinds of noun senses (WordNet's lexicographer files) that name an
+    # act, a thought, a message, an event, a feeling, a process or a state:
+    # not the agent ("driver"), nor a made thing or a group that the act
+    # leaves behind ("building", "organization")
+    ACT_FILES = frozenset((4, 9, 10, 11, 12, 22, 26))
+    # endings that make a verb of a noun ("energy", "energize"): the noun
+    # is not the act of such a verb
+    VERB_ENDINGS = ("ize", "ise", "ify", "ate", "en")
+
+    # verb classes whose bits the concept rules read as another thing on a
+    # noun: to judge and to blame as law, playing music as an instrument,
+    # opening as an entrance
+    OTHER_FOR_NOUNS = frozenset(((2, 16), (4, 31), (3, 18)))
+    # a verb sense met less than once in so many times the verb's first
+    # sense is not the verb a reader knows
+    RARE_VERB_SENSE = 20
+
+    def act_of_verb(self, lemma, key):
+        """The classes of the verb sense that a noun sense is the act or
+        the state of, as WordNet links them ("disagreement" to "disagree",
+        "assistance" to "assist", "belief" to "believe"): of the verb senses
+        linked to it, the one WordNet lists first decides, and only where
+        WordNet's tagged texts met it at least once in twenty times the
+        verb's first sense (the verb as a reader knows it: "attention" is
+        linked to "attend" as to give heed, which WordNet files under
+        listening and met once beside 84 times of being present).  A noun
+        spelled as its verb names the verb's act only where the sense is a
+        human act ("war", "glance"): a name, a rule, a sample or a fire is
+        not the act of naming, ruling, sampling or firing.  A degree ("the
+        extent of it") is no state of the verb's act."""
+        if self.wn.synsets[key].lexfile not in self.ACT_FILES:
+            return frozenset()
+        if self._act is None:
+            self._act = self.wn.find("act.n.2")
+            self._degree = self.wn.find("degree.n.2")
+        above = self.wn.ancestors(key)
+        if self._degree in above:
+            return frozenset()
+        verbs = [(number, i, t, word) for i, (t, word, number) in enumerate(self.wn.derived_forms(key, lemma))
+                 if t[0] == "v" and not (len(word) > len(lemma) and word.endswith(self.VERB_ENDINGS))
+                 and (word != lemma or self._act in above)]
+        if not verbs:
+            return frozenset()
+        _, _, verb, word = min(verbs)
+        if self.wn.count(word, verb) * self.RARE_VERB_SENSE < self.wn.count(word, self.wn.senses(word, "v")[0]):
+            return frozenset()
+        bits = self.synset_bits(verb)
+        if bits & self.OTHER_FOR_NOUNS:
+            return frozenset()
         return bits
 
     # --- a thing the first sense hides ---------------------------------------

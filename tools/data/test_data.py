@@ -531,6 +531,29 @@ class SemClassesTest(unittest.TestCase):
         ("napkin", "n", set(), {(5, 30)}),
         ("iceberg", "n", set(), {(1, 2)}),
         ("mole", "n", set(), {(1, 2)}),
+        # a noun of the act, thought or state of a verb takes the class of
+        # the verb sense WordNet links it to (an opinion is thinking,
+        # assistance helping, a reconciliation agreeing, war fighting)
+        ("opinion", "n", {(2, 26)}, set()),
+        ("assistance", "n", {(4, 5)}, set()),
+        ("reconciliation", "n", {(2, 25)}, set()),
+        ("improvement", "n", {(1, 14)}, set()),
+        ("war", "n", {(2, 21), (2, 28)}, set()),
+        # not a noun spelled as its verb whose sense is no human act (a
+        # fire, a name, a sample), a degree (extent), a group or an agent
+        # (an organization, a driver), a noun a verb is made from (energy,
+        # energize), a verb sense hardly met (attention, to give heed), nor
+        # a verb class a noun reads as another thing (judging as law,
+        # performing music as an instrument)
+        ("fire", "n", set(), {(2, 8)}),
+        ("name", "n", set(), {(3, 1)}),
+        ("sample", "n", set(), {(5, 17)}),
+        ("extent", "n", set(), {(3, 0)}),
+        ("organization", "n", set(), {(2, 30)}),
+        ("energy", "n", set(), {(1, 14)}),
+        ("attention", "n", set(), {(1, 19)}),
+        ("judgment", "n", set(), {(2, 16)}),
+        ("performance", "n", set(), {(4, 31)}),
     ]
 
     def test_table(self):

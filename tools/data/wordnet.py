@@ -166,6 +166,23 @@ class WordNet:
     def pointer_targets(self, key, symbols):
         return [t for sym, t, _ in self.synsets[key].pointers if sym in symbols]
 
+    def derived_forms(self, key, lemma):
+        """The words that WordNet links to a word of a synset as forms of
+        one another ("disagreement" and "disagree", "educational" and
+        "education"): (target synset, target word, its sense number), for
+        the lexical pointers of the given kinds that start at that word."""
+        s = self.synsets[key]
+        own = [i + 1 for i, (w, _) in enumerate(s.words) if normalize(w) == lemma]
+        out = []
+        for sym, t, st in s.pointers:
+            if sym not in ("+", "\\") or st == "0000" or int(st[:2], 16) not in own:
+                continue
+            word = normalize(self.synsets[t].words[int(st[2:], 16) - 1][0])
+            senses = self.senses(word, t[0])
+            if t in senses:
+                out.append((t, word, senses.index(t) + 1))
+        return out
+
     def gloss_uses(self, word):
         """How often the definitions and examples write the noun in lower
         case, itself or with a plural ending."""
