@@ -531,7 +531,63 @@ class SemClassesTest(unittest.TestCase):
         ("napkin", "n", set(), {(5, 30)}),
         ("iceberg", "n", set(), {(1, 2)}),
         ("mole", "n", set(), {(1, 2)}),
+        # concrete nouns and their plain class: a plastic and a man-made
+        # fibre are materials, a moss and a spore vegetation (not the
+        # liverworts, whose "hepatic" is an adjective), armour clothing, a
+        # spire a building (not a pinnacle, a beacon or a tower itself,
+        # also a verb), an industrial plant a factory (not "plant" itself,
+        # nor a mint, whose kind of plant is a rare sense), a driver a
+        # person, a pelt an animal's, a detector and a recorder apparatus
+        ("plastic", "n", {(5, 5)}, set()),
+        ("nylon", "n", {(5, 5)}, set()),
+        ("moss", "n", {(1, 4)}, set()),
+        ("pollen", "n", {(1, 4)}, set()),
+        ("hepatic", "n", set(), {(1, 4)}),
+        ("armor", "n", {(5, 30)}, set()),
+        ("shield", "n", set(), {(5, 30)}),
+        ("spire", "n", {(4, 11)}, set()),
+        ("minaret", "n", {(4, 11)}, set()),
+        ("pinnacle", "n", set(), {(4, 11)}),
+        ("beacon", "n", set(), {(4, 11)}),
+        ("tower", "n", set(), {(4, 11)}),
+        ("brewery", "n", {(4, 11), (4, 29)}, set()),
+        ("refinery", "n", {(4, 11), (4, 29)}, set()),
+        ("plant", "n", {(1, 4)}, {(4, 11), (4, 29)}),
+        ("mint", "n", set(), {(4, 11), (4, 29)}),
+        ("driver", "n", {(1, 10), (5, 25)}, set()),
+        ("motorist", "n", {(1, 10), (5, 25)}, set()),
+        ("fur", "n", {(3, 5)}, set()),
+        ("leopard", "n", {(3, 5)}, set()),
+        ("detector", "n", {(5, 24)}, set()),
+        ("recorder", "n", {(5, 24)}, set()),
     ]
+
+    def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
+        import tempfile
+        wn = self.sem.wn
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+            f.write("# the kinds of industrial plant\n"
+                    "works  n  4.11 4.29  ~plant.n.1\n"
+                    "near   n  4.11       ~plant.n.1/1\n"
+                    "none   n  4.29       ~plant.n.1/0\n")
+            f.flush()
+            sem = semantics.SemClasses(wn, f.name)
+        self.assertEqual(sem.problems, ["none: ~plant.n.1/0 reaches no kind"])
+        plant, brewery = wn.find("plant.n.1"), wn.find("brewery.n.1")
+        microbrewery = wn.find("microbrewery.n.1")
+        self.assertEqual(sem.synset_bits(plant), frozenset())
+        self.assertEqual(sem.synset_bits(brewery), {(4, 11), (4, 29)})
+        self.assertEqual(sem.synset_bits(microbrewery), {(4, 11), (4, 29)})
+        # a kind stands one level below the synset named: it is no anchor
+        # that names the class itself
+        self.assertEqual(sem.closeness("brewery", "n"), 1)
+        # the depth counts from the synset named: /1 reaches its kinds only
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+            f.write("near   n  4.11       ~plant.n.1/1\n")
+            f.flush()
+            sem = semantics.SemClasses(wn, f.name)
+        self.assertEqual(sem.synset_bits(brewery), {(4, 11)})
+        self.assertEqual(sem.synset_bits(microbrewery), frozenset())
 
     def test_table(self):
         for lemma, pos, has, lacks in self.CASES:
