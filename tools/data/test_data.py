@@ -560,6 +560,15 @@ class SemClassesTest(unittest.TestCase):
         ("leopard", "n", {(3, 5)}, set()),
         ("detector", "n", {(5, 24)}, set()),
         ("recorder", "n", {(5, 24)}, set()),
+        # an alga is vegetation, a plant fibre material (not straw, nor the
+        # animal fibre "alpaca"), the cavalry an army (not the noun
+        # "hostile" beside it)
+        ("seaweed", "n", {(1, 4)}, set()),
+        ("cotton", "n", {(5, 5)}, set()),
+        ("straw", "n", set(), {(5, 5)}),
+        ("alpaca", "n", set(), {(5, 5)}),
+        ("cavalry", "n", {(5, 10), (5, 28)}, set()),
+        ("hostile", "n", set(), {(5, 28)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
