@@ -569,6 +569,10 @@ class SemClassesTest(unittest.TestCase):
         ("alpaca", "n", set(), {(5, 5)}),
         ("cavalry", "n", {(5, 10), (5, 28)}, set()),
         ("hostile", "n", set(), {(5, 28)}),
+        # a bud is a flower as the plant is; a helmet (the armour of the
+        # head first) a hat
+        ("bud", "n", {(1, 4), (2, 11)}, set()),
+        ("helmet", "n", {(2, 28), (5, 30)}, set()),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
