@@ -573,6 +573,11 @@ class SemClassesTest(unittest.TestCase):
         # head first) a hat
         ("bud", "n", {(1, 4), (2, 11)}, set()),
         ("helmet", "n", {(2, 28), (5, 30)}, set()),
+        # a tram is a vehicle, a loudspeaker apparatus; "mike" (a given
+        # name beside the microphone) is none
+        ("tram", "n", {(5, 25)}, set()),
+        ("loudspeaker", "n", {(5, 24)}, set()),
+        ("mike", "n", set(), {(5, 24)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
