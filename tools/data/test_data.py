@@ -578,6 +578,9 @@ class SemClassesTest(unittest.TestCase):
         ("tram", "n", {(5, 25)}, set()),
         ("loudspeaker", "n", {(5, 24)}, set()),
         ("mike", "n", set(), {(5, 24)}),
+        # a medical instrument is apparatus, not a scalpel two levels down
+        ("stethoscope", "n", {(5, 24)}, set()),
+        ("scalpel", "n", set(), {(5, 24)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
