@@ -92,7 +92,10 @@ class CodeTable:
 class SemClasses:
     def __init__(self, wn, path=os.path.join(HERE, "semclasses.txt")):
         self.wn = wn
-        self.classes = []          # (name, pos, set bits, cleared bits, [(synset key, depth)])
+        # (name, pos, set bits, cleared bits, [(synset key, depth, offset)]):
+        # offset 1 for the kinds of a ~synset, which stand one level below
+        # the synset named, not as anchors of their own
+        self.classes = []
         self.problems = []
         with open(path, encoding="ascii") as f:
             for line in f:
@@ -110,20 +113,29 @@ class SemClasses:
                     else:
                         spec, _, depth = x.partition("/")
                         depth = int(depth) if depth else (1 if pos == "v" else 99)
+                        # ~synset: the kinds below it, not the synset itself
+                        below = spec.startswith("~")
                         try:
-                            anchors.append((wn.find(spec), depth))
+                            key = wn.find(spec[1:] if below else spec)
                         except KeyError:
                             self.problems.append("%s: no synset %s" % (name, spec))
+                            continue
+                        if not below:
+                            anchors.append((key, depth, 0))
+                        elif depth < 1:
+                            self.problems.append("%s: %s reaches no kind" % (name, x))
+                        else:
+                            anchors.extend((h, depth - 1, 1) for h in wn.hyponyms(key))
                 self.classes.append((name, pos, frozenset(sets), frozenset(clears), anchors))
         self._anchor_classes = {}
         for cls in self.classes:
-            for a, depth in cls[4]:
-                self._anchor_classes.setdefault(a, []).append((cls, depth))
+            for a, depth, offset in cls[4]:
+                self._anchor_classes.setdefault(a, []).append((cls, depth, offset))
         self._similar = self._adjective_heads()
         # an adjective of a country names a nationality
         by_name = {c[0]: c for c in self.classes}
         self._nationality = by_name.get("nationality")
-        self._country = {a for a, _ in by_name["country"][4]} if "country" in by_name else set()
+        self._country = {a for a, _, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
         self._thing_roots = None
@@ -139,7 +151,7 @@ class SemClasses:
         for cls in self.classes:
             own = sigs.setdefault(cls[1], set())
             own.add(cls[2])
-            for a, _ in cls[4]:
+            for a, _, _ in cls[4]:
                 own.add(self.inherited_bits(a))
         self._signatures = {p: sorted((s for s in ss if len(s) > 1), key=sorted)
                             for p, ss in sigs.items()}
@@ -167,9 +179,9 @@ class SemClasses:
                 dist.setdefault(h, 1)
         found = []
         for k, d in dist.items():
-            for cls, depth in self._anchor_classes.get(k, ()):
+            for cls, depth, offset in self._anchor_classes.get(k, ()):
                 if d <= depth:
-                    found.append((d, cls, k))
+                    found.append((d + offset, cls, k))
         if pos not in ("n", "v") and self._nationality and self._of_country(key):
             found.append((0, self._nationality, key))
         return found
@@ -195,7 +207,7 @@ class SemClasses:
             # the verb and adjective classes name all their bits: an anchor
             # stands for its own classes only (to find is not to get, though
             # WordNet puts one sense of find below get)
-            hits = [h for h in hits if h[0] == 0]
+            hits = [h for h in hits if h[2] == key]
         for d, cls, _ in sorted(hits, key=lambda x: -x[0]):
             bits |= cls[2]
             bits -= cls[3]
@@ -388,7 +400,7 @@ class SemClasses:
         for k in self.wn.senses(lemma, "n")[1:]:
             if k in main or self.capitalised(lemma, k):
                 continue
-            if not any(cls[1] == "n" for cls, _ in self._anchor_classes.get(k, ())):
+            if not any(cls[1] == "n" and not offset for cls, _, offset in self._anchor_classes.get(k, ())):
                 continue
             if self._thing_roots & set(self.wn.ancestors(k)):
                 return self.synset_bits(k)

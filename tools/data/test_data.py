@@ -554,7 +554,84 @@ class SemClassesTest(unittest.TestCase):
         ("attention", "n", set(), {(1, 19)}),
         ("judgment", "n", set(), {(2, 16)}),
         ("performance", "n", set(), {(4, 31)}),
+        # concrete nouns and their plain class: a plastic and a man-made
+        # fibre are materials, a moss and a spore vegetation (not the
+        # liverworts, whose "hepatic" is an adjective), armour clothing, a
+        # spire a building (not a pinnacle, a beacon or a tower itself,
+        # also a verb), an industrial plant a factory (not "plant" itself,
+        # nor a mint, whose kind of plant is a rare sense), a driver a
+        # person, a pelt an animal's, a detector and a recorder apparatus
+        ("plastic", "n", {(5, 5)}, set()),
+        ("nylon", "n", {(5, 5)}, set()),
+        ("moss", "n", {(1, 4)}, set()),
+        ("pollen", "n", {(1, 4)}, set()),
+        ("hepatic", "n", set(), {(1, 4)}),
+        ("armor", "n", {(5, 30)}, set()),
+        ("shield", "n", set(), {(5, 30)}),
+        ("spire", "n", {(4, 11)}, set()),
+        ("minaret", "n", {(4, 11)}, set()),
+        ("pinnacle", "n", set(), {(4, 11)}),
+        ("beacon", "n", set(), {(4, 11)}),
+        ("tower", "n", set(), {(4, 11)}),
+        ("brewery", "n", {(4, 11), (4, 29)}, set()),
+        ("refinery", "n", {(4, 11), (4, 29)}, set()),
+        ("plant", "n", {(1, 4)}, {(4, 11), (4, 29)}),
+        ("mint", "n", set(), {(4, 11), (4, 29)}),
+        ("driver", "n", {(1, 10), (5, 25)}, set()),
+        ("motorist", "n", {(1, 10), (5, 25)}, set()),
+        ("fur", "n", {(3, 5)}, set()),
+        ("leopard", "n", {(3, 5)}, set()),
+        ("detector", "n", {(5, 24)}, set()),
+        ("recorder", "n", {(5, 24)}, set()),
+        # an alga is vegetation, a plant fibre material (not straw, nor the
+        # animal fibre "alpaca"), the cavalry an army (not the noun
+        # "hostile" beside it)
+        ("seaweed", "n", {(1, 4)}, set()),
+        ("cotton", "n", {(5, 5)}, set()),
+        ("straw", "n", set(), {(5, 5)}),
+        ("alpaca", "n", set(), {(5, 5)}),
+        ("cavalry", "n", {(5, 10), (5, 28)}, set()),
+        ("hostile", "n", set(), {(5, 28)}),
+        # a bud is a flower as the plant is; a helmet (the armour of the
+        # head first) a hat
+        ("bud", "n", {(1, 4), (2, 11)}, set()),
+        ("helmet", "n", {(2, 28), (5, 30)}, set()),
+        # a tram is a vehicle, a loudspeaker apparatus; "mike" (a given
+        # name beside the microphone) is none
+        ("tram", "n", {(5, 25)}, set()),
+        ("loudspeaker", "n", {(5, 24)}, set()),
+        ("mike", "n", set(), {(5, 24)}),
+        # a medical instrument is apparatus, not a scalpel two levels down
+        ("stethoscope", "n", {(5, 24)}, set()),
+        ("scalpel", "n", set(), {(5, 24)}),
     ]
+
+    def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
+        import tempfile
+        wn = self.sem.wn
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+            f.write("# the kinds of industrial plant\n"
+                    "works  n  4.11 4.29  ~plant.n.1\n"
+                    "near   n  4.11       ~plant.n.1/1\n"
+                    "none   n  4.29       ~plant.n.1/0\n")
+            f.flush()
+            sem = semantics.SemClasses(wn, f.name)
+        self.assertEqual(sem.problems, ["none: ~plant.n.1/0 reaches no kind"])
+        plant, brewery = wn.find("plant.n.1"), wn.find("brewery.n.1")
+        microbrewery = wn.find("microbrewery.n.1")
+        self.assertEqual(sem.synset_bits(plant), frozenset())
+        self.assertEqual(sem.synset_bits(brewery), {(4, 11), (4, 29)})
+        self.assertEqual(sem.synset_bits(microbrewery), {(4, 11), (4, 29)})
+        # a kind stands one level below the synset named: it is no anchor
+        # that names the class itself
+        self.assertEqual(sem.closeness("brewery", "n"), 1)
+        # the depth counts from the synset named: /1 reaches its kinds only
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+            f.write("near   n  4.11       ~plant.n.1/1\n")
+            f.flush()
+            sem = semantics.SemClasses(wn, f.name)
+        self.assertEqual(sem.synset_bits(brewery), {(4, 11)})
+        self.assertEqual(sem.synset_bits(microbrewery), frozenset())
 
     def test_table(self):
         for lemma, pos, has, lacks in self.CASES:

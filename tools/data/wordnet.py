@@ -148,6 +148,11 @@ class WordNet:
         s = self.synsets[key]
         return [t for sym, t, _ in s.pointers if sym in ("@", "@i")]
 
+    def hyponyms(self, key):
+        """The synsets right below this one (hyponyms and instances;
+        troponyms for verbs)."""
+        return [t for sym, t, _ in self.synsets[key].pointers if sym in ("~", "~i")]
+
     def ancestors(self, key):
         """Every synset above this one with its distance (hypernyms and
         instance hypernyms, transitively)."""
