@@ -901,14 +901,15 @@ class Builder:
                 share = self.pl.tags(key)
                 # a title is a noun whatever letter its variant has
                 own = "N" if code == "N" else tran[:1]
+                # These readings add no classes: the codes are read in the
+                # word's own use, which is another word spelled alike (the
+                # title "Miss" is not to miss, a want).
                 for c in shown:
                     if VARIANT[c] == own or sum(share.get(t, 0.0) for t in PENN[c]) < 0.05:
                         continue
                     for r in sorted(readings, key=lambda r: r.lemma):
                         if r.cls == c:
                             variants.extend(self.variant_texts(key, r))
-                            if r.lemma == key and r.cls in WN_POS:
-                                bits |= self.sem.word_bits(key, WN_POS[r.cls])
             if code in ("N", "A", "D"):
                 for r in readings:
                     if r.lemma == key and r.cls in WN_POS and VARIANT[r.cls] == code:
@@ -993,12 +994,13 @@ class Builder:
             # itself, unless another word has a reading of that kind spelled
             # alike ("wound", of wind and a verb of its own).
             bits = set(self.sem.word_bits(source, VARIANT[primary].lower()))
-        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names):
+        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names
+                                          or self.closed.get(source, "?")[0] in ("N", "A", "D")):
             # A verb form of a word entered as an adjective ("cleared",
             # "separated" of clear, separate) carries its verb's codes: those
             # of the base form's entry are the adjective's, which the finder
             # would take.  So do the forms of a verb whose base form is a
-            # name ("harried" beside Harry).
+            # name ("harried" beside Harry) or a title ("missed" beside Miss).
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n"))

@@ -843,6 +843,10 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual(codes(b"stick"), b"i")
         self.assertEqual(codes(b"decline"), b"")
         self.assertNotEqual(codes(b"declined"), b"")
+        # a title takes no class of the verb spelled like it, whose forms
+        # carry the verb's
+        self.assertEqual(codes(b"miss"), b"FH")
+        self.assertNotEqual(codes(b"missed"), b"")
         # a plural with senses of its own is a word of its own
         for key in (b"feelings", b"papers"):
             self.assertTrue(info[key].startswith(b"n["), key)
