@@ -1053,7 +1053,8 @@ class Builder:
         word spelled alike: it is left out, so that the word in its common
         use does not take it ("they stick together" is no tool).  A rarer
         reading without a class leaves the common one its class ("face"),
-        and a derived one its own ("fish", the animal and to catch it)."""
+        and a reading derived from the other keeps its own (a noun of the
+        act or the thing a verb names)."""
         by_pos = {}
         for pos, lemma, weight, b in parts:
             if lemma == key and pos in ("n", "v"):
