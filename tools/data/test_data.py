@@ -609,7 +609,7 @@ class UnrelatedReadingTest(unittest.TestCase):
         cases = [
             # derived, noun weight, verb weight, noun's class kept
             (False, 1.0, 4.0, False),   # "they stick together": no tool
-            (True, 1.0, 4.0, True),     # to fish is to catch the fish
+            (True, 1.0, 4.0, True),     # a verb derived from the noun keeps it
             (False, 4.0, 1.0, True),    # the common reading has the class
         ]
         for linked, wn_, wv, kept in cases:
