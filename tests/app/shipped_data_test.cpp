@@ -144,10 +144,10 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       // the concept lines of the American entry.
       {"The honourable man endeavoured to colour the parlour",
        "The honourable man endeavoured to colour the parlour",
-       {" \\parlour\\=> room\n", " \\endeavoured\\=> work\n"}, {"unknown word"}},
-      {"She was his favourite and was endeavouring to shew it",
-       "She was his favourite and was endeavouring to shew it",
-       {" \\endeavouring\\=> work\n", " \\shew\\=> show\n"}, {"unknown word"}},
+       {" \\parlour\\=> room\n", " \\colour\\=> colour\n"}, {"unknown word"}},
+      {"She was his favourite and was labouring to shew it",
+       "She was his favourite and was labouring to shew it",
+       {" \\labouring\\=> work\n", " \\shew\\=> show\n"}, {"unknown word"}},
       {"Any offence was coloured by his humour", "Any offence was coloured by his humour",
        {" \\coloured\\=> colour\n", " \\humour\\=> feeling\n"}, {"unknown word"}},
       // A pair that changes a letter, not the ending: every form is copied.

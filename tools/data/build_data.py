@@ -295,6 +295,7 @@ class Builder:
         self.closed = {}        # key -> (code, grammar, translation)
         self.proper = set()     # keys that are names (upper-case first letter)
         self.pluralised = set() # nouns with a plural entry (set by build)
+        self.left_out = {}      # key -> the reading ("n" or "v") whose class its entry leaves out
         self.persons = set()    # names of people
         self.bare_names = set() # names that take no codes of WordNet's senses
         self.ing = {}           # verb -> its -ing form where the rule misses it
@@ -900,14 +901,15 @@ class Builder:
                 share = self.pl.tags(key)
                 # a title is a noun whatever letter its variant has
                 own = "N" if code == "N" else tran[:1]
+                # These readings add no classes: the codes are read in the
+                # word's own use, which is another word spelled alike (the
+                # title "Miss" is not to miss, a want).
                 for c in shown:
                     if VARIANT[c] == own or sum(share.get(t, 0.0) for t in PENN[c]) < 0.05:
                         continue
                     for r in sorted(readings, key=lambda r: r.lemma):
                         if r.cls == c:
                             variants.extend(self.variant_texts(key, r))
-                            if r.lemma == key and r.cls in WN_POS:
-                                bits |= self.sem.word_bits(key, WN_POS[r.cls])
             if code in ("N", "A", "D"):
                 for r in readings:
                     if r.lemma == key and r.cls in WN_POS and VARIANT[r.cls] == code:
@@ -965,8 +967,11 @@ class Builder:
                                                      -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
-                    parts.append(self.sem.word_bits(r.lemma, pos))
-            bits = set(self.sem.unite(parts))
+                    parts.append((pos, r.lemma, w[r.cls], self.sem.word_bits(r.lemma, pos)))
+            kept = self.unrelated_left_out(key, parts)
+            self.left_out[key] = {p[0] for p in parts if p not in kept}
+            parts = kept
+            bits = set(self.sem.unite([p[3] for p in parts]))
         elif " " in source:
             # A form of a word combination ("graduate students") carries the
             # codes of the combination itself: the finder would take those of
@@ -982,15 +987,30 @@ class Builder:
             bits = set(self.common_bits(source))
             plural_code = not bits
             source = None
-        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names):
+        elif VARIANT[primary] in ("V", "N") and VARIANT[primary].lower() in self.reading_left_out(source) and \
+                all(r.lemma == source for r in readings if VARIANT.get(r.cls) == VARIANT[primary]):
+            # A form of a reading whose class the base form's entry leaves
+            # out ("declined" of decline, mostly a noun) carries that class
+            # itself, unless another word has a reading of that kind spelled
+            # alike ("wound", of wind and a verb of its own).
+            bits = set(self.sem.word_bits(source, VARIANT[primary].lower()))
+        elif VARIANT[primary] == "V" and (self.code_of(source) in "AdD" or source in self.bare_names
+                                          or self.closed.get(source, "?")[0] in ("N", "A", "D")):
             # A verb form of a word entered as an adjective ("cleared",
             # "separated" of clear, separate) carries its verb's codes: those
             # of the base form's entry are the adjective's, which the finder
             # would take.  So do the forms of a verb whose base form is a
-            # name ("harried" beside Harry).
+            # name ("harried" beside Harry) or a title ("missed" beside Miss).
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n"))
+        elif code == "n" and self.own_plural_bits(key, source):
+            # A plural with senses of its own that narrow its singular's
+            # ("feelings" a sensitivity, not the singular's impression;
+            # "papers" documents, not the material) is a word of its own
+            # with their codes: the finder would add the singular's.
+            bits = set(self.own_plural_bits(key, source))
+            source = None
         gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -1023,6 +1043,68 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+
+    def unrelated_left_out(self, key, parts):
+        """The noun and verb readings of an entry share one set of codes,
+        which the concept rules read whatever the word's tag.  Where the
+        more common of the two has no class and the other's classes come
+        from senses that are not derived from or into any sense of it (to
+        "stick" and the stick, a tool), that class is a meaning of another
+        word spelled alike: it is left out, so that the word in its common
+        use does not take it ("they stick together" is no tool).  A rarer
+        reading without a class leaves the common one its class ("face"),
+        and a reading derived from the other keeps its own (a noun of the
+        act or the thing a verb names)."""
+        by_pos = {}
+        for pos, lemma, weight, b in parts:
+            if lemma == key and pos in ("n", "v"):
+                by_pos.setdefault(pos, []).append((weight, b))
+        if set(by_pos) != {"n", "v"}:
+            return parts
+        drop = set()
+        for pos, other in (("n", "v"), ("v", "n")):
+            if any(b for _, b in by_pos[pos]) or not any(b for _, b in by_pos[other]):
+                continue
+            if max(x for x, _ in by_pos[pos]) > max(x for x, _ in by_pos[other]) and \
+                    not self.derived(key, other, pos):
+                drop.add(other)
+        return [p for p in parts if not (p[1] == key and p[0] in drop)]
+
+    def reading_left_out(self, key):
+        """The readings whose class the entry of a key leaves out (see
+        unrelated_left_out)."""
+        if key not in self.left_out:
+            self.left_out[key] = set()
+            if key in self.readings:
+                self.entry(key)
+        return self.left_out[key]
+
+    def derived(self, lemma, pos, other):
+        """Whether a main sense of the lemma as `pos` that has a class is
+        linked as a derivation to a sense of the lemma as `other`."""
+        others = set(self.wn.senses(lemma, other))
+        for k in self.sem.main_senses(lemma, pos):
+            if not self.sem.synset_bits(k):
+                continue
+            s = self.wn.synsets[k]
+            for sym, t, st in s.pointers:
+                if sym != "+" or t not in others:
+                    continue
+                src, dst = int(st[:2], 16), int(st[2:], 16)
+                if (src == 0 or wordnet.normalize(s.words[src - 1][0]) == lemma) and \
+                        (dst == 0 or wordnet.normalize(self.wn.synsets[t].words[dst - 1][0]) == lemma):
+                    return True
+        return False
+
+    def own_plural_bits(self, key, source):
+        """The classes of a plural that WordNet has as a noun of its own,
+        met in its tagged texts, where they are fewer than its singular's
+        ("feelings", "papers"): none where the plural has no class of its
+        own or one its singular lacks ("arms" weapons beside the arm)."""
+        if not source or key not in self.wn.index["n"] or self.wn.total_count(key, "n") < 3:
+            return frozenset()
+        own = self.sem.word_bits(key, "n")
+        return own if own and own < self.sem.word_bits(source, "n") else frozenset()
 
     def plural_of_other_reading(self, code, source):
         """A plural whose singular is entered first as another part of

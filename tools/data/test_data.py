@@ -233,7 +233,7 @@ class EntryChoiceTest(unittest.TestCase):
 
         @property
         def index(self):
-            return {"v": {l for l, p in self.counts if p == "v"}}
+            return {p: {l for l, q in self.counts if q == p} for p in ("n", "v")}
 
         def senses(self, lemma, pos):
             return ["%s.%s.1" % (lemma, pos)] if (lemma, pos) in self.counts else []
@@ -360,6 +360,7 @@ class EntryChoiceTest(unittest.TestCase):
         b.closed, b.proper, b.persons, b.ing = {}, set(), set(), {}
         b.bare_names = set()
         b.pluralised = set()
+        b.left_out = {}
         b.forms, b.own_forms = self.FORMS, set()
         return b
 
@@ -604,6 +605,25 @@ class SemClassesTest(unittest.TestCase):
         # a medical instrument is apparatus, not a scalpel two levels down
         ("stethoscope", "n", {(5, 24)}, set()),
         ("scalpel", "n", set(), {(5, 24)}),
+        # work, desire and choice reach only their next kinds: a study, an
+        # experiment or a difficulty is no work, a disappointment (still a
+        # feeling) no desire, a step no choice; a task, a longing, a vote are
+        ("study", "n", set(), {(4, 29)}),
+        ("experiment", "n", set(), {(4, 29)}),
+        ("difficulty", "n", set(), {(4, 29)}),
+        ("task", "n", {(4, 29)}, set()),
+        ("chore", "n", {(4, 29)}, set()),
+        ("requirement", "n", set(), {(4, 29)}),
+        ("disappointment", "n", {(2, 10)}, {(3, 20)}),
+        ("longing", "n", {(3, 20)}, set()),
+        ("step", "n", set(), {(1, 28)}),
+        ("vote", "n", {(1, 28)}, set()),
+        # a section of a text is writing, not music
+        ("chapter", "n", {(3, 30)}, {(3, 25)}),
+        ("passage", "n", set(), {(3, 25)}),
+        # the past and the future are times
+        ("future", "n", {(3, 28)}, set()),
+        ("past", "n", {(3, 28)}, set()),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
@@ -646,6 +666,58 @@ class SemClassesTest(unittest.TestCase):
         self.assertEqual(self.sem.unite([find, get], "v"), frozenset(find))
         # a class that one part carries alone is no combination
         self.assertFalse(self.sem.combines([{(2, 11), (3, 2)}, {(3, 2)}], "v"))
+
+
+class UnrelatedReadingTest(unittest.TestCase):
+    """A noun and a verb spelled alike share the entry's codes: the class of
+    the rarer one is left out where the common one has none and the two are
+    not derived from each other."""
+
+    class Synset:
+        def __init__(self, lemma, pointers=()):
+            self.words = [(lemma, 0)]
+            self.pointers = list(pointers)
+
+    class WordNet:
+        def __init__(self, synsets, senses):
+            self.synsets, self._senses = synsets, senses
+
+        def senses(self, lemma, pos):
+            return self._senses.get((lemma, pos), [])
+
+    class Semantics:
+        def __init__(self, wn, bits):
+            self.wn, self.bits = wn, bits
+
+        def main_senses(self, lemma, pos):
+            return self.wn.senses(lemma, pos)[:1]
+
+        def synset_bits(self, key):
+            return self.bits.get(key, frozenset())
+
+    def builder(self, linked):
+        noun, verb = ("n", "1"), ("v", "1")
+        ptr = [("+", verb, "0101")] if linked else []
+        wn = self.WordNet({noun: self.Synset("stick", ptr), verb: self.Synset("stick")},
+                          {("stick", "n"): [noun], ("stick", "v"): [verb]})
+        b = build_data.Builder.__new__(build_data.Builder)
+        b.wn, b.sem = wn, self.Semantics(wn, {noun: frozenset([(3, 22)])})
+        return b
+
+    def test_cases(self):
+        tool = frozenset([(3, 22)])
+        cases = [
+            # derived, noun weight, verb weight, noun's class kept
+            (False, 1.0, 4.0, False),   # "they stick together": no tool
+            (True, 1.0, 4.0, True),     # a verb derived from the noun keeps it
+            (False, 4.0, 1.0, True),    # the common reading has the class
+        ]
+        for linked, wn_, wv, kept in cases:
+            with self.subTest(linked=linked, noun=wn_, verb=wv):
+                parts = [("n", "stick", wn_, tool), ("v", "stick", wv, frozenset())]
+                out = self.builder(linked).unrelated_left_out("stick", parts)
+                self.assertEqual(parts[0] in out, kept)
+                self.assertIn(parts[1], out)
 
 
 class CodeTableTest(unittest.TestCase):
@@ -861,6 +933,25 @@ class ShippedDataTest(unittest.TestCase):
         for key in (b"teenager", b"foreigner", b"plumber"):
             self.assertEqual(info[key][:2], b"N[", key)
             self.assertNotIn(b"\\", info[key], key)
+
+    def test_readings_and_plurals_of_their_own(self):
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        codes = lambda key: info[key].split(b"]")[0].split(b"[")[1]
+        # a verb used more than its unrelated noun does not carry the
+        # noun's class ("stick" a tool); the forms of a verb whose class the
+        # base form's entry leaves out carry it themselves ("declined")
+        self.assertEqual(codes(b"stick"), b"i")
+        self.assertEqual(codes(b"decline"), b"")
+        self.assertNotEqual(codes(b"declined"), b"")
+        # a title takes no class of the verb spelled like it, whose forms
+        # carry the verb's
+        self.assertEqual(codes(b"miss"), b"FH")
+        self.assertNotEqual(codes(b"missed"), b"")
+        # a plural with senses of its own is a word of its own
+        for key in (b"feelings", b"papers"):
+            self.assertTrue(info[key].startswith(b"n["), key)
+            self.assertNotIn(b"\\", info[key], key)
+            self.assertNotEqual(codes(key), b"", key)
 
     def test_form_dictionary(self):
         with open(os.path.join(DATA, "baseen.dig.txt"), "rb") as f:
