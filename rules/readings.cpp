@@ -490,6 +490,19 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
+  // A word read as a noun that has a verb reading is the verb before the
+  // "to" of an infinitive, after a noun it agrees with: "the government
+  // plans to build", "the company needs to hire", "the workers want to
+  // leave" (a noun before an infinitive takes a determiner or a
+  // possessive: "their plans to build", "the city's plans to").  The noun
+  // is one by its entry, not an adjective the rules read as a noun ("his
+  // own remarks to have been", "your various dresses to be").
+  if (IsIn(w, "NZ") && Is(after, 'B') && Eq(after, "to") && MayBeVerb(w) && Is(before, 'N') &&
+      before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr && !Ends(before, "'s") && before->number != w->number) {
+    Retag(w, 'V');
+    return true;
+  }
+
   // A base form after a singular noun with its determiner, before what
   // follows a noun phrase, is the last noun of a compound: "the post-war
   // decline in", "the bus stop was".
