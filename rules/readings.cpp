@@ -353,7 +353,8 @@ bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
 // A verb joined with "in", "on" or "at" as one combination where those
 // words begin a phrase of their own, and the verb is meant by itself:
 // before a noun of time, with or without its determiner ("went on holiday",
-// "come in the morning", "gone in a moment"); or as a passive participle
+// "come in the morning", "gone in a moment"); as a verb of motion before a
+// noun without a determiner ("went on strike"); or as a passive participle
 // before a noun phrase, which the passive of a combination cannot take as
 // its object ("was broken in an accident", "been written on the morning
 // after").  The verb takes the codes of its own entry, so that the
@@ -372,7 +373,11 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
   if (determiner) ++head;
   while (Is(At(m, head), 'A')) ++head;
   const bool time = IsTimeNoun(At(m, head));
-  const bool literal = (time && head <= m.i + 2) ||
+  // A verb of motion before a noun without a determiner goes somewhere or
+  // in some way: "went on strike", "went on foot", "came in force" (a
+  // combination such as "go on" or "come in" takes no such object).
+  const bool bare = !determiner && IsIn(after, "NZ") && Small(after, 0) && Bit(w, 5, 6);
+  const bool literal = (time && head <= m.i + 2) || bare ||
                        (!time && determiner && IsFormOfBe(left) && Tense(w) != 0 && !Ends(w, "ing"));
   return literal && TakeVerbReading(m, w, w->type, w->lemma);
 }
