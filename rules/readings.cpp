@@ -517,6 +517,25 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
+  // A past whose entry has a noun written as the word, after an adjective
+  // and before the verb of its clause, is that noun, the head of a subject:
+  // "philosophical thought has changed", "modern thought rejects", "deep
+  // thought is rare" (the adjective's entry is one; the rules may have read
+  // it as an adverb).
+  if (Is(w, 'E') && Tense(w) != 0 && Small(w, 0) && HasOwnReading(w, 'N') && IsIn(before, "Ad") &&
+      (before->prevtag == 'A' || before->prevtag == 'd') && (IsFiniteVerb(after) || (Is(after, 'Z') && after->number == 1)) &&
+      w->lemma != nullptr &&
+      plat::StrICmp(w->lemma, w->text) != 0) {
+    char* noun = NewWordText(w->text, std::strlen(w->text));
+    if (noun != nullptr) {
+      ReleaseWordText(w->lemma);
+      w->lemma = noun;
+      w->tense = 0;
+      Retag(w, 'N');
+      return true;
+    }
+  }
+
   // A verb right after an article or a possessive is the noun: "a shop
   // assistant", "the decline".
   if (Is(w, 'V') && Tense(w) == 0 && IsNounDeterminer(before) && Has(w, 'N')) {
