@@ -488,9 +488,11 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   // A word read as a noun that has a verb reading is the verb after "and"
-  // or "or" and a verb in the same number ("laughs and jokes"), or after a
-  // subject pronoun it agrees with ("we value", "she reports").
-  if (Is(w, 'N') && MayBeVerb(w) && (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j))) {
+  // or "or" and a verb in the same number ("laughs and jokes"), after a
+  // subject pronoun it agrees with ("we value", "she reports"), or after a
+  // relative pronoun where the clause ends ("the effort that counts is").
+  if (Is(w, 'N') && MayBeVerb(w) &&
+      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) || (AfterRelativePronoun(m, j) && EndsShortClause(after)))) {
     Retag(w, 'V');
     return true;
   }
