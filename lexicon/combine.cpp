@@ -149,6 +149,55 @@ bool PluralForNoun(const char* entry, const in_word* w, const in_word* last) {
   return false;
 }
 
+// The key of a word as the dictionary writes a phrase's words: A-Z in
+// small letters.
+void AppendKeyWord(std::string* key, const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) *key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c + ('a' - 'A')) : *c;
+}
+
+// The last key word of a verb combination is "in", "on" or "at" and begins,
+// with the one to three words after it, an adverbial phrase of the
+// dictionary (an adverb's or an adjective's entry: "on purpose", "in the
+// end", "at once"; a possessive determiner stands in the slot of the
+// phrase's article: "on his way").  The particle is then the phrase's
+// preposition and the verb is meant by itself ("went on purpose", "came in
+// the end"), not as the combination ("go on" => continue, "come in" =>
+// enter).  The dictionaries' memory of their last hit is left as it was.
+bool ParticleBeginsPhrase(DictionarySystem* dicsys, const in_word* last) {
+  if (dicsys == nullptr || last == nullptr || last->kind != 'W') return false;
+  if (plat::StrICmp(last->text, "in") != 0 && plat::StrICmp(last->text, "on") != 0 &&
+      plat::StrICmp(last->text, "at") != 0)
+    return false;
+  std::string key;
+  AppendKeyWord(&key, last->text);
+  const in_word* p = last;
+  for (int k = 1; k <= 3; ++k) {
+    p = NextWord(p);
+    if (p == nullptr || p->kind != 'W' || p->text[0] == '\0' || std::strchr(p->text, ' ') != nullptr) return false;
+    key += ' ';
+    static const char* const kPossessives[] = {"my", "your", "his", "her", "its", "our", "their"};
+    bool possessive = false;
+    for (const char* d : kPossessives) possessive = possessive || (k == 1 && plat::StrICmp(p->text, d) == 0);
+    AppendKeyWord(&key, possessive ? "the" : p->text);
+    DicHandler* hit[3][2];
+    std::memcpy(hit, dicsys->hit, sizeof hit);
+    // A phrase that ends in a pronoun or a determiner takes the particle as
+    // a preposition with its object ("depend on it", "looked at all the
+    // pictures"): no adverbial phrase.
+    static const char* const kObjects[] = {"it", "that", "this", "all", "one", "them", "him", "her", "me", "us", "you"};
+    bool object = false;
+    for (const char* o : kObjects) object = object || plat::StrICmp(p->text, o) == 0;
+    if (object) continue;
+    const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
+    std::memcpy(dicsys->hit, hit, sizeof hit);
+    const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
+    if (star != nullptr && static_cast<std::size_t>(star - line) == key.size() &&
+        std::strncmp(line, key.c_str(), key.size()) == 0 && (star[1] == 'D' || star[1] == 'd' || star[1] == 'A'))
+      return true;
+  }
+  return false;
+}
+
 // The byte compares as the '*' that ends an entry's key.
 bool StarLike(const LanguageFolds& folds, char c) {
   if (folds.russian) return c == '*';
@@ -701,9 +750,11 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   }
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
-  if (x == 'V' && ((prev != nullptr && AfterDeterminer(*prev, w)) || PluralForNoun(text, w, last))) {
+  if (x == 'V' && ((prev != nullptr && AfterDeterminer(*prev, w)) || PluralForNoun(text, w, last) ||
+                   ParticleBeginsPhrase(dicsys, last))) {
     // After an article or a possessive the first word is a noun ("the
-    // smoke out of the room", "the look on his face"): no verb combination.
+    // smoke out of the room", "the look on his face"), and a particle that
+    // begins an adverbial phrase is its preposition: no verb combination.
     if (gap != nullptr) FinderRestoreGap(w, gap);
     return nullptr;
   }

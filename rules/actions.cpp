@@ -43,11 +43,30 @@ constexpr bool InGap(const ActionValues& v, int value) {
   return false;
 }
 
+// The tag a plural noun before its possessive apostrophe takes ("the
+// workers' union").
+constexpr unsigned char kPluralPossessive = 0x94;
+
+// A plural possessive keeps a tag of its own, which the attribution's rule
+// does not match, so that no concept reached it ("the farmers' market" gave
+// no person).  When the rule reaches its apostrophe, the noun before it is
+// attributed as the plural noun it is; its tag stays.
+void AttributePluralPossessive(const SentenceMatch& m) {
+  const in_word* mark = m.A;
+  if (mark == nullptr || mark->kind != 'D' || mark->text[0] != '\'' || mark->text[1] != '\0') return;
+  in_word* noun = editkit::At(m, m.i - 1);
+  if (noun == nullptr || noun->type != kPluralPossessive || noun->kind != 'W' || noun->number == 0) return;
+  noun->type = 'N';
+  AttributeConcepts(noun, m.parser->endch);
+  noun->type = kPluralPossessive;
+}
+
 // Concept attribution of the word of a one-word match.
 // A word whose reading its neighbours settle is retagged first.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
   AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+  AttributePluralPossessive(m);
   m.i = m.r;
   if (retagged) {
     m.retagsOnly = true;

@@ -172,7 +172,11 @@ SentenceActionEnd Pass1Edit9(SentenceMatch& m) {
     if (Is(w, 'N') && w->number == 0 && Has(Ap, 'N')) Retag(Ap, 'V');
   }
   if (m.k != nullptr) *m.k = k;
-  if ((Eq(A, "one") || Is(A, 'I')) && (Is(Ap, 'Z') || Has(Ap, 'N'))) Retag(Ap, 'V');
+  // The pronoun "one" takes a verb ("one says"); a number other than one
+  // counts the plural noun after it, which stays the noun ("three dogs in
+  // the park").
+  const bool countedPlural = !Eq(A, "one") && Ap != nullptr && Ap->number != 0 && IsIn(Ap, "NZ");
+  if ((Eq(A, "one") || Is(A, 'I')) && (Is(Ap, 'Z') || Has(Ap, 'N')) && !countedPlural) Retag(Ap, 'V');
   if (Is(A, 'H') && k == 0) Retag(A, 'I');
   return RebuildAfter(m);
 }

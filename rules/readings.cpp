@@ -353,7 +353,8 @@ bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
 // A verb joined with "in", "on" or "at" as one combination where those
 // words begin a phrase of their own, and the verb is meant by itself:
 // before a noun of time, with or without its determiner ("went on holiday",
-// "come in the morning", "gone in a moment"); or as a passive participle
+// "come in the morning", "gone in a moment"); as a verb of motion before a
+// noun without a determiner ("went on strike"); or as a passive participle
 // before a noun phrase, which the passive of a combination cannot take as
 // its object ("was broken in an accident", "been written on the morning
 // after").  The verb takes the codes of its own entry, so that the
@@ -372,7 +373,11 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
   if (determiner) ++head;
   while (Is(At(m, head), 'A')) ++head;
   const bool time = IsTimeNoun(At(m, head));
-  const bool literal = (time && head <= m.i + 2) ||
+  // A verb of motion before a noun without a determiner goes somewhere or
+  // in some way: "went on strike", "went on foot", "came in force" (a
+  // combination such as "go on" or "come in" takes no such object).
+  const bool bare = !determiner && IsIn(after, "NZ") && Small(after, 0) && Bit(w, 5, 6);
+  const bool literal = (time && head <= m.i + 2) || bare ||
                        (!time && determiner && IsFormOfBe(left) && Tense(w) != 0 && !Ends(w, "ing"));
   return literal && TakeVerbReading(m, w, w->type, w->lemma);
 }
@@ -483,9 +488,24 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   // A word read as a noun that has a verb reading is the verb after "and"
-  // or "or" and a verb in the same number ("laughs and jokes"), or after a
-  // subject pronoun it agrees with ("we value", "she reports").
-  if (Is(w, 'N') && MayBeVerb(w) && (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j))) {
+  // or "or" and a verb in the same number ("laughs and jokes"), after a
+  // subject pronoun it agrees with ("we value", "she reports"), or after a
+  // relative pronoun where the clause ends ("the effort that counts is").
+  if (Is(w, 'N') && MayBeVerb(w) &&
+      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) || (AfterRelativePronoun(m, j) && EndsShortClause(after)))) {
+    Retag(w, 'V');
+    return true;
+  }
+
+  // A word read as a noun that has a verb reading is the verb before the
+  // "to" of an infinitive, after a noun it agrees with: "the government
+  // plans to build", "the company needs to hire", "the workers want to
+  // leave" (a noun before an infinitive takes a determiner or a
+  // possessive: "their plans to build", "the city's plans to").  The noun
+  // is one by its entry, not an adjective the rules read as a noun ("his
+  // own remarks to have been", "your various dresses to be").
+  if (IsIn(w, "NZ") && Is(after, 'B') && Eq(after, "to") && MayBeVerb(w) && Is(before, 'N') &&
+      before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr && !Ends(before, "'s") && before->number != w->number) {
     Retag(w, 'V');
     return true;
   }
@@ -497,6 +517,25 @@ bool SettleReading(SentenceMatch& m) {
       FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
     Retag(w, 'N');
     return true;
+  }
+
+  // A past whose entry has a noun written as the word, after an adjective
+  // and before the verb of its clause, is that noun, the head of a subject:
+  // "philosophical thought has changed", "modern thought rejects", "deep
+  // thought is rare" (the adjective's entry is one; the rules may have read
+  // it as an adverb).
+  if (Is(w, 'E') && Tense(w) != 0 && Small(w, 0) && HasOwnReading(w, 'N') && IsIn(before, "Ad") &&
+      (before->prevtag == 'A' || before->prevtag == 'd') && (IsFiniteVerb(after) || (Is(after, 'Z') && after->number == 1)) &&
+      w->lemma != nullptr &&
+      plat::StrICmp(w->lemma, w->text) != 0) {
+    char* noun = NewWordText(w->text, std::strlen(w->text));
+    if (noun != nullptr) {
+      ReleaseWordText(w->lemma);
+      w->lemma = noun;
+      w->tense = 0;
+      Retag(w, 'N');
+      return true;
+    }
   }
 
   // A verb right after an article or a possessive is the noun: "a shop

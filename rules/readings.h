@@ -6,8 +6,9 @@
 // possessive, or at the end of a noun phrase before its verb; and an -ing
 // form or a past participle whose entry is a noun, read as its verb with
 // the codes of the verb's entry; and a verb joined with "in", "on" or "at"
-// whose particle begins a phrase of its own (a phrase of time, or a noun
-// phrase after a passive participle), read as the verb alone.
+// whose particle begins a phrase of its own (a phrase of time, a noun
+// without a determiner after a verb of motion, or a noun phrase after a
+// passive participle), read as the verb alone.
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 
