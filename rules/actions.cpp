@@ -7,6 +7,7 @@
 #include "rules/editkit.h"
 #include "rules/edits1.h"
 #include "rules/edits23.h"
+#include "rules/names.h"
 #include "rules/phrasal.h"
 #include "rules/readings.h"
 #include "rules/restructure.h"
@@ -44,10 +45,14 @@ constexpr bool InGap(const ActionValues& v, int value) {
 }
 
 // Concept attribution of the word of a one-word match.
-// A word whose reading its neighbours settle is retagged first.
+// A word whose reading its neighbours settle is retagged first; a word
+// they say is a name is read as one while its concepts are chosen.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
-  AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+  {
+    NameReadingScope name(m);
+    AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+  }
   m.i = m.r;
   if (retagged) {
     m.retagsOnly = true;
