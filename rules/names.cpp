@@ -105,7 +105,7 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
 
 }  // namespace
 
-NameReadingScope::NameReadingScope(SentenceMatch& m) {
+NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   in_word* w = m.A;
   // A word the dictionary lacks is read as ever, and so is a title.
   if (!WrittenAsName(w) || !IsIn(w, "NAZV") || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
@@ -116,8 +116,8 @@ NameReadingScope::NameReadingScope(SentenceMatch& m) {
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
   if (name && !common) return;  // a name already
-  bool person = name && Bit(w, 1, 10);
-  bool named = NamedByNeighbours(m, m.i, &person);
+  bool person = addressed || (name && Bit(w, 1, 10));
+  bool named = addressed || NamedByNeighbours(m, m.i, &person);
   // A possessive of a thing without a determiner or an adjective before
   // it is a company's ("Apple's profits"), no common noun's.  A person's
   // noun keeps its sense ("Mamma's", "Grandmother's").

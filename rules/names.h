@@ -9,6 +9,8 @@
 //   - after a title ("Mr", "Miss", "Colonel", "Admiral"), also with a
 //     capitalised word between ("Dr Fanny Price"): a person's name;
 //   - before a name ("Bill Gates", "Fanny Dashwood"): a given name;
+//   - between commas as the one addressed ("Rise, John Smith, and go"):
+//     a person's name;
 //   - a possessive of a thing that no determiner or adjective goes before
 //     ("Apple's profits", unlike "the Church's").
 // Elsewhere the entry is read as it stands: after a name alone a word is
@@ -28,7 +30,8 @@
 // it ends, so that the rest of the analysis sees the entry as it was.
 class NameReadingScope {
  public:
-  explicit NameReadingScope(SentenceMatch& m);
+  // addressed: the word is part of a name addressed between commas.
+  explicit NameReadingScope(SentenceMatch& m, bool addressed = false);
   ~NameReadingScope();
   NameReadingScope(const NameReadingScope&) = delete;
   NameReadingScope& operator=(const NameReadingScope&) = delete;
