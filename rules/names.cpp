@@ -107,6 +107,15 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
 
 NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   in_word* w = m.A;
+  // A name is never a verb or an adjective: a name and nothing else that
+  // the rules tagged so ("Mr Martin came" read as a verb before a noun)
+  // is read as the noun of its entry.
+  if (WrittenAsName(w) && IsIn(w, "AZVEGgh") && w->etype == 'N' && NameByEntry(w) && !HasCommonCodes(w) &&
+      w->tran != nullptr && w->tran[0] == 'T' && w->number == 0) {
+    Keep(w);
+    w->type = 'N';
+    return;
+  }
   // A word the dictionary lacks is read as ever, and so is a title.
   if (!WrittenAsName(w) || !IsIn(w, "NAZV") || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
   // A person's noun before a name is its title ("Captain Wentworth").
@@ -124,10 +133,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   if (!named && possessive && !Bit(w, 1, 10) && !IsIn(At(m, m.i - 1), "TOAI")) named = true;
   if (!named) return;
 
-  w_ = w;
-  egram_ = w->egram;
-  tran_ = w->tran;
-  type_ = w->type;
+  Keep(w);
   GramBlock g{};
   for (const auto& k : kKept)
     if (GramBit(w->egram, k[0], k[1])) GramSet(g, k[0], k[1]);
@@ -140,6 +146,13 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   for (const char* c = w->text; *c != '\0' && !(c[0] == '\'' && possessive); ++c)
     info_ += static_cast<char>(tooemlower(static_cast<unsigned char>(*c)));
   w->tran = info_.data();
+}
+
+void NameReadingScope::Keep(in_word* w) {
+  w_ = w;
+  egram_ = w->egram;
+  tran_ = w->tran;
+  type_ = w->type;
 }
 
 NameReadingScope::~NameReadingScope() {

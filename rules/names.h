@@ -13,7 +13,8 @@
 //     a person's name;
 //   - a possessive of a thing that no determiner or adjective goes before
 //     ("Apple's profits", unlike "the Church's").
-// Elsewhere the entry is read as it stands: after a name alone a word is
+// A name and nothing else that the rules tagged a verb or an adjective is
+// read as the noun it is.  Elsewhere the entry is read as it stands: after a name alone a word is
 // as often what the name is of ("Nobel Prize", "Harvard Journal") as a
 // surname, and the head of a place's or a day's name stays a common noun
 // ("Harley Street", "Christmas Day").
@@ -37,6 +38,8 @@ class NameReadingScope {
   NameReadingScope& operator=(const NameReadingScope&) = delete;
 
  private:
+  void Keep(in_word* w);  // keeps what the reading changes, to put back
+
   in_word* w_ = nullptr;  // the word while it carries the reading, else null
   GramBlock egram_{};
   char* tran_ = nullptr;
