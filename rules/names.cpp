@@ -116,6 +116,13 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
     w->type = 'N';
     return;
   }
+  // A word written in small letters is no name: an entry that joins a name
+  // with a common word ("lord", "earth", "john") is read as the common word.
+  if (w != nullptr && w->kind == 'W' && !SourceFirstIsCapital(w) && Bit(w, 4, 10) && HasCommonCodes(w)) {
+    Keep(w);
+    ClearBit(w, 4, 10);
+    return;
+  }
   // A word the dictionary lacks is read as ever, and so is a title.
   if (!WrittenAsName(w) || !IsIn(w, "NAZV") || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
   // A person's noun before a name is its title ("Captain Wentworth").
