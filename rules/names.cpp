@@ -128,7 +128,11 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   // A person's noun before a name is its title ("Captain Wentworth").
   if (Is(w, 'N') && Bit(w, 1, 10) && !Possessive(w) && WrittenAsName(At(m, m.i + 1))) return;
   const bool possessive = Possessive(w);
-  if (w->number != 0 && !possessive) return;
+  // A plural after a title is a surname in -s ("Mr Gates", "Mrs Banks"),
+  // read as one person; "Messrs." is a title of more than one.
+  const in_word* title = At(m, m.i - 1);
+  const bool surname = w->number != 0 && !possessive && IsTitle(m, m.i - 1, true) && !Bit(title, 1, 7);
+  if (w->number != 0 && !possessive && !surname) return;
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
   if (name && !common) return;  // a name already
@@ -146,6 +150,12 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
     if (GramBit(w->egram, k[0], k[1])) GramSet(g, k[0], k[1]);
   GramSet(g, 4, 10);
   if (person) GramSet(g, 1, 10);
+  if (surname) {
+    GramSet(g, 8, 31);  // singular though it ends in -s, as "Jones"
+    GramSet(g, 1, 6);
+    GramClear(g, 1, 7);
+    w->number = 0;
+  }
   w->egram = g;
   w->type = 'N';
   // A name's information is its text behind T, as the dictionary writes it.
@@ -157,6 +167,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
 
 void NameReadingScope::Keep(in_word* w) {
   w_ = w;
+  number_ = w->number;
   egram_ = w->egram;
   tran_ = w->tran;
   type_ = w->type;
@@ -167,4 +178,5 @@ NameReadingScope::~NameReadingScope() {
   w_->egram = egram_;
   w_->tran = tran_;
   w_->type = type_;
+  w_->number = number_;
 }

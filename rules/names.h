@@ -7,7 +7,8 @@
 // a colon, a quote, a bracket or a dash) is read as a name where the words
 // around it say so:
 //   - after a title ("Mr", "Miss", "Colonel", "Admiral"), also with a
-//     capitalised word between ("Dr Fanny Price"): a person's name;
+//     capitalised word between ("Dr Fanny Price"): a person's name, and a
+//     plural right after one a surname in -s ("Mr Gates");
 //   - before a name ("Bill Gates", "Fanny Dashwood"): a given name;
 //   - between commas as the one addressed ("Rise, John Smith, and go"):
 //     a person's name;
@@ -44,6 +45,7 @@ class NameReadingScope {
   GramBlock egram_{};
   char* tran_ = nullptr;
   unsigned char type_ = 0;
+  unsigned char number_ = 0;
   std::string info_;  // the name's information text while it is read so
 };
 
