@@ -12,7 +12,7 @@ namespace {
 // A word record written with a capital and then a small letter, as a name
 // is ("Baker", not "UK" or "baker").
 bool WrittenAsName(const in_word* w) {
-  return w != nullptr && w->kind == 'W' && SourceFirstIsCapital(w) && Small(w, 1);
+  return w != nullptr && w->kind == 'W' && Small(w, 1) && SourceFirstIsCapital(w);
 }
 
 // The capital of the word at position i is the sentence's: the word is the
@@ -110,7 +110,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   // A name is never a verb or an adjective: a name and nothing else that
   // the rules tagged so ("Mr Martin came" read as a verb before a noun)
   // is read as the noun of its entry.
-  if (WrittenAsName(w) && IsIn(w, "AZVEGgh") && w->etype == 'N' && NameByEntry(w) && !HasCommonCodes(w) &&
+  if (IsIn(w, "AZVEGgh") && w->etype == 'N' && NameByEntry(w) && !HasCommonCodes(w) &&
       w->tran != nullptr && w->tran[0] == 'T' && w->number == 0) {
     Keep(w);
     w->type = 'N';
@@ -118,13 +118,13 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   }
   // A word written in small letters is no name: an entry that joins a name
   // with a common word ("lord", "earth", "john") is read as the common word.
-  if (w != nullptr && w->kind == 'W' && !SourceFirstIsCapital(w) && Bit(w, 4, 10) && HasCommonCodes(w)) {
+  if (w != nullptr && Bit(w, 4, 10) && w->kind == 'W' && !SourceFirstIsCapital(w) && HasCommonCodes(w)) {
     Keep(w);
     ClearBit(w, 4, 10);
     return;
   }
   // A word the dictionary lacks is read as ever, and so is a title.
-  if (!WrittenAsName(w) || !IsIn(w, "NAZV") || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
   // A person's noun before a name is its title ("Captain Wentworth").
   if (Is(w, 'N') && Bit(w, 1, 10) && !Possessive(w) && WrittenAsName(At(m, m.i + 1))) return;
   const bool possessive = Possessive(w);
