@@ -54,9 +54,9 @@ bool IsTitle(const SentenceMatch& m, int j, bool adjacent) {
   return adjacent && Is(w, 'N') && Bit(w, 5, 28) && SourceFirstIsCapital(w) && !IsIn(At(m, j - 1), "TOAI");
 }
 
-// A common noun of a place (a building, a road, a region, a mountain, a
-// river) or of a time after a name is the head of the place's or the day's
-// name ("Harley Street", "Mansfield Park", "Christmas Day"), no surname.
+// A name of a place (a building, a road, a region, a mountain, a river) or
+// of a time: the word before it is part of the place's name ("North
+// America", "Ash Wednesday"), no given name.
 bool IsPlaceOrTimeNoun(const in_word* w) {
   return Bit(w, 4, 11) || Bit(w, 5, 16) || Bit(w, 3, 19) || Bit(w, 4, 6) || Bit(w, 1, 20) || Bit(w, 3, 28);
 }

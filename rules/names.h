@@ -16,9 +16,9 @@
 //     ("Apple's profits", unlike "the Church's").
 // A name and nothing else that the rules tagged a verb or an adjective is
 // read as the noun it is.  Elsewhere the entry is read as it stands: after a name alone a word is
-// as often what the name is of ("Nobel Prize", "Harvard Journal") as a
-// surname, and the head of a place's or a day's name stays a common noun
-// ("Harley Street", "Christmas Day").
+// as often what the name is of ("Nobel Prize", "Harvard Journal",
+// "Harley Street") as a surname, and a word before a place's name is part
+// of it ("North America"), no given name.
 #ifndef CONCEPT_RULES_NAMES_H_
 #define CONCEPT_RULES_NAMES_H_
 
