@@ -7,6 +7,7 @@
 #include "rules/editkit.h"
 #include "rules/edits1.h"
 #include "rules/edits23.h"
+#include "rules/names.h"
 #include "rules/phrasal.h"
 #include "rules/readings.h"
 #include "rules/restructure.h"
@@ -61,12 +62,50 @@ void AttributePluralPossessive(const SentenceMatch& m) {
   noun->type = kPluralPossessive;
 }
 
+// A name addressed between commas ("Rise, John Smith, and go") is taken by
+// a rule for unknown words (tag 0x89), which the concept rule does not
+// reach: its words get their concepts right after the word before the
+// first comma, as a person's name.
+void AttributeAddressedName(const SentenceMatch& m) {
+  auto comma = [&](int j) {
+    const in_word* d = editkit::At(m, j);
+    return d != nullptr && d->kind == 'D' && d->text[0] == ',' && d->text[1] == '\0';
+  };
+  auto unknown = [&](int j) {
+    const in_word* w = editkit::At(m, j);
+    return w != nullptr && w->kind == 'W' && w->type == 0x89 && w->tran != nullptr && w->tran[0] != '\0';
+  };
+  const int first = m.i + 2;
+  if (!comma(m.i + 1) || !unknown(first)) return;
+  int last = first;
+  if (unknown(last + 1)) ++last;
+  if (!comma(last + 1)) return;
+  for (int j = first; j <= last; ++j) {
+    in_word* w = editkit::At(m, j);
+    SentenceMatch at = m;
+    at.A = at.B = w;
+    at.i = j;
+    at.r = static_cast<short>(j);
+    w->type = 'N';
+    {
+      NameReadingScope name(at, /*addressed=*/true);
+      AttributeConcepts(w, m.parser->endch);
+    }
+    w->type = 0x89;
+  }
+}
+
 // Concept attribution of the word of a one-word match.
-// A word whose reading its neighbours settle is retagged first.
+// A word whose reading its neighbours settle is retagged first; a word
+// they say is a name is read as one while its concepts are chosen.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
-  AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+  {
+    NameReadingScope name(m);
+    AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+  }
   AttributePluralPossessive(m);
+  AttributeAddressedName(m);
   m.i = m.r;
   if (retagged) {
     m.retagsOnly = true;

@@ -1,0 +1,182 @@
+// Names in the sentence when their concepts are chosen (see names.h).
+#include "rules/names.h"
+
+#include <cstring>
+
+#include "rules/editkit.h"
+
+using namespace editkit;
+
+namespace {
+
+// A word record written with a capital and then a small letter, as a name
+// is ("Baker", not "UK" or "baker").
+bool WrittenAsName(const in_word* w) {
+  return w != nullptr && w->kind == 'W' && Small(w, 1) && SourceFirstIsCapital(w);
+}
+
+// The capital of the word at position i is the sentence's: the word is the
+// first, or follows a full stop, a colon, a quote, a bracket or a dash.
+bool CapitalIsDue(const SentenceMatch& m, int i) {
+  const in_word* b = At(m, i - 1);
+  if (b == nullptr || Is(b, '*')) return true;
+  if (b->kind == 'W') return false;
+  return b->text[0] != '\0' && std::strchr(".!?:;\"'([-", b->text[0]) != nullptr;
+}
+
+bool Possessive(const in_word* w) { return Ends(w, "'s") || Ends(w, "s'"); }
+
+bool Unknown(const in_word* w) { return w->tran == nullptr || w->tran[0] == '\0'; }
+
+// A name by its entry: the name code.  (A capitalised word the dictionary
+// lacks is as often a firm's or a product's part as a surname.)
+bool NameByEntry(const in_word* w) { return WrittenAsName(w) && Bit(w, 4, 10); }
+
+// An entry of a noun whose text stands behind T as a name's does: a title
+// ("Mr", "Miss", "St.") or an abbreviation ("No.").
+bool TitleEntry(const in_word* w) {
+  return w != nullptr && w->etype == 'N' && w->tran != nullptr && w->tran[0] == 'T' && !Bit(w, 4, 10);
+}
+
+// A title before a name: an entry of a noun whose text stands behind T as
+// a name's does ("Mr", "Miss", "Colonel"), or a military rank written with
+// a capital right before the word that no determiner, adjective or number
+// goes before ("Admiral Croft", "Captain Wentworth"; not "the Captain").
+// Other persons' nouns written with a capital begin the titles of things as
+// often ("Subversive Literature", "Boy Wonder").  A name that is a person
+// ("Smith") is no title, nor is one that follows the name ("Esq.").
+bool IsTitle(const SentenceMatch& m, int j, bool adjacent) {
+  const in_word* w = At(m, j);
+  if (w == nullptr || w->kind != 'W' || Possessive(w) || Bit(w, 4, 10) || EqAny(w, {"esq.", "esq"}))
+    return false;
+  if (!Bit(w, 1, 10)) return false;
+  if (TitleEntry(w)) return true;
+  return adjacent && Is(w, 'N') && Bit(w, 5, 28) && SourceFirstIsCapital(w) && !IsIn(At(m, j - 1), "TOAI");
+}
+
+// A name of a place (a building, a road, a region, a mountain, a river) or
+// of a time: the word before it is part of the place's name ("North
+// America", "Ash Wednesday"), no given name.
+bool IsPlaceOrTimeNoun(const in_word* w) {
+  return Bit(w, 4, 11) || Bit(w, 5, 16) || Bit(w, 3, 19) || Bit(w, 4, 6) || Bit(w, 1, 20) || Bit(w, 3, 28);
+}
+
+// The bits a name keeps of its entry: masculine, feminine, singular and
+// plural ("Jones is").
+constexpr int kKept[][2] = {{1, 0}, {1, 1}, {1, 6}, {1, 7}, {8, 31}};
+
+// Any bit of the entry but the name code, the person and those kept: the
+// entry joins a name with a common word.
+bool HasCommonCodes(const in_word* w) {
+  GramBlock g = w->egram;
+  for (const auto& k : kKept) GramClear(g, k[0], k[1]);
+  GramClear(g, 4, 10);
+  GramClear(g, 1, 10);
+  for (std::uint32_t v : g.w)
+    if (v != 0) return true;
+  return false;
+}
+
+// The words around the word at i say it is a name; *person when they say
+// it is a person's.  A run of capitalised words is followed back to a
+// title ("Dr Fanny Price"), and one word on to a name ("Bill Gates").
+bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
+  for (int j = i - 1;; --j) {
+    const in_word* b = At(m, j);
+    if (IsTitle(m, j, j == i - 1)) {
+      *person = true;
+      return true;
+    }
+    if (!WrittenAsName(b) || Possessive(b)) break;
+    // After a name alone the word is as often the thing the name is of
+    // ("Nobel Prize", "Harvard Journal", "Saxon Violence") as a surname.
+    if (NameByEntry(b)) break;
+    if (CapitalIsDue(m, j)) break;
+  }
+  // An adjective before a name is a title or describes the person
+  // ("General Tilney", "Old Mr Brown"): only a noun is a given name there.
+  const in_word* a = At(m, i + 1);
+  if (NameByEntry(a) && !IsPlaceOrTimeNoun(a) && !Possessive(At(m, i)) && !Is(At(m, i), 'A')) {
+    *person = Bit(a, 1, 10);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
+  in_word* w = m.A;
+  // A name is never a verb or an adjective: a name and nothing else that
+  // the rules tagged so ("Mr Martin came" read as a verb before a noun)
+  // is read as the noun of its entry.
+  if (IsIn(w, "AZVEGgh") && w->etype == 'N' && NameByEntry(w) && !HasCommonCodes(w) &&
+      w->tran != nullptr && w->tran[0] == 'T' && w->number == 0) {
+    Keep(w);
+    w->type = 'N';
+    return;
+  }
+  // A word written in small letters is no name: an entry that joins a name
+  // with a common word ("lord", "earth", "john") is read as the common word.
+  if (w != nullptr && Bit(w, 4, 10) && w->kind == 'W' && !SourceFirstIsCapital(w) && HasCommonCodes(w)) {
+    Keep(w);
+    ClearBit(w, 4, 10);
+    return;
+  }
+  // A word the dictionary lacks is read as ever, and so is a title.
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
+  // A person's noun before a name is its title ("Captain Wentworth").
+  if (Is(w, 'N') && Bit(w, 1, 10) && !Possessive(w) && WrittenAsName(At(m, m.i + 1))) return;
+  const bool possessive = Possessive(w);
+  // A plural after a title is a surname in -s ("Mr Gates", "Mrs Banks"),
+  // read as one person; "Messrs." is a title of more than one.
+  const in_word* title = At(m, m.i - 1);
+  const bool surname = w->number != 0 && !possessive && IsTitle(m, m.i - 1, true) && !Bit(title, 1, 7);
+  if (w->number != 0 && !possessive && !surname) return;
+  const bool common = HasCommonCodes(w);
+  const bool name = Bit(w, 4, 10);
+  if (name && !common) return;  // a name already
+  bool person = addressed || (name && Bit(w, 1, 10));
+  bool named = addressed || NamedByNeighbours(m, m.i, &person);
+  // A possessive of a thing without a determiner or an adjective before
+  // it is a company's ("Apple's profits"), no common noun's.  A person's
+  // noun keeps its sense ("Mamma's", "Grandmother's").
+  if (!named && possessive && !Bit(w, 1, 10) && !IsIn(At(m, m.i - 1), "TOAI")) named = true;
+  if (!named) return;
+
+  Keep(w);
+  GramBlock g{};
+  for (const auto& k : kKept)
+    if (GramBit(w->egram, k[0], k[1])) GramSet(g, k[0], k[1]);
+  GramSet(g, 4, 10);
+  if (person) GramSet(g, 1, 10);
+  if (surname) {
+    GramSet(g, 8, 31);  // singular though it ends in -s, as "Jones"
+    GramSet(g, 1, 6);
+    GramClear(g, 1, 7);
+    w->number = 0;
+  }
+  w->egram = g;
+  w->type = 'N';
+  // A name's information is its text behind T, as the dictionary writes it.
+  info_ = "T";
+  for (const char* c = w->text; *c != '\0' && !(c[0] == '\'' && possessive); ++c)
+    info_ += static_cast<char>(tooemlower(static_cast<unsigned char>(*c)));
+  w->tran = info_.data();
+}
+
+void NameReadingScope::Keep(in_word* w) {
+  w_ = w;
+  number_ = w->number;
+  egram_ = w->egram;
+  tran_ = w->tran;
+  type_ = w->type;
+}
+
+NameReadingScope::~NameReadingScope() {
+  if (w_ == nullptr) return;
+  w_->egram = egram_;
+  w_->tran = tran_;
+  w_->type = type_;
+  w_->number = number_;
+}

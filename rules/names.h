@@ -1,0 +1,52 @@
+// Names in the sentence when their concepts are chosen.  The dictionary has
+// one entry a spelling, so a surname or a firm spelled like a common word
+// ("Mr Baker", "Miss Bennet", "Apple's sales") is looked up as the common
+// word, and an entry that joins a name with a common word ("Cole", a name
+// and cabbage) is both wherever it stands.  A word written with a capital
+// that the sentence does not call for (not first in the sentence, nor after
+// a colon, a quote, a bracket or a dash) is read as a name where the words
+// around it say so:
+//   - after a title ("Mr", "Miss", "Colonel", "Admiral"), also with a
+//     capitalised word between ("Dr Fanny Price"): a person's name, and a
+//     plural right after one a surname in -s ("Mr Gates");
+//   - before a name ("Bill Gates", "Fanny Dashwood"): a given name;
+//   - between commas as the one addressed ("Rise, John Smith, and go"):
+//     a person's name;
+//   - a possessive of a thing that no determiner or adjective goes before
+//     ("Apple's profits", unlike "the Church's").
+// A name and nothing else that the rules tagged a verb or an adjective is
+// read as the noun it is.  Elsewhere the entry is read as it stands: after a name alone a word is
+// as often what the name is of ("Nobel Prize", "Harvard Journal",
+// "Harley Street") as a surname, and a word before a place's name is part
+// of it ("North America"), no given name.
+#ifndef CONCEPT_RULES_NAMES_H_
+#define CONCEPT_RULES_NAMES_H_
+
+#include <string>
+
+#include "lexicon/word.h"
+#include "rules/actions.h"
+
+// The word m.A read by the words around it while its concepts are chosen:
+// the reading is put on the word when the scope begins and taken off when
+// it ends, so that the rest of the analysis sees the entry as it was.
+class NameReadingScope {
+ public:
+  // addressed: the word is part of a name addressed between commas.
+  explicit NameReadingScope(SentenceMatch& m, bool addressed = false);
+  ~NameReadingScope();
+  NameReadingScope(const NameReadingScope&) = delete;
+  NameReadingScope& operator=(const NameReadingScope&) = delete;
+
+ private:
+  void Keep(in_word* w);  // keeps what the reading changes, to put back
+
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  GramBlock egram_{};
+  char* tran_ = nullptr;
+  unsigned char type_ = 0;
+  unsigned char number_ = 0;
+  std::string info_;  // the name's information text while it is read so
+};
+
+#endif  // CONCEPT_RULES_NAMES_H_
