@@ -504,8 +504,8 @@ class Recorder : public ResultFileCapture {
     return Opened(k);
   }
   std::FILE* Reopen(std::FILE* f) override {
-    for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file == f) return Opened(k);
+    for (File& file : files_) {
+      if (file.file == f) return Opened(static_cast<std::size_t>(&file - files_.data()));
     }
     return nullptr;
   }
@@ -516,16 +516,17 @@ class Recorder : public ResultFileCapture {
     return false;
   }
   void End(std::FILE* f) override {
-    for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file != f) continue;  // each file has a stream of its own
+    for (File& file : files_) {
+      if (file.file != f) continue;  // each file has a stream of its own
       // A use of a file that wrote nothing changes nothing the run has
       // once it opened the file for this analyser (a held file is opened
       // and ended in place): it is taken back instead of repeated.
-      if (files_[k].waiting && files_[k].announced) {
-        files_[k].waiting = false;
-        files_[k].opened = files_[k].wasOpened;
+      if (file.waiting && file.announced) {
+        file.waiting = false;
+        file.opened = file.wasOpened;
         return;
       }
+      const std::size_t k = static_cast<std::size_t>(&file - files_.data());
       RecordOpen(k);
       Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
       return;
@@ -552,8 +553,8 @@ class Recorder : public ResultFileCapture {
   // Opens file k: the open is recorded with the file's next event (its end,
   // when the file was written nothing, may take it back).
   std::FILE* Opened(std::size_t k) {
-    RecordOpen(k);
     File& f = files_[k];
+    if (f.waiting) RecordOpen(k);
     f.waiting = true;
     f.wasOpened = f.opened;
     f.opened = true;
@@ -638,6 +639,14 @@ class Recorder : public ResultFileCapture {
   SetResultFileCapture(&recorder);
   std::string job;
   std::string batch;
+  // The settings block byte for byte (padding included) and its digest.
+  // An analysis that changed nothing in the block but its counters (any
+  // other change refuses the result) leaves them standing for the next
+  // sentence, as nothing else changes the block here: only the counters
+  // are taken again.
+  std::string settings;
+  std::uint64_t settingsDigest = 0;
+  bool settingsKept = false;
   auto sendBatch = [&] {
     const bool ok = batch.empty() || WriteAll(out, batch.data(), batch.size());
     batch.clear();
@@ -657,14 +666,19 @@ class Recorder : public ResultFileCapture {
     if (!r.Ok()) break;
 
     SetState(e, before);
+    if (settingsKept) {
+      for (int i = 0; i < kCounterCount; ++i) {
+        std::memcpy(settings.data() + CounterOffset(e, i), &(e.block.*kCounters[i]), sizeof(std::int32_t));
+      }
+    } else {
+      settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
+      settingsDigest = SettingsDigest(e);
+    }
     // The reader's settings must be those this analyser has: the text may
     // have changed them.
-    const bool sameSettings = SettingsDigest(e) == digest;
-    // The settings block byte for byte (padding included) and the run's
-    // label table, which the analysis may add to; the copies are kept from
-    // sentence to sentence for their room.
-    static std::string settings;
-    settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
+    const bool sameSettings = settingsDigest == digest;
+    // The run's label table, which the analysis may add to; the copy is
+    // kept from sentence to sentence for its room.
     const int runLabels = e.labCount[0];
     const LabelEntry* const runLabelTable = e.labTab[0];
     static std::string runLabelBytes;
@@ -698,7 +712,8 @@ class Recorder : public ResultFileCapture {
       added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
       if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
     }
-    if (!SameButCounters(e, settings)) safe = false;
+    settingsKept = SameButCounters(e, settings);
+    if (!settingsKept) safe = false;
     if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable ||
         (runLabelTable != nullptr && std::memcmp(runLabelTable, runLabelBytes.data(), runLabelBytes.size()) != 0))
       safe = false;
