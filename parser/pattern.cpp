@@ -680,7 +680,7 @@ const PatternAlternative* AltsOf(const PatternProgram& program, const PatternSte
 
 }  // namespace
 
-void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p); }
+void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p, std::align_val_t{kProgramAlign}); }
 
 namespace {
 
@@ -969,15 +969,16 @@ void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
 }
 
 // The block of a program: the record (head), then its steps, their
-// alternatives and their texts.  Its size is a multiple of 8.
+// alternatives and their texts.  Its size is a multiple of kProgramAlign,
+// so that blocks laid one after the other each begin on a line.
 PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild>& steps) {
   std::size_t size = kStepsAt + steps.size() * sizeof(PatternStep);
   for (const StepBuild& b : steps) {
     size += static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
     size += b.token.size() + b.text.size() + b.gap.size() + 3;
   }
-  size = (size + 7) / 8 * 8;
-  unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+  size = (size + kProgramAlign - 1) / kProgramAlign * kProgramAlign;
+  unsigned char* block = static_cast<unsigned char*>(::operator new(size, std::align_val_t{kProgramAlign}));
   std::memset(block, 0, size);
   Put(block, offsetof(PatternProgram, span), head.span);
   Put(block, offsetof(PatternProgram, never), head.never);

@@ -84,27 +84,34 @@ struct PatternSlot {
 // (PatternTableImage).
 constexpr int kMaxPatternSlots = 3;
 struct PatternProgram {
-  int span = 0;
-  bool never = false;  // no start can match (a malformed or empty beginning)
-  int nslots = 0;
-  PatternSlot slots[kMaxPatternSlots];
+  // What a try from a start that passed the word tests reads before the
+  // steps comes first, in the first 64 bytes of the block (blocks begin on
+  // a 64-byte line): a pass tries rules spread over the whole table, and
+  // most tries end here.
+  std::uint32_t nsteps = 0;
   // The leading steps that the word tests decide alone, and the words they
   // take: a start that passed the tests goes on from there.
   std::uint32_t provenSteps = 0;
   int provenWords = 0;
-  // The tags the tag string may hold at the word after those steps for a
-  // try from such a start to go on (a test most tries fail).
-  TagSet nextTags;
-  // The tags a try from any start needs its first word to have.
-  TagSet firstTypes;
   // When the step after the proven ones tests a word's text: the first
   // bytes of its text, up to four, the rest NUL; the tested word's text
   // (ignoring case) or its lemma must begin so for the test to pass (a try
   // most often fails there).  All NUL: no such test.
   char nextText[4] = {0, 0, 0, 0};
-  std::uint32_t nsteps = 0;
+  // The tags the tag string may hold at the word after those steps for a
+  // try from such a start to go on (a test most tries fail).
+  TagSet nextTags;
+  int span = 0;
+  bool never = false;  // no start can match (a malformed or empty beginning)
   std::uint32_t size = 0;
+  // The tags a try from any start needs its first word to have.
+  TagSet firstTypes;
+  int nslots = 0;
+  PatternSlot slots[kMaxPatternSlots];
 };
+static_assert(offsetof(PatternProgram, nextTags) + sizeof(TagSet) <= 64);
+// The alignment of a program's block and the unit of its size.
+constexpr std::size_t kProgramAlign = 64;
 
 struct PatternProgramDeleter {
   void operator()(PatternProgram* p) const;
@@ -164,7 +171,9 @@ bool MayBeginAsText(const in_word* w, const char (&first)[4]);
 // word text: a word from there on, before the tag string ends, a null
 // entry or a tag that ends the gap, whose text or lemma may be the text
 // (MayBeginAsText on its first bytes).
-struct StartTarget {
+// A pass reads the target of every rule it tries: each lies in a line of
+// its own.
+struct alignas(64) StartTarget {
   std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
   std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
   unsigned char words = 0;  // the words the proven steps take
