@@ -1241,6 +1241,7 @@ StartMatrix::~StartMatrix() {
 
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
     : table_(table),
+      end_(nullptr),
       words_(words),
       count_(count),
       tags_(tags),
@@ -1254,7 +1255,12 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
       moved_(room_->moved),
       any_(room_->any) {
   const RuleStarts* starts = StartsOf(table);
-  if (starts == nullptr) return;
+  if (starts == nullptr) {
+    end_ = table;
+    while (end_ != nullptr && end_->pattern != nullptr) ++end_;
+    return;
+  }
+  end_ = table + starts->Count();
   starts_ = starts;
   image_ = &starts->Image();
   strings_ = tags_ != nullptr && starts->ReadsStrings();
@@ -1606,6 +1612,7 @@ void RuleStarts::ReadTargets() {
   for (const PatternRule* rule = rules_; rule->pattern != nullptr; ++rule) {
     StartTarget target;
     const PatternProgram* program = rule->program;
+    target.program = program;
     if (program != nullptr && program->provenSteps < program->nsteps) {
       // The matcher goes on at this step, without a negation waiting.
       const PatternStep& step = StepsOf(*program)[program->provenSteps];

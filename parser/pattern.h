@@ -180,7 +180,11 @@ struct alignas(64) StartTarget {
   bool text = false;        // the target is a word text
   char first[4] = {0, 0, 0, 0};  // its first bytes, the rest NUL
   TagSet stop;              // the tags that end the gap
+  // The rule's compiled pattern, here so that a try that fails reads
+  // nothing of the rule's own record.
+  const PatternProgram* program = nullptr;
 };
+static_assert(sizeof(StartTarget) == 64);
 constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
 
 // The start automaton of the rules of a loaded table.
@@ -236,6 +240,8 @@ class RuleStarts {
   const std::uint64_t* WordRows() const { return wordRows_.data(); }
   // What a try of rule k (from 0) needs after its proven words.
   const StartTarget& Target(std::size_t k) const { return targets_[k]; }
+  // The number of rules.
+  std::size_t Count() const { return targets_.size(); }
 
  private:
   // WordRowsOf without the places of the words met last.
@@ -439,6 +445,9 @@ class StartMatrix {
   }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
+  // The table's end record: a pass stops there without reading the
+  // records of the rules it passed over.
+  const PatternRule* End() const { return end_; }
   // What a try of the rule at a start given needs after the proven words
   // (nothing over a table without an automaton: its starts prove nothing).
   const StartTarget& TargetOf(const PatternRule* rule) const {
@@ -508,6 +517,7 @@ class StartMatrix {
   }
 
   const PatternRule* table_;
+  const PatternRule* end_;
   const RuleStarts* starts_ = nullptr;
   const RuleStartImage* image_ = nullptr;
   int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it
