@@ -369,6 +369,23 @@ bool IsStopped(pid_t pid) {
 // they save.
 constexpr off_t kSmallInput = 64 * 1024;
 
+// What the run analyses itself at most before it forks the helpers: the
+// part of the input over which the tables and memories of searches warm
+// the most, for every helper at once.
+constexpr std::size_t kWarmMost = 32 * 1024;
+
+// Makes the input stream read on, from position at, through a description
+// of the file of its own (opened again by its name): the one the stream
+// had is shared with the run, whose position must not move.  What the
+// stream's buffer holds was read up to that position.
+bool ReadOnOwnDescription(std::FILE* input, const char* name, off_t at) {
+  const int fd = plat::Open(name, plat::kRead);
+  if (fd < 0) return false;
+  const bool ok = plat::Seek(fd, at, SEEK_SET) == at && ::dup2(fd, ::fileno(input)) >= 0;
+  plat::Close(fd);
+  return ok;
+}
+
 // The number of analysers for a run over an input of the size given: 0
 // when it goes alone.
 int WorkerCount(off_t size) {
@@ -483,14 +500,14 @@ class Recorder : public ResultFileCapture {
       }
       files_.push_back(File{name, mode, f, false, nullptr});
     }
-    // The open is recorded with the file's next event: its end, when the
-    // file was written nothing, may take it back.
-    RecordOpen(k);
-    files_[k].waiting = true;
-    files_[k].wasOpened = files_[k].opened;
-    files_[k].opened = true;
     files_[k].lastName = name;
-    return files_[k].file;
+    return Opened(k);
+  }
+  std::FILE* Reopen(std::FILE* f) override {
+    for (File& file : files_) {
+      if (file.file == f) return Opened(static_cast<std::size_t>(&file - files_.data()));
+    }
+    return nullptr;
   }
   bool Holds(const std::FILE* f) const override {
     for (const File& file : files_) {
@@ -499,16 +516,17 @@ class Recorder : public ResultFileCapture {
     return false;
   }
   void End(std::FILE* f) override {
-    for (std::size_t k = 0; k < files_.size(); ++k) {
-      if (files_[k].file != f) continue;  // each file has a stream of its own
+    for (File& file : files_) {
+      if (file.file != f) continue;  // each file has a stream of its own
       // A use of a file that wrote nothing changes nothing the run has
       // once it opened the file for this analyser (a held file is opened
       // and ended in place): it is taken back instead of repeated.
-      if (files_[k].waiting && files_[k].announced) {
-        files_[k].waiting = false;
-        files_[k].opened = files_[k].wasOpened;
+      if (file.waiting && file.announced) {
+        file.waiting = false;
+        file.opened = file.wasOpened;
         return;
       }
+      const std::size_t k = static_cast<std::size_t>(&file - files_.data());
       RecordOpen(k);
       Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
       return;
@@ -531,6 +549,17 @@ class Recorder : public ResultFileCapture {
     bool waiting = false;    // its last open is not yet recorded
     bool wasOpened = false;  // whether it was opened in the sentence before that open
   };
+
+  // Opens file k: the open is recorded with the file's next event (its end,
+  // when the file was written nothing, may take it back).
+  std::FILE* Opened(std::size_t k) {
+    File& f = files_[k];
+    if (f.waiting) RecordOpen(k);
+    f.waiting = true;
+    f.wasOpened = f.opened;
+    f.opened = true;
+    return f.file;
+  }
 
   // Records the open of file k that waits, if any: its name and mode, each
   // with its NUL.  The run repeats the writes to a file after its open; an
@@ -610,6 +639,14 @@ class Recorder : public ResultFileCapture {
   SetResultFileCapture(&recorder);
   std::string job;
   std::string batch;
+  // The settings block byte for byte (padding included) and its digest.
+  // An analysis that changed nothing in the block but its counters (any
+  // other change refuses the result) leaves them standing for the next
+  // sentence, as nothing else changes the block here: only the counters
+  // are taken again.
+  std::string settings;
+  std::uint64_t settingsDigest = 0;
+  bool settingsKept = false;
   auto sendBatch = [&] {
     const bool ok = batch.empty() || WriteAll(out, batch.data(), batch.size());
     batch.clear();
@@ -629,14 +666,19 @@ class Recorder : public ResultFileCapture {
     if (!r.Ok()) break;
 
     SetState(e, before);
+    if (settingsKept) {
+      for (int i = 0; i < kCounterCount; ++i) {
+        std::memcpy(settings.data() + CounterOffset(e, i), &(e.block.*kCounters[i]), sizeof(std::int32_t));
+      }
+    } else {
+      settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
+      settingsDigest = SettingsDigest(e);
+    }
     // The reader's settings must be those this analyser has: the text may
     // have changed them.
-    const bool sameSettings = SettingsDigest(e) == digest;
-    // The settings block byte for byte (padding included) and the run's
-    // label table, which the analysis may add to; the copies are kept from
-    // sentence to sentence for their room.
-    static std::string settings;
-    settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
+    const bool sameSettings = settingsDigest == digest;
+    // The run's label table, which the analysis may add to; the copy is
+    // kept from sentence to sentence for its room.
     const int runLabels = e.labCount[0];
     const LabelEntry* const runLabelTable = e.labTab[0];
     static std::string runLabelBytes;
@@ -670,7 +712,8 @@ class Recorder : public ResultFileCapture {
       added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
       if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
     }
-    if (!SameButCounters(e, settings)) safe = false;
+    settingsKept = SameButCounters(e, settings);
+    if (!settingsKept) safe = false;
     if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable ||
         (runLabelTable != nullptr && std::memcmp(runLabelTable, runLabelBytes.data(), runLabelBytes.size()) != 0))
       safe = false;
@@ -762,96 +805,134 @@ std::unique_ptr<ParallelRun> ParallelRun::Start(CEngine& e, const char* inputNam
   if (::fstat(::fileno(e.inputFile), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   const int workers = WorkerCount(st.st_size);
   if (workers < 1) return nullptr;
+  std::unique_ptr<ParallelRun> run(new ParallelRun);
+  run->workers_ = workers;
+  run->inputName_ = inputName;
+  run->warmLeft_ = std::min(static_cast<std::size_t>(st.st_size) / 8, kWarmMost);
+  run->active_ = true;
+  return run;
+}
 
+bool ParallelRun::Fork(CEngine& e) {
+  forked_ = true;
+  active_ = false;
+  // Where the run stands in the input file: the reader goes on from there.
+  const off_t at = ::lseek(::fileno(e.inputFile), 0, SEEK_CUR);
+  if (at < 0) return false;
   // The sentences go from the reader into one queue (a socket that keeps
   // each message whole) that every analyser takes from as soon as it is
   // free; each analyser sends its results to the run through a pipe.
   int jobs[2] = {-1, -1};
-  std::vector<int> results(2 * workers, -1);
+  std::vector<int> results(2 * workers_, -1);
   auto closeAll = [](std::vector<int>& fds, int keep) {
     for (int& fd : fds) {
       if (fd >= 0 && fd != keep) ::close(fd);
       fd = -1;
     }
   };
-  if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, jobs) != 0) return nullptr;
-  for (int w = 0; w < workers; ++w) {
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, jobs) != 0) return false;
+  for (int w = 0; w < workers_; ++w) {
     if (::pipe(&results[2 * w]) != 0) {
       ::close(jobs[0]);
       ::close(jobs[1]);
       closeAll(results, -1);
-      return nullptr;
+      return false;
     }
     ::fcntl(results[2 * w], F_SETPIPE_SZ, 1 << 20);
   }
   // The contraction table is parsed from its text and the pattern-rule
   // tables are built from their images when first used: built here, before
-  // the fork, they are there for every helper instead of built by each.
-  // (The concept table and the word lists are searched in their images.)
+  // the fork, if the first part of the input has not, they are there for
+  // every helper instead of built by each.  (The concept table and the
+  // word lists are searched in their images.)
   ContractionTableStatus();
   SentenceRuleStatus();
   FeatureRuleStatus();
   SegmentRuleStatus();
   TagRuleStatus();
 
-  std::unique_ptr<ParallelRun> run(new ParallelRun);
   const pid_t runPid = ::getpid();
-  for (int w = 0; w < workers; ++w) {
+  for (int w = 0; w < workers_; ++w) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       EndHelperAfter([&] {
         std::FILE* quiet = BecomeHelper(e, runPid);
+        e.parallel = nullptr;  // an analyser analyses what it takes
         const int out = results[2 * w + 1];
         ::close(jobs[0]);
         closeAll(results, out);
         Analyse(e, jobs[1], out, quiet);
       });
     }
-    if (pid > 0) run->children_.push_back(pid);
+    if (pid > 0) children_.push_back(pid);
   }
   const pid_t reader = ::fork();
   if (reader == 0) {
-    EndHelperAfter([&] {
-      BecomeHelper(e, runPid);
-      closeAll(results, -1);
-      ::close(jobs[1]);
-      ParallelRun self;
-      self.reader_ = true;
-      self.queue_ = jobs[0];
-      // The reader reads its own copy of the input: the run's stream shares
-      // its position with the file the run opened, and the reader must not
-      // move it.
-      std::FILE* input = plat::FOpen(inputName, "rb");  // as the run opened it
-      if (input != nullptr) {
-        e.inputFile = input;
-        e.parallel = &self;
-        e.ReadInputFile(0);
-        if (e.lineCount > 0) {  // as the end of the run sends them
-          e.sentenceLineCount = e.lineCount;
-          e.SendSentence(e.lineCount, '\n');
-        }
-      }
-    });
+    // The reader goes on with the run's reading, and ends where the input
+    // ends (InputEnded) or, by an exception, as this object is destroyed.
+    BecomeHelper(e, runPid);
+    closeAll(results, -1);
+    ::close(jobs[1]);
+    if (!ReadOnOwnDescription(e.inputFile, inputName_.c_str(), at)) ::_exit(kHelperFailed);
+    children_.clear();
+    reader_ = true;
+    queue_ = jobs[0];
+    return true;
   }
-  if (reader > 0) run->children_.push_back(reader);
+  if (reader > 0) children_.push_back(reader);
   ::close(jobs[0]);
   ::close(jobs[1]);
-  for (int w = 0; w < workers; ++w) {
+  for (int w = 0; w < workers_; ++w) {
     ::close(results[2 * w + 1]);
-    run->streams_.emplace_back();
-    run->streams_.back().fd = results[2 * w];
+    streams_.emplace_back();
+    streams_.back().fd = results[2 * w];
   }
-  run->active_ = reader > 0 && static_cast<int>(run->children_.size()) == workers + 1;
-  if (!run->active_) {
-    run->Stop();
-    return run;
+  if (reader <= 0 || static_cast<int>(children_.size()) != workers_ + 1) {
+    Stop();
+    return false;
   }
-  for (int w = 0; w < workers; ++w) run->streams_[w].pid = run->children_[w];
-  return run;
+  active_ = true;
+  for (int w = 0; w < workers_; ++w) streams_[w].pid = children_[w];
+  if (forked) forked(children_);
+  return true;
 }
 
 ParallelRun::~ParallelRun() {
-  if (!reader_) Stop();
+  if (reader_) ::_exit(kHelperFailed);
+  if (!active_ || !forked_) {
+    Stop();
+    return;
+  }
+  // Every result was taken: the analysers end once the reader has handed
+  // on the last sentence and they have sent what they have; with the pipes
+  // closed, one that still had something to send ends too.
+  active_ = false;
+  for (const Stream& r : streams_) {
+    if (r.fd >= 0) ::close(r.fd);
+  }
+  streams_.clear();
+  waiting_.clear();
+  for (pid_t pid : children_) {
+    int status = 0;
+    pid_t got;
+    while ((got = ::waitpid(pid, &status, WUNTRACED)) < 0 && errno == EINTR) {
+    }
+    if (got == pid && WIFSTOPPED(status)) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  children_.clear();
+}
+
+void ParallelRun::InputEnded(CEngine& e) {
+  if (!reader_) return;
+  if (e.lineCount > 0) {  // as the end of the run sends them
+    e.sentenceLineCount = e.lineCount;
+    e.SendSentence(e.lineCount, '\n');
+  }
+  ::_exit(0);
 }
 
 void ParallelRun::Stop() {
@@ -888,6 +969,15 @@ void ParallelRun::OptionsRead() {
 
 bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
   if (reader_) return HandOn(e, text, queue, endch);
+  if (!forked_) {
+    if (!active_) return false;
+    if (warmLeft_ > 0) {  // the run warms its tables and memories on it
+      warmLeft_ -= std::min(warmLeft_, std::strlen(text));
+      return false;
+    }
+    if (!Fork(e)) return false;
+    if (reader_) return HandOn(e, text, queue, endch);
+  }
   return Take(e, text, endch);
 }
 

@@ -1,22 +1,24 @@
 // A run over an input file with its sentences analysed side by side.
 //
-// Once the run has opened its input, helper processes are forked from it:
-// a reader, which reads the input exactly as the run does and hands each
-// sentence the run will send, with the tokenizer's state at its start, to
-// a queue; and the analysers, each of which takes the next sentence when it
-// is free, analyses it exactly as the run would and hands back what that
-// left: the generated text, the counts, and everything it wrote (standard
-// output, standard error, the result files' opens, writes and flushes) in
-// the order it wrote it (but the uses of a file that wrote nothing once the
-// run has opened it for the analyser: they change nothing there).  The run
-// itself reads and lays out its input as always and, for each sentence it
-// sends, takes the analyser's result instead of analysing it, after
-// checking that the result is for the same
-// sentence, begun from the same state and settings, and that the analysis
-// changed nothing else the run keeps; it then repeats the writes in their
-// order.  When anything does not agree, the run ends the helpers and
-// analyses the rest itself, so the bytes written are those of a run alone
-// in every case.
+// The run analyses the first part of its input itself; then, in the middle
+// of its reading, helper processes are forked from it, so that they begin
+// with every table and memory of searches that part warmed, instead of each
+// warming its own: a reader, which goes on reading the input from where the
+// run stands, exactly as the run does, and hands each sentence the run will
+// send, with the tokenizer's state at its start, to a queue; and the
+// analysers, each of which takes the next sentence when it is free,
+// analyses it exactly as the run would and hands back what that left: the
+// generated text, the counts, and everything it wrote (standard output,
+// standard error, the result files' opens, writes and flushes) in the order
+// it wrote it (but the uses of a file that wrote nothing once the run has
+// opened it for the analyser: they change nothing there).  The run itself
+// reads and lays out its input as always and, for each sentence it sends,
+// takes the analyser's result instead of analysing it, after checking that
+// the result is for the same sentence, begun from the same state and
+// settings, and that the analysis changed nothing else the run keeps; it
+// then repeats the writes in their order.  When anything does not agree,
+// the run ends the helpers and analyses the rest itself, so the bytes
+// written are those of a run alone in every case.
 //
 // The analysis of a sentence depends on the sentence, the settings and the
 // loaded data, and on nothing an earlier sentence left but the tokenizer's
@@ -28,6 +30,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,18 +42,28 @@ struct QueHead;
 
 class ParallelRun {
  public:
-  // Forks the helpers for the run of e over inputName, which e has opened
-  // as its input file, and gives the run's side of them; null when the run
-  // goes alone: the input is not a regular file, standard input is a
-  // terminal (the key read after each sentence waits there), a hook watches
-  // the sentences, or fewer than two processors are there.  The environment
-  // variable CONCEPT_WORKERS sets the number of analysers (0: none); by
-  // default one fewer than the processors, at most 8, for an input of at
-  // least 64 KiB (a smaller one goes alone).  Only the run returns
-  // from here: the helpers end in it.
+  // The run's side of the helpers for the run of e over inputName, which e
+  // has opened as its input file; null when the run goes alone: the input
+  // is not a regular file, standard input is a terminal (the key read after
+  // each sentence waits there), a hook watches the sentences, or fewer than
+  // two processors are there.  The environment variable CONCEPT_WORKERS
+  // sets the number of analysers (0: none); by default one fewer than the
+  // processors, at most 8, for an input of at least 64 KiB (a smaller one
+  // goes alone).  The helpers are forked once the run has analysed the
+  // first eighth of the input, at most 32 KiB (an input no longer than
+  // that goes alone); only the run returns from the fork, and the reader,
+  // which goes on with the run's reading: the analysers end in it.
   static std::unique_ptr<ParallelRun> Start(CEngine& e, const char* inputName);
 
-  ~ParallelRun();  // ends the helpers
+  // Called where the input is read to its end: the reader hands on the last
+  // sentence, as the end of the run sends it, and ends.  Nothing in the run.
+  void InputEnded(CEngine& e);
+
+  // Ends the helpers: once the run has taken every result, they end by
+  // themselves (one that is stopped is ended); otherwise they are killed.
+  // In the reader, which leaves the run's reading only by an exception (it
+  // ends where the input ends), ends the reader, writing nothing.
+  ~ParallelRun();
   ParallelRun(const ParallelRun&) = delete;
   ParallelRun& operator=(const ParallelRun&) = delete;
 
@@ -64,12 +77,19 @@ class ParallelRun {
   // gives the helpers up and goes on alone.
   void OptionsRead();
 
-  // True while the run takes the helpers' results; false once it has
-  // given them up.
+  // True while the run takes, or is to take, the helpers' results; false
+  // once it has given them up.
   bool Active() const { return active_; }
+
+  // Called in the run just after the helpers are forked, with their ids
+  // (the analysers first, the reader last); tests kill or stop one there.
+  std::function<void(const std::vector<pid_t>&)> forked;
 
  private:
   ParallelRun() = default;
+  // Forks the helpers at the sentence the run is about to send; returns in
+  // the run and in the reader (false where they could not all be had).
+  bool Fork(CEngine& e);
   void Stop();  // ends the helpers; the run goes on alone
   bool Take(CEngine& e, char* text, short endch);
   // A block of bytes read from an analyser, and a result held in one: the
@@ -87,6 +107,10 @@ class ParallelRun {
   struct ReplayFile;
   ReplayFile& FileFor(std::size_t from, std::uint32_t index, std::string_view name, std::string_view mode);
 
+  int workers_ = 0;                  // the analysers to fork
+  std::string inputName_;            // the input, which the reader opens again
+  std::size_t warmLeft_ = 0;         // what the run analyses itself before the fork
+  bool forked_ = false;              // the helpers have been forked (or tried)
   std::size_t held_ = 0;             // the bytes of the blocks read that live
   bool reader_ = false;              // this is the reader's side
   bool active_ = false;              // results are still taken

@@ -359,6 +359,7 @@ short CEngine::ReadInputFile(short) {
     std::fprintf(stderr, "Error %d reading file %s", errno, block.inputName);
     readFailed = true;
   }
+  if (parallel != nullptr) parallel->InputEnded(*this);  // the reader ends here
   return 0;
 }
 

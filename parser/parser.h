@@ -141,10 +141,16 @@ class CParser : public PatternHooks {
   // Inlined into the rule passes' loops, where most tries end at once.
   [[gnu::always_inline]] short MatchRule(in_word** a, const char* t, short start, short n,
                                          const PatternRule& rule, int* tagLimit = nullptr, bool proven = false) {
+    return MatchRule(a, t, start, n, rule, rule.program, tagLimit, proven);
+  }
+  // MatchRule with the rule's compiled form (rule.program) given by the
+  // caller, who has it at hand.
+  [[gnu::always_inline]] short MatchRule(in_word** a, const char* t, short start, short n, const PatternRule& rule,
+                                         const PatternProgram* program, int* tagLimit, bool proven) {
     CONCEPT_COUNT(kCountRulesTried);
-    if (rule.program == nullptr || g_ruleObserver != nullptr) [[unlikely]]
+    if (program == nullptr || g_ruleObserver != nullptr) [[unlikely]]
       return MatchRuleAside(a, t, start, n, rule, tagLimit, proven);
-    const short r = ::MatchProgram(*this, a, t, start, n, *rule.program, tagLimit, proven);
+    const short r = ::MatchProgram(*this, a, t, start, n, *program, tagLimit, proven);
     if (r != 0) CONCEPT_COUNT(kCountRuleMatches);
     return r;
   }
@@ -243,7 +249,7 @@ template <class OnMatch>
   StartMatrix starts(table, p.words, &p.nwords, p.tags);
   TagsRead tags;
   RuleTries tries{starts, tags};
-  for (const PatternRule* rule = table; rule->pattern != nullptr; ++rule) {
+  for (const PatternRule* rule = table, *const end = starts.End(); rule != end; ++rule) {
     if (!(deletions && p.modified != 0) && (rule = starts.NextRule(rule)) == nullptr) break;
     const StartTarget& target = starts.TargetOf(rule);
     StartCursor cursor(starts, rule);
@@ -251,8 +257,8 @@ template <class OnMatch>
       short r;
       const int bound = p.nwords - tail;
       while ((r = tags.MayMatch(target, p.tags, i, p.nwords) && tags.MayFindText(target, p.words, p.tags, i, p.nwords)
-                      ? p.MatchRule(p.words, p.tags, static_cast<short>(i), p.nwords, *rule, tags.Limit(),
-                                    starts.Proves())
+                      ? p.MatchRule(p.words, p.tags, static_cast<short>(i), p.nwords, *rule, target.program,
+                                    tags.Limit(), starts.Proves())
                       : 0) == 0) {
         i = cursor.AfterFailed(i);
         if (i < 0 || i >= bound) break;

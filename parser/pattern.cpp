@@ -680,7 +680,7 @@ const PatternAlternative* AltsOf(const PatternProgram& program, const PatternSte
 
 }  // namespace
 
-void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p); }
+void PatternProgramDeleter::operator()(PatternProgram* p) const { ::operator delete(p, std::align_val_t{kProgramAlign}); }
 
 namespace {
 
@@ -969,15 +969,16 @@ void PutSlot(unsigned char* block, std::size_t at, const PatternSlot& s) {
 }
 
 // The block of a program: the record (head), then its steps, their
-// alternatives and their texts.  Its size is a multiple of 8.
+// alternatives and their texts.  Its size is a multiple of kProgramAlign,
+// so that blocks laid one after the other each begin on a line.
 PatternProgramPtr Freeze(const PatternProgram& head, const std::vector<StepBuild>& steps) {
   std::size_t size = kStepsAt + steps.size() * sizeof(PatternStep);
   for (const StepBuild& b : steps) {
     size += static_cast<std::size_t>(b.m) * sizeof(PatternAlternative);
     size += b.token.size() + b.text.size() + b.gap.size() + 3;
   }
-  size = (size + 7) / 8 * 8;
-  unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+  size = (size + kProgramAlign - 1) / kProgramAlign * kProgramAlign;
+  unsigned char* block = static_cast<unsigned char*>(::operator new(size, std::align_val_t{kProgramAlign}));
   std::memset(block, 0, size);
   Put(block, offsetof(PatternProgram, span), head.span);
   Put(block, offsetof(PatternProgram, never), head.never);
@@ -1240,6 +1241,7 @@ StartMatrix::~StartMatrix() {
 
 StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const short* count, const char* tags)
     : table_(table),
+      end_(nullptr),
       words_(words),
       count_(count),
       tags_(tags),
@@ -1253,7 +1255,12 @@ StartMatrix::StartMatrix(const PatternRule* table, in_word* const* words, const 
       moved_(room_->moved),
       any_(room_->any) {
   const RuleStarts* starts = StartsOf(table);
-  if (starts == nullptr) return;
+  if (starts == nullptr) {
+    end_ = table;
+    while (end_ != nullptr && end_->pattern != nullptr) ++end_;
+    return;
+  }
+  end_ = table + starts->Count();
   starts_ = starts;
   image_ = &starts->Image();
   strings_ = tags_ != nullptr && starts->ReadsStrings();
@@ -1605,6 +1612,7 @@ void RuleStarts::ReadTargets() {
   for (const PatternRule* rule = rules_; rule->pattern != nullptr; ++rule) {
     StartTarget target;
     const PatternProgram* program = rule->program;
+    target.program = program;
     if (program != nullptr && program->provenSteps < program->nsteps) {
       // The matcher goes on at this step, without a negation waiting.
       const PatternStep& step = StepsOf(*program)[program->provenSteps];

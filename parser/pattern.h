@@ -84,27 +84,34 @@ struct PatternSlot {
 // (PatternTableImage).
 constexpr int kMaxPatternSlots = 3;
 struct PatternProgram {
-  int span = 0;
-  bool never = false;  // no start can match (a malformed or empty beginning)
-  int nslots = 0;
-  PatternSlot slots[kMaxPatternSlots];
+  // What a try from a start that passed the word tests reads before the
+  // steps comes first, in the first 64 bytes of the block (blocks begin on
+  // a 64-byte line): a pass tries rules spread over the whole table, and
+  // most tries end here.
+  std::uint32_t nsteps = 0;
   // The leading steps that the word tests decide alone, and the words they
   // take: a start that passed the tests goes on from there.
   std::uint32_t provenSteps = 0;
   int provenWords = 0;
-  // The tags the tag string may hold at the word after those steps for a
-  // try from such a start to go on (a test most tries fail).
-  TagSet nextTags;
-  // The tags a try from any start needs its first word to have.
-  TagSet firstTypes;
   // When the step after the proven ones tests a word's text: the first
   // bytes of its text, up to four, the rest NUL; the tested word's text
   // (ignoring case) or its lemma must begin so for the test to pass (a try
   // most often fails there).  All NUL: no such test.
   char nextText[4] = {0, 0, 0, 0};
-  std::uint32_t nsteps = 0;
+  // The tags the tag string may hold at the word after those steps for a
+  // try from such a start to go on (a test most tries fail).
+  TagSet nextTags;
+  int span = 0;
+  bool never = false;  // no start can match (a malformed or empty beginning)
   std::uint32_t size = 0;
+  // The tags a try from any start needs its first word to have.
+  TagSet firstTypes;
+  int nslots = 0;
+  PatternSlot slots[kMaxPatternSlots];
 };
+static_assert(offsetof(PatternProgram, nextTags) + sizeof(TagSet) <= 64);
+// The alignment of a program's block and the unit of its size.
+constexpr std::size_t kProgramAlign = 64;
 
 struct PatternProgramDeleter {
   void operator()(PatternProgram* p) const;
@@ -164,14 +171,20 @@ bool MayBeginAsText(const in_word* w, const char (&first)[4]);
 // word text: a word from there on, before the tag string ends, a null
 // entry or a tag that ends the gap, whose text or lemma may be the text
 // (MayBeginAsText on its first bytes).
-struct StartTarget {
+// A pass reads the target of every rule it tries: each lies in a line of
+// its own.
+struct alignas(64) StartTarget {
   std::uint64_t tags = 0;   // the bits of the target's tags (0: nothing is needed)
   std::uint64_t gap = ~std::uint64_t{0};  // the bits of the tags the gap may hold
   unsigned char words = 0;  // the words the proven steps take
   bool text = false;        // the target is a word text
   char first[4] = {0, 0, 0, 0};  // its first bytes, the rest NUL
   TagSet stop;              // the tags that end the gap
+  // The rule's compiled pattern, here so that a try that fails reads
+  // nothing of the rule's own record.
+  const PatternProgram* program = nullptr;
 };
+static_assert(sizeof(StartTarget) == 64);
 constexpr std::uint64_t TagBit(unsigned char tag) { return std::uint64_t{1} << (tag & 63); }
 
 // The start automaton of the rules of a loaded table.
@@ -227,6 +240,8 @@ class RuleStarts {
   const std::uint64_t* WordRows() const { return wordRows_.data(); }
   // What a try of rule k (from 0) needs after its proven words.
   const StartTarget& Target(std::size_t k) const { return targets_[k]; }
+  // The number of rules.
+  std::size_t Count() const { return targets_.size(); }
 
  private:
   // WordRowsOf without the places of the words met last.
@@ -430,6 +445,9 @@ class StartMatrix {
   }
   // True when the starts given have passed the fixed beginnings' word tests.
   bool Proves() const { return image_ != nullptr; }
+  // The table's end record: a pass stops there without reading the
+  // records of the rules it passed over.
+  const PatternRule* End() const { return end_; }
   // What a try of the rule at a start given needs after the proven words
   // (nothing over a table without an automaton: its starts prove nothing).
   const StartTarget& TargetOf(const PatternRule* rule) const {
@@ -499,6 +517,7 @@ class StartMatrix {
   }
 
   const PatternRule* table_;
+  const PatternRule* end_;
   const RuleStarts* starts_ = nullptr;
   const RuleStartImage* image_ = nullptr;
   int reach_ = 0;  // how far back from a word its key is read: the positions up to and including it

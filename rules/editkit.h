@@ -51,9 +51,16 @@ inline int FirstTagged(const SentenceMatch& m, int from, int to, unsigned char t
 
 inline bool Is(const in_word* w, unsigned char tag) { return w != nullptr && w->type == tag; }
 inline bool IsNot(const in_word* w, unsigned char tag) { return !Is(w, tag); }
-// The tag is one of the bytes of set (a byte of 0x80 and above included).
-inline bool IsIn(const in_word* w, const char* set) {
-  return w != nullptr && w->type != 0 && std::strchr(set, static_cast<char>(w->type)) != nullptr;
+// The tag is one of the bytes of set (a byte of 0x80 and above included),
+// a text written where it is called: its bytes are compared one by one
+// without a branch, in place of a library search through the text.
+template <std::size_t N>
+inline bool IsIn(const in_word* w, const char (&set)[N]) {
+  if (w == nullptr) return false;
+  const char c = static_cast<char>(w->type);
+  bool in = false;
+  for (std::size_t i = 0; i + 1 < N && set[i] != '\0'; ++i) in |= set[i] == c;
+  return in && c != '\0';
 }
 // X -> tag: writes the record's type; the tag string follows at the next
 // rebuild.  A blank marks the word for deletion.

@@ -306,6 +306,9 @@ unsigned long held_generation = 1;
 
 // Where the result files go instead, while set.
 ResultFileCapture* capture = nullptr;
+// Changes whenever the capture is set: a stream a capture gave is its own
+// while this is the same.
+unsigned long capture_set = 1;
 
 bool IsHeld(const std::FILE* f) {
   for (const HeldFile& h : held_files) {
@@ -325,7 +328,10 @@ ResultFileScope::~ResultFileScope() {
   ++held_generation;
 }
 
-void SetResultFileCapture(ResultFileCapture* c) { capture = c; }
+void SetResultFileCapture(ResultFileCapture* c) {
+  capture = c;
+  ++capture_set;
+}
 
 namespace {
 
@@ -382,6 +388,13 @@ bool HeldFileHandle::Current(const std::FILE* f) const {
 
 std::FILE* HeldFileHandle::Open() {
   if (Current(file_)) return file_;
+  if (capture != nullptr) {
+    file_ = nullptr;
+    if (captured_ != nullptr && captureSet_ == capture_set) return capture->Reopen(captured_);
+    captured_ = capture->Open(name_, mode_);
+    captureSet_ = capture_set;
+    return captured_;
+  }
   std::FILE* f = OpenHeldFile(name_, mode_);
   // Without a capture, a handle given while a scope lives is held: found
   // among the held files or held just now.
@@ -393,6 +406,10 @@ std::FILE* HeldFileHandle::Open() {
 
 void HeldFileHandle::End(std::FILE* f) {
   if (Current(f)) return;  // held: flushed by FlushHeldFiles
+  if (f != nullptr && f == captured_ && capture != nullptr && captureSet_ == capture_set) {
+    capture->End(f);
+    return;
+  }
   EndFileUse(f, name_);
 }
 

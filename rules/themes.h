@@ -90,6 +90,9 @@ class ResultFileCapture {
   virtual bool Holds(const std::FILE* f) const = 0;
   // Where the use of its stream f ends.
   virtual void End(std::FILE* f) = 0;
+  // Its stream f, given by Open before, standing in for the same file
+  // again: as Open of that name and mode, without the search by name.
+  virtual std::FILE* Reopen(std::FILE* f) = 0;
 };
 void SetResultFileCapture(ResultFileCapture* capture);
 
@@ -111,8 +114,11 @@ void FlushHeldFiles();
 // the file again and again (a word at a time): once the file is held, and
 // as long as no capture is set and the held files are the same, the handle
 // it gave is given again without searching for it, and its use ends with
-// nothing to do.  Otherwise each call is the plain OpenHeldFile or
-// EndFileUse, so every open, error and capture event stays as it was.
+// nothing to do.  Under a capture, the capture's stream it gave is opened
+// again through the capture's Reopen and its use ended at the capture
+// directly, as long as the capture is the same.  Otherwise each call is
+// the plain OpenHeldFile or EndFileUse, so every open, error and capture
+// event stays as it was.
 class HeldFileHandle {
  public:
   HeldFileHandle(const char* name, const char* mode) : name_(name), mode_(mode) {}
@@ -128,6 +134,8 @@ class HeldFileHandle {
   const char* mode_;
   std::FILE* file_ = nullptr;  // held when given, while generation_ is current
   unsigned long generation_ = 0;
+  std::FILE* captured_ = nullptr;  // the capture's stream, while captureSet_ is current
+  unsigned long captureSet_ = 0;
 };
 
 #endif  // CONCEPT_RULES_THEMES_H_

@@ -330,7 +330,7 @@ bool RuleSource(const std::string& text, const std::string& symbol, const std::s
       result.push_back(PatternTableImage::kNoPatternResult);
     }
   }
-  // The programs' blocks one after the other (each a multiple of 8 bytes).
+  // The programs' blocks one after the other (each a multiple of kProgramAlign bytes).
   std::vector<unsigned char> programs;
   std::vector<std::uint32_t> program;
   for (std::size_t k = 0; k < table.Count(); ++k) {
@@ -347,7 +347,7 @@ bool RuleSource(const std::string& text, const std::string& symbol, const std::s
   const std::string pat = w.Array("std::uint32_t", "kPattern", pattern.data(), pattern.size());
   const std::string res = w.Array("std::uint32_t", "kResult", result.data(), result.size());
   const std::string act = w.Array("unsigned char", "kAction", action.data(), action.size());
-  const std::string blocks = w.Array("alignas(16) unsigned char", "kPrograms", programs.data(), programs.size());
+  const std::string blocks = w.Array("alignas(" + std::to_string(kProgramAlign) + ") unsigned char", "kPrograms", programs.data(), programs.size());
   const std::string at = w.Array("std::uint32_t", "kProgram", program.data(), program.size());
   const RuleStartImage& st = StartsOf(table.Rules())->Image();
   const std::string classes = w.Array("std::uint16_t", "kStartClasses", st.classes, kRuleStartClasses);

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/parallel.h"
 #include "engine_fixture.h"
@@ -66,6 +66,20 @@ std::string Mixed() {
          long_line + "\nAnd the end\n";
 }
 
+std::string OneLongLine() {
+  std::string line;
+  while (line.size() < 30000) {
+    line += "The old man walked slowly to the town, and he sat down. She ran home; the dog barked.  ";
+  }
+  return line;
+}
+
+std::string SpanAcrossTheFork() {
+  std::string text = "He came in.  She said {~ ";
+  for (int i = 0; i < 20; ++i) text += "nothing at all to the man. ";
+  return text + "Nothing ~} more to him.\nThe dog barks.  It rains.\n";
+}
+
 TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
   struct Case {
     const char* name;
@@ -83,6 +97,13 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
        "in.txt out.txt"},
       {"one line without a line end", "He sat by the window", "in.txt out.txt"},
       {"empty input", "", "in.txt out.txt"},
+      // The helpers are forked after the first eighth of the input, here in
+      // the middle of the line: the reader goes on with the run's piece of
+      // it and what it carries.
+      {"one long line without a line end", OneLongLine(), "in.txt out.txt -WI+ -F"},
+      // Here the first eighth ends inside a marked span: the reader goes on
+      // from the run's state in it.
+      {"forked inside a marked span", SpanAcrossTheFork(), "in.txt out.txt -WI+ -F"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +144,7 @@ TEST(Parallel, ClosedStandardInputChangesNothing) {
 }
 
 // A run in the test's own process over text through the file reader, with
-// two analysers when helped (the first of them killed at once when
+// two analysers when helped (the first of them killed as it is forked when
 // killOne), from a word count of `words`.
 struct InProcessRun {
   std::string output;
@@ -147,24 +168,17 @@ InProcessRun RunInProcess(const std::string& text, bool helped, std::int32_t wor
     unsetenv("CONCEPT_WORKERS");
     EXPECT_NE(helpers, nullptr);
   }
-  if (killOne) {
+  if (helpers != nullptr) {
     // The helpers in the order they were forked: the analysers first.
-    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
-    pid_t first = 0;
-    children >> first;
-    EXPECT_GT(first, 0);
-    if (first > 0) kill(first, SIGKILL);
-  }
-  if (stopAnalysers) {
-    // Both analysers stopped (as by a debugger or kill -STOP) before they
-    // send anything: the run must not wait for them.
-    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
-    for (int i = 0; i < 2; ++i) {
-      pid_t pid = 0;
-      children >> pid;
-      EXPECT_GT(pid, 0);
-      if (pid > 0) kill(pid, SIGSTOP);
-    }
+    helpers->forked = [&](const std::vector<pid_t>& ids) {
+      // The first analyser killed before it sends anything.
+      if (killOne) kill(ids[0], SIGKILL);
+      // Both analysers stopped (as by a debugger or kill -STOP) before they
+      // send anything: the run must not wait for them.
+      if (stopAnalysers) {
+        for (int i = 0; i < 2; ++i) kill(ids[i], SIGSTOP);
+      }
+    };
   }
   e->parallel = helpers.get();
   e->ReadInputFile(0);

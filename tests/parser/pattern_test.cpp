@@ -581,6 +581,29 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
 // gap may hold, or the end of the string), and it follows every change of
 // the string it is told of, also where the string changed outside the
 // words it is told were retagged (a rebuild brings the string in line).
+// A pass stops at the table's end record and tries each rule through the
+// compiled form its target gives: the rule's own, with an automaton or
+// without (rules built by hand end where their null pattern is).
+TEST(StartMatrixTest, EndAndTargetsFollowTheTable) {
+  const char* patterns[] = {"N", "`go`", "AVA", "N ... [V]"};
+  PatternTable table;
+  ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
+  Sentence s({"*", "N:house", "V:went", "*"});
+  short n = s.n();
+  StartMatrix matrix(table.Rules(), s.words.data(), &n);
+  ASSERT_TRUE(matrix.Proves());
+  EXPECT_EQ(table.Rules() + table.Count(), matrix.End());
+  EXPECT_EQ(nullptr, matrix.End()->pattern);
+  for (const PatternRule* r = table.Rules(); r != matrix.End(); ++r) EXPECT_EQ(r->program, matrix.TargetOf(r).program);
+  const PatternRule byHand[3] = {{"N", nullptr, 0}, {"V", nullptr, 0}, {nullptr, nullptr, 0}};
+  StartMatrix plain(byHand, s.words.data(), &n);
+  EXPECT_FALSE(plain.Proves());
+  EXPECT_EQ(byHand + 2, plain.End());
+  EXPECT_EQ(nullptr, plain.TargetOf(byHand).program);
+  StartMatrix none(nullptr, s.words.data(), &n);
+  EXPECT_EQ(nullptr, none.End());
+}
+
 TEST(StartMatrixTest, TagStringTurnsAwayStartsAndIsFollowed) {
   const char* patterns[] = {"N<X>[vz]", "N", "N<$>V", "AN<X>v", "ANV"};
   PatternTable table;

@@ -512,7 +512,9 @@ TEST_F(ConceptFiles, HeldOpenForAScopeTheFilesHoldEachUsesLinesAtItsEnd) {
 
 // With a capture set, every open, write and end of use of a result file
 // goes to the capture in the order of the analysis, and no file is touched;
-// without it the files are used again.
+// without it the files are used again.  A file opened again through the
+// same capture is asked of it by its stream; a capture set anew (each test
+// sets its own) is asked by name first.
 class LogCapture : public ResultFileCapture {
  public:
   ~LogCapture() override {
@@ -529,6 +531,15 @@ class LogCapture : public ResultFileCapture {
     streams_.emplace_back(std::string(name) + " " + mode, f);
     log += "open " + streams_.back().first + ";";
     return f;
+  }
+  std::FILE* Reopen(std::FILE* f) override {
+    for (auto& s : streams_) {
+      if (s.second == f) {
+        log += "reopen " + s.first + ";";
+        return f;
+      }
+    }
+    return nullptr;
   }
   bool Holds(const std::FILE* f) const override {
     for (const auto& s : streams_) {
@@ -566,7 +577,7 @@ TEST_F(ConceptFiles, CapturedFilesGoToTheCaptureInOrder) {
     SetResultFileCapture(nullptr);
     EXPECT_EQ(capture.log,
               "open meaning.txt a;open theme.txt a;end meaning.txt a [];end theme.txt a [];"
-              "open meaning.txt a;open theme.txt a;end meaning.txt a [bad\ndecay\n];end theme.txt a [negative\n];"
+              "reopen meaning.txt a;reopen theme.txt a;end meaning.txt a [bad\ndecay\n];end theme.txt a [negative\n];"
               "open annotate.txt a+;end annotate.txt a+ [one\n];");
     for (const char* name : {"meaning.txt", "theme.txt", "annotate.txt"}) EXPECT_FALSE(Exists(name)) << name;
   }
@@ -589,7 +600,7 @@ TEST_F(ConceptFiles, CaptureSetWhileTheFilesAreHeldTakesTheirUse) {
     SetResultFileCapture(nullptr);
     EXPECT_EQ(capture.log,
               "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\n];end theme.txt a [];"
-              "open meaning.txt a;open theme.txt a;end meaning.txt a [calm\ncalm\n];end theme.txt a [];");
+              "reopen meaning.txt a;reopen theme.txt a;end meaning.txt a [calm\ncalm\n];end theme.txt a [];");
   }
   Attribute(rotten.w);
   FlushHeldFiles();

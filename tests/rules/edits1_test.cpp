@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/editfixture.h"
+#include "rules/editkit.h"
 
 namespace {
 
@@ -59,6 +60,30 @@ struct Case {
   SentenceActionEnd how;    // how the action ended
   int resume;               // i as the action left it (the loop goes on at i + 1)
 };
+
+// A tag set written where it is tested: every byte of it counts, one of
+// 0x80 or above too, and neither a word without a tag nor a missing word
+// is in any set.
+TEST(EditKit, TagInSetReadsEveryByteOfTheText) {
+  static const char kHigh[] = {static_cast<char>(0x8E), 'A', '\0'};
+  static const char kLong[] = "ABCDEFGHIJKz";
+  struct Case {
+    unsigned char type;
+    bool inMO, inHigh, inLong;
+  } cases[] = {
+      {'M', true, false, false}, {'O', true, false, false}, {'X', false, false, false},
+      {0x8E, false, true, false}, {'A', false, true, true},  {'z', false, false, true},
+      {0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    in_word w{};
+    w.type = c.type;
+    EXPECT_EQ(c.inMO, editkit::IsIn(&w, "MO")) << int(c.type);
+    EXPECT_EQ(c.inHigh, editkit::IsIn(&w, kHigh)) << int(c.type);
+    EXPECT_EQ(c.inLong, editkit::IsIn(&w, kLong)) << int(c.type);
+  }
+  EXPECT_FALSE(editkit::IsIn(nullptr, "MO"));
+}
 
 TEST(Pass1Edits, TagsOfTheMatchAndWhereMatchingResumes) {
   const Case cases[] = {
