@@ -61,6 +61,10 @@ bool IsPlaceOrTimeNoun(const in_word* w) {
   return Bit(w, 4, 11) || Bit(w, 5, 16) || Bit(w, 3, 19) || Bit(w, 4, 6) || Bit(w, 1, 20) || Bit(w, 3, 28);
 }
 
+// The entry's common word is one that is hardly ever met, beside a name
+// spelled alike ("Fanny", "Cole", "Murphy"): the dictionary's code j.
+bool NameOverRareWord(const in_word* w) { return Bit(w, 6, 0); }
+
 // The bits a name keeps of its entry: masculine, feminine, singular and
 // plural ("Jones is").
 constexpr int kKept[][2] = {{1, 0}, {1, 1}, {1, 6}, {1, 7}, {8, 31}};
@@ -72,6 +76,7 @@ bool HasCommonCodes(const in_word* w) {
   for (const auto& k : kKept) GramClear(g, k[0], k[1]);
   GramClear(g, 4, 10);
   GramClear(g, 1, 10);
+  GramClear(g, 6, 0);
   for (std::uint32_t v : g.w)
     if (v != 0) return true;
   return false;
@@ -117,8 +122,10 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
     return;
   }
   // A word written in small letters is no name: an entry that joins a name
-  // with a common word ("lord", "earth", "john") is read as the common word.
-  if (w != nullptr && Bit(w, 4, 10) && w->kind == 'W' && !SourceFirstIsCapital(w) && HasCommonCodes(w)) {
+  // with a common word ("lord", "earth", "john") is read as the common word,
+  // and one that is a name alone ("un" of "un- employment" beside the UN,
+  // "moon" beside the Moon) names nothing.
+  if (w != nullptr && Bit(w, 4, 10) && w->kind == 'W' && !SourceFirstIsCapital(w)) {
     Keep(w);
     ClearBit(w, 4, 10);
     return;
@@ -132,7 +139,14 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   // read as one person; "Messrs." is a title of more than one.
   const in_word* title = At(m, m.i - 1);
   const bool surname = w->number != 0 && !possessive && IsTitle(m, m.i - 1, true) && !Bit(title, 1, 7);
-  if (w->number != 0 && !possessive && !surname) return;
+  // A name whose common word is hardly ever met is the name, also in the
+  // plural ("the Coles"), but not inside a run of capitalised words that is
+  // no name, as a title's ("the Holy Grail", "Came Out Hamburger").
+  const in_word* before = At(m, m.i - 1);
+  const bool inTitle = WrittenAsName(before) && !CapitalIsDue(m, m.i - 1) && !NameByEntry(before) &&
+                       !Bit(before, 1, 10);
+  const bool rare = NameOverRareWord(w) && !inTitle;
+  if (w->number != 0 && !possessive && !surname && !rare) return;
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
   if (name && !common) return;  // a name already
@@ -142,6 +156,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   // it is a company's ("Apple's profits"), no common noun's.  A person's
   // noun keeps its sense ("Mamma's", "Grandmother's").
   if (!named && possessive && !Bit(w, 1, 10) && !IsIn(At(m, m.i - 1), "TOAI")) named = true;
+  if (!named && rare) named = true;
   if (!named) return;
 
   Keep(w);

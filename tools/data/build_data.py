@@ -89,6 +89,11 @@ CODE_GROUPS = {"N": "N", "n": "N", "Z": "NV", "z": "NV", "V": "V", "v": "V", "h"
 # Closed-class tags whose words also keep their common open-class readings
 # ("round", "like", "near", "yet").
 OPEN_CLOSED = set("PCJDAIN")
+# The grammar code of an entry whose common senses WordNet's tagged texts
+# never met beside a name spelled alike (bit 6.0 for nouns and adjectives,
+# which no concept rule reads): the sentence rules read the word written
+# with a capital in mid-sentence as the name.
+RARE_COMMON_CODE = b"j"
 GROUP = {"N": "nouns", "n": "nouns", "Z": "nouns", "z": "nouns",
          "V": "verbs", "v": "verbs", "h": "verbs", "F": "verbs", "E": "verbs", "g": "verbs",
          "e": "verbs", "A": "adjectives", "d": "adjectives", "D": "adjectives"}
@@ -350,10 +355,21 @@ class Builder:
                 or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
                 or (pos in ("a", "r") and lemma.isalpha()))
 
+    def doctrine_of_name(self, lemma):
+        """A noun in -ism that WordNet writes with a capital because it is
+        made from a name ("Americanism", "Buddhism", "Marxism"): a doctrine,
+        a custom or a turn of speech, which no person, place or thing is
+        called by (none of its senses is an instance).  It is a common noun,
+        no name, and so is its plural, also where only the speller has it
+        ("Atticisms")."""
+        single = lemma[:-1] if lemma.endswith("isms") else lemma
+        return single.endswith("ism") and \
+            not any(self.wn.is_instance(k) for w in {lemma, single} for k in self.wn.senses(w, "n"))
+
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
         senses = self.wn.senses(lemma, "n")
-        if not senses or self.wn.common_before_name(lemma):
+        if not senses or self.wn.common_before_name(lemma) or self.doctrine_of_name(lemma):
             return False
         return self.wn.written_capitalised(lemma, senses[0])
 
@@ -380,6 +396,12 @@ class Builder:
         for name in self.sp.proper_names():
             key = name.lower()
             if key in self.closed or len(key) < 3:
+                continue
+            if self.doctrine_of_name(key):
+                # a common noun the speller writes with a capital
+                # ("Hegelianism"); its plural is the finder's
+                if not key.endswith("s"):
+                    self.add(key, "N", key)
                 continue
             if key in self.readings:
                 # A name that is also a rare common word ("john", "sally",
@@ -476,6 +498,36 @@ class Builder:
                     if "_" in w and first.isalpha() and first[:1].isupper() and first[1:].islower():
                         self._given.add(first.lower())
         return self._given
+
+    def name_over_unmet_word(self, key):
+        """A name of the speller that is also a common word WordNet's tagged
+        texts never met ("Fanny", "Cole", "Patty", "Murphy", "Billy"): written
+        with a capital in mid-sentence, the word is the name, not the rare
+        common word (buttocks, cabbage, a meat cake, a potato, a club).  Not
+        a person's noun ("Admiral", "Nanny"), which is a title or the person
+        itself; not a word the definitions use in lower case again and again
+        ("Internet"); not a place, a time or a thing that WordNet writes with
+        a capital ("Oxford", "Easter", "Bible", "Charlotte" the town), which
+        the entry's codes describe, nor a kind of person written with a
+        capital ("Highness", "Moor"): every capitalised sense is a person
+        WordNet names ("Ford", "Henry").
+        The speller knows the word in lower case and the name with its
+        possessive, as a person's or a place's ("Fanny's"; not "Exchequer",
+        "Tarot")."""
+        name = key.capitalize()
+        if len(key) < 3 or not key.isalpha() or name + "'s" not in self.sp.words \
+                or key not in self.sp.words or self.wn.gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
+            return False
+        person = self.wn.find("person.n.1")
+        common, names = [], []
+        for p in "nvar":
+            for k in self.wn.senses(key, p):
+                (names if p == "n" and self.wn.written_capitalised(key, k) else common).append((p, k))
+        if not common or any(self.wn.count(key, k) for _, k in common):
+            return False
+        if any(p == "n" and person in self.wn.ancestors(k) for p, k in common):
+            return False
+        return all(self.wn.is_instance(k) and person in self.wn.ancestors(k) for _, k in names)
 
     def collect_name_plurals(self):
         """The plural of a name ("the Middletons", "the Miss Steeles"): the
@@ -1023,6 +1075,10 @@ class Builder:
             # not N, which the sentence rules read as "may be a noun" when
             # they tell nouns from verbs.
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
+        if not source and code in "NnZ" and self.name_over_unmet_word(key):
+            # The finder gives the forms the code of their base form
+            # ("Coles", "Fanny's").
+            gram += RARE_COMMON_CODE
         if key in COLLECTIVE and code in "NZ":
             gram += b"P"
         if code == "N" and not source and self.singular_in_s(key):

@@ -354,6 +354,7 @@ class EntryChoiceTest(unittest.TestCase):
         b = build_data.Builder.__new__(build_data.Builder)
         b.wn = self.WordNet(counts)
         b.pl = self.PosLex({key: tags})
+        b.sp = type("Speller", (), {"words": set()})()   # knows no name
         b.sem = self.Semantics()
         b.codes = semantics.CodeTable()
         b.readings = {key: {build_data.Reading(c, l) for c, l in readings}}
@@ -1037,6 +1038,103 @@ class ShippedDataTest(unittest.TestCase):
                                        capture_output=True, text=True)
                     self.assertEqual(r.returncode, 0, r.stderr)
                     self.assertTrue(os.path.getsize(out) > 0)
+
+
+class NameOverRareWordTest(unittest.TestCase):
+    """The code j: a name of the speller beside a common word that WordNet's
+    tagged texts never met, which the sentence rules read as the name where
+    it is written with a capital in mid-sentence."""
+
+    class WordNet:
+        # senses: key -> (pos, written as, tag count, kind); kind is
+        # "person" for a person WordNet names, "kind" for a kind of person,
+        # anything else for no person.
+        def __init__(self, senses, gloss=0):
+            self.table = senses
+            self.gloss = gloss
+
+        def senses(self, lemma, pos):
+            return [(lemma, i) for i, s in enumerate(self.table.get(lemma, [])) if s[0] == pos]
+
+        def sense(self, key):
+            return self.table[key[0]][key[1]]
+
+        def written_capitalised(self, lemma, key):
+            return self.sense(key)[1][:1].isupper()
+
+        def count(self, lemma, key):
+            return self.sense(key)[2]
+
+        def find(self, spec):
+            return "person"
+
+        def ancestors(self, key):
+            return {"person": 3} if self.sense(key)[3] in ("person", "kind") else {}
+
+        def is_instance(self, key):
+            return self.sense(key)[3] == "person"
+
+        def gloss_uses(self, word):
+            return self.gloss
+
+    CASES = [  # key, senses, speller's words, gloss uses, flagged
+        # a given name beside a common noun never met in text
+        ("fanny", [("n", "fanny", 0, "")], {"fanny", "Fanny", "Fanny's"}, 2, True),
+        # beside a person WordNet names, and a verb never met
+        ("ford", [("n", "Ford", 0, "person"), ("n", "ford", 0, ""), ("v", "ford", 0, "")],
+         {"ford", "Ford", "Ford's"}, 1, True),
+        # a common sense met in text
+        ("frank", [("a", "frank", 3, "")], {"frank", "Frank", "Frank's"}, 8, False),
+        # a person's noun is a title or the person
+        ("nanny", [("n", "nanny", 0, "kind")], {"nanny", "Nanny", "Nanny's"}, 1, False),
+        # a kind of person written with a capital, and a place
+        ("highness", [("n", "Highness", 1, "kind"), ("n", "highness", 0, "")],
+         {"highness", "Highness", "Highness's"}, 0, False),
+        ("charlotte", [("n", "Charlotte", 0, "town"), ("n", "charlotte", 0, "")],
+         {"charlotte", "Charlotte", "Charlotte's"}, 0, False),
+        # a word the definitions use again and again
+        ("internet", [("n", "internet", 0, "")], {"internet", "Internet", "Internet's"}, 30, False),
+        # the speller has no possessive of the capitalised word, or lacks
+        # the word in lower case
+        ("tarot", [("n", "tarot", 0, "")], {"tarot", "Tarot"}, 0, False),
+        ("patty", [("n", "patty", 0, "")], {"Patty", "Patty's"}, 0, False),
+    ]
+
+    def test_table(self):
+        for key, senses, words, gloss, want in self.CASES:
+            with self.subTest(key=key):
+                b = build_data.Builder.__new__(build_data.Builder)
+                b.wn = self.WordNet({key: senses}, gloss)
+                b.sp = type("Speller", (), {"words": words})()
+                self.assertEqual(b.name_over_unmet_word(key), want)
+
+    def test_doctrine_of_name(self):
+        b = build_data.Builder.__new__(build_data.Builder)
+        b.wn = self.WordNet({"americanism": [("n", "Americanism", 0, "")],
+                             "marxism": [("n", "Marxism", 2, "")],
+                             "prism": [("n", "prism", 5, "")],
+                             "tourism": [("n", "Tourism", 0, "person")]})
+        for key, want in (("americanism", True), ("marxism", True), ("americanisms", True),
+                          ("atticism", True), ("tourism", False), ("fanny", False)):
+            with self.subTest(key=key):
+                self.assertEqual(b.doctrine_of_name(key), want)
+
+    def test_shipped_entries(self):
+        codes = {}
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            for line in f:
+                key, _, info = line.rstrip(b"\n").partition(b"*")
+                codes[key] = info.split(b"]")[0][2:] if info[1:2] == b"[" else b""
+        for key in (b"fanny", b"cole", b"patty", b"murphy", b"billy", b"ford", b"henry"):
+            self.assertIn(b"j", codes[key], key)
+        # persons' nouns, titles, places, buildings and common words in use
+        for key in (b"admiral", b"nanny", b"highness", b"charlotte", b"wales", b"vicarage",
+                    b"somerset", b"internet", b"frank", b"doctor", b"mother"):
+            self.assertNotIn(b"j", codes[key], key)
+        # a doctrine or turn of speech made from a name is no name
+        for key in (b"americanism", b"buddhism", b"marxism", b"atticism", b"americanisms", b"atticisms"):
+            self.assertNotIn(b"N", codes.get(key, b""), key)
+        self.assertIn(b"atticism", codes)
 
 
 @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
