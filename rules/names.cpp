@@ -174,7 +174,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   w->egram = g;
   w->type = 'N';
   // A name's information is its text behind T, as the dictionary writes it.
-  info_ = "T";
+  info_.assign(1, 'T');
   for (const char* c = w->text; *c != '\0' && !(c[0] == '\'' && possessive); ++c)
     info_ += static_cast<char>(tooemlower(static_cast<unsigned char>(*c)));
   w->tran = info_.data();
