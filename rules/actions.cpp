@@ -2,6 +2,7 @@
 #include "rules/actions.h"
 
 #include <array>
+#include <cstring>
 
 #include "rules/concepts.h"
 #include "rules/editkit.h"
@@ -95,15 +96,66 @@ void AttributeAddressedName(const SentenceMatch& m) {
   }
 }
 
+// A word of a group of names: the rules of names tag a name and the
+// capitalised word after it, or two capitalised words, as one group
+// ("John Smith", "Pershing II"; tag 0x89, as a word the dictionary lacks),
+// which the attribution's rule does not match.  A word of such a group
+// that the dictionary holds and the source writes with a capital (not
+// "de" in "Catherine de Bourgh") is read as a name.
+bool InNameGroup(const in_word* w) {
+  return w != nullptr && w->kind == 'W' && w->type == 0x89 && w->etype == 'N' && w->tran != nullptr &&
+         w->tran[0] != '\0' && SourceFirstIsCapital(w);
+}
+
+// Whether the one-word rule of the match takes a word of the tag: its
+// pattern is a set of tags ("[XPQT...]").
+bool RuleTakes(const SentenceMatch& m, const in_word* w) {
+  const char* p = m.rule != nullptr ? m.rule->pattern : nullptr;
+  if (w == nullptr || p == nullptr || p[0] != '[') return false;
+  const char* end = std::strchr(p + 1, ']');
+  if (end == nullptr) return false;
+  return std::memchr(p + 1, w->type, static_cast<std::size_t>(end - p - 1)) != nullptr;
+}
+
+void AttributeNameWord(const SentenceMatch& m, int j) {
+  in_word* w = editkit::At(m, j);
+  SentenceMatch at = m;
+  at.A = at.B = w;
+  at.i = j;
+  at.r = static_cast<short>(j);
+  w->type = 'N';
+  {
+    NameReadingScope name(at, /*addressed=*/false, /*grouped=*/true);
+    AttributeConcepts(w, m.parser->endch);
+  }
+  w->type = 0x89;
+}
+
+// The words of a group of names get their concepts in their place: after
+// the word before the group, or, where the rule does not take that word
+// (the start of the sentence, a comma), before the word after the group.
+void AttributeNameGroupBefore(const SentenceMatch& m) {
+  int first = m.i;
+  while (InNameGroup(editkit::At(m, first - 1))) --first;
+  if (first < m.i && !RuleTakes(m, editkit::At(m, first - 1)))
+    for (int j = first; j < m.i; ++j) AttributeNameWord(m, j);
+}
+void AttributeNameGroupAfter(const SentenceMatch& m) {
+  for (int j = m.i + 1; InNameGroup(editkit::At(m, j)); ++j) AttributeNameWord(m, j);
+}
+
 // Concept attribution of the word of a one-word match.
 // A word whose reading its neighbours settle is retagged first; a word
 // they say is a name is read as one while its concepts are chosen.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
+  AttributeNameGroupBefore(m);
   {
     NameReadingScope name(m);
+    IngFormScope ing(m.A);
     AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   }
+  AttributeNameGroupAfter(m);
   AttributePluralPossessive(m);
   AttributeAddressedName(m);
   m.i = m.r;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/codepage.h"
 #include "foundation/counters.h"
 #include "lexicon/word.h"
 #include "parser/ruletrace.h"
@@ -1018,11 +1019,31 @@ struct RuleHits {
   }
 };
 
-Subject MakeSubject(const ci::Table& t, const in_word* A, short endch) {
+// The text the table compares.  The lists are written in small letters,
+// and their endings are compared exactly, so that a word written all in
+// capitals ("MESSAGE", which the lookup keeps as "mESSAGE") met no ending
+// of its list: such a word is compared in small letters, into folded
+// (kWordTextSize bytes).  The printed line names the word as the source
+// wrote it all the same.
+std::string_view ComparedText(const in_word* A, char* folded) {
+  const std::string_view text = TextOf(A);
+  // Most words have a small second letter.
+  if (text.size() < 2 || isupper_(static_cast<unsigned char>(text[1])) == 0) return text;
+  char source[kWordTextSize];
+  SourceText(A, source);
+  if (!AllCapitals(source)) return text;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    folded[i] = static_cast<char>(tolower_(static_cast<unsigned char>(text[i])));
+  return std::string_view(folded, text.size());
+}
+
+// folded: kWordTextSize bytes that hold the compared text while the
+// subject is read (ComparedText).
+Subject MakeSubject(const ci::Table& t, const in_word* A, short endch, char* folded) {
   Subject x;
   x.t = &t;
   x.w = A;
-  x.text = TextOf(A);
+  x.text = ComparedText(A, folded);
   x.len = A->len;
   x.info = InfoOf(A);
   x.next = NextWord(A);
@@ -1769,13 +1790,15 @@ const ConceptSection& ConceptTable::Section(int s) const {
 void ConceptTable::Match(const in_word* A, short endch, std::vector<int>* fired) const {
   fired->clear();
   if (A == nullptr) return;
-  impl_->Match(MakeSubject(impl_->t, A, endch), fired);
+  char folded[kWordTextSize];
+  impl_->Match(MakeSubject(impl_->t, A, endch, folded), fired);
 }
 
 bool ConceptTable::Holds(int n, const in_word* A, short endch) const {
   if (A == nullptr || n < 1 || n > RuleCount()) return false;
   const ci::Table& t = impl_->t;
-  const Subject x = MakeSubject(t, A, endch);
+  char folded[kWordTextSize];
+  const Subject x = MakeSubject(t, A, endch, folded);
   const ci::Rule& r = t.rules[n - 1];
   const ci::Line& sec = t.lines[t.sections[r.section].line];
   if (sec.guarded && !ConjHolds(AtomsOf(t, sec.guard), x)) return false;

@@ -110,7 +110,7 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
 
 }  // namespace
 
-NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
+NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool grouped) {
   in_word* w = m.A;
   // A name is never a verb or an adjective: a name and nothing else that
   // the rules tagged so ("Mr Martin came" read as a verb before a noun)
@@ -131,9 +131,12 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
     return;
   }
   // A word the dictionary lacks is read as ever, and so is a title.
-  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) || CapitalIsDue(m, m.i)) return;
-  // A person's noun before a name is its title ("Captain Wentworth").
-  if (Is(w, 'N') && Bit(w, 1, 10) && !Possessive(w) && WrittenAsName(At(m, m.i + 1))) return;
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped))
+    return;
+  // A person's noun before a name is its title ("Captain Wentworth"); in a
+  // group of names a name's entry is none ("Dick Musgrove").
+  if (Is(w, 'N') && Bit(w, 1, 10) && !Possessive(w) && WrittenAsName(At(m, m.i + 1)) && !(grouped && Bit(w, 4, 10)))
+    return;
   const bool possessive = Possessive(w);
   // A plural after a title is a surname in -s ("Mr Gates", "Mrs Banks"),
   // read as one person; "Messrs." is a title of more than one.
@@ -151,7 +154,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed) {
   const bool name = Bit(w, 4, 10);
   if (name && !common) return;  // a name already
   bool person = addressed || (name && Bit(w, 1, 10));
-  bool named = addressed || NamedByNeighbours(m, m.i, &person);
+  bool named = NamedByNeighbours(m, m.i, &person) || addressed || grouped;
   // A possessive of a thing without a determiner or an adjective before
   // it is a company's ("Apple's profits"), no common noun's.  A person's
   // noun keeps its sense ("Mamma's", "Grandmother's").

@@ -36,8 +36,11 @@
 // it ends, so that the rest of the analysis sees the entry as it was.
 class NameReadingScope {
  public:
-  // addressed: the word is part of a name addressed between commas.
-  explicit NameReadingScope(SentenceMatch& m, bool addressed = false);
+  // addressed: the word is part of a name addressed between commas;
+  // grouped: of a group of names that the rules have made, a name wherever
+  // it stands (also first in the sentence), a person's where its entry or
+  // its neighbours say so.
+  explicit NameReadingScope(SentenceMatch& m, bool addressed = false, bool grouped = false);
   ~NameReadingScope();
   NameReadingScope(const NameReadingScope&) = delete;
   NameReadingScope& operator=(const NameReadingScope&) = delete;

@@ -36,6 +36,9 @@ bool HasOwnReading(const in_word* w, char letter) {
   return false;
 }
 
+// A word that joins two adverbs: "and", "or", "but", a comma.
+bool JoinsAdverbs(const in_word* w) { return Is(w, ',') || EqAny(w, {"and", "or", "but"}); }
+
 // An asterisk that sets a word off for emphasis (typed as a quotation mark).
 bool IsEmphasisMark(const in_word* w) { return Is(w, '"') && w->kind == 'D' && w->text[0] == '*'; }
 
@@ -201,6 +204,18 @@ bool AtClauseStart(const SentenceMatch& m) {
   return IsIn(start, "*,;:");
 }
 
+// "That" at position k as a demonstrative: before a singular noun, with
+// adjectives between ("that box", "that small manual").  Before anything
+// else it may begin a clause after a noun ("Support that comes late",
+// "Proof that the earth is round").
+bool IsDemonstrativeThat(const SentenceMatch& m, int k) {
+  if (!Eq(At(m, k), "that")) return false;
+  int n = k + 1;
+  while (Is(At(m, n), 'A')) ++n;
+  const in_word* noun = At(m, n);
+  return IsIn(noun, "NZ") && noun->number == 0 && !Ends(noun, "'s") && Small(noun, 0);
+}
+
 // The first word of a sentence or a clause that may be noun or verb is the imperative
 // when it is the base form and an object follows: a determiner that no
 // verb follows, an object or reflexive pronoun ("Store the milk", "Call
@@ -219,6 +234,7 @@ bool IsImperative(const SentenceMatch& m) {
                                                 "yourselves", "themselves"})) &&
       !IsIn(after, "TO"))
     return !IsFiniteVerb(At(m, m.i + 2));
+  if (IsDemonstrativeThat(m, m.i + 1)) return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 2)));
   if (!IsIn(after, "TO") || IsWhDeterminer(after)) return false;
   return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 1)));
 }
@@ -284,7 +300,9 @@ bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std:
   const char* line = dic_find(dicsys, &dicsys->ques[1], lemma.c_str(), 0);
   std::memcpy(dicsys->hit, hit, sizeof hit);
   const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
-  if (star == nullptr || (star[1] != 'V' && star[1] != 'Z') || star[2] != '[') return false;
+  // A verb's entry: a verb, a noun-or-verb, or a verb written as an
+  // adjective as well ("open*e").
+  if (star == nullptr || (star[1] != 'V' && star[1] != 'Z' && star[1] != 'e') || star[2] != '[') return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
   unsigned char type = 0;
@@ -301,21 +319,40 @@ bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std:
   return true;
 }
 
+// What may follow the -ing form of a progressive that takes no object: the
+// end of the clause, an adverb, a preposition, the "to" of an infinitive or
+// a conjunction ("is opening!", "were meeting in the hall", "was feeling
+// lately", "are planning to").  A noun after it would make it the first
+// noun of a compound ("are advertising offices").
+bool EndsProgressive(const in_word* w) {
+  if (w == nullptr || Is(w, '*')) return true;
+  if (w->kind == 'D') return w->text[0] != '\0' && std::strchr(".,;:!?", w->text[0]) != nullptr;
+  return IsIn(w, "DdKPBCQ");
+}
+
 // An -ing form or a past participle whose entry is a noun.  The -ing form
-// before an object after a form of "be" (adverbs between: "is building a
-// house") or right after a preposition ("after spending the night"); the
-// past participle written as the word after a form of "be" where no noun
-// phrase goes on after it ("were shot at", "was not confined to").
+// after a form of "be" (adverbs between), before an object ("is building a
+// house") or where no noun phrase goes on after it ("the door is
+// opening.", "they were meeting in the hall"; the rules may have read it
+// as an adjective, which the entry is not), or right after a preposition
+// before an object ("after spending the night"); the past participle
+// written as the word after a form of "be" where no noun phrase goes on
+// after it ("were shot at", "was not confined to").  "There" before "be"
+// begins no progressive ("there was rising in the").
 bool SettleParticiple(SentenceMatch& m, int j) {
   in_word* w = m.A;
-  if (!Is(w, 'N') || w->number != 0 || !Small(w, 0)) return false;
+  if (!IsIn(w, "NA") || w->number != 0 || !Small(w, 0)) return false;
   const in_word* be = At(m, j);
   const in_word* after = At(m, m.i + 1);
+  const bool afterBe = IsFormOfBe(be) && !Eq(At(m, j - 1), "there");
+  if (Is(w, 'A') && !(w->prevtag == 'N' && afterBe && Ends(w, "ing"))) return false;
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
                         IsObjectPronoun(after);
-    const bool gerund = Is(At(m, m.i - 1), 'P');
-    if (!object || !(gerund || IsFormOfBe(be)) || !TakeVerbReading(m, w, 'g', VerbLemma(w))) return false;
+    const bool gerund = Is(At(m, m.i - 1), 'P') && object;
+    if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
+        !TakeVerbReading(m, w, 'g', VerbLemma(w)))
+      return false;
     if (gerund) {
       w->person = 0;
       return true;
@@ -388,9 +425,10 @@ bool SettleReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
   // Every reading below is of a noun, a noun-or-verb or a verb (a
-  // participle among them).
+  // participle among them), or of an -ing noun the rules read as an
+  // adjective.
   const unsigned char tag = w->type;
-  if (tag != 'N' && tag != 'Z' && tag != 'V' && tag != 'E' && tag != 'e') return false;
+  if (tag != 'N' && tag != 'Z' && tag != 'V' && tag != 'E' && tag != 'e' && tag != 'A') return false;
   const in_word* before = At(m, m.i - 1);
   const in_word* after = At(m, m.i + 1);
 
@@ -407,9 +445,13 @@ bool SettleReading(SentenceMatch& m) {
   int j = m.i - 1;
   // The asterisks of emphasis stand aside too ("you *can* screw").
   bool adverbBetween = false;
+  // Adverbs joined by "and", "or", "but" or a comma count as one
+  // ("can quickly and easily check", "slowly but surely").
   for (;; --j) {
     if (IsAdverb(At(m, j))) {
       adverbBetween = true;
+    } else if (adverbBetween && JoinsAdverbs(At(m, j)) && IsAdverb(At(m, j - 1))) {
+      continue;
     } else if (!IsEmphasisMark(At(m, j))) {
       break;
     }
@@ -545,4 +587,30 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
   return false;
+}
+
+IngFormScope::IngFormScope(in_word* w) {
+  // The -ing form of a verb as the passes read it: tagged so, its lemma the
+  // verb, not an entry of its own in -ing ("building", "morning").
+  if (w == nullptr || w->kind != 'W' || (w->type != 'g' && w->type != 'G') || w->lemma == nullptr) return;
+  if (std::strlen(w->text) < 5 || plat::StrICmp(w->text + std::strlen(w->text) - 3, "ing") != 0) return;
+  if (plat::StrICmp(w->lemma, w->text) == 0) return;
+  const bool unsettled = w->ingmark != 1 && (w->number == 1 || w->person == 1);
+  const bool progressive = w->ingmark == 1 && w->number == 0 && w->person == 3;
+  if (unsettled || progressive) return;
+  w_ = w;
+  number_ = w->number;
+  person_ = w->person;
+  if (w->ingmark == 1) {
+    w->number = 0;
+    w->person = 3;
+  } else {
+    w->person = 1;
+  }
+}
+
+IngFormScope::~IngFormScope() {
+  if (w_ == nullptr) return;
+  w_->number = number_;
+  w_->person = person_;
 }

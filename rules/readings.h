@@ -1,11 +1,14 @@
 // The reading of a word that its neighbours settle when its concepts are
-// chosen: a word still noun-or-verb after a modal, after a subject pronoun
-// or after a noun subject before an object, or at the start of a sentence
-// or a clause before its object (an imperative); a word with a noun
-// reading that the rules read as a verb right after an article or a
-// possessive, or at the end of a noun phrase before its verb; and an -ing
-// form or a past participle whose entry is a noun, read as its verb with
-// the codes of the verb's entry; and a verb joined with "in", "on" or "at"
+// chosen: a word still noun-or-verb after a modal (adverbs between, also
+// joined by "and" or a comma), after a subject pronoun or after a noun
+// subject before an object, or at the start of a sentence or a clause
+// before its object (an imperative; a demonstrative "that" may begin it);
+// a word with a noun reading that the rules read as a verb right after an
+// article or a possessive, or at the end of a noun phrase before its verb;
+// and an -ing form or a past participle whose entry is a noun, read as its
+// verb with the codes of the verb's entry (an -ing form after "be" before
+// an object or where the clause goes on without one: "is opening."); and a
+// verb joined with "in", "on" or "at"
 // whose particle begins a phrase of its own (a phrase of time, a noun
 // without a determiner after a verb of motion, or a noun phrase after a
 // passive participle), read as the verb alone.
@@ -17,5 +20,31 @@
 // Retags the word m.A (at position m.i of the word array) when its
 // neighbours settle its reading; true when it did.
 bool SettleReading(SentenceMatch& m);
+
+// An -ing form of a verb while its concepts are chosen.  The word lists of
+// the concept table hold a verb's -ing forms in a part that fires on the
+// form a rule pass has settled as the progressive of a singular third
+// person ("he is threatening"), or on one it has left without that mark and
+// given a number or person of its own.  A gerund or a participle that
+// nothing settles ("threatening people is", "the hills surrounding the
+// town", "referring to") and the progressive of another person ("they are
+// threatening") met neither, so that the verb's line was never printed.
+// Such a form is read as the -ing form the lists name: a marked
+// progressive as the one of the third person, any other as the unsettled
+// form.  The reading is put on when the scope begins and taken off when it
+// ends, so that the rest of the analysis and the generated text see the
+// word as it was.
+class IngFormScope {
+ public:
+  explicit IngFormScope(in_word* w);
+  ~IngFormScope();
+  IngFormScope(const IngFormScope&) = delete;
+  IngFormScope& operator=(const IngFormScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char number_ = 0;
+  unsigned char person_ = 0;
+};
 
 #endif  // CONCEPT_RULES_READINGS_H_

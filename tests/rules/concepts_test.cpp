@@ -244,12 +244,14 @@ TEST_F(ConceptLines, WordsEndingsAndForms) {
       // In two consecutive lists of one concept: printed twice.
       {"piddle", 'V', " \\piddle\\=> idle\n \\piddle\\=> urinate\n \\piddle\\=> urinate\n"
                       " \\piddle\\=> piss\n"},
-      // Words ignore case, endings do not.
+      // Words ignore case; endings are compared as written, and a word
+      // all in capitals in small letters.
       {"demur", 'N', " \\demur\\=> objection\n"},
       {"Demur", 'N', " \\Demur\\=> objection\n"},
       {"DEMUR", 'N', " \\DEMUR\\=> objection\n"},
       {"Objection", 'N', " \\Objection\\=> objection\n"},
-      {"OBJECTION", 'N', ""},
+      {"OBJECTION", 'N', " \\OBJECTION\\=> objection\n"},
+      {"ObjectION", 'N', ""},
       // An except list: -emonstration, but not demonstration.
       {"remonstration", 'X', " \\remonstration\\=> objection\n \\remonstration\\=> protest\n"},
       {"demonstration", 'X', " \\demonstration\\=> protest\n"},
@@ -327,6 +329,30 @@ TEST(ConceptConditions, IngFormsFireUnderIng1OrIng2) {
     w->ingmark = c.ingmark;
     const Names expect = c.fires ? Names{"list"} : Names{};
     EXPECT_EQ(Concepts(w.w), expect) << int(c.number) << int(c.person) << int(c.ingmark);
+  }
+}
+
+// A word written all in capitals is kept with a small first letter by the
+// lookup ("mESSAGE"); the lists' endings, written in small letters, are
+// compared with it in small letters, and the line writes it as the source
+// did.  A word with capitals only in its first letter, or mixed, is
+// compared as it stands.
+TEST(ConceptConditions, WordsInCapitalsMeetTheEndingsOfTheLists) {
+  struct Case {
+    const char* text;
+    bool lowered;  // the lookup lowered its first letter
+    const char* printed;
+  } cases[] = {
+      {"MESSAGE", true, " \\MESSAGE\\=> message\n"},
+      {"MESSAGE", false, " \\MESSAGE\\=> message\n"},
+      {"Message", false, " \\Message\\=> message\n"},
+      {"MeSSAGE", false, ""},
+  };
+  for (const Case& c : cases) {
+    Word w(c.text, 'N');
+    w.Info("message");
+    if (c.lowered) SetTextFirstCase(w.w, false);
+    EXPECT_EQ(Attribute(w.w), c.printed) << c.text << " " << c.lowered;
   }
 }
 

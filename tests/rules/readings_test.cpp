@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -31,6 +32,12 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
   const Case cases[] = {
       {"modal, adverbs between", {{'U', "can"}, {'D', "always"}, {'D', "still"}, support}, 4, 0, 'V'},
       {"modal, not", {{'U', "must"}, {'K', "not"}, support}, 3, 0, 'V'},
+      {"modal, adverbs joined by and",
+       {{'U', "can"}, {'D', "quickly"}, {'C', "and"}, {'D', "easily"}, support, {'T', "the"}}, 5, 0, 'V'},
+      {"modal, adverbs joined by a comma",
+       {{'U', "can"}, {'D', "slowly"}, {',', ","}, {'D', "carefully"}, support}, 5, 0, 'V'},
+      {"and after a noun, not an adverb, is no join",
+       {{'U', "can"}, {'N', "tea"}, {'C', "and"}, {'D', "often"}, support}, 5, 0, 'Z'},
       {"modal before an -s form", {{'U', "can"}, counts}, 2, 1, 'Z'},
       {"future auxiliary", {{'x', "will"}, {'D', "seriously"}, support}, 3, 0, 'V'},
       {"noun with a verb reading after a modal", {{'U', "might"}, {'N', "miss", "TmissVmiss"}}, 2, 0, 'V'},
@@ -124,6 +131,12 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
        {{'C', "So"}, {'Z', "water", "NwaterVwater"}, {'T', "the"}, {'N', "bill"}, {'X', "is"}}, 2, 0, 'Z'},
       {"first word before a noun", {{'Z', "Staff", "NstaffVstaff"}, {'N', "meeting"}, {'P', "at"}}, 1, 0, 'Z'},
       {"first word before that", {{'Z', "Work", "NworkVwork"}, {'O', "that"}, {'V', "pays"}}, 1, 0, 'Z'},
+      {"first word before that and a singular noun",
+       {{'Z', "Check", "VcheckNcheck"}, {'C', "that"}, {'A', "small"}, {'N', "box"}, {'*', "*"}}, 1, 0, 'V'},
+      {"first word before that and a noun, the subject of a verb",
+       {{'Z', "Proof", "NproofVproof"}, {'C', "that"}, {'N', "god"}, {'X', "is"}}, 1, 0, 'Z'},
+      {"first word before that and a plural noun",
+       {{'Z', "Reports", "NreportsVreport"}, {'C', "that"}, {'N', "officials"}, {'*', "*"}}, 1, 0, 'Z'},
       {"an article after a word not first", {{'V', "saw"}, support, {'T', "the"}}, 2, 0, 'Z'},
       {"-s form after a relative that, clause ends",
        {{'N', "effort"}, {'O', "that"}, counts, {'*', "*"}}, 3, 1, 'V'},
@@ -156,6 +169,50 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
     SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
     EXPECT_EQ(SettleReading(m), c.tag != before);
     EXPECT_EQ(w->type, c.tag);
+  }
+}
+
+// While its concepts are chosen, an -ing form of a verb that no pass has
+// settled is read as the unsettled -ing form (person 1), and a progressive
+// of another person than the third singular as that one (number 0, person
+// 3); a form the table's -ing parts already take, a noun entry in -ing and
+// a word of another tag are left alone.  The scope puts the word back.
+TEST(Readings, IngFormsAreReadAsTheFormsTheListsName) {
+  struct Case {
+    const char* what;
+    unsigned char tag;
+    const char* text;
+    const char* lemma;
+    unsigned char number, person, ingmark;
+    unsigned char seenNumber, seenPerson;
+  } cases[] = {
+      {"gerund", 'g', "threatening", "threaten", 0, 0, 0, 0, 1},
+      {"participle in capitals", 'g', "SURROUNDING", "surround", 0, 0, 0, 0, 1},
+      {"tag G", 'G', "expressing", "express", 0, 3, 0, 0, 1},
+      {"progressive, plural", 'g', "walking", "walk", 1, 1, 1, 0, 3},
+      {"progressive, first person", 'g', "walking", "walk", 0, 1, 1, 0, 3},
+      {"progressive, third person singular", 'g', "walking", "walk", 0, 3, 1, 0, 3},
+      {"unsettled with a number", 'g', "walking", "walk", 1, 0, 0, 1, 0},
+      {"noun entry in -ing", 'g', "building", "building", 0, 0, 0, 0, 0},
+      {"a noun", 'N', "meeting", "meet", 0, 3, 0, 0, 3},
+      {"no -ing", 'g', "walked", "walk", 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sentence s({{c.tag, c.text, "VwalkNwalking"}});
+    in_word* w = s[1];
+    w->lemma = NewWordText(c.lemma, std::strlen(c.lemma));
+    w->number = c.number;
+    w->person = c.person;
+    w->ingmark = c.ingmark;
+    {
+      IngFormScope ing(w);
+      EXPECT_EQ(w->number, c.seenNumber);
+      EXPECT_EQ(w->person, c.seenPerson);
+      EXPECT_EQ(w->ingmark, c.ingmark);
+    }
+    EXPECT_EQ(w->number, c.number);
+    EXPECT_EQ(w->person, c.person);
   }
 }
 
