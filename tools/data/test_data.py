@@ -555,6 +555,20 @@ class SemClassesTest(unittest.TestCase):
         ("attention", "n", set(), {(1, 19)}),
         ("judgment", "n", set(), {(2, 16)}),
         ("performance", "n", set(), {(4, 31)}),
+        # a verb without a class takes that of the noun of its act where the
+        # noun's bits are those of a verb class (to resent is to feel, to
+        # beg to ask, to chirp to sound); not a change, a thought or a
+        # writing it is linked to in passing (satisfy, mean, confess), a
+        # feeling for a verb that names none (tend: a tendency), nor a rare
+        # sense of the noun (operate: an operation as a business's work)
+        ("resent", "v", {(2, 10)}, set()),
+        ("beg", "v", {(1, 11), (2, 11)}, set()),
+        ("chirp", "v", {(3, 1)}, set()),
+        ("satisfy", "v", set(), {(1, 14)}),
+        ("mean", "v", set(), {(2, 26)}),
+        ("confess", "v", set(), {(3, 30)}),
+        ("tend", "v", set(), {(2, 10)}),
+        ("operate", "v", set(), {(4, 29)}),
         # concrete nouns and their plain class: a plastic and a man-made
         # fibre are materials, a moss and a spore vegetation (not the
         # liverworts, whose "hepatic" is an adjective), armour clothing, a
