@@ -322,6 +322,8 @@ class SemClasses:
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
         if not bits and pos == "v":
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
+        if not bits and pos == "a" and senses:
+            bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
 
     # --- the act of a verb ------------------------------------------------------
@@ -422,6 +424,30 @@ class SemClasses:
             if bits == self._feeling and self.wn.synsets[key].lexfile not in self.FEELING_VERBS:
                 continue
             found.append((-self.wn.count(word, t), number, word, bits))
+        return min(found)[3] if found else frozenset()
+
+    # the nouns of a feeling or of a state of mind
+    FEELING_FILES = frozenset((12, 26))
+
+    def adjective_of_feeling(self, lemma, key):
+        """The class of the feeling that WordNet links an adjective's first
+        sense to as its derivationally related noun ("eager" and
+        "eagerness", "uneasy", "enthusiastic", "shy", "morose",
+        "optimistic"), for an adjective without a class, where the noun's
+        bits are those of an adjective class: the concept rules read them on
+        the adjective as an emotional one.  Only the first sense, and a main
+        sense of the noun: "close" is intimate in its second sense, linked
+        to closeness as a feeling, but near in its first."""
+        if not hasattr(self, "_adjective_sigs"):
+            self._adjective_sigs = frozenset(cls[2] for cls in self.classes if cls[1] == "a")
+        found = []
+        for t, word, number in self.wn.derived_forms(key, lemma):
+            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.FEELING_FILES or \
+                    t not in self.main_senses(word, "n"):
+                continue
+            bits = self.synset_bits(t)
+            if bits and bits in self._adjective_sigs:
+                found.append((-self.wn.count(word, t), number, word, bits))
         return min(found)[3] if found else frozenset()
 
     # --- a thing the first sense hides ---------------------------------------

@@ -569,6 +569,12 @@ class SemClassesTest(unittest.TestCase):
         ("confess", "v", set(), {(3, 30)}),
         ("tend", "v", set(), {(2, 10)}),
         ("operate", "v", set(), {(4, 29)}),
+        # an adjective without a class takes the class of the feeling its
+        # first sense is linked to (eager and eagerness, shy and shyness),
+        # not that of a later sense ("close" as intimate, not as near)
+        ("eager", "a", {(2, 10)}, set()),
+        ("shy", "a", {(2, 10)}, set()),
+        ("close", "a", set(), {(2, 10)}),
         # concrete nouns and their plain class: a plastic and a man-made
         # fibre are materials, a moss and a spore vegetation (not the
         # liverworts, whose "hepatic" is an adjective), armour clothing, a
