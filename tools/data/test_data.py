@@ -575,6 +575,12 @@ class SemClassesTest(unittest.TestCase):
         ("eager", "a", {(2, 10)}, set()),
         ("shy", "a", {(2, 10)}, set()),
         ("close", "a", set(), {(2, 10)}),
+        # a government agency and a department are offices, a council a
+        # management, an epidemic an illness; not a board (a plank first)
+        ("agency", "n", {(4, 11), (5, 10)}, set()),
+        ("council", "n", {(3, 10), (5, 10)}, set()),
+        ("epidemic", "n", {(5, 27)}, set()),
+        ("board", "n", set(), {(4, 11)}),
         # concrete nouns and their plain class: a plastic and a man-made
         # fibre are materials, a moss and a spore vegetation (not the
         # liverworts, whose "hepatic" is an adjective), armour clothing, a
