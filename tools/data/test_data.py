@@ -581,6 +581,8 @@ class SemClassesTest(unittest.TestCase):
         ("council", "n", {(3, 10), (5, 10)}, set()),
         ("epidemic", "n", {(5, 27)}, set()),
         ("board", "n", set(), {(4, 11)}),
+        # coping is managing
+        ("cope", "v", {(3, 10)}, set()),
         # concrete nouns and their plain class: a plastic and a man-made
         # fibre are materials, a moss and a spore vegetation (not the
         # liverworts, whose "hepatic" is an adjective), armour clothing, a
