@@ -320,6 +320,10 @@ class SemClasses:
         if not bits and pos == "n":
             bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
+        if not bits and pos == "v":
+            bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
+        if not bits and pos == "a" and senses:
+            bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
 
     # --- the act of a verb ------------------------------------------------------
@@ -374,6 +378,77 @@ class SemClasses:
         if bits & self.OTHER_FOR_NOUNS:
             return frozenset()
         return bits
+
+    # what many verbs of other kinds are linked to in passing, as their
+    # result rather than their act: a change ("satisfy", "switch"), a
+    # thought ("mean", "advise", "derive"), a writing ("confess", "spell",
+    # "post") or a memory ("identify")
+    RESULTS = ("change.n.1", "thought.n.1", "written_communication.n.1", "memory.n.1")
+    # the verbs that name a feeling (WordNet's verbs of emotion, and of
+    # cognition: "astonish", "amaze"); "tend" and "incline", stative verbs,
+    # are linked to a tendency, which WordNet files under feelings
+    FEELING_VERBS = frozenset((31, 37))
+    _results = None
+
+    def verb_signatures(self):
+        """The bit sets of the verb classes."""
+        if not hasattr(self, "_verb_sigs"):
+            self._verb_sigs = frozenset(cls[2] for cls in self.classes if cls[1] == "v")
+        return self._verb_sigs
+
+    def verb_of_act(self, lemma, key):
+        """The class of the act, thought, message, event, feeling, process
+        or state that WordNet links a verb sense to as its derivationally
+        related noun ("resent" and "resentment", "predict" and "prediction",
+        "chat" and a chat), for a verb whose main senses have none: the
+        converse of act_of_verb.  Only where the noun's bits are those of a
+        verb class, so that the concept rules read them on the verb as the
+        verb of that kind (a feeling is to feel, a thought to think, a sound
+        to sound, a message to talk); not an agent ("hirer"), a made thing
+        ("sterilizer") or a time ("incubation"), and only a main sense of
+        the noun, as a reader knows it ("operate" is linked to a rare sense
+        of "operation", the work of a business; "commit" to "commission"
+        as the committing of a crime).  Of the linked nouns the one WordNet
+        met most often in its tagged texts decides."""
+        if self._results is None:
+            self._results = {self.inherited_bits(self.wn.find(spec)) for spec in self.RESULTS}
+            self._feeling = self.inherited_bits(self.wn.find("feeling.n.1"))
+        found = []
+        for t, word, number in self.wn.derived_forms(key, lemma):
+            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.ACT_FILES or \
+                    t not in self.main_senses(word, "n"):
+                continue
+            bits = self.synset_bits(t)
+            if not bits or bits not in self.verb_signatures() or bits in self._results:
+                continue
+            if bits == self._feeling and self.wn.synsets[key].lexfile not in self.FEELING_VERBS:
+                continue
+            found.append((-self.wn.count(word, t), number, word, bits))
+        return min(found)[3] if found else frozenset()
+
+    # the nouns of a feeling or of a state of mind
+    FEELING_FILES = frozenset((12, 26))
+
+    def adjective_of_feeling(self, lemma, key):
+        """The class of the feeling that WordNet links an adjective's first
+        sense to as its derivationally related noun ("eager" and
+        "eagerness", "uneasy", "enthusiastic", "shy", "morose",
+        "optimistic"), for an adjective without a class, where the noun's
+        bits are those of an adjective class: the concept rules read them on
+        the adjective as an emotional one.  Only the first sense, and a main
+        sense of the noun: "close" is intimate in its second sense, linked
+        to closeness as a feeling, but near in its first."""
+        if not hasattr(self, "_adjective_sigs"):
+            self._adjective_sigs = frozenset(cls[2] for cls in self.classes if cls[1] == "a")
+        found = []
+        for t, word, number in self.wn.derived_forms(key, lemma):
+            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.FEELING_FILES or \
+                    t not in self.main_senses(word, "n"):
+                continue
+            bits = self.synset_bits(t)
+            if bits and bits in self._adjective_sigs:
+                found.append((-self.wn.count(word, t), number, word, bits))
+        return min(found)[3] if found else frozenset()
 
     # --- a thing the first sense hides ---------------------------------------
 

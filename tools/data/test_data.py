@@ -556,6 +556,34 @@ class SemClassesTest(unittest.TestCase):
         ("attention", "n", set(), {(1, 19)}),
         ("judgment", "n", set(), {(2, 16)}),
         ("performance", "n", set(), {(4, 31)}),
+        # a verb without a class takes that of the noun of its act where the
+        # noun's bits are those of a verb class (to resent is to feel, to
+        # beg to ask, to chirp to sound); not a change, a thought or a
+        # writing it is linked to in passing (satisfy, mean, confess), a
+        # feeling for a verb that names none (tend: a tendency), nor a rare
+        # sense of the noun (operate: an operation as a business's work)
+        ("resent", "v", {(2, 10)}, set()),
+        ("beg", "v", {(1, 11), (2, 11)}, set()),
+        ("chirp", "v", {(3, 1)}, set()),
+        ("satisfy", "v", set(), {(1, 14)}),
+        ("mean", "v", set(), {(2, 26)}),
+        ("confess", "v", set(), {(3, 30)}),
+        ("tend", "v", set(), {(2, 10)}),
+        ("operate", "v", set(), {(4, 29)}),
+        # an adjective without a class takes the class of the feeling its
+        # first sense is linked to (eager and eagerness, shy and shyness),
+        # not that of a later sense ("close" as intimate, not as near)
+        ("eager", "a", {(2, 10)}, set()),
+        ("shy", "a", {(2, 10)}, set()),
+        ("close", "a", set(), {(2, 10)}),
+        # a government agency and a department are offices, a council a
+        # management, an epidemic an illness; not a board (a plank first)
+        ("agency", "n", {(4, 11), (5, 10)}, set()),
+        ("council", "n", {(3, 10), (5, 10)}, set()),
+        ("epidemic", "n", {(5, 27)}, set()),
+        ("board", "n", set(), {(4, 11)}),
+        # coping is managing
+        ("cope", "v", {(3, 10)}, set()),
         # concrete nouns and their plain class: a plastic and a man-made
         # fibre are materials, a moss and a spore vegetation (not the
         # liverworts, whose "hepatic" is an adjective), armour clothing, a
