@@ -100,6 +100,7 @@ void AttributeAddressedName(const SentenceMatch& m) {
 // they say is a name is read as one while its concepts are chosen.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
+  TakeNounReading(m);
   {
     NameReadingScope name(m);
     AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
