@@ -204,6 +204,35 @@ bool StarLike(const LanguageFolds& folds, char c) {
   return folds.base[U(c)] == folds.base[U('*')];
 }
 
+// The codes of a noun combination are its own, not its first word's,
+// where its head is its last word: a compound ("kitchen table", "graduate
+// students") takes the codes its entry gives, and a compound of two nouns
+// whose entry has none ("phone call", "income tax") takes none, never those
+// of the modifier ("kitchen" a room, "phone" apparatus).  Empty brackets
+// leave the first word's codes where they say what the whole is: an
+// adjective before its noun ("bad weather"), a noun before a preposition
+// or "and" ("cup of tea", "bread and butter").  The dictionaries' memory
+// of their last hit is left as it was.
+bool CodesOfOwnEntry(DictionarySystem* dicsys, unsigned char code, const char* info, const in_word* w,
+                     const in_word* end) {
+  if (code != 'N' && code != 'n') return false;
+  if (info[0] == '[' && info[1] != ']' && info[1] != '\0') return true;
+  static const char* const kHeadFirst[] = {"of", "in", "at", "on", "for", "from", "to", "and"};
+  for (const in_word* r = NextWord(w); r != nullptr && r != end; r = NextWord(r))
+    for (const char* h : kHeadFirst)
+      if (plat::StrICmp(r->text, h) == 0) return false;
+  if (dicsys == nullptr) return false;
+  std::string key;
+  AppendKeyWord(&key, w->text);
+  DicHandler* hit[3][2];
+  std::memcpy(hit, dicsys->hit, sizeof hit);
+  const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
+  std::memcpy(dicsys->hit, hit, sizeof hit);
+  const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
+  return star != nullptr && static_cast<std::size_t>(star - line) == key.size() &&
+         std::strncmp(line, key.c_str(), key.size()) == 0 && star[1] != '\0' && std::strchr("NnZz", star[1]) != nullptr;
+}
+
 }  // namespace
 
 // ---- Models -------------------------------------------------------------------
@@ -787,6 +816,10 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
     if (w->type == 'V' && (tl == 0 || w->text[tl - 1] != '\'')) w->number = 0;
     w->mark = 'w';
     FinderEmptyTran(w);
+    if (CodesOfOwnEntry(dicsys, x, star + 2, w, s)) {
+      w->egram = GramBlock{};
+      w->sem = 0;
+    }
     char* info = GetGram(star + 2, w, w->type, 0);
     const bool translit = w->mark == '=' || w->mark == '%';
     for (in_word* r = NextWord(w); r != nullptr && r != s;) {

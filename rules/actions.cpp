@@ -150,6 +150,7 @@ void AttributeNameGroupAfter(const SentenceMatch& m) {
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
   AttributeNameGroupBefore(m);
+  TakeNounReading(m);
   {
     NameReadingScope name(m);
     IngFormScope ing(m.A);

@@ -421,6 +421,57 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
 
 }  // namespace
 
+// The noun reading that the entry of an -s form, a plural and a verb,
+// gives after its source: "\\watch\\[codes]watch\\", "\\leave\\[]leaf\\".  The
+// codes and the singular of the noun, or false when the entry has none.
+bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::string* singular) {
+  const char* star = std::strchr(line, '*');
+  if (star == nullptr || star[1] != 'z') return false;
+  const char* source = std::strchr(star, '\\');
+  const char* end = source != nullptr ? std::strchr(source + 1, '\\') : nullptr;
+  if (end == nullptr || end[1] != '[') return false;
+  const char* close = std::strchr(end + 2, ']');
+  const char* last = close != nullptr ? std::strchr(close + 1, '\\') : nullptr;
+  if (last == nullptr || last == close + 1) return false;
+  unsigned char type = 0;
+  char selector[2] = {0, 0};
+  get_rgramc(end + 2, &type, codes, sem, 'N', selector);
+  singular->assign(close + 1, static_cast<std::size_t>(last - close - 1));
+  return true;
+}
+
+// A plural read as a noun whose entry is also the verb with -s takes the
+// noun's codes and singular, where the entry gives them apart from its
+// source: "the leaves" are of leaf, not of the verb leave (departure);
+// "watches" are timepieces, not the watching that the entry of watch, a
+// verb first, carries.  The dictionaries' memory of their last hit is left
+// as it was.
+bool TakeNounReading(SentenceMatch& m) {
+  in_word* w = m.A;
+  if (w == nullptr || (w->type != 'N' && w->type != 'n') || w->number != 1) return false;
+  if (w->prevtag != 'z' && w->prevtag != 'Z') return false;
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return false;
+  std::string key;
+  for (const char* c = w->text; *c != '\0'; ++c) key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c + ('a' - 'A')) : *c;
+  DicHandler* hit[3][2];
+  std::memcpy(hit, dicsys->hit, sizeof hit);
+  const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
+  std::memcpy(dicsys->hit, hit, sizeof hit);
+  if (line == nullptr || std::strncmp(line, key.c_str(), key.size()) != 0 || line[key.size()] != '*') return false;
+  GramBlock codes{};
+  std::uint32_t sem = 0;
+  std::string singular;
+  if (!NounReadingOf(line, &codes, &sem, &singular)) return false;
+  char* lemma = NewWordText(singular.c_str(), singular.size());
+  if (lemma == nullptr) return false;
+  ReleaseWordText(w->lemma);
+  w->lemma = lemma;
+  w->egram = codes;
+  w->sem = sem;
+  return true;
+}
+
 bool SettleReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;

@@ -15,6 +15,10 @@
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 
+#include <cstdint>
+#include <string>
+
+#include "lexicon/word.h"
 #include "rules/actions.h"
 
 // Retags the word m.A (at position m.i of the word array) when its
@@ -46,5 +50,15 @@ class IngFormScope {
   unsigned char number_ = 0;
   unsigned char person_ = 0;
 };
+
+// The noun reading that the entry line of an -s form, a plural and a verb,
+// names after its source ("watches*z[]NwatchesVwatch\\watch\\[K]watch\\"): its
+// codes, read as a noun's, and its singular; false when the line has none.
+bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::string* singular);
+
+// Gives the word m.A, read as a plural noun, the codes and singular of the
+// noun reading its entry names beside its source (an -s form that is also
+// a verb); true when it did.
+bool TakeNounReading(SentenceMatch& m);
 
 #endif  // CONCEPT_RULES_READINGS_H_

@@ -87,6 +87,38 @@ TEST(CombineMerged, ReachedThroughAnInflectedFormIsMarked) {
   }
 }
 
+// A noun combination whose head is its last word has the codes of its own
+// entry, or none, not those of its first word, a modifier; a first word that
+// stands for the whole (an adjective, a noun before "of") keeps its codes
+// where the entry has none.  Codes: H sets 1.10 and K 5.9 on a noun, K 6.29
+// on an adjective.
+TEST(CombineMerged, NounCombinationTakesTheCodesOfItsHead) {
+  Harness<> h({"bad*A[K]bad\nbad weather*N[]bad weather\ncup*N[K]cup\ncup of tea*N[]cup of tea\n"
+               "kitchen*N[K]kitchen\nkitchen table*N[H]kitchen table\n"
+               "kitchen tables*n[H]kitchen tables\\kitchen table\\\n"
+               "phone*Z[K]VphoneNphone\nphone call*N[]phone call\n"});
+  struct Case {
+    std::vector<std::string> words;
+    const char* texts;
+    bool person, apparatus, adjective;
+  } cases[] = {
+      {{"the", "kitchen", "table"}, "the|kitchen table", true, false, false},
+      {{"the", "kitchen", "tables"}, "the|kitchen tables", true, false, false},
+      {{"a", "phone", "call"}, "a|phone call", false, false, false},
+      {{"a", "cup", "of", "tea"}, "a|cup of tea", false, true, false},
+      {{"bad", "weather", "."}, "bad weather|.", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts);
+    h.Find(c.words);
+    ASSERT_EQ(h.Texts(), c.texts);
+    in_word* w = h.Words()[0]->mark == 'w' ? h.Words()[0] : h.Words()[1];
+    EXPECT_EQ(GramBit(w->egram, 1, 10), c.person);
+    EXPECT_EQ(GramBit(w->egram, 5, 9), c.apparatus);
+    EXPECT_EQ(GramBit(w->egram, 6, 29), c.adjective);
+  }
+}
+
 // The lines of the combinations a walk read are kept for the next walk
 // that begins at the same place: the same sentences again give the same
 // records, translations and kept entries; a dictionary loaded between the

@@ -216,4 +216,32 @@ TEST(Readings, IngFormsAreReadAsTheFormsTheListsName) {
   }
 }
 
+// The noun reading an -s form's entry names after its source, as the data
+// builder writes it: its codes read as a noun's (K sets 5.9) and its
+// singular; none where the entry has no such part or is no -s form.
+TEST(Readings, NounReadingAfterTheSource) {
+  const struct {
+    const char* line;
+    bool found;
+    const char* singular;
+    bool bit;
+  } cases[] = {
+      {"watches*z[]NwatchesVwatch\\watch\\[K]watch\\", true, "watch", true},
+      {"leaves*z[]VleaveNleaves\\leave\\[]leaf\\", true, "leaf", false},
+      {"hooks*z[]NhooksVhook\\hook\\", false, "", false},
+      {"boys*n[]boys\\boy\\", false, "", false},
+      {"watch*Z[K]VwatchNwatch", false, "", false},
+      {"cuts*z[]NcutsVcut\\cut\\[K]\\", false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    GramBlock codes{};
+    std::uint32_t sem = 0;
+    std::string singular;
+    EXPECT_EQ(NounReadingOf(c.line, &codes, &sem, &singular), c.found);
+    EXPECT_EQ(singular, c.singular);
+    EXPECT_EQ(GramBit(codes, 5, 9), c.bit);
+  }
+}
+
 }  // namespace

@@ -1098,7 +1098,81 @@ class Builder:
             # the generator leaves as it is (code i), so that "he put" is not
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
-        return self.join(code, gram + self.sem_codes(bits, code), variants, source)
+        text = self.join(code, gram + self.sem_codes(bits, code), variants, source)
+        return text + self.noun_reading(key, code, readings, source)
+
+    def noun_reading(self, key, code, readings, source):
+        """The noun reading of an -s form that is a plural and a verb, after
+        its source: its codes in brackets and its singular
+        (`leaves*z[]VleaveNleaves\\leave\\[]leaf\\`), where they are not
+        the ones the finder gives the form from its source: the singular is
+        another word ("leaves" of leaf beside the verb leave), or the codes
+        of the source's entry are another reading's ("watches": the entry
+        of watch, mostly a verb, has the codes of watching, not of the
+        timepiece).  The finder reads the source alone; the concept rules
+        take the noun reading where the sentence reads the form as a noun.
+        Empty where the source's codes are the noun's, or where the
+        singular is the source and the noun has no class, or one of a sense
+        that WordNet links to the verb by derivation."""
+        if code != "z" or not source or " " in key:
+            return b""
+        nouns = sorted({r.lemma for r in readings if r.cls == "n"},
+                       key=lambda l: (-self.wn.total_count(l, "n"), l != source, l))
+        if not nouns:
+            return b""
+        noun = nouns[0]
+        bits = self.sem.word_bits(noun, "n")
+        if noun == source and (not bits or bits == self.entry_bits(source) or self.derived(noun, "n", "v")
+                               or not self.noun_too_rare_for(source)
+                               or not self.entry_bits(source) - self.grammar_bits(source)):
+            # a noun without a class of its own, or whose class is of a sense
+            # made from the verb or into it, is read with its entry's
+            # ("compliments", "visits", "walks": the verb's praise, visit and
+            # walking fit the noun of the act); so is one whose class the
+            # entry leaves out for another cause than its rarity ("acts":
+            # the legal act's writing is another word's), and one whose entry
+            # has no class at all to read in its place ("turns", "presents":
+            # WordNet's first sense of the singular, a bend, the present
+            # time, is seldom what the plural means)
+            return b""
+        return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + noun.encode("latin-1") + b"\\"
+
+    def grammar_bits(self, key):
+        """The bits that the grammar codes of a key's entry set, not its
+        semantic classes (the i of a verb whose past the generator gets
+        wrong, a name's N, a plural's P, a singular's S)."""
+        e = self.entry(key)
+        group = semantics.GROUP_OF.get(chr(e[0]))
+        out = set()
+        for c in b"iPNSH":
+            cell = self.codes.table.get(c, {}).get(group)
+            if isinstance(cell, frozenset):
+                out |= cell
+        return frozenset(out)
+
+    def noun_too_rare_for(self, key):
+        """Whether the noun reading of a key is too rare beside its other
+        readings for its entry to carry its classes (see entry: a reading
+        under a quarter of the most common one's weight adds none)."""
+        classes = sorted({r.cls for r in self.readings.get(key, ())})
+        if "N" not in classes:
+            return False
+        w, _ = self.weights(key, classes)
+        return w["N"] < 0.25 * max(w.values())
+
+    def entry_bits(self, key):
+        """The semantic and grammar bits that the codes of a key's entry
+        set, in the group of its code letter."""
+        e = self.entry(key)
+        group = semantics.GROUP_OF.get(chr(e[0]))
+        if e[1:2] != b"[" or group is None:
+            return frozenset()
+        out = set()
+        for c in e[2:e.index(b"]")]:
+            cell = self.codes.table.get(c, {}).get(group)
+            if isinstance(cell, frozenset):
+                out |= cell
+        return frozenset(out)
 
     def unrelated_left_out(self, key, parts):
         """The noun and verb readings of an entry share one set of codes,

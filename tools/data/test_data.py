@@ -395,6 +395,40 @@ class EntryChoiceTest(unittest.TestCase):
                 self.assertEqual(b.entry(key), want)
 
 
+    def test_noun_reading_after_the_source(self):
+        # A plural that is also a verb with -s names its noun's codes and
+        # singular after its source where the finder would give it others:
+        # the source's entry carries the verb's codes only ("watches"), or
+        # the noun is another word ("leaves" of leaf); a noun without a
+        # class of its own that is the source keeps its entry's codes
+        # ("compliments").
+        bits = {("watch", "n"): {(1, 10)}, ("watch", "v"): {(2, 11)}, ("leave", "v"): {(2, 11)},
+                ("compliment", "v"): {(2, 11)}}
+
+        class Semantics(self.Semantics):
+            def word_bits(self, lemma, pos):
+                return frozenset(bits.get((lemma, pos), ()))
+
+            def main_senses(self, lemma, pos):
+                return []   # no sense linked to the other reading
+
+        cases = [("watches", [("n", "watch"), ("v", "watch")], "watch",
+                  {("watch", "n"): 9, ("watch", "v"): 77}, b"z[]NwatchesVwatch\\watch\\[H]watch\\"),
+                 ("leaves", [("n", "leaf"), ("v", "leave")], "leave",
+                  {("leaf", "n"): 20, ("leave", "v"): 392}, b"z[]VleaveNleaves\\leave\\[]leaf\\"),
+                 ("compliments", [("n", "compliment"), ("v", "compliment")], "compliment",
+                  {("compliment", "n"): 9, ("compliment", "v"): 77}, b"z[]NcomplimentsVcompliment\\compliment\\")]
+        for key, readings, base, counts, want in cases:
+            with self.subTest(key=key):
+                shares = {"nns": 0.2, "vbz": 0.8} if key == "leaves" else {"nns": 0.6, "vbz": 0.4}
+                b = self.builder(key, readings, shares, counts)
+                b.sem = Semantics()
+                b.pl.table[base] = {"vb": 0.9, "nn": 0.1}
+                b.readings[base] = {build_data.Reading("N", base), build_data.Reading("V", base)}
+                if base == "leave":
+                    b.readings["leaf"] = {build_data.Reading("N", "leaf")}
+                self.assertEqual(b.entry(key), want)
+
 class NameFormTest(unittest.TestCase):
     """Which of WordNet's spellings are names."""
 
@@ -812,8 +846,10 @@ class ShippedDataTest(unittest.TestCase):
         cls.keys = [line.split(b"*", 1)[0] for line in cls.lines]
 
     def test_entry_lines(self):
-        # a simple past has a blank in place of empty brackets
-        info_re = re.compile(rb"^(?:[A-Za-z][\[]([^\]\\*|]*)\]|h )([^*\\\[\]]*)(\\[a-z' .\-]+\\)?$")
+        # a simple past has a blank in place of empty brackets; an -s form
+        # may name its noun reading after its source
+        info_re = re.compile(rb"^(?:[A-Za-z][\[]([^\]\\*|]*)\]|h )([^*\\\[\]]*)"
+                             rb"(\\[a-z' .\-]+\\(\[[^\]\\*|]*\][a-z' .\-]+\\)?)?$")
         problems = []
         for line in self.lines:
             key, star, info = line.partition(b"*")
@@ -828,10 +864,26 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual(order, sorted(order))
 
     def test_sources_are_keys(self):
+        # the source, and the singular of a noun reading after it
         keys = set(self.keys)
-        missing = [line for line in self.lines if line.endswith(b"\\")
-                   and line[line.rindex(b"\\", 0, len(line) - 1) + 1:-1] not in keys]
+        missing = []
+        for line in self.lines:
+            parts = line.split(b"\\")
+            named = [parts[1]] if len(parts) > 2 else []
+            if len(parts) > 3:
+                named.append(parts[2][parts[2].index(b"]") + 1:])
+            if any(n not in keys for n in named):
+                missing.append(line)
         self.assertEqual(missing[:10], [])
+
+    def test_noun_readings(self):
+        # only an -s form of a noun and a verb names a noun reading, and
+        # the leaves of a tree are of leaf
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        named = [k for k, v in info.items() if v.count(b"\\") > 2]
+        self.assertTrue(named)
+        self.assertEqual([k for k in named if not info[k].startswith(b"z")], [])
+        self.assertTrue(info[b"leaves"].endswith(b"\\leave\\[]leaf\\"))
 
     def test_anchor_words(self):
         info = dict(line.split(b"*", 1) for line in self.lines)
