@@ -68,7 +68,8 @@ class ParallelRun {
   ParallelRun& operator=(const ParallelRun&) = delete;
 
   // Called by CEngine::ProcessSentence for each sentence sent.  True when
-  // the sentence was handled here (in the run: its analysis applied to e;
+  // the sentence was handled here (in the run: its analysis applied to e,
+  // its writes repeated and the result files flushed, as after an analysis;
   // in the reader: handed on); false when e analyses it itself.
   bool Process(CEngine& e, char* text, QueHead* queue, short endch);
 
@@ -106,6 +107,9 @@ class ParallelRun {
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
   struct ReplayFile;
   ReplayFile& FileFor(std::size_t from, std::uint32_t index, std::string_view name, std::string_view mode);
+  // The file an analyser opened in an earlier record by its number; null
+  // when there is none.
+  ReplayFile* Kept(std::size_t from, std::uint32_t index) const;
 
   int workers_ = 0;                  // the analysers to fork
   std::string inputName_;            // the input, which the reader opens again

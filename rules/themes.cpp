@@ -333,6 +333,13 @@ void SetResultFileCapture(ResultFileCapture* c) {
   ++capture_set;
 }
 
+bool ResultFileCapture::Put(std::FILE*, std::string_view) { return false; }
+
+void PutBytes(std::FILE* f, std::string_view bytes) {
+  if (capture != nullptr && capture->Put(f, bytes)) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+}
+
 namespace {
 
 // The held handle of name in mode, opened and held the first time; null
@@ -390,9 +397,12 @@ std::FILE* HeldFileHandle::Open() {
   if (Current(file_)) return file_;
   if (capture != nullptr) {
     file_ = nullptr;
-    if (captured_ != nullptr && captureSet_ == capture_set) return capture->Reopen(captured_);
+    if (captured_ != nullptr && captureSet_ == capture_set) {
+      return kept_ ? captured_ : capture->Reopen(captured_, &kept_);
+    }
     captured_ = capture->Open(name_, mode_);
     captureSet_ = capture_set;
+    kept_ = false;
     return captured_;
   }
   std::FILE* f = OpenHeldFile(name_, mode_);
@@ -407,7 +417,7 @@ std::FILE* HeldFileHandle::Open() {
 void HeldFileHandle::End(std::FILE* f) {
   if (Current(f)) return;  // held: flushed by FlushHeldFiles
   if (f != nullptr && f == captured_ && capture != nullptr && captureSet_ == capture_set) {
-    capture->End(f);
+    if (!kept_) capture->End(f);
     return;
   }
   EndFileUse(f, name_);
