@@ -10,8 +10,9 @@
 // analyses it exactly as the run would and hands back what that left: the
 // generated text, the counts, and everything it wrote (standard output,
 // standard error, the result files' opens, writes and flushes) in the order
-// it wrote it (but the uses of a file that wrote nothing once the run has
-// opened it for the analyser: they change nothing there).  The run itself
+// it wrote it (but the opens and ends of a file once the run has opened it
+// for the analyser: the run holds it open, and they change nothing there).
+// The run itself
 // reads and lays out its input as always and, for each sentence it sends,
 // takes the analyser's result instead of analysing it, after checking that
 // the result is for the same sentence, begun from the same state and

@@ -1,6 +1,8 @@
 // Themes and topics of a sentence, and the result-file stream.
 #include "rules/themes.h"
 
+#include <stdio_ext.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -382,7 +384,9 @@ void EndFileUse(std::FILE* f, const char* name) {
 
 void FlushHeldFiles() {
   for (const HeldFile& h : held_files) {
-    if (std::fflush(h.file) != 0 || std::ferror(h.file) != 0) {
+    // A stream with no bytes waiting in its buffer has nothing to flush
+    // (the result files are only written).
+    if ((__fpending(h.file) > 0 && std::fflush(h.file) != 0) || std::ferror(h.file) != 0) {
       ReportResultFileError(h.name.c_str(), errno != 0 ? errno : EIO, false);
       std::clearerr(h.file);  // reported now: the close at the end has nothing new to say
     }
