@@ -89,20 +89,27 @@ std::size_t CounterOffset(const CEngine& e, int i) {
                                   reinterpret_cast<const char*>(&e.block));
 }
 
-// Whether the settings block holds the bytes given but for the counters.
-bool SameButCounters(const CEngine& e, const std::string& bytes) {
-  static std::vector<std::size_t> counters;  // their offsets, in order
-  if (counters.empty()) {
-    for (int i = 0; i < kCounterCount; ++i) counters.push_back(CounterOffset(e, i));
-    std::sort(counters.begin(), counters.end());
+// A span of bytes of the settings block.
+struct Span {
+  std::size_t at, n;
+};
+
+// Where the counters stand in the settings block.
+const std::vector<Span>& CounterSpans(const CEngine& e) {
+  static std::vector<Span> spans;
+  if (spans.empty()) {
+    for (int i = 0; i < kCounterCount; ++i) spans.push_back(Span{CounterOffset(e, i), sizeof(std::int32_t)});
   }
+  return spans;
+}
+
+// Whether the settings block holds the bytes of copy but in the spans
+// given.  The copy takes the block's bytes in those spans, so that one
+// comparison covers the rest.
+bool SameBut(const CEngine& e, std::string& copy, const std::vector<Span>& spans) {
   const char* const block = reinterpret_cast<const char*>(&e.block);
-  std::size_t from = 0;
-  for (const std::size_t at : counters) {
-    if (at > from && std::memcmp(block + from, bytes.data() + from, at - from) != 0) return false;
-    from = std::max(from, at + sizeof(std::int32_t));
-  }
-  return std::memcmp(block + from, bytes.data() + from, sizeof e.block - from) == 0;
+  for (const Span& sp : spans) std::memcpy(copy.data() + sp.at, block + sp.at, sp.n);
+  return std::memcmp(block, copy.data(), sizeof e.block) == 0;
 }
 
 // A digest of the settings other than the counters and the clock: what the
@@ -110,37 +117,23 @@ bool SameButCounters(const CEngine& e, const std::string& bytes) {
 // The settings seldom change between sentences: the digest is hashed again
 // only when the bytes it covers differ from those it was hashed from last.
 std::uint64_t SettingsDigest(const CEngine& e) {
-  struct Span {
-    std::size_t at, n;
-  };
-  static std::vector<Span> skipped;  // the counters and the clock, in order
-  static std::string hashed;         // the bytes hashed last, those skipped zero
+  static std::vector<Span> skipped;  // the counters and the clock
+  static std::string last;           // the bytes hashed last
   static std::uint64_t digest = 0;
   const char* const block = reinterpret_cast<const char*>(&e.block);
   if (skipped.empty()) {
+    skipped = CounterSpans(e);
     auto skip = [&](const void* field, std::size_t n) {
       skipped.push_back(Span{static_cast<std::size_t>(static_cast<const char*>(field) - block), n});
     };
-    for (int i = 0; i < kCounterCount; ++i) skip(&(e.block.*kCounters[i]), sizeof(std::int32_t));
     skip(&e.block.startTime, sizeof e.block.startTime);
     skip(&e.block.lastTime, sizeof e.block.lastTime);
     skip(&e.block.workTime, sizeof e.block.workTime);
     skip(&e.block.runTime, sizeof e.block.runTime);
-    std::sort(skipped.begin(), skipped.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
   }
-  if (!hashed.empty()) {
-    bool same = true;
-    std::size_t from = 0;
-    for (const Span& sp : skipped) {
-      if (sp.at > from && std::memcmp(block + from, hashed.data() + from, sp.at - from) != 0) {
-        same = false;
-        break;
-      }
-      from = std::max(from, sp.at + sp.n);
-    }
-    if (same && std::memcmp(block + from, hashed.data() + from, sizeof e.block - from) == 0) return digest;
-  }
-  hashed.assign(block, sizeof e.block);
+  if (!last.empty() && SameBut(e, last, skipped)) return digest;
+  last.assign(block, sizeof e.block);
+  std::string hashed = last;  // the bytes skipped hashed as zero
   for (const Span& sp : skipped) std::memset(hashed.data() + sp.at, 0, sp.n);
   std::uint64_t h = 0x9e3779b97f4a7c15u;
   std::size_t i = 0;
@@ -156,11 +149,9 @@ std::uint64_t SettingsDigest(const CEngine& e) {
 }
 
 // A message between the processes: fields one after the other, a text as
-// its length and its bytes.
-// It is written into bytes of its own, or at the end of those given.
+// its length and its bytes, written at the end of the bytes given.
 class Message {
  public:
-  Message() : bytes_(own_) {}
   explicit Message(std::string* into) : bytes_(*into) {}
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
@@ -174,7 +165,6 @@ class Message {
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  std::string own_;
   std::string& bytes_;
 };
 
@@ -456,8 +446,8 @@ class Recorder : public ResultFileCapture {
   enum Kind : char { kOut = 'O', kErr = 'E', kOpen = 'o', kWrite = 'w', kEnd = 'e' };
 
   Recorder() {
-    out_ = Stream(kOut, 0);
-    err_ = Stream(kErr, 0);
+    out_ = Stream(kOut, 0, &outSink_);
+    err_ = Stream(kErr, 0, &errSink_);
   }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -465,7 +455,7 @@ class Recorder : public ResultFileCapture {
   std::FILE* Out() const { return out_; }
   std::FILE* Err() const { return err_; }
   // The record of the sentence, and whether it is whole: every stream could
-  // be had and every file written was opened in the sentence.
+  // be had and every file written was opened in the sentence or kept.
   bool Take(std::string* events) {
     for (std::size_t k = 0; k < files_.size(); ++k) RecordOpen(k);
     const bool whole = whole_ && out_ != nullptr && err_ != nullptr;
@@ -475,8 +465,8 @@ class Recorder : public ResultFileCapture {
     whole_ = true;
     for (File& f : files_) {
       // A file opened in a whole record has been opened by the run (or the
-      // run has gone on alone).
-      if (whole && f.opened) f.announced = true;
+      // run has gone on alone): the run holds it open from then on.
+      if (whole && f.opened) f.kept = true;
       f.opened = false;
     }
     return whole;
@@ -493,21 +483,40 @@ class Recorder : public ResultFileCapture {
       while (k < files_.size() && !(files_[k].name == name && files_[k].mode == mode)) ++k;
     }
     if (k == files_.size()) {
-      std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k));
+      Sink* sink = nullptr;
+      std::FILE* f = Stream(kWrite, static_cast<std::uint32_t>(k), &sink);
       if (f == nullptr) {
         whole_ = false;
         return nullptr;
       }
-      files_.push_back(File{name, mode, f, false, nullptr});
+      files_.push_back(File{name, mode, f, sink, false, nullptr});
     }
     files_[k].lastName = name;
     return Opened(k);
   }
-  std::FILE* Reopen(std::FILE* f) override {
+  std::FILE* Reopen(std::FILE* f, bool* kept) override {
     for (File& file : files_) {
-      if (file.file == f) return Opened(static_cast<std::size_t>(&file - files_.data()));
+      if (file.file != f) continue;
+      *kept = file.kept;
+      return Opened(static_cast<std::size_t>(&file - files_.data()));
     }
     return nullptr;
+  }
+  bool Put(std::FILE* f, std::string_view bytes) override {
+    Sink* sink = nullptr;
+    if (f == nullptr) return false;
+    if (f == out_) {
+      sink = outSink_;
+    } else if (f == err_) {
+      sink = errSink_;
+    } else {
+      for (File& file : files_) {
+        if (file.file == f) sink = file.sink;
+      }
+    }
+    if (sink == nullptr) return false;
+    if (!bytes.empty()) Record(*sink, bytes.data(), bytes.size());
+    return true;
   }
   bool Holds(const std::FILE* f) const override {
     for (const File& file : files_) {
@@ -518,14 +527,7 @@ class Recorder : public ResultFileCapture {
   void End(std::FILE* f) override {
     for (File& file : files_) {
       if (file.file != f) continue;  // each file has a stream of its own
-      // A use of a file that wrote nothing changes nothing the run has
-      // once it opened the file for this analyser (a held file is opened
-      // and ended in place): it is taken back instead of repeated.
-      if (file.waiting && file.announced) {
-        file.waiting = false;
-        file.opened = file.wasOpened;
-        return;
-      }
+      if (file.kept) return;
       const std::size_t k = static_cast<std::size_t>(&file - files_.data());
       RecordOpen(k);
       Add(kEnd, static_cast<std::uint32_t>(k), "", 0);
@@ -543,20 +545,23 @@ class Recorder : public ResultFileCapture {
     std::string name;
     std::string mode;
     std::FILE* file;
+    Sink* sink;
     bool opened;  // in the sentence being recorded
     const char* lastName;  // the text it was named by last
-    bool announced = false;  // opened in a record handed on before
-    bool waiting = false;    // its last open is not yet recorded
-    bool wasOpened = false;  // whether it was opened in the sentence before that open
+    // Opened in a record handed on before: the run holds the file open
+    // for good (a held file is opened and ended in place), so its opens
+    // and ends change nothing there and are not recorded, and its writes
+    // need no open in their record.
+    bool kept = false;
+    bool waiting = false;  // its last open is not yet recorded
   };
 
-  // Opens file k: the open is recorded with the file's next event (its end,
-  // when the file was written nothing, may take it back).
+  // Opens file k: the open is recorded with the file's next event.
   std::FILE* Opened(std::size_t k) {
     File& f = files_[k];
+    if (f.kept) return f.file;
     if (f.waiting) RecordOpen(k);
     f.waiting = true;
-    f.wasOpened = f.opened;
     f.opened = true;
     return f.file;
   }
@@ -598,26 +603,33 @@ class Recorder : public ResultFileCapture {
     if (moreBytes > 0) events_.append(more, moreBytes);
   }
 
-  // Called from inside the C library: nothing may be thrown through it.  A
-  // write that finds no memory fails, and the record is not whole.
-  static ssize_t Write(void* cookie, const char* bytes, std::size_t n) {
-    Sink* sink = static_cast<Sink*>(cookie);
-    Recorder* r = sink->recorder;
-    if (sink->kind == kWrite && !r->files_[sink->index].opened) r->whole_ = false;
+  // Records n bytes written through a sink; false when no memory is
+  // left, and the record is then not whole.  Nothing may be thrown: it is
+  // called from inside the C library.
+  bool Record(const Sink& sink, const char* bytes, std::size_t n) {
+    const bool open = sink.kind == kWrite && !files_[sink.index].kept;
+    if (open && !files_[sink.index].opened) whole_ = false;
     try {
-      if (sink->kind == kWrite) r->RecordOpen(sink->index);
-      r->Add(sink->kind, sink->index, bytes, n);
+      if (open) RecordOpen(sink.index);
+      Add(sink.kind, sink.index, bytes, n);
     } catch (...) {
-      r->whole_ = false;
-      return -1;
+      whole_ = false;
+      return false;
     }
-    return static_cast<ssize_t>(n);
+    return true;
   }
-  std::FILE* Stream(Kind kind, std::uint32_t index) {
+  static ssize_t Write(void* cookie, const char* bytes, std::size_t n) {
+    const Sink* sink = static_cast<const Sink*>(cookie);
+    return sink->recorder->Record(*sink, bytes, n) ? static_cast<ssize_t>(n) : -1;
+  }
+  // An unbuffered stream whose writes go to the record through a sink of
+  // the kind and file number given, kept in *sink.
+  std::FILE* Stream(Kind kind, std::uint32_t index, Sink** sink) {
     sinks_.push_back(std::make_unique<Sink>(Sink{this, kind, index}));
+    *sink = sinks_.back().get();
     cookie_io_functions_t io{};
     io.write = &Recorder::Write;
-    std::FILE* f = fopencookie(sinks_.back().get(), "w", io);
+    std::FILE* f = fopencookie(*sink, "w", io);
     if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
   }
@@ -626,6 +638,8 @@ class Recorder : public ResultFileCapture {
   std::vector<File> files_;
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
+  Sink* outSink_ = nullptr;
+  Sink* errSink_ = nullptr;
   std::string events_;
   std::size_t lastWrite_ = std::string::npos;  // where the last event begins when it is a write
   bool whole_ = true;
@@ -639,14 +653,26 @@ class Recorder : public ResultFileCapture {
   SetResultFileCapture(&recorder);
   std::string job;
   std::string batch;
+  std::string events;  // the record of a sentence; its room goes back and forth with the recorder's
   // The settings block byte for byte (padding included) and its digest.
   // An analysis that changed nothing in the block but its counters (any
   // other change refuses the result) leaves them standing for the next
-  // sentence, as nothing else changes the block here: only the counters
-  // are taken again.
+  // sentence, as nothing else changes the block here: the comparison after
+  // the analysis takes the counters it begins with.
   std::string settings;
   std::uint64_t settingsDigest = 0;
   bool settingsKept = false;
+  // The run's label table and word lists, which an analysis must leave as
+  // they are (one that changes them is refused, and the run goes on alone):
+  // as the analyser began with them.
+  const int runLabels = e.labCount[0];
+  const LabelEntry* const runLabelTable = e.labTab[0];
+  std::string runLabelBytes;
+  if (runLabelTable != nullptr) {
+    runLabelBytes.assign(reinterpret_cast<const char*>(runLabelTable), kLabelSlots * sizeof(LabelEntry));
+  }
+  int wordLists[5];
+  std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
   auto sendBatch = [&] {
     const bool ok = batch.empty() || WriteAll(out, batch.data(), batch.size());
     batch.clear();
@@ -666,28 +692,13 @@ class Recorder : public ResultFileCapture {
     if (!r.Ok()) break;
 
     SetState(e, before);
-    if (settingsKept) {
-      for (int i = 0; i < kCounterCount; ++i) {
-        std::memcpy(settings.data() + CounterOffset(e, i), &(e.block.*kCounters[i]), sizeof(std::int32_t));
-      }
-    } else {
+    if (!settingsKept) {
       settings.assign(reinterpret_cast<const char*>(&e.block), sizeof e.block);
       settingsDigest = SettingsDigest(e);
     }
     // The reader's settings must be those this analyser has: the text may
     // have changed them.
     const bool sameSettings = settingsDigest == digest;
-    // The run's label table, which the analysis may add to; the copy is
-    // kept from sentence to sentence for its room.
-    const int runLabels = e.labCount[0];
-    const LabelEntry* const runLabelTable = e.labTab[0];
-    static std::string runLabelBytes;
-    runLabelBytes.clear();
-    if (runLabelTable != nullptr) {
-      runLabelBytes.assign(reinterpret_cast<const char*>(runLabelTable), kLabelSlots * sizeof(LabelEntry));
-    }
-    int wordLists[5];
-    std::memcpy(wordLists, e.wordListCount, sizeof wordLists);
 
     // What the analysis writes goes to the record, to be written by the run.
     std::string analysed = text;
@@ -699,7 +710,6 @@ class Recorder : public ResultFileCapture {
       stdout = quiet;
       stderr = quiet;
     }
-    std::string events;
     safe = recorder.Take(&events) && safe;
 
     // Only the counters may have changed in the settings, by less than
@@ -712,7 +722,7 @@ class Recorder : public ResultFileCapture {
       added[i] = static_cast<std::int64_t>(e.block.*kCounters[i]) - was;
       if (e.block.*kCounters[i] == INT32_MAX || added[i] < 0) safe = false;
     }
-    settingsKept = SameButCounters(e, settings);
+    settingsKept = SameBut(e, settings, CounterSpans(e));
     if (!settingsKept) safe = false;
     if (e.labCount[0] != runLabels || e.labTab[0] != runLabelTable ||
         (runLabelTable != nullptr && std::memcmp(runLabelTable, runLabelBytes.data(), runLabelBytes.size()) != 0))
@@ -753,11 +763,8 @@ struct Event {
   std::string_view mode;
 };
 
-// The events of a record; false when it is not well formed, or writes to a
-// file it did not open first.
+// The events of a record; false when it is not well formed.
 bool ReadEvents(std::string_view bytes, std::vector<Event>* events) {
-  static std::vector<bool> opened;
-  opened.clear();
   std::size_t at = 0;
   while (at < bytes.size()) {
     Event ev;
@@ -779,13 +786,10 @@ bool ReadEvents(std::string_view bytes, std::vector<Event>* events) {
         if (nul == std::string_view::npos || ev.bytes.back() != '\0') return false;
         ev.name = ev.bytes.substr(0, nul);
         ev.mode = ev.bytes.substr(nul + 1, ev.bytes.size() - nul - 2);
-        if (opened.size() <= ev.index) opened.resize(ev.index + 1, false);
-        opened[ev.index] = true;
         break;
       }
       case Recorder::kWrite:
       case Recorder::kEnd:
-        if (ev.index >= opened.size() || !opened[ev.index]) return false;
         break;
       default:
         return false;
@@ -986,7 +990,9 @@ bool ParallelRun::Process(CEngine& e, char* text, QueHead* queue, short endch) {
 // state of the next (unless the tokenizing cannot change that state).
 bool ParallelRun::HandOn(CEngine& e, char* text, QueHead* queue, short endch) {
   const std::uint64_t seq = next_++;
-  Message m;
+  static std::string job;  // kept from sentence to sentence for its room
+  job.clear();
+  Message m(&job);
   m.Number(seq);
   m.Number(static_cast<std::uint64_t>(static_cast<std::uint16_t>(endch)));
   m.State(StateOf(e));
@@ -1089,6 +1095,11 @@ ParallelRun::ReplayFile& ParallelRun::FileFor(std::size_t from, std::uint32_t in
   return *found;
 }
 
+ParallelRun::ReplayFile* ParallelRun::Kept(std::size_t from, std::uint32_t index) const {
+  if (from >= byIndex_.size() || index >= byIndex_[from].size()) return nullptr;
+  return byIndex_[from][index];
+}
+
 // The run: takes the next result and applies it, or ends the helpers when
 // it is not the analysis of this sentence from this state.
 bool ParallelRun::Take(CEngine& e, char* text, short endch) {
@@ -1121,20 +1132,24 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
     Stop();
     return false;
   }
+  // The files of the record by the analyser's numbers: each opened in it,
+  // or opened in an earlier record, which the analyser keeps open since.
   // The analyser found every result file it opened: so must the run, or
   // the analysis would have gone otherwise (the run then analyses it
   // itself, and reports the file where the analysis meets it).
   static std::vector<ReplayFile*> files;
   files.clear();
   for (const Event& ev : record) {
-    if (ev.kind != Recorder::kOpen) continue;
-    ReplayFile& f = FileFor(result_.from, ev.index, ev.name, ev.mode);
-    if (!f.handle.Held() && TryHeldFile(f.name.c_str(), f.mode.c_str()) == nullptr) {
+    if (ev.kind != Recorder::kOpen && ev.kind != Recorder::kWrite && ev.kind != Recorder::kEnd) continue;
+    if (files.size() <= ev.index) files.resize(ev.index + 1, nullptr);
+    if (ev.kind != Recorder::kOpen && files[ev.index] != nullptr) continue;
+    ReplayFile* f =
+        ev.kind == Recorder::kOpen ? &FileFor(result_.from, ev.index, ev.name, ev.mode) : Kept(result_.from, ev.index);
+    if (f == nullptr || (!f->handle.Held() && TryHeldFile(f->name.c_str(), f->mode.c_str()) == nullptr)) {
       Stop();
       return false;
     }
-    if (files.size() <= ev.index) files.resize(ev.index + 1, nullptr);
-    files[ev.index] = &f;
+    files[ev.index] = f;
   }
 
   // The analysis as the run would have left it.
@@ -1161,6 +1176,8 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         given[ev.index] = files[ev.index]->handle.Open();
         break;
       case Recorder::kWrite:
+        // A kept file is held: it is given at its first write.
+        if (given[ev.index] == nullptr) given[ev.index] = files[ev.index]->handle.Open();
         if (given[ev.index] != nullptr) std::fwrite(ev.bytes.data(), 1, ev.bytes.size(), given[ev.index]);
         break;
       case Recorder::kEnd:
@@ -1168,5 +1185,6 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         break;
     }
   }
+  FlushHeldFiles();  // the result files once a sentence, as the analysis would
   return true;
 }

@@ -10,8 +10,9 @@
 // analyses it exactly as the run would and hands back what that left: the
 // generated text, the counts, and everything it wrote (standard output,
 // standard error, the result files' opens, writes and flushes) in the order
-// it wrote it (but the uses of a file that wrote nothing once the run has
-// opened it for the analyser: they change nothing there).  The run itself
+// it wrote it (but the opens and ends of a file once the run has opened it
+// for the analyser: the run holds it open, and they change nothing there).
+// The run itself
 // reads and lays out its input as always and, for each sentence it sends,
 // takes the analyser's result instead of analysing it, after checking that
 // the result is for the same sentence, begun from the same state and
@@ -68,7 +69,8 @@ class ParallelRun {
   ParallelRun& operator=(const ParallelRun&) = delete;
 
   // Called by CEngine::ProcessSentence for each sentence sent.  True when
-  // the sentence was handled here (in the run: its analysis applied to e;
+  // the sentence was handled here (in the run: its analysis applied to e,
+  // its writes repeated and the result files flushed, as after an analysis;
   // in the reader: handed on); false when e analyses it itself.
   bool Process(CEngine& e, char* text, QueHead* queue, short endch);
 
@@ -106,6 +108,9 @@ class ParallelRun {
   bool HandOn(CEngine& e, char* text, QueHead* queue, short endch);
   struct ReplayFile;
   ReplayFile& FileFor(std::size_t from, std::uint32_t index, std::string_view name, std::string_view mode);
+  // The file an analyser opened in an earlier record by its number; null
+  // when there is none.
+  ReplayFile* Kept(std::size_t from, std::uint32_t index) const;
 
   int workers_ = 0;                  // the analysers to fork
   std::string inputName_;            // the input, which the reader opens again

@@ -386,10 +386,7 @@ short CEngine::IsTrailingPunct(const char* token, std::size_t i) {
 
 short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   if (queue == nullptr) return 2;
-  if (parallel != nullptr && parallel->Process(*this, text, queue, endch)) {
-    FlushHeldFiles();  // what the analysis wrote, repeated
-    return 2;
-  }
+  if (parallel != nullptr && parallel->Process(*this, text, queue, endch)) return 2;
   enque_dlm(queue, '*', '*');
   const short n = Tokenize(text, queue, endch);
   if (enque_dlm(queue, '*', '*') == nullptr) {

@@ -1828,7 +1828,8 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // first NUL.
   static thread_local std::string line;
   auto pooled = [&t](TextRef r) { return std::string_view(t.pool + r.off, strnlen(t.pool + r.off, r.len)); };
-  auto put = [](std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); };
+  // Under a capture its streams take the lines directly.
+  auto put = [](std::FILE* f, std::string_view s) { PutBytes(f, s); };
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];

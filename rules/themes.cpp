@@ -1,6 +1,8 @@
 // Themes and topics of a sentence, and the result-file stream.
 #include "rules/themes.h"
 
+#include <stdio_ext.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -333,6 +335,13 @@ void SetResultFileCapture(ResultFileCapture* c) {
   ++capture_set;
 }
 
+bool ResultFileCapture::Put(std::FILE*, std::string_view) { return false; }
+
+void PutBytes(std::FILE* f, std::string_view bytes) {
+  if (capture != nullptr && capture->Put(f, bytes)) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+}
+
 namespace {
 
 // The held handle of name in mode, opened and held the first time; null
@@ -375,7 +384,9 @@ void EndFileUse(std::FILE* f, const char* name) {
 
 void FlushHeldFiles() {
   for (const HeldFile& h : held_files) {
-    if (std::fflush(h.file) != 0 || std::ferror(h.file) != 0) {
+    // A stream with no bytes waiting in its buffer has nothing to flush
+    // (the result files are only written).
+    if ((__fpending(h.file) > 0 && std::fflush(h.file) != 0) || std::ferror(h.file) != 0) {
       ReportResultFileError(h.name.c_str(), errno != 0 ? errno : EIO, false);
       std::clearerr(h.file);  // reported now: the close at the end has nothing new to say
     }
@@ -390,9 +401,12 @@ std::FILE* HeldFileHandle::Open() {
   if (Current(file_)) return file_;
   if (capture != nullptr) {
     file_ = nullptr;
-    if (captured_ != nullptr && captureSet_ == capture_set) return capture->Reopen(captured_);
+    if (captured_ != nullptr && captureSet_ == capture_set) {
+      return kept_ ? captured_ : capture->Reopen(captured_, &kept_);
+    }
     captured_ = capture->Open(name_, mode_);
     captureSet_ = capture_set;
+    kept_ = false;
     return captured_;
   }
   std::FILE* f = OpenHeldFile(name_, mode_);
@@ -407,7 +421,7 @@ std::FILE* HeldFileHandle::Open() {
 void HeldFileHandle::End(std::FILE* f) {
   if (Current(f)) return;  // held: flushed by FlushHeldFiles
   if (f != nullptr && f == captured_ && capture != nullptr && captureSet_ == capture_set) {
-    capture->End(f);
+    if (!kept_) capture->End(f);
     return;
   }
   EndFileUse(f, name_);

@@ -19,6 +19,7 @@
 #define CONCEPT_RULES_THEMES_H_
 
 #include <cstdio>
+#include <string_view>
 
 struct in_word;
 
@@ -92,9 +93,19 @@ class ResultFileCapture {
   virtual void End(std::FILE* f) = 0;
   // Its stream f, given by Open before, standing in for the same file
   // again: as Open of that name and mode, without the search by name.
-  virtual std::FILE* Reopen(std::FILE* f) = 0;
+  // *kept tells whether the capture keeps f open from now on: its later
+  // uses then need neither this call nor End.
+  virtual std::FILE* Reopen(std::FILE* f, bool* kept) = 0;
+  // Takes bytes written to f, as an unbuffered stream of its own would
+  // hand them on from one fwrite; false (taking nothing) when f is none of
+  // its streams, and by default.
+  virtual bool Put(std::FILE* f, std::string_view bytes);
 };
 void SetResultFileCapture(ResultFileCapture* capture);
+
+// Writes bytes to f as one std::fwrite would; a stream of the capture that
+// takes them directly (ResultFileCapture::Put) is passed over.
+void PutBytes(std::FILE* f, std::string_view bytes);
 
 // Opens file name (working directory) in mode, or, while a ResultFileScope
 // lives, gives the handle held open for it (opening and holding it the first
@@ -116,7 +127,9 @@ void FlushHeldFiles();
 // it gave is given again without searching for it, and its use ends with
 // nothing to do.  Under a capture, the capture's stream it gave is opened
 // again through the capture's Reopen and its use ended at the capture
-// directly, as long as the capture is the same.  Otherwise each call is
+// directly, as long as the capture is the same; once the capture keeps it
+// open, it is given again at once and its use ends with nothing to do.
+// Otherwise each call is
 // the plain OpenHeldFile or EndFileUse, so every open, error and capture
 // event stays as it was.
 class HeldFileHandle {
@@ -136,6 +149,7 @@ class HeldFileHandle {
   unsigned long generation_ = 0;
   std::FILE* captured_ = nullptr;  // the capture's stream, while captureSet_ is current
   unsigned long captureSet_ = 0;
+  bool kept_ = false;  // the capture keeps captured_ open
 };
 
 #endif  // CONCEPT_RULES_THEMES_H_

@@ -558,10 +558,11 @@ class LogCapture : public ResultFileCapture {
     log += "open " + streams_.back().first + ";";
     return f;
   }
-  std::FILE* Reopen(std::FILE* f) override {
+  std::FILE* Reopen(std::FILE* f, bool* kept) override {
     for (auto& s : streams_) {
       if (s.second == f) {
         log += "reopen " + s.first + ";";
+        *kept = keeps == s.first;
         return f;
       }
     }
@@ -584,6 +585,7 @@ class LogCapture : public ResultFileCapture {
     }
   }
   std::string log;
+  std::string keeps;  // the name and mode of the stream it keeps open once reopened
 
  private:
   std::vector<std::pair<std::string, std::FILE*>> streams_;
@@ -609,6 +611,22 @@ TEST_F(ConceptFiles, CapturedFilesGoToTheCaptureInOrder) {
   }
   Attribute(rotten.w);
   EXPECT_EQ(ReadFile("meaning.txt"), "bad\ndecay\n");
+}
+
+// A stream the capture keeps open is given again at once from then on, and
+// its uses end with nothing to do: neither is asked of the capture.
+TEST_F(ConceptFiles, StreamTheCaptureKeepsIsGivenAgainAtOnce) {
+  Word rotten("rotten", 'A');
+  LogCapture capture;
+  capture.keeps = "meaning.txt a";
+  SetResultFileCapture(&capture);
+  for (int i = 0; i < 3; ++i) Attribute(rotten.w);
+  SetResultFileCapture(nullptr);
+  EXPECT_EQ(capture.log,
+            "open meaning.txt a;open theme.txt a;end meaning.txt a [bad\ndecay\n];end theme.txt a [negative\n];"
+            "reopen meaning.txt a;reopen theme.txt a;end theme.txt a [negative\nnegative\n];"
+            "reopen theme.txt a;end theme.txt a [negative\nnegative\nnegative\n];");
+  EXPECT_FALSE(Exists("meaning.txt"));
 }
 
 // A capture set while the files are held open (the word before used them)
