@@ -63,6 +63,22 @@ void AttributePluralPossessive(const SentenceMatch& m) {
   noun->type = kPluralPossessive;
 }
 
+// The concepts of word j, tagged as a word the dictionary lacks (0x89),
+// read as a name: an addressed one or one of a group of names.
+void AttributeNameWord(const SentenceMatch& m, int j, bool addressed, bool grouped) {
+  in_word* w = editkit::At(m, j);
+  SentenceMatch at = m;
+  at.A = at.B = w;
+  at.i = j;
+  at.r = static_cast<short>(j);
+  w->type = 'N';
+  {
+    NameReadingScope name(at, addressed, grouped);
+    AttributeConcepts(w, m.parser->endch);
+  }
+  w->type = 0x89;
+}
+
 // A name addressed between commas ("Rise, John Smith, and go") is taken by
 // a rule for unknown words (tag 0x89), which the concept rule does not
 // reach: its words get their concepts right after the word before the
@@ -81,19 +97,7 @@ void AttributeAddressedName(const SentenceMatch& m) {
   int last = first;
   if (unknown(last + 1)) ++last;
   if (!comma(last + 1)) return;
-  for (int j = first; j <= last; ++j) {
-    in_word* w = editkit::At(m, j);
-    SentenceMatch at = m;
-    at.A = at.B = w;
-    at.i = j;
-    at.r = static_cast<short>(j);
-    w->type = 'N';
-    {
-      NameReadingScope name(at, /*addressed=*/true);
-      AttributeConcepts(w, m.parser->endch);
-    }
-    w->type = 0x89;
-  }
+  for (int j = first; j <= last; ++j) AttributeNameWord(m, j, /*addressed=*/true, /*grouped=*/false);
 }
 
 // A word of a group of names: the rules of names tag a name and the
@@ -117,20 +121,6 @@ bool RuleTakes(const SentenceMatch& m, const in_word* w) {
   return std::memchr(p + 1, w->type, static_cast<std::size_t>(end - p - 1)) != nullptr;
 }
 
-void AttributeNameWord(const SentenceMatch& m, int j) {
-  in_word* w = editkit::At(m, j);
-  SentenceMatch at = m;
-  at.A = at.B = w;
-  at.i = j;
-  at.r = static_cast<short>(j);
-  w->type = 'N';
-  {
-    NameReadingScope name(at, /*addressed=*/false, /*grouped=*/true);
-    AttributeConcepts(w, m.parser->endch);
-  }
-  w->type = 0x89;
-}
-
 // The words of a group of names get their concepts in their place: after
 // the word before the group, or, where the rule does not take that word
 // (the start of the sentence, a comma), before the word after the group.
@@ -138,10 +128,11 @@ void AttributeNameGroupBefore(const SentenceMatch& m) {
   int first = m.i;
   while (InNameGroup(editkit::At(m, first - 1))) --first;
   if (first < m.i && !RuleTakes(m, editkit::At(m, first - 1)))
-    for (int j = first; j < m.i; ++j) AttributeNameWord(m, j);
+    for (int j = first; j < m.i; ++j) AttributeNameWord(m, j, /*addressed=*/false, /*grouped=*/true);
 }
 void AttributeNameGroupAfter(const SentenceMatch& m) {
-  for (int j = m.i + 1; InNameGroup(editkit::At(m, j)); ++j) AttributeNameWord(m, j);
+  for (int j = m.i + 1; InNameGroup(editkit::At(m, j)); ++j)
+    AttributeNameWord(m, j, /*addressed=*/false, /*grouped=*/true);
 }
 
 // Concept attribution of the word of a one-word match.
