@@ -1493,7 +1493,9 @@ def form_line(lemma, past, part):
     return ("%s*V[i]%s2%s" % (lemma, past, part)).encode("latin-1")
 
 
-def main(argv=None):
+def main(argv=None, wn=None):
+    """Writes the data files; wn is WordNet already read from --wordnet (the
+    tests read it once for all of them)."""
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--wordnet", default="/usr/share/wordnet")
     ap.add_argument("--hunspell", default="/usr/share/hunspell/en_US")
@@ -1506,7 +1508,8 @@ def main(argv=None):
         if not args.quiet:
             print(msg, file=sys.stderr)
 
-    wn = wordnet.WordNet(args.wordnet)
+    if wn is None:
+        wn = wordnet.WordNet(args.wordnet)
     sp = hunspell.Speller(args.hunspell + ".dic", args.hunspell + ".aff")
     pl = poslex.PosLex(args.poslex)
     b = Builder(wn, sp, pl, log)

@@ -7,6 +7,7 @@ environment variable DICCOMP naming the built dictionary compiler, the
 dictionaries are also compiled.  Where the Debian data packages are
 installed, the data is rebuilt and compared with the shipped files."""
 
+import functools
 import os
 import re
 import subprocess
@@ -28,9 +29,24 @@ import spellings   # noqa: E402
 PACKAGES = (os.path.exists("/usr/share/wordnet/data.noun")
             and os.path.exists("/usr/share/hunspell/en_US.dic")
             and os.path.exists("/usr/share/festival/dicts/wsj.wp39.poslexR"))
-# The rebuild is Python alone: a second build's run of these tests (the
-# sanitizer build in CI) skips it with CONCEPT_SKIP_REBUILD set.
+# The rebuild and the classes WordNet gives a word are Python alone: a
+# second build's run of these tests (the sanitizer build in CI) skips them
+# with CONCEPT_SKIP_REBUILD set.
 REBUILD = PACKAGES and not os.environ.get("CONCEPT_SKIP_REBUILD")
+
+
+@functools.lru_cache(maxsize=None)
+def installed_wordnet():
+    """The installed WordNet, read once for every test that uses it (reading
+    it takes seconds; nothing changes it once read)."""
+    import wordnet
+    return wordnet.WordNet("/usr/share/wordnet")
+
+
+@functools.lru_cache(maxsize=None)
+def installed_semclasses():
+    """The classes of semclasses.txt over the installed WordNet."""
+    return semantics.SemClasses(installed_wordnet())
 
 
 class MorphTest(unittest.TestCase):
@@ -442,14 +458,13 @@ class NameFormTest(unittest.TestCase):
                 self.assertEqual(wordnet.written_as_name(word), name)
 
 
-@unittest.skipUnless(PACKAGES, "the lexical data packages are not installed")
+@unittest.skipUnless(REBUILD, "the lexical data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
 class SemClassesTest(unittest.TestCase):
     """The classes WordNet gives a word, through semclasses.txt."""
 
     @classmethod
     def setUpClass(cls):
-        import wordnet
-        cls.sem = semantics.SemClasses(wordnet.WordNet("/usr/share/wordnet"))
+        cls.sem = installed_semclasses()
 
     CASES = [
         # lemma, part of speech, bits it has, bits it must not have
@@ -1221,7 +1236,7 @@ class NameOverRareWordTest(unittest.TestCase):
 class RebuildTest(unittest.TestCase):
     def test_shipped_files_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
-            build_data.main(["--out", tmp, "--quiet"])
+            build_data.main(["--out", tmp, "--quiet"], wn=installed_wordnet())
             for name in ("basedeen.dic.txt", "baseen.dig.txt", "words.not", "changes.cha",
                          "prefde.pre", "prefdeen.pre"):
                 with self.subTest(name=name):
@@ -1229,9 +1244,7 @@ class RebuildTest(unittest.TestCase):
                         self.assertTrue(a.read() == b.read(), "%s differs from a fresh build" % name)
 
     def test_semantic_anchors_exist(self):
-        import wordnet
-        sc = semantics.SemClasses(wordnet.WordNet("/usr/share/wordnet"))
-        self.assertEqual(sc.problems, [])
+        self.assertEqual(installed_semclasses().problems, [])
 
 
 if __name__ == "__main__":

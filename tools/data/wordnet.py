@@ -57,6 +57,7 @@ class WordNet:
         self._read_counts()
         self._hyponyms = None
         self._gloss_words = None
+        self._ancestors = {}      # synset key -> ancestors(key), asked again and again
 
     def _path(self, name):
         return os.path.join(self.dir, name)
@@ -155,7 +156,11 @@ class WordNet:
 
     def ancestors(self, key):
         """Every synset above this one with its distance (hypernyms and
-        instance hypernyms, transitively)."""
+        instance hypernyms, transitively).  The caller must not change it:
+        it is kept for the next question."""
+        dist = self._ancestors.get(key)
+        if dist is not None:
+            return dist
         dist = {key: 0}
         frontier = [key]
         while frontier:
@@ -166,6 +171,7 @@ class WordNet:
                         dist[h] = dist[k] + 1
                         nxt.append(h)
             frontier = nxt
+        self._ancestors[key] = dist
         return dist
 
     def pointer_targets(self, key, symbols):
