@@ -265,6 +265,17 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
 // clause, or an adverb ("that counts is", "what matters most").
 bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
 
+// What the verb of a relative clause takes after it at position k: the end
+// of the clause, or an object, a determiner or an object pronoun ("the men
+// who paint the house", "birds that follow them"); after "who", which is no
+// determiner, a noun as well ("those who fly kites": after "that" the two
+// may be a compound, "reports that fly ash kills").
+bool FollowsRelativeVerb(const SentenceMatch& m, int j, int k) {
+  const in_word* w = At(m, k);
+  if (EndsShortClause(w) || IsObjectPronoun(w) || (BeginsObject(w) && !IsWhDeterminer(w))) return true;
+  return Eq(At(m, j), "who") && IsIn(w, "NZ") && Small(w, 0);
+}
+
 // A form of "be", which an -ing form or a past participle may follow as
 // the verb ("is building", "were shot").
 bool IsFormOfBe(const in_word* w) {
@@ -285,6 +296,19 @@ std::string VerbLemma(const in_word* w) {
     if (!lemma.empty()) return lemma;
   }
   return std::string();
+}
+
+// The "to" of an infinitive at position k: the passes have read it so, or
+// it follows "in order" or a verb, a past among them, that is no verb of
+// motion ("plans to", "agreed to"; a verb of motion takes "to" before a
+// place: "went to").
+bool IsInfinitiveTo(const SentenceMatch& m, int k) {
+  const in_word* to = At(m, k);
+  if (!Eq(to, "to")) return false;
+  if (Is(to, 'B')) return true;
+  const in_word* lead = At(m, k - 1);
+  if (Eq(lead, "order") && Eq(At(m, k - 2), "in")) return true;
+  return IsIn(lead, "VE") && !Bit(lead, 5, 6);
 }
 
 // A word whose entry is a noun read as a form of its verb: the tag, the
@@ -512,6 +536,25 @@ bool SettleReading(SentenceMatch& m) {
   // A verb whose particle begins a phrase of its own: "went on holiday".
   if (SettleLiteralParticle(m, left)) return true;
 
+  // After the "to" of an infinitive, a word whose entry has its base form
+  // as a verb is that base form: "wants to cut the cake" (no past),
+  // "plans to fish the lake" (no noun).  A noun read so must begin what a
+  // verb takes, an object, where "to" was not read as the infinitive's
+  // ("listened to water", "returned to work.").
+  if (IsIn(w, "NZVE") && w->number == 0 && Small(w, 0) && IsVerbBaseForm(w) && !Ends(w, "ing") &&
+      IsInfinitiveTo(m, j)) {
+    const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) || IsObjectPronoun(after);
+    if (IsIn(w, "VE") && Tense(w) != 0) {
+      w->tense = 0;
+      Retag(w, 'V');
+      return true;
+    }
+    if (IsIn(w, "NZ") && (Is(At(m, j), 'B') || object)) {
+      Retag(w, 'V');
+      return true;
+    }
+  }
+
   // An -ing form or a past participle after "be": "is building a house".
   if (SettleParticiple(m, j)) return true;
 
@@ -536,9 +579,10 @@ bool SettleReading(SentenceMatch& m) {
     // After a subject pronoun, in the form that agrees with it: "we often
     // walk", "it counts".
     if (AfterSubjectPronoun(m, j)) verb = true;
-    // After a relative pronoun, where the clause ends: "the effort that
-    // counts", "what matters most".
-    if (AfterRelativePronoun(m, j) && EndsShortClause(after)) verb = true;
+    // After a relative pronoun, where the clause ends or an object follows:
+    // "the effort that counts", "what matters most", "those who paint the
+    // house".
+    if (AfterRelativePronoun(m, j) && FollowsRelativeVerb(m, j, m.i + 1)) verb = true;
     // After "do" and "not" or an adverb: "does not rain", "did not support"
     // ("do" right before a noun may take it as its object: "do damage").
     if (IsFormOfDo(left) && adverbBetween && w->number == 0) verb = true;
@@ -583,9 +627,10 @@ bool SettleReading(SentenceMatch& m) {
   // A word read as a noun that has a verb reading is the verb after "and"
   // or "or" and a verb in the same number ("laughs and jokes"), after a
   // subject pronoun it agrees with ("we value", "she reports"), or after a
-  // relative pronoun where the clause ends ("the effort that counts is").
+  // relative pronoun where the clause ends or an object follows ("the
+  // effort that counts is", "the boys who fly kites").
   if (Is(w, 'N') && MayBeVerb(w) &&
-      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) || (AfterRelativePronoun(m, j) && EndsShortClause(after)))) {
+      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) || (AfterRelativePronoun(m, j) && FollowsRelativeVerb(m, j, m.i + 1)))) {
     Retag(w, 'V');
     return true;
   }

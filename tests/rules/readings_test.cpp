@@ -151,6 +151,16 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"-s form after which as a determiner", {{'C', "and"}, {'O', "which"}, counts, {',', ","}}, 3, 1, 'Z'},
       {"-s form after a relative, an object follows",
        {{'N', "effort"}, {'O', "that"}, counts, {'N', "money"}}, 3, 1, 'Z'},
+      {"base form after who, an article follows",
+       {{'N', "people"}, {'R', "who"}, {'N', "run", "NrunVrun"}, {'T', "the"}, {'N', "club"}}, 3, 0, 'V'},
+      {"base form after who, a noun follows",
+       {{'N', "farmers"}, {'R', "who"}, {'Z', "fly", "VflyNfly"}, {'N', "kites"}}, 3, 0, 'V'},
+      {"base form after that and a plural noun, an object pronoun follows",
+       {{'N', "kids"}, {'O', "that"}, support, {'R', "them"}}, 3, 0, 'V', 1},
+      {"base form after that and a plural noun, a noun follows (a compound)",
+       {{'N', "reports"}, {'O', "that"}, {'Z', "fly", "VflyNfly"}, {'N', "ash"}}, 3, 0, 'Z', 1},
+      {"base form after that as a conjunction, an article follows",
+       {{'C', "so"}, {'C', "that"}, {'Z', "fly", "VflyNfly"}, {'T', "the"}}, 3, 0, 'Z'},
       {"-ing noun after be before an object, no verb entry to read",
        {{'X', "is"}, {'N', "building", "buildingVbuild"}, {'T', "a"}}, 2, 0, 'N'},
       {"verb after an article", {{'T', "a"}, {'V', "shop", "VshopNshop"}, {'N', "assistant"}}, 2, 0, 'N'},
@@ -169,6 +179,44 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
     SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
     EXPECT_EQ(SettleReading(m), c.tag != before);
     EXPECT_EQ(w->type, c.tag);
+  }
+}
+
+// After the "to" of an infinitive a word whose entry has its base form as
+// a verb is that base form: a past written alike loses its tense, a noun
+// becomes the verb where an object follows or the passes read "to" as the
+// infinitive's.  "To" before a place after a verb of motion, or a word that
+// is no base form, stays.
+TEST(Readings, BaseFormAfterTheToOfAnInfinitive) {
+  struct Case {
+    const char* what;
+    std::initializer_list<W> words;
+    int at;
+    unsigned char tense;  // before
+    unsigned char tag;    // after
+  } cases[] = {
+      {"past written as the base form", {{'V', "wants"}, {'P', "to"}, {'E', "cut", "VcutNcut"}, {'T', "the"}}, 3, 1, 'V'},
+      {"past after in order to",
+       {{'P', "in"}, {'N', "order"}, {'B', "to"}, {'V', "cut", "VcutNcut"}, {'N', "costs"}}, 4, 1, 'V'},
+      {"noun before an object", {{'V', "plans"}, {'P', "to"}, {'N', "fish", "NfishVfish"}, {'T', "the"}}, 3, 0, 'V'},
+      {"noun after an infinitive's to", {{'V', "hopes"}, {'B', "to"}, {'Z', "fly", "VflyNfly"}, {'*', "*"}}, 3, 0, 'V'},
+      {"noun after a preposition's to, no object", {{'V', "listened"}, {'P', "to"}, {'N', "water", "NwaterVwater"}, {'*', "*"}}, 3, 0, 'N'},
+      {"noun after to after a noun", {{'N', "visit"}, {'P', "to"}, {'N', "fish", "NfishVfish"}, {'T', "the"}}, 3, 0, 'N'},
+      {"past of another form", {{'V', "wants"}, {'B', "to"}, {'E', "sent", "FsentVsend"}, {'T', "the"}}, 3, 1, 'E'},
+      {"noun without a verb reading", {{'V', "wants"}, {'P', "to"}, {'N', "plant", "plant"}, {'N', "trees"}}, 3, 0, 'N'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sentence s(c.words);
+    in_word* w = s[c.at];
+    w->tense = c.tense;
+    const unsigned char before = w->type;
+    SentenceMatch m{&s.parser, nullptr, 1, w, w, s[c.at - 1], c.at, static_cast<short>(c.at), &s.k};
+    EXPECT_EQ(SettleReading(m), c.tag != before || (c.tense != 0 && c.tag == 'V'));
+    EXPECT_EQ(w->type, c.tag);
+    if (c.tag == 'V') {
+      EXPECT_EQ(w->tense, 0);
+    }
   }
 }
 
