@@ -258,13 +258,11 @@ short zr_codr_ansi_oe(const char* src, char* dst, std::size_t cap) {
 // ---------------------------------------------------------------- comparisons
 
 int stroemicmp(const char* a, const char* b) {
-  const OemFolds& oem = kOemFolds;
-  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [&oem](int c) { return int{oem.upper[c]}; });
+  return WalkCompare(a, b, [](int c) { return kOemFolds.alpha[c]; }, [](int c) { return int{kOemFolds.upper[c]}; });
 }
 
 int stroemnicmp(const char* a, const char* b, std::size_t n) {
-  const OemFolds& oem = kOemFolds;
-  return WalkCompareN(a, b, n, [&oem](int c) { return int{oem.upper[c]}; });
+  return WalkCompareN(a, b, n, [](int c) { return int{kOemFolds.upper[c]}; });
 }
 
 int strruoemicmp(const char* a, const char* b) {
@@ -281,8 +279,7 @@ int stroemacmp(const char* a, const char* b, const char* language) {
     return WalkCompare(a, b, [](int) { return false; }, [](int c) { return c; });
   }
   const unsigned char* base = MapsFor(language).base;
-  const OemFolds& oem = kOemFolds;
-  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [base](int c) { return int{base[c]}; });
+  return WalkCompare(a, b, [](int c) { return kOemFolds.alpha[c]; }, [base](int c) { return int{base[c]}; });
 }
 
 LanguageFolds FoldsFor(const char* language) {
@@ -293,8 +290,7 @@ LanguageFolds FoldsFor(const char* language) {
 int stroemaicmp(const char* a, const char* b, const LanguageFolds& folds) {
   if (folds.russian) return strruoemicmp(a, b);
   const unsigned char* upper = folds.baseUpper;
-  const OemFolds& oem = kOemFolds;
-  return WalkCompare(a, b, [&oem](int c) { return oem.alpha[c]; }, [upper](int c) { return int{upper[c]}; });
+  return WalkCompare(a, b, [](int c) { return kOemFolds.alpha[c]; }, [upper](int c) { return int{upper[c]}; });
 }
 
 int stroemaicmp(const char* a, const char* b, const char* language) {

@@ -325,8 +325,8 @@ TEST(ShippedData, CountsDoNotDependOnWritingTheGeneratedText) {
       "She sat by the window and looked at the zorbels.",
       "The qwertyuiop walks where the Mr. Frumble wanted.",
       "He gave up the fight and went home.",
-      "The M\x84" "dchen sang and the Stra\xE1" "e was empty.",
-      "\x9A" "ber the hill the blorks ran away.",
+      ("The M\x84" "dchen sang and the Stra\xE1" "e was empty."),
+      ("\x9A" "ber the hill the blorks ran away."),
       "Mrs. Jennings was pleased, but 12 men were not.",
   };
   long counts[2][3] = {};
