@@ -311,6 +311,28 @@ bool IsInfinitiveTo(const SentenceMatch& m, int k) {
   return IsIn(lead, "VE") && !Bit(lead, 5, 6);
 }
 
+// The dictionary line of a key, leaving the dictionaries' memory of their
+// last hit as it was.
+const char* FindKeepingHits(DictionarySystem* dicsys, const char* key) {
+  DicHandler* hit[3][2];
+  std::memcpy(hit, dicsys->hit, sizeof hit);
+  const char* line = dic_find(dicsys, &dicsys->ques[1], key, 0);
+  std::memcpy(dicsys->hit, hit, sizeof hit);
+  return line;
+}
+
+// Gives the word the lemma and the codes of another of its readings; false
+// when there is no memory for the lemma.
+bool SetReading(in_word* w, const std::string& lemma, const GramBlock& codes, std::uint32_t sem) {
+  char* text = NewWordText(lemma.c_str(), lemma.size());
+  if (text == nullptr) return false;
+  ReleaseWordText(w->lemma);
+  w->lemma = text;
+  w->egram = codes;
+  w->sem = sem;
+  return true;
+}
+
 // A word whose entry is a noun read as a form of its verb: the tag, the
 // verb's lemma, and the grammar and semantic codes of the verb's own entry
 // in place of the noun's, so that the concept rules read the verb.  Nothing
@@ -319,10 +341,7 @@ bool IsInfinitiveTo(const SentenceMatch& m, int k) {
 bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr || lemma.empty()) return false;
-  DicHandler* hit[3][2];
-  std::memcpy(hit, dicsys->hit, sizeof hit);
-  const char* line = dic_find(dicsys, &dicsys->ques[1], lemma.c_str(), 0);
-  std::memcpy(dicsys->hit, hit, sizeof hit);
+  const char* line = FindKeepingHits(dicsys, lemma.c_str());
   const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
   // A verb's entry: a verb, a noun-or-verb, or a verb written as an
   // adjective as well ("open*e").
@@ -332,12 +351,7 @@ bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std:
   unsigned char type = 0;
   char selector[2] = {0, 0};
   get_rgramc(star + 3, &type, &codes, &sem, static_cast<unsigned char>(star[1]), selector);
-  char* verb = NewWordText(lemma.c_str(), lemma.size());
-  if (verb == nullptr) return false;
-  ReleaseWordText(w->lemma);
-  w->lemma = verb;
-  w->egram = codes;
-  w->sem = sem;
+  if (!SetReading(w, lemma, codes, sem)) return false;
   w->etype = 'V';
   Retag(w, tag);
   return true;
@@ -478,22 +492,13 @@ bool TakeNounReading(SentenceMatch& m) {
   if (dicsys == nullptr) return false;
   std::string key;
   for (const char* c = w->text; *c != '\0'; ++c) key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c + ('a' - 'A')) : *c;
-  DicHandler* hit[3][2];
-  std::memcpy(hit, dicsys->hit, sizeof hit);
-  const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
-  std::memcpy(dicsys->hit, hit, sizeof hit);
+  const char* line = FindKeepingHits(dicsys, key.c_str());
   if (line == nullptr || std::strncmp(line, key.c_str(), key.size()) != 0 || line[key.size()] != '*') return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
   std::string singular;
   if (!NounReadingOf(line, &codes, &sem, &singular)) return false;
-  char* lemma = NewWordText(singular.c_str(), singular.size());
-  if (lemma == nullptr) return false;
-  ReleaseWordText(w->lemma);
-  w->lemma = lemma;
-  w->egram = codes;
-  w->sem = sem;
-  return true;
+  return SetReading(w, singular, codes, sem);
 }
 
 bool SettleReading(SentenceMatch& m) {
