@@ -413,17 +413,25 @@ class SemClasses:
         if self._results is None:
             self._results = {self.inherited_bits(self.wn.find(spec)) for spec in self.RESULTS}
             self._feeling = self.inherited_bits(self.wn.find("feeling.n.1"))
+        feeling_verb = self.wn.synsets[key].lexfile in self.FEELING_VERBS
+        return self._linked_noun_bits(
+            key, lemma, self.ACT_FILES,
+            lambda bits: bits in self.verb_signatures() and bits not in self._results and
+            (bits != self._feeling or feeling_verb))
+
+    def _linked_noun_bits(self, key, lemma, files, accept):
+        """The bits of the main noun sense, of a lexicographer file in
+        files, that WordNet links to the sense key as its derivationally
+        related form and whose bits accept takes; of several, the one met
+        most often in the tagged texts.  None: an empty set."""
         found = []
         for t, word, number in self.wn.derived_forms(key, lemma):
-            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.ACT_FILES or \
+            if t[0] != "n" or self.wn.synsets[t].lexfile not in files or \
                     t not in self.main_senses(word, "n"):
                 continue
             bits = self.synset_bits(t)
-            if not bits or bits not in self.verb_signatures() or bits in self._results:
-                continue
-            if bits == self._feeling and self.wn.synsets[key].lexfile not in self.FEELING_VERBS:
-                continue
-            found.append((-self.wn.count(word, t), number, word, bits))
+            if bits and accept(bits):
+                found.append((-self.wn.count(word, t), number, word, bits))
         return min(found)[3] if found else frozenset()
 
     # the nouns of a feeling or of a state of mind
@@ -440,15 +448,7 @@ class SemClasses:
         to closeness as a feeling, but near in its first."""
         if not hasattr(self, "_adjective_sigs"):
             self._adjective_sigs = frozenset(cls[2] for cls in self.classes if cls[1] == "a")
-        found = []
-        for t, word, number in self.wn.derived_forms(key, lemma):
-            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.FEELING_FILES or \
-                    t not in self.main_senses(word, "n"):
-                continue
-            bits = self.synset_bits(t)
-            if bits and bits in self._adjective_sigs:
-                found.append((-self.wn.count(word, t), number, word, bits))
-        return min(found)[3] if found else frozenset()
+        return self._linked_noun_bits(key, lemma, self.FEELING_FILES, lambda bits: bits in self._adjective_sigs)
 
     # --- a thing the first sense hides ---------------------------------------
 
