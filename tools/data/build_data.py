@@ -335,6 +335,13 @@ class Builder:
                 # about it"); the sentence rules read verb and particle by
                 # their tags.
                 return False
+            if pos == "v" and len(words) == 2 and self.manner_adverb(words[1]):
+                # A verb with an adverb of manner ("laugh loudly", "travel
+                # rapidly", "act involuntarily") is its head verb done in
+                # that manner: joined, the combination hid the verb from the
+                # word lists that name it ("laughed loudly" printed nothing).
+                # The sentence reads the two words one by one.
+                return False
             if pos == "v" and words[1] == "it" and \
                     all(self.pl.share(x, ("in", "rp", "rb")) >= 0.5 for x in words[2:]) and \
                     self.wn.total_count(lemma, "v") < 0.1 * self.wn.total_count(words[0], "v"):
@@ -354,6 +361,14 @@ class Builder:
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
                 or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
                 or (pos in ("a", "r") and lemma.isalpha()))
+
+    def manner_adverb(self, word):
+        """An adverb of manner: a word in -ly whose first adverb sense
+        WordNet derives from an adjective ("loudly" of loud, "softly",
+        "rapidly", "involuntarily")."""
+        senses = self.wn.senses(word, "r")
+        return word.endswith("ly") and bool(senses) and \
+            any(self.wn.synsets[t].pos in ("a", "s") for t in self.wn.pointer_targets(senses[0], ("\\",)))
 
     def doctrine_of_name(self, lemma):
         """A noun in -ism that WordNet writes with a capital because it is
@@ -883,6 +898,32 @@ class Builder:
             w[c] += (len(order) - order.index(c)) * 1e-3
         return w, False
 
+    # How often, next to the noun, WordNet's tagged texts (general prose) must
+    # meet a noun's verb for the verb reading to stay, how often at least,
+    # and how often at most the noun.
+    VERB_IN_PROSE_SHARE = 0.1
+    VERB_IN_PROSE_COUNT = 3
+    VERB_IN_PROSE_NOUNS = 100
+
+    def verb_in_prose(self, key):
+        """A noun whose verb WordNet's tagged texts met more than a tenth as
+        often as the noun, and three times or more, the verb's first sense
+        being named by the word itself ("plant", "fish", "camp", "despair",
+        "murder"): the verb is in use, however rarely the part-of-speech
+        lexicon, from news text, has it (a plant there is a factory).  As a
+        noun only, the word stayed a noun where it is plainly a verb ("They
+        plant trees", "to plant", "Do not despair").  Not a verb that is
+        first a synonym of another ("evidence" attests, "police" patrols,
+        "kid" pulls the leg of), nor a noun met more than a hundred times
+        ("hand", "house", "effect"): after "her", which may be an object,
+        the sentence rules took the noun for the verb ("took her hand")."""
+        verb, noun = self.wn.total_count(key, "v"), self.wn.total_count(key, "n")
+        if verb < self.VERB_IN_PROSE_COUNT or verb <= self.VERB_IN_PROSE_SHARE * noun or \
+                noun > self.VERB_IN_PROSE_NOUNS:
+            return False
+        first = self.wn.synsets[self.wn.senses(key, "v")[0]]
+        return wordnet.normalize(first.words[0][0]) == key
+
     def share_plural_and_verb(self, key, w):
         """A plural that is also its noun's verb with -s, which the
         part-of-speech lexicon (news text) has met only as the verb ("hooks",
@@ -933,7 +974,8 @@ class Builder:
             # choose, take the rare verb or leave the word unread.
             # (An -s form is measured in news text alone, which meets "talks"
             # and "costs" mostly as plurals; it keeps both.)
-            if "N" in sig and "V" in sig and w["N"] == top and w["V"] < 0.1 * top:
+            if "N" in sig and "V" in sig and w["N"] == top and w["V"] < 0.1 * top and \
+                    not self.verb_in_prose(key):
                 sig.remove("V")
             shown = sig
         else:

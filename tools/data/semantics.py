@@ -313,6 +313,10 @@ class SemClasses:
         """The bits of a word's main senses, the most frequent first (see
         unite)."""
         senses = self.main_senses(lemma, pos)
+        if pos == "n":
+            machine = self.machine_over_person(lemma)
+            if machine:
+                senses = [machine]
         # a sense that is itself an anchor of a class before the others
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
@@ -325,6 +329,46 @@ class SemClasses:
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
+
+    # --- an agent noun that names a machine too ---------------------------------
+
+    def _kinds(self, key):
+        """The number of synsets below a synset, at every depth."""
+        seen, stack = set(), [key]
+        while stack:
+            for h in self.wn.hyponyms(stack.pop()):
+                if h not in seen:
+                    seen.add(h)
+                    stack.append(h)
+        return len(seen)
+
+    def machine_over_person(self, lemma):
+        """The device sense of an agent noun in -er or -or that WordNet lists
+        first as a person and later as a machine or a device ("printer",
+        "calculator", "excavator", "harvester"), where its tagged texts never
+        met any sense, so that the order of the senses says nothing, and the
+        device has a class and more kinds below it in WordNet than the person
+        (laser, inkjet and line printers against the few trades of printing):
+        the kinds show which thing is talked of.  A person with as many kinds
+        or more stays ("trainer", "broadcaster", "server").  None where the
+        counts exist (they decide: "planner", "viewer", "speaker") or where
+        no device wins."""
+        if not lemma.endswith(("er", "or")) or " " in lemma:
+            return None
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or any(self.wn.count(lemma, k) for k in senses) or \
+                self.capitalised(lemma, senses[0]):
+            return None
+        if not hasattr(self, "_device"):
+            self._device = self.wn.find("device.n.1")
+        if self._person not in self.wn.ancestors(senses[0]):
+            return None
+        person = max(self._kinds(k) for k in senses if self._person in self.wn.ancestors(k))
+        devices = [k for k in senses[1:] if self._device in self.wn.ancestors(k) and self.synset_bits(k)]
+        if not devices:
+            return None
+        best = max(devices, key=lambda k: (self._kinds(k), -senses.index(k)))
+        return best if self._kinds(best) > person else None
 
     # --- the act of a verb ------------------------------------------------------
 

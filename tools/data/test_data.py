@@ -1232,6 +1232,91 @@ class NameOverRareWordTest(unittest.TestCase):
         self.assertIn(b"atticism", codes)
 
 
+class ReadingsOfTheWordMeantTest(unittest.TestCase):
+    """A noun's verb reading kept where general prose meets the verb, an
+    agent noun read as the machine it also names, and a verb with an adverb
+    of manner left to its two words."""
+
+    class Synset:
+        def __init__(self, first, pos="v", pointers=()):
+            self.words = [(first, 0)]
+            self.pos = pos
+            self.pointers = list(pointers)
+
+    class WordNet:
+        # counts: (lemma, pos) -> tag count; verbs: lemma -> the first word
+        # of its first verb sense
+        def __init__(self, counts, verbs):
+            self.counts, self.verbs = counts, verbs
+            self.synsets = {("v", w): ReadingsOfTheWordMeantTest.Synset(first) for w, first in verbs.items()}
+
+        def total_count(self, lemma, pos):
+            return self.counts.get((lemma, pos), 0)
+
+        def senses(self, lemma, pos):
+            return [("v", lemma)] if pos == "v" and lemma in self.verbs else []
+
+    def test_verb_in_prose(self):
+        cases = [  # key, noun count, verb count, first word of the verb, kept
+            ("plant", 100, 11, "plant", True),
+            ("fish", 16, 3, "fish", True),
+            ("despair", 20, 3, "despair", True),
+            ("evidence", 84, 14, "attest", False),    # the verb is another's
+            ("hand", 232, 25, "pass", False),
+            ("house", 164, 17, "house", False),       # a noun met that often stays one
+            ("picture", 93, 9, "picture", False),     # under a tenth
+            ("lunch", 10, 2, "lunch", False),         # too rare
+        ]
+        for key, noun, verb, first, want in cases:
+            with self.subTest(key=key):
+                b = build_data.Builder.__new__(build_data.Builder)
+                b.wn = self.WordNet({(key, "n"): noun, (key, "v"): verb}, {key: first})
+                self.assertEqual(b.verb_in_prose(key), want)
+
+    def test_manner_adverb(self):
+        loud = self.Synset("loud", "a")
+        wn = self.WordNet({}, {})
+        wn.synsets = {("r", "loudly"): self.Synset("loudly", "r", [("\\", ("a", "loud"), "0101")]),
+                      ("a", "loud"): loud,
+                      ("r", "off"): self.Synset("off", "r")}
+        wn.senses = lambda lemma, pos: [("r", lemma)] if pos == "r" and ("r", lemma) in wn.synsets else []
+        wn.pointer_targets = lambda key, syms: [t for s, t, _ in wn.synsets[key].pointers if s in syms]
+        b = build_data.Builder.__new__(build_data.Builder)
+        b.wn = wn
+        self.assertTrue(b.manner_adverb("loudly"))
+        self.assertFalse(b.manner_adverb("off"))      # a particle
+        self.assertFalse(b.manner_adverb("only"))     # no adverb of WordNet
+
+    @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
+    def test_machine_over_person(self):
+        sem = installed_semclasses()
+        for lemma in ("printer", "calculator", "harvester", "excavator"):
+            with self.subTest(lemma=lemma):
+                key = sem.machine_over_person(lemma)
+                self.assertIsNotNone(key)
+                self.assertEqual(sem.word_bits(lemma, "n"), sem.synset_bits(key))
+        # the person with more kinds, the counts, or no person first
+        for lemma in ("trainer", "broadcaster", "planner", "speaker", "computer", "washer"):
+            with self.subTest(lemma=lemma):
+                self.assertIsNone(sem.machine_over_person(lemma))
+
+    def test_shipped_entries(self):
+        entries = {}
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            for line in f:
+                key, _, info = line.rstrip(b"\n").partition(b"*")
+                entries[key] = info
+        for key in (b"plant", b"fish", b"despair", b"camp", b"murder"):
+            self.assertTrue(entries[key].startswith(b"Z["), key)
+        for key in (b"hand", b"house", b"evidence", b"police"):
+            self.assertTrue(entries[key].startswith(b"N["), key)
+        for key in (b"laugh loudly", b"laugh softly", b"travel rapidly"):
+            self.assertNotIn(key, entries)
+        self.assertIn(b"turn off", entries)
+        # the machine's apparatus (b), not the person's H and worker (w)
+        self.assertTrue(entries[b"printer"].startswith(b"N[b]"), entries[b"printer"])
+
+
 @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
 class RebuildTest(unittest.TestCase):
     def test_shipped_files_are_up_to_date(self):
