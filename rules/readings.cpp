@@ -515,10 +515,6 @@ bool TakeOwnNounReading(SentenceMatch& m, in_word* w) {
 // flat", "these flats"), and after it what follows a noun phrase (the end
 // of the clause, a preposition, a verb).
 bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
-  // An adverb of degree right before makes it the adjective ("a more
-  // cordial, more natural smile").
-  if (EqAny(At(m, m.i - 1), {"more", "most", "less", "least", "very", "so", "too", "as", "how", "rather", "quite"}))
-    return false;
   // Back to the determiner: adjectives and ordinals (which the rules may
   // have read as adverbs), and adverbs before an adjective ("a very cheap
   // flat"), but no adverb of its own ("a kind of cold hearted").
@@ -531,6 +527,11 @@ bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
     --k;
   const in_word* det = At(m, k);
   if (!IsNounDeterminer(det) && !EqAny(det, {"this", "these", "those", "another"})) return false;
+  // An adverb of degree right before makes it the adjective ("a more
+  // cordial, more natural smile").
+  if (k < m.i - 1 &&
+      EqAny(At(m, m.i - 1), {"more", "most", "less", "least", "very", "so", "too", "as", "how", "rather", "quite"}))
+    return false;
   const in_word* after = At(m, m.i + 1);
   if (after == nullptr || Is(after, '*')) return true;
   // A hyphen joins the word to the next ("a liberal-minded man"); before
@@ -624,7 +625,8 @@ bool SettleReading(SentenceMatch& m) {
   // past of leave).  The adverb takes no codes of the verb.
   // A noun-or-verb read as a noun is the verb only where it begins the
   // clause ("Turn left": not "the turn left him").
-  if (IsIn(w, "VEAN") && EqAny(w, {"left", "right"}) && Small(w, 0) && IsVerbOfDirection(before) &&
+  if ((w->text[0] == 'l' || w->text[0] == 'r') && IsIn(w, "VEAN") && EqAny(w, {"left", "right"}) &&
+      IsVerbOfDirection(before) &&
       (!IsIn(before, "NZ") || At(m, m.i - 2) == nullptr || IsIn(At(m, m.i - 2), "*,;:"))) {
     const std::string text = Eq(w, "left") ? "left" : "right";
     if (!SetReading(w, text, GramBlock{}, 0)) return false;
@@ -641,8 +643,10 @@ bool SettleReading(SentenceMatch& m) {
   // Where the rules have read it as the noun already ("their flat was"), it
   // takes the noun's codes in place of the adjective's.
   if (IsIn(w, "ADN") && w->prevtag == 'A' && w->etype == 'A' && w->number == 0 && Small(w, 0) &&
-      HasOwnReading(w, 'N') && !IsOrdinal(w) && EndsDeterminedNounPhrase(m))
+      EndsDeterminedNounPhrase(m) && HasOwnReading(w, 'N') && !IsOrdinal(w))
     return TakeOwnNounReading(m, w);
+  // No reading below is of an adverb.
+  if (tag == 'D') return false;
 
   // A sentence's first word that may be a noun is the noun before "of":
   // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
