@@ -457,6 +457,114 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
   return literal && TakeVerbReading(m, w, w->type, w->lemma);
 }
 
+// The codes of the noun a word is also written as, where the entry of the
+// word is an adjective or a verb form and holds the codes of that reading
+// only: the entry of the noun's plural, which is no adjective and no verb,
+// names the word as its source and carries the noun's codes ("flats*n[B]
+// flats\flat\", "thoughts*n[...]thoughts\thought\").  False when no plural
+// names the word or its entry has no codes.
+bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return false;
+  std::string word;
+  for (const char* c = w->text; *c != '\0'; ++c) word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  if (word.size() < 2) return false;
+  std::string plurals[3] = {word + "s", word + "es", std::string()};
+  const char last = word.back();
+  const char beforeLast = word[word.size() - 2];
+  if (last == 'y' && std::strchr("aeiou", beforeLast) == nullptr) plurals[2] = word.substr(0, word.size() - 1) + "ies";
+  const std::string source = "\\" + word + "\\";
+  for (const std::string& key : plurals) {
+    if (key.empty()) continue;
+    const char* line = FindKeepingHits(dicsys, key.c_str());
+    if (line == nullptr || std::strncmp(line, key.c_str(), key.size()) != 0 || line[key.size()] != '*') continue;
+    const char* star = line + key.size();
+    if (star[1] != 'n' || star[2] != '[') continue;
+    const char* close = std::strchr(star + 3, ']');
+    if (close == nullptr || std::strstr(close, source.c_str()) == nullptr) continue;
+    if (close == star + 3) return false;
+    unsigned char type = 0;
+    char selector[2] = {0, 0};
+    *codes = GramBlock{};
+    *sem = 0;
+    get_rgramc(star + 3, &type, codes, sem, 'N', selector);
+    return true;
+  }
+  return false;
+}
+
+// Reads the word as the noun written as it: the tag, the word itself as
+// the lemma, no tense, and the codes of the noun where its plural's entry
+// gives them (else the entry's own).
+bool TakeOwnNounReading(SentenceMatch& m, in_word* w) {
+  GramBlock codes = w->egram;
+  std::uint32_t sem = w->sem;
+  const bool nounCodes = NounCodesOfPlural(m, w, &codes, &sem);
+  std::string lemma;
+  for (const char* c = w->text; *c != '\0'; ++c) lemma += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  if (!SetReading(w, lemma, codes, sem)) return false;
+  if (nounCodes) w->etype = 'N';
+  w->tense = 0;
+  Retag(w, 'N');
+  return true;
+}
+
+// The word at m.i ends a noun phrase begun by a determiner: back from it
+// only adjectives, ordinals and adverbs to an article, a possessive
+// determiner, a demonstrative or "another" ("his first flat", "a cheaper
+// flat", "these flats"), and after it what follows a noun phrase (the end
+// of the clause, a preposition, a verb).
+bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
+  // Back to the determiner: adjectives and ordinals (which the rules may
+  // have read as adverbs), and adverbs before an adjective ("a very cheap
+  // flat"), but no adverb of its own ("a kind of cold hearted").
+  auto adjective = [](const in_word* x) {
+    return IsIn(x, "Ad") || (Is(x, 'D') && x->prevtag != 0 && std::strchr("Ad", x->prevtag) != nullptr);
+  };
+  int k = m.i - 1;
+  while ((adjective(At(m, k)) || (k < m.i - 1 && Is(At(m, k), 'D') && adjective(At(m, k + 1)))) &&
+         !EqAny(At(m, k), {"not", "that"}))
+    --k;
+  const in_word* det = At(m, k);
+  if (!IsNounDeterminer(det) && !EqAny(det, {"this", "these", "those", "another"})) return false;
+  // An adverb of degree right before makes it the adjective ("a more
+  // cordial, more natural smile").
+  if (k < m.i - 1 &&
+      EqAny(At(m, m.i - 1), {"more", "most", "less", "least", "very", "so", "too", "as", "how", "rather", "quite"}))
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  if (after == nullptr || Is(after, '*')) return true;
+  // A hyphen joins the word to the next ("a liberal-minded man"); before
+  // "of" it may stand for a part of what follows ("the chief of the songs").
+  if (after->text[0] == '-' || Eq(after, "of")) return false;
+  // A comma or "and" before another adjective or an adverb joins adjectives
+  // of one noun still to come ("a stout, well-grown girl", "the cold and
+  // unfeeling behaviour").
+  if ((Is(after, ',') || (after->kind == 'D' && after->text[0] == ',') || EqAny(after, {"and", "or", "but"})) &&
+      IsIn(At(m, m.i + 2), "AdDE"))
+    return false;
+  // A preposition the rules have read as an adjective ("a flat near the
+  // station") ends it too.
+  if (Is(after, 'A') && HasOwnReading(after, 'P')) return true;
+  return (after->kind == 'D' && std::strchr(".,;:!?", after->text[0]) != nullptr) || IsIn(after, "PBXYUxCQ,;") ||
+         IsFiniteVerb(after) || (Tense(after) != 0 && Has(after, 'V'));
+}
+
+// An ordinal, which after a determiner stands for the thing it counts ("the
+// second", "a third time"), not for its noun ("a second" of time).
+bool IsOrdinal(const in_word* w) {
+  return EqAny(w, {"second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"});
+}
+
+// A verb of motion or of turning, after which "left" and "right" name a
+// direction ("turn left", "go right", "turned left at").
+bool IsVerbOfDirection(const in_word* w) {
+  if (!IsIn(w, "VEZNeh") || !Has(w, 'V')) return false;
+  if (Bit(w, 5, 6)) return true;
+  const char* lemma = w->lemma != nullptr ? w->lemma : w->text;
+  return plat::StrICmp(lemma, "turn") == 0 || plat::StrICmp(lemma, "veer") == 0 || plat::StrICmp(lemma, "swerve") == 0;
+}
+
 }  // namespace
 
 // The noun reading that the entry of an -s form, a plural and a verb,
@@ -508,9 +616,37 @@ bool SettleReading(SentenceMatch& m) {
   // participle among them), or of an -ing noun the rules read as an
   // adjective.
   const unsigned char tag = w->type;
-  if (tag != 'N' && tag != 'Z' && tag != 'V' && tag != 'E' && tag != 'e' && tag != 'A') return false;
+  if (tag != 'N' && tag != 'Z' && tag != 'V' && tag != 'E' && tag != 'e' && tag != 'A' && tag != 'D') return false;
   const in_word* before = At(m, m.i - 1);
   const in_word* after = At(m, m.i + 1);
+
+  // "Left" and "right" after a verb of motion or of turning name the
+  // direction, as adverbs: "turn left at the church", "go right" (not the
+  // past of leave).  The adverb takes no codes of the verb.
+  // A noun-or-verb read as a noun is the verb only where it begins the
+  // clause ("Turn left": not "the turn left him").
+  if ((w->text[0] == 'l' || w->text[0] == 'r') && IsIn(w, "VEAN") && EqAny(w, {"left", "right"}) &&
+      IsVerbOfDirection(before) &&
+      (!IsIn(before, "NZ") || At(m, m.i - 2) == nullptr || IsIn(At(m, m.i - 2), "*,;:"))) {
+    const std::string text = Eq(w, "left") ? "left" : "right";
+    if (!SetReading(w, text, GramBlock{}, 0)) return false;
+    w->tense = 0;
+    w->etype = 'D';
+    Retag(w, 'D');
+    return true;
+  }
+
+  // A word whose entry is an adjective and gives a noun written as it is
+  // the noun where it ends a noun phrase after its determiner: "his first
+  // flat.", "a cheaper flat in town" (before a noun it is the adjective: "a
+  // flat roof").  The rules may have read it as an adverb at the end.
+  // Where the rules have read it as the noun already ("their flat was"), it
+  // takes the noun's codes in place of the adjective's.
+  if (IsIn(w, "ADN") && w->prevtag == 'A' && w->etype == 'A' && w->number == 0 && Small(w, 0) &&
+      EndsDeterminedNounPhrase(m) && HasOwnReading(w, 'N') && !IsOrdinal(w))
+    return TakeOwnNounReading(m, w);
+  // No reading below is of an adverb.
+  if (tag == 'D') return false;
 
   // A sentence's first word that may be a noun is the noun before "of":
   // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
@@ -679,6 +815,20 @@ bool SettleReading(SentenceMatch& m) {
       Retag(w, 'N');
       return true;
     }
+  }
+
+  // A past whose entry has a noun written as the word, right after an
+  // article or a possessive and before what follows a noun phrase or
+  // before a finite verb (adverbs between), is that noun: "the thought
+  // scared him", "his thought was", "such a thought never crossed" (before
+  // a noun it is a participle: "the thought experiment").
+  if (IsIn(w, "VE") && Tense(w) != 0 && Small(w, 0) && IsNounDeterminer(before) && HasOwnReading(w, 'N')) {
+    int n = m.i + 1;
+    while (IsAdverb(At(m, n))) ++n;
+    const in_word* verb = At(m, n);
+    const bool finite = IsFiniteVerb(verb) || (Tense(verb) != 0 && Has(verb, 'V')) || (Is(verb, 'Z') && verb->number == 1);
+    if (n > m.i + 1 ? finite : ((FollowsNounPhrase(after) || IsIn(after, "Ae") || finite) && !IsIn(after, "NZ#")))
+      return TakeOwnNounReading(m, w);
   }
 
   // A verb right after an article or a possessive is the noun: "a shop

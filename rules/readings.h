@@ -11,7 +11,13 @@
 // verb joined with "in", "on" or "at"
 // whose particle begins a phrase of its own (a phrase of time, a noun
 // without a determiner after a verb of motion, or a noun phrase after a
-// passive participle), read as the verb alone.
+// passive participle), read as the verb alone.  An adjective whose entry
+// names a noun written as it, at the end of a noun phrase after its
+// determiner ("his first flat."), and a past whose entry names such a noun,
+// after an article or a possessive before a verb ("the thought scared
+// him"), are that noun, with the codes the entry of its plural carries; and
+// "left" or "right" after a verb of motion or of turning ("turn left") is
+// the adverb of direction.
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 
