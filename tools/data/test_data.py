@@ -722,6 +722,9 @@ class SemClassesTest(unittest.TestCase):
         ("laugh", "n", {(3, 1)}, set()),
         ("sigh", "n", {(3, 1)}, set()),
         ("lament", "n", set(), {(3, 1)}),
+        # rain and a drizzle are water
+        ("rain", "n", {(5, 14)}, set()),
+        ("drizzle", "n", {(5, 14)}, set()),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
