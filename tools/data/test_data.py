@@ -702,6 +702,29 @@ class SemClassesTest(unittest.TestCase):
         # the past and the future are times
         ("future", "n", {(3, 28)}, set()),
         ("past", "n", {(3, 28)}, set()),
+        # whole branches that reached no class: the kinds of wind are air
+        # moving (not "wind" itself, whose past "wound" would read it), a
+        # fuel is a material, an alphabet writing, violence force, to
+        # electrocute to kill, the kinds of correcting (debug, remedy) are
+        # repairing (not "correct" itself, mostly the adjective)
+        ("gust", "n", {(5, 6)}, set()),
+        ("wind", "n", set(), {(5, 6)}),
+        ("fuel", "n", {(5, 5)}, set()),
+        ("alphabet", "n", {(3, 30)}, set()),
+        ("violence", "n", {(2, 11), (2, 30)}, set()),
+        ("electrocute", "v", {(3, 12)}, set()),
+        ("debug", "v", {(2, 28), (2, 30)}, set()),
+        ("remedy", "v", {(2, 28), (2, 30)}, set()),
+        ("correct", "v", set(), {(2, 30)}),
+        # a written record is writing; a laugh, a sigh, a groan are sounds,
+        # not a lament below an outcry of pain
+        ("entry", "n", {(3, 30)}, set()),
+        ("laugh", "n", {(3, 1)}, set()),
+        ("sigh", "n", {(3, 1)}, set()),
+        ("lament", "n", set(), {(3, 1)}),
+        # rain and a drizzle are water
+        ("rain", "n", {(5, 14)}, set()),
+        ("drizzle", "n", {(5, 14)}, set()),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
