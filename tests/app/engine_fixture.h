@@ -246,6 +246,9 @@ inline std::string ReadFixture(const std::string& name) {
   return ss.str();
 }
 
+// A file of the English end-to-end fixture.
+inline std::string EnglishFixture(const std::string& name) { return ReadFixture("app/english/" + name); }
+
 // Runs the built program in the working directory dir with the arguments
 // (shell words), the program directory `bin` (ZRBIN) and the dictionary
 // directory `lib` (ZRLIB), standard input from the file `input`, under a

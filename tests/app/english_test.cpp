@@ -30,23 +30,21 @@ namespace {
 using testing_app::ProgramDir;
 using testing_app::TempDir;
 
-std::string Fixture(const std::string& name) {
-  return testing_app::ReadFixture("app/english/" + name);
-}
+using testing_app::EnglishFixture;
 
 TEST(English, PlainSentencesComeBackAsWritten) {
   TempDir dir;
-  dir.Write("in.txt", Fixture("in.txt"));
+  dir.Write("in.txt", EnglishFixture("in.txt"));
   const testing_app::RunResult r =
       testing_app::RunProgram(dir, "in.txt out.txt -WI+ -F", ProgramDir(), ProgramDir());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, Fixture("stdout.txt"));
-  EXPECT_EQ(testing_app::Masked(dir.Read("out.txt")), Fixture("out.txt"));
+  EXPECT_EQ(r.out, EnglishFixture("stdout.txt"));
+  EXPECT_EQ(testing_app::Masked(dir.Read("out.txt")), EnglishFixture("out.txt"));
   for (const char* file : {"meaning.txt", "theme.txt", "thematic.txt", "annotate.txt"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(dir.Exists(file));
-    EXPECT_EQ(dir.Read(file), Fixture(file));
+    EXPECT_EQ(dir.Read(file), EnglishFixture(file));
   }
 }
 

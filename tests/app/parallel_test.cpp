@@ -23,9 +23,7 @@ namespace {
 using testing_app::ProgramDir;
 using testing_app::TempDir;
 
-std::string Fixture(const std::string& name) {
-  return testing_app::ReadFixture("app/english/" + name);
-}
+using testing_app::EnglishFixture;
 
 struct Outcome {
   testing_app::RunResult run;
@@ -86,9 +84,9 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
     std::string text;
     const char* args;
   } cases[] = {
-      {"english, generated text", Fixture("in.txt"), "in.txt out.txt -WI+ -F"},
-      {"english, plain", Fixture("in.txt"), "in.txt out.txt"},
-      {"english, to standard output", Fixture("in.txt"), "in.txt -F"},
+      {"english, generated text", EnglishFixture("in.txt"), "in.txt out.txt -WI+ -F"},
+      {"english, plain", EnglishFixture("in.txt"), "in.txt out.txt"},
+      {"english, to standard output", EnglishFixture("in.txt"), "in.txt -F"},
       {"mixed, generated text", Mixed(), "in.txt out.txt -WI+ -F"},
       {"mixed, short lines", Mixed(), "in.txt out.txt -LS81"},
       {"options and marks in the text",
@@ -121,9 +119,9 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
   }
   // The shipped data fires rules over the english text: the comparison is
   // not between empty files.
-  const Outcome helped = RunWith("3", Fixture("in.txt"), "in.txt out.txt -WI+ -F");
-  EXPECT_EQ(helped.run.out, Fixture("stdout.txt"));
-  EXPECT_EQ(helped.files[0], Fixture("meaning.txt"));
+  const Outcome helped = RunWith("3", EnglishFixture("in.txt"), "in.txt out.txt -WI+ -F");
+  EXPECT_EQ(helped.run.out, EnglishFixture("stdout.txt"));
+  EXPECT_EQ(helped.files[0], EnglishFixture("meaning.txt"));
 }
 
 // With standard input closed, a dictionary opened at start-up may take
@@ -131,7 +129,7 @@ TEST(Parallel, HelpersWriteTheBytesOfARunAlone) {
 TEST(Parallel, ClosedStandardInputChangesNothing) {
   auto run = [](const char* workers) {
     TempDir dir;
-    dir.Write("in.txt", Fixture("in.txt"));
+    dir.Write("in.txt", EnglishFixture("in.txt"));
     const std::string cmd = "cd '" + dir.path() + "' && CONCEPT_WORKERS=" + workers + " ZRBIN='" +
                             ProgramDir() + "' ZRLIB='" + ProgramDir() + "' '" CONCEPT_BINARY
                             "' in.txt out.txt -WI+ -F <&- > stdout.txt 2>&1";
@@ -140,7 +138,7 @@ TEST(Parallel, ClosedStandardInputChangesNothing) {
   };
   const std::string helped = run("3");
   EXPECT_EQ(helped, run("0"));
-  EXPECT_NE(helped.find(Fixture("meaning.txt")), std::string::npos);
+  EXPECT_NE(helped.find(EnglishFixture("meaning.txt")), std::string::npos);
 }
 
 // A run in the test's own process over text through the file reader, with
@@ -245,7 +243,7 @@ TEST(Parallel, RunGoesAloneWhenTheAnalysersAreStopped) {
 // helper only, at its start or later in its work.
 TEST(Parallel, HelperWithoutMemoryLeavesTheRunAlone) {
   std::string text;
-  for (int i = 0; i < 8; ++i) text += Fixture("in.txt");
+  for (int i = 0; i < 8; ++i) text += EnglishFixture("in.txt");
   struct Case {
     const char* helper;
     const char* fork;  // the analysers are forked first, then the reader

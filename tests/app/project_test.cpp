@@ -21,8 +21,8 @@ using testing_app::TempDir;
 
 // An engine with the default settings and its directories; nothing is
 // opened, so loads touch no dictionary system.
-struct Defaults {
-  Defaults() : e(0, nullptr) {
+struct ProjectDefaults {
+  ProjectDefaults() : e(0, nullptr) {
     e.ClearSettings();
     e.SetDefaults();
     e.SetupPaths(nullptr);
@@ -93,7 +93,7 @@ constexpr std::size_t kBlock = kBody + kProjectBlockAt;    // the block in the f
 
 // A project written by the writer: settings from options, a dictionary list.
 std::string WriteSample(const TempDir& dir, const std::string& name) {
-  Defaults d;
+  ProjectDefaults d;
   TestDicList list;
   for (const char* option : {"-R:60", "-FO:koi8", "-SE-", "-G-", "-L RU", "-#-NV", "-SL+ anim hum",
                              "-CDEEN basedeen.dic:0;user.dic:2", "-ES:4", "-$.25"}) {
@@ -116,7 +116,7 @@ struct SavedStatistics {
 // A project saved after a run that counted what `stats` holds, its clock
 // read long ago; input in.txt.
 void WriteStatisticsProject(const TempDir& dir, const std::string& name, const SavedStatistics& stats) {
-  Defaults d;
+  ProjectDefaults d;
   TestDicList list;  // no dictionaries
   for (const char* option : {"-R:60", "-I:in.txt"}) EXPECT_EQ(d.Option(option), 0) << option;
   SettingsBlock& s = d.s();
@@ -214,7 +214,7 @@ TEST(ProjectFile, LoadGivesBackTheSettings) {
 
 TEST(ProjectFile, KeptLineAndPosition) {
   TempDir dir;
-  Defaults w;
+  ProjectDefaults w;
   char line[kLineBufferSize] = "Where the work stopped\n";
   w.e.lineBuffer = line;
   w.e.inputPosition = 1234;
@@ -273,7 +273,7 @@ TEST(ProjectFile, OrdinaryNamesLoadNothing) {
   TempDir dir;
   WriteSample(dir, "p.pro");
   for (const char* name : {"text.txt", "README", "x.pro.txt", "dir.pro/file"}) {
-    Defaults d;
+    ProjectDefaults d;
     EXPECT_EQ(d.e.LoadProject(name), 0) << name;
     EXPECT_EQ(std::string(d.s().projectName), std::string(d.s().programDir) + "common.pro") << name;
     EXPECT_EQ(+d.s().outputRightMargin, 72) << name;
@@ -455,7 +455,7 @@ TEST(ProjectFile, MovedProject) {
   TempDir dir;
   std::system(("mkdir '" + dir.File("a") + "' '" + dir.File("b") + "'").c_str());
   {
-    Defaults w;
+    ProjectDefaults w;
     w.Option("-J:/elsewhere/user.dic");
     w.Option("-D:/dict");
     w.e.SetProjectName(dir.File("a/P.PRO").c_str());
@@ -484,7 +484,7 @@ TEST(ProjectFile, MovedProject) {
 }
 
 TEST(ProjectFile, DerivedNames) {
-  Defaults d;
+  ProjectDefaults d;
   d.e.BindFileNames();
   d.e.DeriveProjectNames("C:\\WORK\\REPORT.PRO");
   EXPECT_STREQ(d.s().logName1, "REPORT.UNW");
@@ -497,7 +497,7 @@ TEST(ProjectFile, DerivedNames) {
 
 TEST(ProjectFile, SavingAndOutputNames) {
   TempDir dir;
-  Defaults d;
+  ProjectDefaults d;
   char name[kNameWidth];
   EXPECT_STREQ(d.e.MakeOutputName(name, sizeof name, "out.txt"), "OUT.PRO");
   EXPECT_STREQ(d.e.MakeOutputName(name, sizeof name, "*.*"), "UNTITLED.PRO");
@@ -535,7 +535,7 @@ using testing_app::RunResult;
 
 // A project that reads in.txt without banner and writes KOI8-R.
 void WriteRunProject(const TempDir& dir) {
-  Defaults d;
+  ProjectDefaults d;
   TestDicList list;  // no dictionaries
   for (const char* option : {"-SE-", "-FO:koi8", "-I:in.txt"}) EXPECT_EQ(d.Option(option), 0) << option;
   d.e.SetProjectName(dir.File("p.pro").c_str());
@@ -599,7 +599,7 @@ TEST(ProjectRun, CountersOfTheProjectStayAtTheirLargestValue) {
 TEST(ProjectRun, MissingDictionaryOfAProjectIsNamedOnce) {
   TempDir dir;
   {
-    Defaults d;
+    ProjectDefaults d;
     TestDicList list;
     for (const char* option : {"-SE-", "-G-", "-I:in.txt", "-CDEEN gone.dic:0;lost.dic:0"})
       EXPECT_EQ(d.Option(option), 0) << option;

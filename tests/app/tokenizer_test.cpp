@@ -21,7 +21,7 @@ using testing_app::TempDir;
 
 // A record as text: a word as its type and text ("?word", "H12"), a
 // delimiter as [type, character, '_' when a blank precedes it].
-std::string Render(const QueHead& q) { return testing_app::RenderQueue(q, true); }
+std::string RenderAll(const QueHead& q) { return testing_app::RenderQueue(q, true); }
 
 in_word* At(const QueHead& q, int index) {
   QUE* p = q.head;
@@ -47,7 +47,7 @@ class Tokenizer : public ::testing::Test {
     clrque(&q);
     std::string copy = text;
     count = engine.Tokenize(copy.data(), &q, mode);
-    return Render(q);
+    return RenderAll(q);
   }
 
   // A dictionary of kind 'C' with the given entry lines, loaded into a new
@@ -327,7 +327,7 @@ TEST_F(Tokenizer, RecordLimitStillNotesALaterSpanMarker) {
     engine.bulletSpanOpen = 0;
     std::string copy = c.text;
     EXPECT_EQ(engine.Tokenize(copy.data(), &q, '=', 2), 2) << c.text;
-    EXPECT_EQ(Render(q), "?one ?two") << c.text;
+    EXPECT_EQ(RenderAll(q), "?one ?two") << c.text;
     EXPECT_EQ(engine.bulletSpanOpen, c.spanOpen) << c.text;
   }
 }

@@ -12,16 +12,16 @@
 
 namespace {
 
-const std::string kFixtures = std::string(CONCEPT_FIXTURES) + "/foundation/";
+const std::string kListFixtures = std::string(CONCEPT_FIXTURES) + "/foundation/";
 
 // A temporary directory for list files written by a test; removed at the end.
-class TempDir {
+class ListDir {
  public:
-  TempDir() {
+  ListDir() {
     char tmpl[] = "/tmp/concept_listfileXXXXXX";
     path_ = mkdtemp(tmpl) != nullptr ? tmpl : "";
   }
-  ~TempDir() {
+  ~ListDir() {
     for (const std::string& f : files_) std::remove(f.c_str());
     rmdir(path_.c_str());
   }
@@ -56,7 +56,7 @@ std::string Dump(CListFile& lf) {
 
 TEST(ListFile, LoadsEntriesAndSkipsCommentsBlanksAndNonLetters) {
   CListFile lf(0);
-  ASSERT_EQ(lf.Load((kFixtures + "prefixes.pre").c_str()), 0);
+  ASSERT_EQ(lf.Load((kListFixtures + "prefixes.pre").c_str()), 0);
   EXPECT_EQ(lf.count, 2);
   EXPECT_EQ(lf.filled, 2);
   EXPECT_EQ(Dump(lf), "un:-|re:back");
@@ -71,7 +71,7 @@ TEST(ListFile, LoadsEntriesAndSkipsCommentsBlanksAndNonLetters) {
 
 TEST(ListFile, FindByPrefixOrByWordIgnoringCase) {
   CListFile lf(0);
-  ASSERT_EQ(lf.Load((kFixtures + "prefixes.pre").c_str()), 0);
+  ASSERT_EQ(lf.Load((kListFixtures + "prefixes.pre").c_str()), 0);
   struct Case {
     const char* name;
     short flag;
@@ -112,7 +112,7 @@ TEST(ListFile, FindByPrefixOrByWordIgnoringCase) {
 }
 
 TEST(ListFile, FirstMatchInFileOrderWins) {
-  TempDir dir;
+  ListDir dir;
   CListFile lf;
   ASSERT_EQ(lf.Load(dir.Write("l.pre", "re\nrever\n").c_str()), 0);
   tagLIST_ITEM* item = lf.Find("reverse", 0);
@@ -127,7 +127,7 @@ TEST(ListFile, IterationCopiesBoundedAndStopsAtTheEnd) {
   EXPECT_STREQ(out, "");
   EXPECT_EQ(lf.Next(), nullptr);
 
-  ASSERT_EQ(lf.Load((kFixtures + "prefixes.pre").c_str()), 0);
+  ASSERT_EQ(lf.Load((kListFixtures + "prefixes.pre").c_str()), 0);
   EXPECT_STREQ(lf.First(out, sizeof out), "un");
   EXPECT_STREQ(out, "un");
   EXPECT_STREQ(lf.Next(out, sizeof out), "re");
@@ -167,7 +167,7 @@ TEST(ListFile, LineEndsAndLastLineWithoutLineEnd) {
       {"no entries", "* remark\n\n9x\n  un\n", 196, ""},
       {"empty file", "", 196, ""},
   };
-  TempDir dir;
+  ListDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     CListFile lf;
@@ -182,7 +182,7 @@ TEST(ListFile, LineEndsAndLastLineWithoutLineEnd) {
 }
 
 TEST(ListFile, EntriesBeginWithLettersOfBothCodePages) {
-  TempDir dir;
+  ListDir dir;
   // 0x84 is a small a umlaut in code page 850, 0xA0 a small a in 866; 0xFF
   // is no letter.
   std::string content = "\x84hn\n\xA0\xA1 x\n\xFFz\n";
@@ -192,7 +192,7 @@ TEST(ListFile, EntriesBeginWithLettersOfBothCodePages) {
 }
 
 TEST(ListFile, LoadErrorsAndTheDirectoryFallback) {
-  TempDir dir;
+  ListDir dir;
   dir.Write("pref.pre", "un\n");
   CListFile lf;
   EXPECT_EQ(lf.Load(nullptr), 196);
@@ -222,7 +222,7 @@ TEST(ListFile, LoadErrorsAndTheDirectoryFallback) {
 }
 
 TEST(ListFile, ReloadReplacesTheArray) {
-  TempDir dir;
+  ListDir dir;
   CListFile lf;
   ASSERT_EQ(lf.Load(dir.Write("a.pre", "un\nre\nin\n").c_str()), 0);
   ASSERT_EQ(lf.Load(dir.Write("b.pre", "over\n").c_str()), 0);

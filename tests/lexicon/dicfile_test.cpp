@@ -17,14 +17,14 @@ using namespace dictest;
 
 namespace {
 
-const std::string kFixture = std::string(CONCEPT_FIXTURES) + "/lexicon/en_small.txt";
+const std::string kSmallFixture = std::string(CONCEPT_FIXTURES) + "/lexicon/en_small.txt";
 
 std::string SmallEnglish(const TempDir& dir, short depth = 3, bool letters = true) {
   DicCompileOptions o = Options("ENRU", depth);
   o.letterTable = letters;
   std::string path = dir.File(depth == 3 ? "small3.dic" : "small2.dic");
   std::string message;
-  EXPECT_EQ(DicCompileFile(kFixture.c_str(), path.c_str(), o, &message), DIC_OK) << message;
+  EXPECT_EQ(DicCompileFile(kSmallFixture.c_str(), path.c_str(), o, &message), DIC_OK) << message;
   return path;
 }
 

@@ -134,7 +134,7 @@ TEST(GramDump, RenderedCodesDecodeBackToTheirBits) {
   }
 }
 
-in_word* NewWord(unsigned char kind, const char* text) {
+in_word* NewDumpWord(unsigned char kind, const char* text) {
   auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
   w->kind = kind;
   w->tran = w->tranbuf;
@@ -143,7 +143,7 @@ in_word* NewWord(unsigned char kind, const char* text) {
 }
 
 TEST(GramDump, WordLine) {
-  in_word* w = NewWord('W', "dog");
+  in_word* w = NewDumpWord('W', "dog");
   WordFieldCopy(w->syncode, "N");
   w->prevtag = 'N';
   w->status = 3;
@@ -188,12 +188,12 @@ TEST(GramDump, WordLine) {
 TEST(GramDump, QueueDumps) {
   QueHead q{};
   initque(&q);
-  enque(&q, NewWord('D', ","));
-  enque(&q, NewWord('D', "*"));
+  enque(&q, NewDumpWord('D', ","));
+  enque(&q, NewDumpWord('D', "*"));
   EXPECT_EQ(0, wrque(&q));  // delimiter records format nothing
-  in_word* head = NewWord('W', "big");
+  in_word* head = NewDumpWord('W', "big");
   enque(&q, head);
-  enque(&head->members, NewWord('W', "dog"));
+  enque(&head->members, NewDumpWord('W', "dog"));
   EXPECT_EQ(1, wrque(&q));
   wrsegs(&q);
   EXPECT_EQ(0, wrque(nullptr));

@@ -62,7 +62,7 @@ struct Harness {
   }
 };
 
-std::string Tran(const in_word* w) { return w->tran != nullptr ? w->tran : ""; }
+using parser_testing::Tran;
 void SetTran(in_word* w, const char* t) { WordFieldCopy(w->tranbuf, t); }
 
 // ---------------------------------------------------------------------------

@@ -24,16 +24,16 @@ namespace {
 using parser_testing::NewRecord;
 
 // An engine with a sentence of frame, the given words and frame.
-struct Sentence : CEngineCore {
+struct GenSentence : CEngineCore {
   SettingsBlock block{};
-  Sentence() {
+  GenSentence() {
     settings = &block;
     initque(&queues[0]);
     in_word* f = NewRecord('D', '*', "*");
     f->dlm = '*';
     enque(&queues[0], f);
   }
-  ~Sentence() override {
+  ~GenSentence() override {
     clrtrans(&queues[0]);
     if (Kernel.engine == this) Kernel.engine = nullptr;
     for (LabelEntry*& t : labTab) {
@@ -69,7 +69,7 @@ std::vector<std::string> AltTexts(const in_word* w) {
   return v;
 }
 
-void Choose(Sentence& s) {
+void Choose(GenSentence& s) {
   s.Close();
   CEnGener g;
   ASSERT_EQ(g.OpenGener(&s), 1);
@@ -94,7 +94,7 @@ TEST(Gener, ConstructionAndOpening) {
   std::free(w);
 
   EXPECT_EQ(g.OpenGener(nullptr), 0);
-  Sentence s;
+  GenSentence s;
   ASSERT_EQ(g.OpenGener(&s), 1);
   EXPECT_EQ(g.engine, &s);
   EXPECT_EQ(g.settings, &s.block);
@@ -141,7 +141,7 @@ TEST(Gener, ChoosesTheVariantOfTheTag) {
       {'V', "Wgo away/Nway", "go", 0, 3},  // word by word, no code: spread over records
   };
   for (const Case& c : cases) {
-    Sentence s;
+    GenSentence s;
     in_word* w = s.Word(c.tag, c.tran);
     Choose(s);
     EXPECT_STREQ(w->tran, c.chosen) << c.tran;
@@ -152,7 +152,7 @@ TEST(Gener, ChoosesTheVariantOfTheTag) {
 }
 
 TEST(Gener, SplitsAtMostTenVariants) {
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('Z', "A1/B2/C3/D4/E5/F6/G7/H8/I9/J10/Z11");
   Choose(s);
   ASSERT_NE(w->variants, nullptr);
@@ -167,7 +167,7 @@ TEST(Gener, SplitsAtMostTenVariants) {
 // Groups in braces and brackets and a 'W' part are passed over when the end
 // of a variant is looked for.
 TEST(Gener, VariantTextsPassOverGroups) {
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('N', "Vgo {Away}/Wsome Thing/Ntable [X]");
   Choose(s);
   ASSERT_NE(w->variants, nullptr);
@@ -182,7 +182,7 @@ TEST(Gener, VariantTextsPassOverGroups) {
 TEST(Gener, VariantTextsBesideTheTableAndBeyondIt) {
   const std::string first(100, 'x');
   const std::string second(60, 'y');
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('A', ("V" + first + "N" + second + "Azz").c_str());
   s.Close();
   CEnGener g;
@@ -202,7 +202,7 @@ TEST(Gener, VariantTextsBesideTheTableAndBeyondIt) {
 
 TEST(Gener, AlternativesBecomeCopiesWithLabelAlternatives) {
   for (int labelAlternatives : {0, 1}) {
-    Sentence s;
+    GenSentence s;
     s.block.labelAlternatives = static_cast<std::int16_t>(labelAlternatives);
     in_word* w = s.Word('V', "Vgo;walk;run/Nwalk");
     Choose(s);
@@ -228,7 +228,7 @@ TEST(Gener, AlternativesBecomeCopiesWithLabelAlternatives) {
 TEST(Gener, WordsAfterLinkedRecordsKeepTheirChoice) {
   for (int labelAlternatives : {0, 1}) {
     SCOPED_TRACE(labelAlternatives);
-    Sentence s;
+    GenSentence s;
     s.block.labelAlternatives = static_cast<std::int16_t>(labelAlternatives);
     in_word* a = s.Word('V', "WVgive up/Ngift");
     in_word* b = s.Word('V', "Vgo;walk/Nwalk");
@@ -248,7 +248,7 @@ TEST(Gener, WordsAfterLinkedRecordsKeepTheirChoice) {
 }
 
 TEST(Gener, BracesAndSlashCutAnAlternative) {
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('N', "Nhouse {big};home/hut");
   s.block.labelAlternatives = 1;
   Choose(s);
@@ -270,7 +270,7 @@ TEST(Gener, SenseLetter) {
       {'c', true, "Na)shore;b)bench", "shore", 'c'},
   };
   for (const Case& c : cases) {
-    Sentence s;
+    GenSentence s;
     s.block.labelAlternatives = 1;
     in_word* w = s.Word('N', c.tran);
     w->sense = c.sense;
@@ -287,7 +287,7 @@ TEST(Gener, SenseLetter) {
 TEST(Gener, SelectorAndMarkSenses) {
   {
     // Cyrillic letter and digit from the grammar code, found in lower case.
-    Sentence s;
+    GenSentence s;
     in_word* w = s.Word('N', "N\xA0" "1)one;\xA0" "2)two");
     w->selector[0] = '\x80';  // capital A of code page 866
     w->selector[1] = '2';
@@ -299,7 +299,7 @@ TEST(Gener, SelectorAndMarkSenses) {
     EXPECT_EQ(w->selector[0], '\0');
   }
   {
-    Sentence s;
+    GenSentence s;
     in_word* w = s.Word('N', "Nfirst;\xA8)second");
     w->mark = 0xA8;
     Choose(s);
@@ -309,7 +309,7 @@ TEST(Gener, SelectorAndMarkSenses) {
 }
 
 TEST(Gener, LabelListWhenLabelsAreOff) {
-  Sentence s;
+  GenSentence s;
   s.block.useLabels = 0;
   std::strcpy(s.block.labelList, "med");
   std::strcpy(s.block.labelList + kLabelListEntryWidth, "tech");
@@ -322,7 +322,7 @@ TEST(Gener, LabelListWhenLabelsAreOff) {
 }
 
 TEST(Gener, LabelMasksOfTheChosenVariantAndItsAlternatives) {
-  Sentence s;
+  GenSentence s;
   s.block.useLabels = 1;
   s.UseLabelTables();
   in_word* w = s.Word('V', "Vtech)run;med)cure/Nlaw)case");
@@ -354,7 +354,7 @@ TEST(Gener, MultipleMeaningsAddTheOtherVariantsAsCopies) {
       {1, "", {"stroll", "walk"}},
   };
   for (const Case& c : cases) {
-    Sentence s;
+    GenSentence s;
     s.block.multipleMeanings = 1;
     s.block.tagFilterOn = c.filterOn;
     std::strcpy(s.block.tagFilter, c.filter);
@@ -371,7 +371,7 @@ TEST(Gener, MultipleMeaningsAddTheOtherVariantsAsCopies) {
 }
 
 TEST(Gener, WordByWordVariantIsSpreadOverRecords) {
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('V', "WVgive up/Ngift");
   Choose(s);
   EXPECT_EQ(w->varflags, 2);
@@ -384,7 +384,7 @@ TEST(Gener, WordByWordVariantIsSpreadOverRecords) {
 }
 
 TEST(Gener, GrammarCodeInTheTranslationIsDecodedAndLeavesTheText) {
-  Sentence s;
+  GenSentence s;
   in_word* w = s.Word('N', "Nchild[P]");
   w->etype = 'N';
   Choose(s);
@@ -394,7 +394,7 @@ TEST(Gener, GrammarCodeInTheTranslationIsDecodedAndLeavesTheText) {
 }
 
 TEST(Gener, UnknownAndAdjectiveWords) {
-  Sentence s;
+  GenSentence s;
   in_word* unknown = s.Word(0x89, "");
   unknown->prevtag = 'z';
   in_word* adj = s.Word('A', "Abig");
@@ -460,7 +460,7 @@ struct VerbAs {
 // A verb (third person, grammar codes read as the finder leaves them) with
 // the translation and tense, its translation chosen with the form
 // dictionary.  The caller gives the dictionary system back before s ends.
-in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, unsigned char tense,
+in_word* ChosenVerb(GenSentence& s, const FormDictionary& forms, const char* tran, unsigned char tense,
                    const VerbAs& as = {}) {
   s.dicsys = forms.sys;
   in_word* w = s.Word(as.tag, tran, as.text);
@@ -476,7 +476,7 @@ in_word* ChosenVerb(Sentence& s, const FormDictionary& forms, const char* tran, 
 // The text generated for that verb.
 std::string GeneratedVerb(const FormDictionary& forms, const char* tran, unsigned char tense,
                           const VerbAs& as = {}) {
-  Sentence s;
+  GenSentence s;
   in_word* w = ChosenVerb(s, forms, tran, tense, as);
   CEnGener g;
   g.GenerateWord(w);
@@ -506,7 +506,7 @@ TEST(Gener, FormLookupInTheOtherDictionaries) {
       {"Vwalk", 1, "walk", 4},
   };
   for (const Case& c : cases) {
-    Sentence s;
+    GenSentence s;
     in_word* w = ChosenVerb(s, forms, c.tran, c.tense);
     EXPECT_STREQ(w->tran, c.after) << c.tran;
     EXPECT_EQ(w->status, c.status) << c.tran;

@@ -15,7 +15,7 @@ namespace {
 
 using parser_testing::ChainTags;
 
-in_word* NewWord(unsigned char tag, const std::string& text = "") {
+in_word* NewGroupWord(unsigned char tag, const std::string& text = "") {
   auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
   w->type = tag;
   w->tran = w->tranbuf;
@@ -25,17 +25,17 @@ in_word* NewWord(unsigned char tag, const std::string& text = "") {
 
 // A sentence queue: the frame, one record per tag, the closing frame.  The
 // records are freed with the sentence.
-struct Sentence {
+struct GroupSentence {
   QueHead q{};
   std::vector<in_word*> recs;  // in sentence order, frames included
 
-  explicit Sentence(const std::string& tags) {
+  explicit GroupSentence(const std::string& tags) {
     initque(&q);
-    Add(NewWord('*', "*"))->dlm = '*';
-    for (char c : tags) Add(NewWord(static_cast<unsigned char>(c), std::string(1, c)));
-    Add(NewWord('*', "*"))->dlm = '*';
+    Add(NewGroupWord('*', "*"))->dlm = '*';
+    for (char c : tags) Add(NewGroupWord(static_cast<unsigned char>(c), std::string(1, c)));
+    Add(NewGroupWord('*', "*"))->dlm = '*';
   }
-  ~Sentence() { clrque(&q); }
+  ~GroupSentence() { clrque(&q); }
   in_word* Add(in_word* w) {
     enque(&q, w);
     recs.push_back(w);
@@ -69,7 +69,7 @@ struct Grouped {
   char tags[kParserTagsSize] = {};
   short count = 0;
 
-  Grouped(Sentence& s, int variant) {
+  Grouped(GroupSentence& s, int variant) {
     count = variant == 1 ? parser.GroupWords1(&s.q, words, tags)
                          : parser.GroupWords3(&s.q, words, tags);
   }
@@ -78,7 +78,7 @@ struct Grouped {
 // ---------------------------------------------------------------------------
 
 TEST(GroupWords1, GroupsANounPhraseUnderItsArticle) {
-  Sentence s("TANV");  // the big dog barks
+  GroupSentence s("TANV");  // the big dog barks
   in_word* the = s[1];
   in_word* dog = s[3];
   Grouped g(s, 1);
@@ -116,21 +116,21 @@ struct GroupCase {
   const char* name;
   int variant;
   const char* tags;
-  std::function<void(Sentence&)> setup;
+  std::function<void(GroupSentence&)> setup;
   const char* headtags;  // tag string of the heads
   const char* segtags;   // segment tags of the heads
   const char* members;   // members per head
 };
 
 TEST(Grouping, DecidesJoinOrNewHeadByTheRulesOfEachVariant) {
-  const auto none = [](Sentence&) {};
+  const auto none = [](GroupSentence&) {};
   const GroupCase cases[] = {
       {"noun phrase v3", 3, "TANV", none, "*NV*", "*WV*", "0200"},
       // A comma after a nominal first phrase, not leading into a verb,
       // makes the phrase a coordination.
       {"comma coordination", 1, "N,NV", none, "*WV*", "*WV*", "0200"},
       {"comma before adverb", 1, "N,DV", none, "*N,DV*", "*W,DV*", "000000"},
-      {"comma marked =", 1, "N,NV", [](Sentence& s) { s[2]->mark = '='; }, "*N,NV*", "*W,WV*",
+      {"comma marked =", 1, "N,NV", [](GroupSentence& s) { s[2]->mark = '='; }, "*N,NV*", "*W,WV*",
        "000000"},
       {"comma in a later phrase", 1, "NV,NV", none, "*NV,NV*", "*WV,WV*", "0000000"},
       {"comma in the third variant", 3, "N,NV", none, "*N,NV*", "*W,WV*", "000000"},
@@ -139,15 +139,15 @@ TEST(Grouping, DecidesJoinOrNewHeadByTheRulesOfEachVariant) {
       {"frame takes comma", 1, ",NV", none, "*NV*", "*WV*", "1000"},
       {"frame takes adverb", 1, "DNV", none, "*NV*", "*WV*", "1000"},
       {"frame refuses E9.23 adverb", 1, "DNV",
-       [](Sentence& s) { GramSet(s[1]->egram, 9, 23); }, "*NV*", "*WV*", "0100"},
+       [](GroupSentence& s) { GramSet(s[1]->egram, 9, 23); }, "*NV*", "*WV*", "0100"},
       {"third variant ignores E9.23", 3, "DNV",
-       [](Sentence& s) { GramSet(s[1]->egram, 9, 23); }, "*NV*", "*WV*", "1000"},
+       [](GroupSentence& s) { GramSet(s[1]->egram, 9, 23); }, "*NV*", "*WV*", "1000"},
       {"number before full stop", 1, "H.NV", none, "*.NV*", "*.WV*", "10000"},
       {"brace joins frame only in v1", 1, "{NV", none, "*NV*", "*WV*", "1000"},
       // 'S' opens its own kind of head in the third variant.
       // A preposition joins a phrase only when it carries feat_tf; the main
       // word then stays the noun before it.
-      {"preposition joins", 1, "NPN", [](Sentence& s) { s[2]->feat_tf = 1; }, "*N*", "*w*",
+      {"preposition joins", 1, "NPN", [](GroupSentence& s) { s[2]->feat_tf = 1; }, "*N*", "*w*",
        "020"},
       {"preposition opens", 1, "NPN", none, "*NP*", "*WW*", "0010"},
       {"S after P joins in v1", 1, "PSN", none, "*P*", "*W*", "020"},
@@ -166,7 +166,7 @@ TEST(Grouping, DecidesJoinOrNewHeadByTheRulesOfEachVariant) {
       {"object closed v3", 3, "VO", none, "*VO*", "*VO*", "0000"},
   };
   for (const GroupCase& c : cases) {
-    Sentence s(c.tags);
+    GroupSentence s(c.tags);
     c.setup(s);
     Grouped g(s, c.variant);
     EXPECT_STREQ(g.tags, c.headtags) << c.name;
@@ -179,7 +179,7 @@ TEST(Grouping, DecidesJoinOrNewHeadByTheRulesOfEachVariant) {
 }
 
 TEST(Grouping, CoordinationFlagsOfTheThirdVariant) {
-  Sentence s("N&NV");
+  GroupSentence s("N&NV");
   Grouped g(s, 3);
   EXPECT_STREQ(g.tags, "*WV*");
   EXPECT_EQ(s[1]->feat_m, 1);
@@ -187,7 +187,7 @@ TEST(Grouping, CoordinationFlagsOfTheThirdVariant) {
 }
 
 TEST(Grouping, ACommaBeforeAZWordMakesItANoun) {
-  Sentence s("N,Z");
+  GroupSentence s("N,Z");
   Grouped g(s, 1);
   EXPECT_EQ(s[2]->type, '&');
   EXPECT_EQ(s[3]->type, 'N');
@@ -201,7 +201,7 @@ TEST(Grouping, ThirdVariantDropsACombinationPreposition) {
     int records;  // in the chain after ungrouping
   } cases[] = {{3, "*NsV*", 5}, {1, "*NPsV*", 6}};
   for (const auto& c : cases) {
-    Sentence s("NPsV");
+    GroupSentence s("NPsV");
     in_word* prep = s[2];
     prep->mark = 'w';
     s.recs.erase(s.recs.begin() + 2);
@@ -216,7 +216,7 @@ TEST(Grouping, ThirdVariantDropsACombinationPreposition) {
 
 TEST(Grouping, ASentenceWithoutWordsIsNotGrouped) {
   for (int variant : {1, 3}) {
-    Sentence s("");
+    GroupSentence s("");
     in_word* head = static_cast<in_word*>(s.q.head);
     in_word* tail = static_cast<in_word*>(s.q.tail);
     Grouped g(s, variant);
@@ -234,7 +234,7 @@ TEST(Grouping, ASentenceWithoutWordsIsNotGrouped) {
   initque(&q);
   EXPECT_EQ(p.GroupWords1(&q, a, t), 0);
   EXPECT_EQ(p.GroupWords3(nullptr, a, t), 0);
-  in_word* lone = NewWord('*');
+  in_word* lone = NewGroupWord('*');
   enque(&q, lone);
   EXPECT_EQ(p.GroupWords1(&q, a, t), 0);
   EXPECT_EQ(static_cast<in_word*>(q.head), lone);
@@ -246,7 +246,7 @@ TEST(Grouping, NeverWritesPastTheArrayAndKeepsEveryRecord) {
   // word: 33,000 of them are more heads than a 16-bit count holds.
   for (const std::string& tags : {std::string(700, 'V'), "N" + std::string(33000, ')')}) {
     for (int variant : {1, 3}) {
-      Sentence s(tags);
+      GroupSentence s(tags);
       Grouped g(s, variant);
       EXPECT_EQ(g.count, 512);
       EXPECT_EQ(g.parser.nsegs, 512);
@@ -261,7 +261,7 @@ TEST(Grouping, NeverWritesPastTheArrayAndKeepsEveryRecord) {
 
 TEST(Grouping, ASentenceOfTheFirstPhraseOnlyStaysInTheQueue) {
   // Without a closing frame every record joins the opening frame: one head.
-  Sentence s(",C");
+  GroupSentence s(",C");
   in_word* closing = s.recs.back();
   s.recs.pop_back();
   s[2]->next = nullptr;
@@ -275,22 +275,22 @@ TEST(Grouping, ASentenceOfTheFirstPhraseOnlyStaysInTheQueue) {
 }
 
 TEST(UngroupWords, FollowsTheTailWhenTheLastHeadHasMembers) {
-  Sentence s("NA");
+  GroupSentence s("NA");
   // Make the closing frame a head with members of its own.
   in_word* last = s.recs.back();
-  in_word* m = NewWord('x');
+  in_word* m = NewGroupWord('x');
   enque(&last->members, m);
   last->savedtag = '*';
   UngroupWords(&s.q);
   EXPECT_EQ(ChainTags(&s.q), "*NA*x");
   EXPECT_EQ(static_cast<in_word*>(s.q.tail), m);
-  in_word* after = NewWord('y');
+  in_word* after = NewGroupWord('y');
   enque(&s.q, after);
   EXPECT_EQ(ChainTags(&s.q), "*NA*xy");
 }
 
 TEST(UngroupWords, RestoresTheHeadsOwnTagOnlyWhenItHasMembers) {
-  Sentence s("TNV");
+  GroupSentence s("TNV");
   Grouped g(s, 1);
   in_word* verb = s[3];
   verb->type = 'X';  // a rule retagged the lone verb head

@@ -68,7 +68,6 @@ struct Case {
 
 class InflectTest : public ::testing::TestWithParam<Case> {};
 
-}  // namespace
 
 TEST_P(InflectTest, BuildsTheForm) {
   const Case& c = GetParam();
@@ -595,15 +594,14 @@ TEST(Inflect, TranslationIsCutAtItsBuffer) {
   std::free(w);
 }
 
-namespace {
 
-struct Sentence : CEngineCore {
+struct InflectSentence : CEngineCore {
   SettingsBlock block{};
-  Sentence() {
+  InflectSentence() {
     settings = &block;
     initque(&queues[0]);
   }
-  ~Sentence() override { clrtrans(&queues[0]); }
+  ~InflectSentence() override { clrtrans(&queues[0]); }
   in_word* Add(unsigned char kind, unsigned char type, unsigned char status, const char* tran) {
     in_word* w = NewRecord(kind, type, "w");
     w->status = status;
@@ -617,7 +615,7 @@ struct Sentence : CEngineCore {
 }  // namespace
 
 TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
-  Sentence s;
+  InflectSentence s;
   s.Add('W', ' ', 3, "gone");  // first
   in_word* verb = s.Add('W', 'V', 3, "walk");
   in_word* number = s.Add('W', 'H', 3, "walk");
@@ -644,7 +642,7 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
   EXPECT_STREQ(dlm->tranbuf, "walk");
 
   // The base generator inflects nothing, and a queue of blanks empties.
-  Sentence t;
+  InflectSentence t;
   t.Add('W', ' ', 3, "x");
   CGener base;
   base.OpenGener(&t);
@@ -673,7 +671,7 @@ TEST(Inflect, FormsUnreadAreMadeOnlyWhereASpecialCharacterStands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.direction) + " " + c.otherText);
-    Sentence s;
+    InflectSentence s;
     std::memcpy(s.block.direction, c.direction, 5);
     s.Add('W', ' ', 3, "gone");
     in_word* verb = s.Add('W', 'V', 3, "walk");
@@ -694,7 +692,7 @@ TEST(Inflect, FormsUnreadAreMadeOnlyWhereASpecialCharacterStands) {
 // A word and a dash whose texts a later word's pretext writes ("well-" of
 // "well-known") leave the sentence before the article reads its next word.
 TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
-  Sentence s;
+  InflectSentence s;
   in_word* article = s.Add('W', 'T', 3, "a");
   in_word* joined = s.Add('W', 'D', 3, "other");  // "an" if it were read
   in_word* dash = s.Add('W', '-', 3, "-");
@@ -717,7 +715,7 @@ TEST(Inflect, GenerateFormsDropsJoinedRecordsBeforeTheArticle) {
 // A word the dictionaries lack before a dash stays to be counted, with its
 // dash, but writes nothing: the article reads the next word's pretext.
 TEST(Inflect, GenerateFormsEmptiesJoinedRecordsKeptToBeCounted) {
-  Sentence s;
+  InflectSentence s;
   in_word* article = s.Add('W', 'T', 3, "a");
   in_word* unknown = s.Add('W', '?', 1, "intra");
   in_word* dash = s.Add('W', '-', 1, "-");
@@ -790,7 +788,7 @@ TEST(Inflect, BaseFormAfterAModalOrDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    Sentence s;
+    InflectSentence s;
     in_word* last = nullptr;
     in_word* verb = nullptr;
     std::string all = c.words;
@@ -847,7 +845,7 @@ TEST(Inflect, HaveAndBeAfterAModalKeepTheirBaseForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.modal) + " " + c.text);
-    Sentence s;
+    InflectSentence s;
     s.Add('W', 'O', 3, "some");
     in_word* modal = s.Add('W', c.modalTag, 3, c.modal);
     WordFieldCopy(modal->text, c.modal);
@@ -869,7 +867,7 @@ TEST(Inflect, OnlyTheIndefiniteArticleIsChosenBySound) {
   } cases[] = {{"a", "an"}, {"an", "an"}, {"A", "an"}, {"", "an"}, {"from", "from"}, {"the", "the"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tran);
-    Sentence s;
+    InflectSentence s;
     in_word* article = s.Add('W', 'T', 3, c.tran);
     s.Add('W', 'N', 3, "hour");
     CEnGener g;

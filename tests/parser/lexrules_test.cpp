@@ -34,11 +34,11 @@ void AddModel(in_word* w, const char* pattern, const char* result) {
   WordFieldCopy(m.result, result);
 }
 
-std::string Tran(const in_word* w) { return w->tran != nullptr ? w->tran : ""; }
+using parser_testing::Tran;
 
-struct Harness {
+struct LexHarness {
   CChunkParser p;
-  explicit Harness(Sentence& s, DictionarySystem* sys = nullptr) {
+  explicit LexHarness(Sentence& s, DictionarySystem* sys = nullptr) {
     p.tags = static_cast<char*>(std::calloc(kParserTagsSize, 1));
     p.segtags = static_cast<char*>(std::calloc(kParserTagsSize, 1));
     p.que = &s.q;
@@ -86,7 +86,7 @@ TEST(LexicalRules, TheShortestMatchWinsAndTiesKeepTheFirst) {
   AddModel(s[1], "NN", "A");
   AddModel(s[1], "N", "D");  // ends one word earlier: chosen
   AddModel(s[1], "[NV]", "E");  // ends there too: the earlier one stays
-  Harness h(s);
+  LexHarness h(s);
   h.Run();
   EXPECT_EQ('D', s[1]->type);
   EXPECT_EQ('Z', s[1]->prevtag);
@@ -117,7 +117,7 @@ TEST(LexicalRules, DictionaryWordGivesLemmaAndTranslation) {
     std::strcpy(s[1]->tranbuf, "old");
     s[1]->lemma = strdup("former");
     AddModel(s[1], "N", c.result);
-    Harness h(s, dics.sys());
+    LexHarness h(s, dics.sys());
     h.Run();
     EXPECT_EQ('V', s[1]->type);
     ASSERT_NE(nullptr, s[1]->lemma);
@@ -133,7 +133,7 @@ TEST(LexicalRules, FailedConditionStillSetsTheLemma) {
   Sentence s("ZV");
   std::strcpy(s[1]->tranbuf, "old");
   AddModel(s[1], "V", "N\\@A\\t\\walk");  // 't': the last word must be a noun
-  Harness h(s, dics.sys());
+  LexHarness h(s, dics.sys());
   h.Run();
   EXPECT_EQ("*ZV*", ChainTags(&s.q));
   ASSERT_NE(nullptr, s[1]->lemma);
@@ -146,7 +146,7 @@ TEST(LexicalRules, OneBackslashAppliesTheMatchResultWithoutLookup) {
   dics.sys()->hit[0][0] = nullptr;
   Sentence s("ZVN");
   AddModel(s[1], "VN", "Dmuch\\@A");
-  Harness h(s, dics.sys());
+  LexHarness h(s, dics.sys());
   EXPECT_EQ(0, h.Run());
   EXPECT_EQ("*DVA*", ChainTags(&s.q));
   EXPECT_EQ("much", Tran(s[1]));
@@ -163,7 +163,7 @@ TEST(LexicalRules, WordsThatNeverRunTheirModels) {
   AddModel(s[3], "N", "X");  // a comma record: kind 'D'
   AddModel(s[4], "*", "X");
   s[4]->kind = 'D';  // a delimiter record
-  Harness h(s);
+  LexHarness h(s);
   h.Run();
   EXPECT_EQ("*gZ,N*", ChainTags(&s.q));
   // The models of the whole sentence are released.
@@ -176,7 +176,7 @@ TEST(LexicalRules, OwnResult) {
     Sentence s("ZNAN");
     AddModel(s[1], "N", "?walks");
     AddModel(s[3], "N", "@along");
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ("*ZNAN*", ChainTags(&s.q));
     EXPECT_EQ("walks", Tran(s[1]));
@@ -187,7 +187,7 @@ TEST(LexicalRules, OwnResult) {
     // report.
     Sentence s("ZN");
     AddModel(s[1], "N", " \\A");
-    Harness h(s);
+    LexHarness h(s);
     EXPECT_EQ(1, h.Run());
     EXPECT_EQ("* A*", ChainTags(&s.q));
   }
@@ -195,7 +195,7 @@ TEST(LexicalRules, OwnResult) {
     // A blank in the match result reports the change too.
     Sentence s("ZNN");
     AddModel(s[1], "NN", "@\\ @");
-    Harness h(s);
+    LexHarness h(s);
     EXPECT_EQ(1, h.Run());
     EXPECT_EQ("*Z N*", ChainTags(&s.q));
   }
@@ -204,7 +204,7 @@ TEST(LexicalRules, OwnResult) {
     Sentence s("ZN");
     const std::string longText(250, 'y');
     AddModel(s[1], "N", ("@" + longText).c_str());
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ(kWordTranSize - 1, std::strlen(s[1]->tranbuf));
   }
@@ -219,7 +219,7 @@ TEST(LexicalRules, ThePassAfterRebuildsOnlyWhenAModelMatched) {
     Sentence s("ZN");
     GramSet(s[1]->egram, 6, 6);
     AddModel(s[1], "N", "N");
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ('N', s[1]->type);
     EXPECT_FALSE(h.p.arrayFresh);
@@ -229,7 +229,7 @@ TEST(LexicalRules, ThePassAfterRebuildsOnlyWhenAModelMatched) {
   {
     Sentence s("ZN");
     AddModel(s[1], "V", "N");  // matches nowhere
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_TRUE(h.p.arrayFresh);
   }
@@ -240,7 +240,7 @@ TEST(LexicalRules, PrepositionsAreMarked) {
     // The owner is a preposition.
     Sentence s("PN");
     AddModel(s[1], "N", "@");
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ('w', s[1]->mark);
     EXPECT_EQ(0, s[2]->mark);
@@ -249,7 +249,7 @@ TEST(LexicalRules, PrepositionsAreMarked) {
     // The match ends on a preposition.
     Sentence s("VNP");
     AddModel(s[1], "NP", "@");
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ(0, s[1]->mark);
     EXPECT_EQ('w', s[3]->mark);
@@ -259,7 +259,7 @@ TEST(LexicalRules, PrepositionsAreMarked) {
     // A pattern ending with a set marks the preposition with E8.11 instead.
     Sentence s("VNP");
     AddModel(s[1], "N[P]", "@");
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ(0, s[3]->mark);
     EXPECT_TRUE(GramBit(s[3]->egram, 8, 11));
@@ -321,7 +321,7 @@ TEST(LexicalRules, Conditions) {
     const std::string result = std::string("@done\\\\") + c.condition;
     AddModel(s[1], t, result.c_str());
     const unsigned char before = s[1]->type;
-    Harness h(s);
+    LexHarness h(s);
     h.Run();
     EXPECT_EQ(c.applied ? "done" : "", Tran(s[1]));
     EXPECT_EQ(c.applied && c.condition == 's' ? 'A' : before, s[1]->type);
@@ -334,7 +334,7 @@ TEST(LexicalRules, FieldsWithoutTheirNulAreReadWithinTheirSize) {
   AddModel(s[1], "N", "X");
   std::memset(s[1]->models[0].result, 'r', sizeof(ModelEntry::result));  // no NUL at all
   s[1]->models[0].result[0] = '@';
-  Harness h(s);
+  LexHarness h(s);
   h.Run();
   EXPECT_EQ(kWordTranSize - 1, std::strlen(s[1]->tranbuf));
   EXPECT_EQ(nullptr, s[1]->models);
@@ -346,7 +346,7 @@ TEST(LexicalRules, ParsersWithoutTagsAndWordsWithoutModelArrays) {
   EXPECT_EQ(0, RunLexicalPass(&bare));
   Sentence s("ZN");
   s[1]->nmodels = 3;  // a count left behind by released models
-  Harness h(s);
+  LexHarness h(s);
   EXPECT_EQ(0, h.Run());
   EXPECT_EQ("*ZN*", ChainTags(&s.q));
 }

@@ -32,12 +32,12 @@ int LoadPatterns(PatternTable& table, const std::vector<std::string>& patterns) 
 
 // A sentence of zero-filled records built from tokens "T" or "T:text" (T the
 // tag byte), with its null-ended word array and tag string.
-struct Sentence {
+struct PatternSentence {
   std::vector<std::unique_ptr<in_word>> recs;
   std::vector<in_word*> words;
   std::string tags;
 
-  explicit Sentence(const std::vector<std::string>& tokens) {
+  explicit PatternSentence(const std::vector<std::string>& tokens) {
     for (const std::string& tok : tokens) {
       auto w = std::make_unique<in_word>();
       w->type = static_cast<unsigned char>(tok[0]);
@@ -62,7 +62,7 @@ struct Sentence {
 // BeforeSetTag, "T<i><c>" for SetTag, "S<i><c>" for SetSubTag.
 class Hooks : public PatternHooks {
  public:
-  explicit Hooks(Sentence& s) : s_(s) {}
+  explicit Hooks(PatternSentence& s) : s_(s) {}
   in_word* HookWord(short i) override { return s_.words[i]; }
   void SetTag(short i, const char* c) override {
     Log('T', i, c);
@@ -85,10 +85,10 @@ class Hooks : public PatternHooks {
     log.push_back(*c);
     log.push_back(' ');
   }
-  Sentence& s_;
+  PatternSentence& s_;
 };
 
-short Match(Sentence& s, short start, const char* pattern) {
+short Match(PatternSentence& s, short start, const char* pattern) {
   Hooks hooks(s);
   return MatchPattern(hooks, s.words.data(), s.tags.c_str(), start, s.n(), pattern);
 }
@@ -203,7 +203,7 @@ TEST(PatternTableTest, RejectsBadRowsAndStaysEmpty) {
 // Word and set tests.
 
 TEST(WordTests, WordTextIgnoresCaseAndLemmaIsExact) {
-  Sentence s({"*", "V:To", "V:went", "*"});
+  PatternSentence s({"*", "V:To", "V:went", "*"});
   char lemma[] = "go";
   s[2]->lemma = lemma;
   EXPECT_EQ(1, IsWordText(s[1], "to"));
@@ -242,7 +242,7 @@ TEST(WordTests, SetTests) {
 }
 
 TEST(WordTests, SetWordTagKeepsPreviousAndSegmentTags) {
-  Sentence s({"N", "N"});
+  PatternSentence s({"N", "N"});
   SetWordTag(s[0], 'V');
   EXPECT_EQ('V', s[0]->type);
   EXPECT_EQ('N', s[0]->prevtag);
@@ -319,13 +319,13 @@ TEST(MatchPatternTest, WorkedExamplesAndElements) {
       {"\x22[ue]<w>", {"*", "\"", "u", "N", "*"}, 1, 2},  // empty target: empty gap
   };
   for (const MatchCase& c : cases) {
-    Sentence s(c.tokens);
+    PatternSentence s(c.tokens);
     EXPECT_EQ(c.want, Match(s, c.start, c.pattern)) << c.pattern << " from " << c.start;
   }
 }
 
 TEST(MatchPatternTest, WordPropertyAndNounMark) {
-  Sentence s({"*", "V:To", "B:up", "N:dog", "N:cat", "*"});
+  PatternSentence s({"*", "V:To", "B:up", "N:dog", "N:cat", "*"});
   char lemma[] = "to";
   s[2]->lemma = lemma;
   std::strcpy(s[3]->tranbuf, "anim)(s)dog");
@@ -350,7 +350,7 @@ TEST(MatchPatternTest, WordPropertyAndNounMark) {
 }
 
 TEST(MatchPatternTest, SegmentHeadsAreTestedByTheirMainWord) {
-  Sentence s({"*", "W:the", "N:dog", "*"});
+  PatternSentence s({"*", "W:the", "N:dog", "*"});
   s[1]->mainword = s[2];
   EXPECT_EQ(1, Match(s, 1, "`dog`"));
   EXPECT_EQ(0, Match(s, 1, "`the`"));
@@ -360,7 +360,7 @@ TEST(MatchPatternTest, SegmentHeadsAreTestedByTheirMainWord) {
 }
 
 TEST(MatchPatternTest, Alternatives) {
-  Sentence s({"*", "N:dog", "N:cat", "V:run", "*"});
+  PatternSentence s({"*", "N:dog", "N:cat", "V:run", "*"});
   std::strcpy(s[2]->tranbuf, "anim)cat");
   const struct {
     const char* pattern;
@@ -390,13 +390,13 @@ TEST(MatchPatternTest, Alternatives) {
 }
 
 TEST(MatchPatternTest, SpanAlternativesTestEveryGapWord) {
-  Sentence s({"*", "X", "N:cat", "N:dog", "V", "*"});
+  PatternSentence s({"*", "X", "N:cat", "N:dog", "V", "*"});
   EXPECT_EQ(4, Match(s, 1, "X<N`cat`,`dog`,>V"));
   EXPECT_EQ(0, Match(s, 1, "X<N`cat`,>V"));
 }
 
 TEST(MatchPatternTest, MalformedPatternsNeverMatch) {
-  Sentence s({"*", "E:back'[Gg]P", "G", "P", "*"});
+  PatternSentence s({"*", "E:back'[Gg]P", "G", "P", "*"});
   const char* patterns[] = {
       "[EVue]`back'[Gg]P",  // unclosed word element
       "[SOMN]`close'P",
@@ -449,7 +449,7 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   // From a start where the tests pass, the try that skips the proven steps
   // gives what the whole try gives, and both what the text gives.  Gaps
   // after the proven steps: the tag there may end the try at once.
-  auto check = [](Sentence& s, std::initializer_list<const char*> patterns) {
+  auto check = [](PatternSentence& s, std::initializer_list<const char*> patterns) {
     for (const char* p : patterns) {
       const PatternProgramPtr program = CompilePattern(p);
       for (short start = 0; start <= s.n(); ++start) {
@@ -470,7 +470,7 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
       }
     }
   };
-  Sentence s({"*", "N:The", "V:runs", "A:THE", "*"});
+  PatternSentence s({"*", "N:The", "V:runs", "A:THE", "*"});
   char lemma[] = "the";
   s[2]->lemma = lemma;
   check(s, {"NV", "[AV]", "~N", "[$]V", "A<V>", "`the`", "`THE`V", "`runs`", "`x`", "~[$]V<*>*"});
@@ -479,7 +479,7 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
   // texts shorter and longer than the bytes kept).
   check(s, {"N`RUNS`", "N`run`", "N`runsx`", "N`the`A", "N`The`", "V`t`", "V`thesis`", "N~`runs`", "[NV]`THE`",
             "N`r`", "A`x`"});
-  Sentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
+  PatternSentence gaps({"*", "N", "d", "A", "V", "Q", "*"});
   check(gaps, {"N<d>A", "N<A>V", "N<dA>V", "N~<A>V", "N~<d>A", "N<dA>[QV]", "N<d>[AV]", "N<dA>VQ", "N<d>AV",
                "N<>Q", "N<$>Q", "N<d>", "N~<Q>`x`", "N~<*>*", "d~<V>*", "A<d>Q", "N<V>Q", "N<V>d", "N<V>dA"});
 }
@@ -488,7 +488,7 @@ TEST(CompilePatternTest, WordTestsAndTheStepsTheyDecide) {
 // lemma (exactly) begins with the text's first four bytes, or equals a
 // shorter text; a segment head is tested by its main word.
 TEST(MayBeginAsTextTest, TextIgnoringCaseOrLemmaExactly) {
-  Sentence s({"N:House", "V:went", "A:", "N:x"});
+  PatternSentence s({"N:House", "V:went", "A:", "N:x"});
   char lemma[] = "go";
   s[1]->lemma = lemma;
   s[3]->mainword = s[0];
@@ -520,7 +520,7 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   const char* patterns[] = {"`big`", "N", "A", "`go`", "`house`", "NV", "AVA"};
   PatternTable table;
   ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
-  Sentence s({"*", "N:house", "V:went", "A:big", "*"});
+  PatternSentence s({"*", "N:house", "V:went", "A:big", "*"});
   char lemma[] = "go";
   short n = s.n();
   StartMatrix matrix(table.Rules(), s.words.data(), &n);
@@ -532,21 +532,21 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
     return found;
   };
   struct Step {
-    void (*change)(Sentence& s, char* lemma);
+    void (*change)(PatternSentence& s, char* lemma);
     int rule;
     const char* want;  // the start positions
     bool span;         // read over word 1 only
   } steps[] = {
-      {[](Sentence&, char*) {}, 0, "3", false},
-      {[](Sentence&, char*) {}, 1, "1", false},
-      {[](Sentence&, char*) {}, 5, "1", false},
-      {[](Sentence& s, char*) { s[1]->type = 'A'; }, 2, "13", true},
-      {[](Sentence&, char*) {}, 5, "", false},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, 0, "", false},
-      {[](Sentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, 0, "3", false},
-      {[](Sentence& s, char* lemma) { s[2]->lemma = lemma; }, 3, "2", false},
-      {[](Sentence& s, char*) { s[3]->mainword = s[1]; }, 4, "13", false},
-      {[](Sentence&, char*) {}, 4, "13", false},
+      {[](PatternSentence&, char*) {}, 0, "3", false},
+      {[](PatternSentence&, char*) {}, 1, "1", false},
+      {[](PatternSentence&, char*) {}, 5, "1", false},
+      {[](PatternSentence& s, char*) { s[1]->type = 'A'; }, 2, "13", true},
+      {[](PatternSentence&, char*) {}, 5, "", false},
+      {[](PatternSentence& s, char*) { WordFieldCopy(s[3]->text, "small"); }, 0, "", false},
+      {[](PatternSentence& s, char*) { WordFieldCopy(s[3]->text, "Big"); }, 0, "3", false},
+      {[](PatternSentence& s, char* lemma) { s[2]->lemma = lemma; }, 3, "2", false},
+      {[](PatternSentence& s, char*) { s[3]->mainword = s[1]; }, 4, "13", false},
+      {[](PatternSentence&, char*) {}, 4, "13", false},
   };
   for (const Step& step : steps) {
     step.change(s, lemma);
@@ -559,7 +559,7 @@ TEST(StartMatrixTest, ReadAgainSeesEveryChange) {
   }
   // A shorter array (a word deleted), and a null entry: no start reaches
   // over the end of a run of words.
-  Sentence t({"*", "A:x", "V:y", "A:z", "*"});
+  PatternSentence t({"*", "A:x", "V:y", "A:z", "*"});
   short m = 5;
   StartMatrix other(table.Rules(), t.words.data(), &m);
   EXPECT_EQ("1", starts(other, 6));
@@ -588,7 +588,7 @@ TEST(StartMatrixTest, EndAndTargetsFollowTheTable) {
   const char* patterns[] = {"N", "`go`", "AVA", "N ... [V]"};
   PatternTable table;
   ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
-  Sentence s({"*", "N:house", "V:went", "*"});
+  PatternSentence s({"*", "N:house", "V:went", "*"});
   short n = s.n();
   StartMatrix matrix(table.Rules(), s.words.data(), &n);
   ASSERT_TRUE(matrix.Proves());
@@ -609,7 +609,7 @@ TEST(StartMatrixTest, TagStringTurnsAwayStartsAndIsFollowed) {
   PatternTable table;
   ASSERT_EQ(0, LoadPatterns(table, {std::begin(patterns), std::end(patterns)}));
   const PatternRule* rules = table.Rules();
-  Sentence s({"*", "N", "A", "v", "*"});
+  PatternSentence s({"*", "N", "A", "v", "*"});
   short n = s.n();
   StartMatrix plain(rules, s.words.data(), &n);
   StartMatrix read(rules, s.words.data(), &n, s.tags.c_str());
@@ -643,7 +643,7 @@ TEST(StartMatrixTest, TagStringTurnsAwayStartsAndIsFollowed) {
   }
   // The proven words may be two: the string is read after them (within
   // the offsets the table's words are tested at: ANV makes three).
-  Sentence t({"*", "A", "N", "X", "v", "*"});
+  PatternSentence t({"*", "A", "N", "X", "v", "*"});
   short m = t.n();
   StartMatrix two(rules, t.words.data(), &m, t.tags.c_str());
   EXPECT_EQ(1, two.NextStart(rules + 3, 0));
@@ -669,7 +669,7 @@ TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
   auto sentence = [](int n, int seed) {
     std::vector<std::string> tokens;
     for (int k = 0; k < n; ++k) tokens.push_back(std::string(1, "NVA"[(k * 7 + seed) % 3]));
-    return Sentence(tokens);
+    return PatternSentence(tokens);
   };
   // The starts every rule should have, and those the matrix gives.
   auto want = [](const std::string& tags, int rule) {
@@ -700,7 +700,7 @@ TEST(StartMatrixTest, LaterMatricesSeeNoStartOfEarlierOnes) {
   };
   const int lengths[] = {70, 5, 130, 3, 66, 20};
   for (int round = 0; round < 6; ++round) {
-    Sentence s = sentence(lengths[round], round);
+    PatternSentence s = sentence(lengths[round], round);
     short n = s.n();
     StartMatrix matrix(table.Rules(), s.words.data(), &n);
     for (int rule = 0; rule < 200; ++rule) EXPECT_EQ(want(s.tags, rule), given(matrix, rule)) << round << " " << rule;
@@ -746,7 +746,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
       {6, {"*", "N", "A", "X", "*"}, 1, false},
   };
   for (const Case& c : cases) {
-    Sentence s(c.words);
+    PatternSentence s(c.words);
     short n = s.n();
     StartMatrix matrix(table.Rules(), s.words.data(), &n);
     const PatternRule* rule = table.Rules() + c.rule;
@@ -761,7 +761,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapCannotReachItsTarget) {
   }
   // The tag string ends at its first NUL, its length read again after
   // Forget.
-  Sentence s({"*", "N", "X", "X", "v", "*"});
+  PatternSentence s({"*", "N", "X", "X", "v", "*"});
   short n = s.n();
   StartMatrix matrix(table.Rules(), s.words.data(), &n);
   const StartTarget target = matrix.TargetOf(table.Rules());
@@ -804,7 +804,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
   };
   char lemma[] = "go";
   for (const Case& c : cases) {
-    Sentence s(c.words);
+    PatternSentence s(c.words);
     for (int k = 0; k < s.n(); ++k) {
       if (std::string(s[k]->text) == "went") s[k]->lemma = lemma;
     }
@@ -825,7 +825,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
     EXPECT_EQ(c.may, may) << patterns[c.rule] << " over " << s.tags;
   }
   // A search that found nothing is forgotten when the array changes.
-  Sentence s({"*", "N:a", "V:x", "A:bog", "*"});
+  PatternSentence s({"*", "N:a", "V:x", "A:bog", "*"});
   short n = s.n();
   StartMatrix matrix(table.Rules(), s.words.data(), &n);
   const StartTarget& target = matrix.TargetOf(table.Rules());
@@ -837,7 +837,7 @@ TEST(TagsReadTest, TurnsAwayTriesWhoseGapFindsNoWordText) {
 }
 
 TEST(MatchPatternTest, GapSearchesStopAtTheTagStringAndCount) {
-  Sentence s({"*", "X", "d", "V", "*"});
+  PatternSentence s({"*", "X", "d", "V", "*"});
   // The count says three entries: the V word is beyond it.
   Hooks hooks(s);
   EXPECT_EQ(0, MatchPattern(hooks, s.words.data(), s.tags.c_str(), 1, 3, "X<d>V"));
@@ -889,7 +889,7 @@ TEST(ApplyResultTest, WorkedExamples) {
       {"X<DdKk>V", "X$V", {"*", "X", "d", "V", "*"}, 1, "*XdV*", 0},  // the same tags
   };
   for (const ApplyCase& c : cases) {
-    Sentence s(c.tokens);
+    PatternSentence s(c.tokens);
     Hooks hooks(s);
     const short e = MatchPattern(hooks, s.words.data(), s.tags.c_str(), c.start, s.n(), c.pattern);
     ASSERT_NE(0, e) << c.pattern;
@@ -902,7 +902,7 @@ TEST(ApplyResultTest, WorkedExamples) {
 }
 
 TEST(ApplyResultTest, HooksAndPreviousTags) {
-  Sentence s({"*", "e", "d", "C", "E", "*"});
+  PatternSentence s({"*", "e", "d", "C", "E", "*"});
   Hooks hooks(s);
   EXPECT_EQ(0, ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 4, "e<Ddf>CE", "@$Ce"));
   // Main result characters go through BeforeSetTag and SetTag, the target
@@ -912,14 +912,14 @@ TEST(ApplyResultTest, HooksAndPreviousTags) {
   EXPECT_EQ('E', s[4]->prevtag);
   EXPECT_EQ(0, s[1]->prevtag);  // '@' keeps the word as it was
 
-  Sentence t({"*", "X", "D", "P", "*"});
+  PatternSentence t({"*", "X", "D", "P", "*"});
   Hooks th(t);
   ApplyResult(th, t.words.data(), &t.tags[0], 1, 3, "[XPp]`those`P", ". ");
   EXPECT_EQ("B2  T2  ", th.log);
 }
 
 TEST(ApplyResultTest, NullResultChangesNothing) {
-  Sentence s({"*", "N", "V", "*"});
+  PatternSentence s({"*", "N", "V", "*"});
   Hooks hooks(s);
   EXPECT_EQ(0, ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "NV", nullptr));
   EXPECT_EQ("*NV*", s.tags);
@@ -927,18 +927,18 @@ TEST(ApplyResultTest, NullResultChangesNothing) {
 }
 
 TEST(ApplyResultTest, StopsAtTheEndIndexAndTheNullEntry) {
-  Sentence s({"*", "N", "N", "N", "*"});
+  PatternSentence s({"*", "N", "N", "N", "*"});
   Hooks hooks(s);
   ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "NNN", "AAA");
   EXPECT_EQ("*AAN*", s.tags);
-  Sentence t({"*", "N"});
+  PatternSentence t({"*", "N"});
   Hooks th(t);
   ApplyResult(th, t.words.data(), &t.tags[0], 1, 5, "NNN", "AAA");
   EXPECT_EQ("*A", t.tags);
 }
 
 TEST(ApplyResultTest, GapTargetMustLieWithinTheMatch) {
-  Sentence s({"*", "X", "d", "V", "P", "*"});
+  PatternSentence s({"*", "X", "d", "V", "P", "*"});
   Hooks hooks(s);
   // End index 2: the V target at 3 is out of reach, so the '$' stops.
   ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 2, "X<d>[V]", "A$N");
@@ -946,7 +946,7 @@ TEST(ApplyResultTest, GapTargetMustLieWithinTheMatch) {
 }
 
 TEST(ApplyResultTest, TranslationResults) {
-  Sentence s({"*", "N:dog", "V:run", "N:cat", "W:the", "N:fox", "*"});
+  PatternSentence s({"*", "N:dog", "V:run", "N:cat", "W:the", "N:fox", "*"});
   s[4]->mainword = s[5];
   Hooks hooks(s);
   // `c text`: the tag c and the translation text; '?' and '@' keep the tag;
@@ -970,7 +970,7 @@ TEST(ApplyResultTest, TranslationResults) {
 }
 
 TEST(ApplyResultTest, TranslationTextIsBounded) {
-  Sentence s({"*", "N", "N", "N", "*"});
+  PatternSentence s({"*", "N", "N", "N", "*"});
   const std::string longText(120, 'x');
   const std::string result = "`N" + longText + "`@`Nshort`";
   s[2]->tran = s[2]->tranbuf + kWordTranSize - 10;  // 9 bytes and the NUL left
@@ -996,7 +996,7 @@ TEST(ApplyResultTest, MalformedResultsEndTheApplication) {
       {"A$V", "*ANN*"},          // '$' without a gap in the pattern
   };
   for (const auto& c : cases) {
-    Sentence s({"*", "N", "N", "N", "*"});
+    PatternSentence s({"*", "N", "N", "N", "*"});
     Hooks hooks(s);
     ApplyResult(hooks, s.words.data(), &s.tags[0], 1, 3, "NNN", c.result);
     EXPECT_EQ(c.want, s.tags) << c.result;

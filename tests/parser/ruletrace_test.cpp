@@ -38,13 +38,13 @@ class Recorder : public RuleObserver {
   std::vector<Fired> fired;
 };
 
-struct Engine : CEngineCore {
-  explicit Engine(const std::string& tags) : sentence(tags) {}
+struct TraceEngine : CEngineCore {
+  explicit TraceEngine(const std::string& tags) : sentence(tags) {}
   parser_testing::Sentence sentence;
 };
 
 TEST(RuleObserver, TheMatcherReportsEachMatchOfATableRule) {
-  Engine e("TNV");
+  TraceEngine e("TNV");
   e.queues[0] = e.sentence.q;
   CParser p;
   ASSERT_EQ(p.OpenParser(&e), 1);

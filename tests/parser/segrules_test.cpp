@@ -130,12 +130,12 @@ TEST(SegmentTableTest, RejectsBadRowsAndStaysEmpty) {
 // ---------------------------------------------------------------------------
 // Records.
 
-struct Engine : CEngineCore {
-  Engine() {
+struct SegEngine : CEngineCore {
+  SegEngine() {
     initque(&queues[0]);
     initque(&queues[1]);
   }
-  ~Engine() override {
+  ~SegEngine() override {
     clrque(&queues[0]);
     clrque(&queues[1]);
   }
@@ -161,7 +161,7 @@ struct Token {
 // The tokens of one line written with one blank between them; words ('?',
 // '#', 'H') are word records, the rest delimiter records.
 struct Line {
-  Engine engine;
+  SegEngine engine;
   CChunkParser parser;
   std::vector<in_word*> recs;
 
@@ -239,12 +239,12 @@ TEST(ParseBullets, NeedsAnOpenParserAndLeavesTheLineInTheArray) {
 // ---------------------------------------------------------------------------
 // Segment rules.
 
-struct Sentence {
-  Engine engine;
+struct SegSentence {
+  SegEngine engine;
   CChunkParser parser;
   std::vector<in_word*> recs;
 
-  explicit Sentence(const std::string& tags) {
+  explicit SegSentence(const std::string& tags) {
     Add('*')->dlm = '*';
     for (char c : tags) Add(static_cast<unsigned char>(c));
     Add('*')->dlm = '*';
@@ -301,7 +301,7 @@ TEST(RunSegmentPass, KindsOfTheSegmentRules) {
       {"no word", "", "**"},
   };
   for (const auto& c : cases) {
-    Sentence s(c.tags);
+    SegSentence s(c.tags);
     for (in_word* w : s.recs) SetTranText(w, "text");
     s.Run();
     EXPECT_EQ(s.Chain(), c.chain) << c.name;
@@ -309,7 +309,7 @@ TEST(RunSegmentPass, KindsOfTheSegmentRules) {
 }
 
 TEST(RunSegmentPass, Kind5EmptiesTheTranslationAndARebuildDropsTheHead) {
-  Sentence s("A\x97wN");
+  SegSentence s("A\x97wN");
   in_word* head = s[2];
   SetTranText(head, "ueber");
   s.Run();
@@ -321,7 +321,7 @@ TEST(RunSegmentPass, Kind5EmptiesTheTranslationAndARebuildDropsTheHead) {
 }
 
 TEST(RunSegmentPass, Kind15MovesTheTranslationToTheNextPhrase) {
-  Sentence s("\x8FP");
+  SegSentence s("\x8FP");
   in_word* f = s[1];
   in_word* l = s[2];
   SetTranText(f, "ueber");
@@ -346,7 +346,7 @@ TEST(RunSegmentPass, Kind15MovesTheTranslationToTheNextPhrase) {
 // exchange puts the preposition-like head before P, and kind 15 then moves
 // its translation on.
 TEST(RunSegmentPass, ALaterRuleMatchesWhereAnEarlierOneMovedAPhrase) {
-  Sentence s("\x8FMP");
+  SegSentence s("\x8FMP");
   in_word* f = s[1];
   in_word* p = s[3];
   SetTranText(f, "ueber");
@@ -359,7 +359,7 @@ TEST(RunSegmentPass, ALaterRuleMatchesWhereAnEarlierOneMovedAPhrase) {
 }
 
 TEST(RunSegmentPass, Kind15CutsALongTranslationToTheBuffer) {
-  Sentence s("\x97p");
+  SegSentence s("\x97p");
   const std::string longText(300, 'x');
   std::vector<char> foreign(longText.begin(), longText.end());
   foreign.push_back('\0');

@@ -89,6 +89,9 @@ inline std::string SourceFile(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A word's translation text, "" where it has none.
+inline std::string Tran(const in_word* w) { return w->tran != nullptr ? w->tran : ""; }
+
 }  // namespace parser_testing
 
 #endif  // CONCEPT_TESTS_PARSER_SENTENCE_FIXTURE_H_

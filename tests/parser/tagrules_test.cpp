@@ -175,12 +175,12 @@ class TagParser : public CChunkParser {
   }
 };
 
-struct Engine : CEngineCore {
-  Engine() { initque(&queues[0]); }
-  ~Engine() override { clrque(&queues[0]); }
+struct TagEngine : CEngineCore {
+  TagEngine() { initque(&queues[0]); }
+  ~TagEngine() override { clrque(&queues[0]); }
 };
 
-in_word* NewWord(unsigned char tag, const char* text) {
+in_word* NewTagWord(unsigned char tag, const char* text) {
   auto* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
   w->type = tag;
   w->kind = 'W';
@@ -197,12 +197,12 @@ struct W {
 
 // A sentence queue between the '*' frames, the parser opened on it and its
 // word array built.  s[n] is record n in sentence order (0 the frame).
-struct Sentence {
-  Engine engine;
+struct TagSentence {
+  TagEngine engine;
   TagParser parser;
   std::vector<in_word*> recs;
 
-  explicit Sentence(std::initializer_list<W> words) {
+  explicit TagSentence(std::initializer_list<W> words) {
     Add('*', "*")->dlm = '*';
     for (const W& w : words) Add(w.tag, w.text);
     Add('*', "*")->dlm = '*';
@@ -210,7 +210,7 @@ struct Sentence {
     parser.RebuildTags();
   }
   // One record per tag; the text is the tag itself.
-  explicit Sentence(const std::string& tags) {
+  explicit TagSentence(const std::string& tags) {
     Add('*', "*")->dlm = '*';
     for (char c : tags) Add(static_cast<unsigned char>(c), std::string(1, c).c_str());
     Add('*', "*")->dlm = '*';
@@ -218,7 +218,7 @@ struct Sentence {
     parser.RebuildTags();
   }
   in_word* Add(unsigned char tag, const char* text) {
-    in_word* w = NewWord(tag, text);
+    in_word* w = NewTagWord(tag, text);
     enque(&engine.queues[0], w);
     recs.push_back(w);
     return w;
@@ -250,7 +250,7 @@ struct Sentence {
   std::string Tags() const { return std::string(parser.tags, static_cast<std::size_t>(parser.nwords)); }
 };
 
-void SetTranText(in_word* w, const char* s) {
+void SetTagTranText(in_word* w, const char* s) {
   WordFieldCopy(w->tranbuf, s);
   w->tran = w->tranbuf;
 }
@@ -264,7 +264,7 @@ TEST(RunTagPasses, QuestionRulesRunOnTheGroupedSentenceOnlyAfterAQuestionMark) {
     int questions;
   } cases[] = {{'?', 1}, {'.', 0}, {'!', 0}, {'\n', 0}, {0, 0}};
   for (const auto& c : cases) {
-    Sentence s("TANV");  // the big dog barks
+    TagSentence s("TANV");  // the big dog barks
     s.parser.endch = c.endch;
     EXPECT_EQ(s.parser.RunTagRules(), 1);
     EXPECT_EQ(s.parser.questions, c.questions) << c.endch;
@@ -276,7 +276,7 @@ TEST(RunTagPasses, QuestionRulesRunOnTheGroupedSentenceOnlyAfterAQuestionMark) {
 }
 
 TEST(RunTagPasses, LeavesTheChainFlatAndInSentenceOrder) {
-  Sentence s({{'T', "the"}, {'A', "big"}, {'N', "dog"}, {'V', "barks"}, {',', ","},
+  TagSentence s({{'T', "the"}, {'A', "big"}, {'N', "dog"}, {'V', "barks"}, {',', ","},
               {'T', "the"}, {'N', "cat"}, {'V', "sleeps"}});
   const std::vector<in_word*> before = s.recs;
   s.parser.endch = '.';
@@ -305,14 +305,14 @@ TEST(RunTagPasses, AnUnopenedParserIsLeftAlone) {
 
 TEST(RunTagPasses, ASentenceOfMoreThan512RecordsKeepsItsTail) {
   // 600 nouns between the frames; only the first 512 records enter the arrays.
-  Sentence s("");
+  TagSentence s("");
   in_word* close = s.recs.back();
   QueHead* q = s.que();
   // Take the closing frame off, add the words, put it back.
   QUE* pred = q->head;
   pred->next = nullptr;
   q->tail = pred;
-  for (int k = 0; k < 600; ++k) enque(q, NewWord('N', "dogs"));
+  for (int k = 0; k < 600; ++k) enque(q, NewTagWord('N', "dogs"));
   enque(q, close);
   s.parser.RebuildTags();
   ASSERT_EQ(s.parser.nwords, 512);
@@ -330,7 +330,7 @@ TEST(RunTagPasses, ASentenceOfMoreThan512RecordsKeepsItsTail) {
 TEST(RunTagTable, ResultsAndRebuilds) {
   // Rule 5 of the first table deletes "those" after a verb; the rule's
   // rebuild frees it.
-  Sentence s({{'X', "see"}, {'T', "those"}, {'P', "in"}});
+  TagSentence s({{'X', "see"}, {'T', "those"}, {'P', "in"}});
   s.Run(1, 5);
   EXPECT_EQ(s.Chain(), "*XP*");
   EXPECT_EQ(s.Tags(), "*XP*");
@@ -350,7 +350,7 @@ TEST(RunTagTable, RulesAfterAnActionSeeTheTagsItGave) {
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
   ASSERT_NE(nullptr, StartsOf(table.Rules()));
-  Sentence s("WVW");
+  TagSentence s("WVW");
   for (in_word* w : s.recs) w->prevtag = 'N';
   RunTagTable(&s.parser, 3, table.Rules());
   EXPECT_EQ(s.Chain(), "*XVX*");
@@ -370,7 +370,7 @@ TEST(RunTagTable, AResultBetweenTwoActionsIsRebuiltInFull) {
                            " | 0 |\n| 3 | " + row;
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
-  Sentence s({{'N', "paris"}, {'Z', "cats"}});
+  TagSentence s({{'N', "paris"}, {'Z', "cats"}});
   GramSet(s[1]->egram, 8, 24);
   GramSet(s[2]->egram, 6, 6);
   RunTagTable(&s.parser, 1, table.Rules());
@@ -389,7 +389,7 @@ TEST(RunTagTable, APreviousTagAnActionSetsIsBroughtUpToDate) {
   PatternTable table;
   ASSERT_EQ(0, table.Load(text.data(), text.size()));
   for (const bool fresh : {false, true}) {
-    Sentence s({{'X', "he"}, {'G', "going"}});
+    TagSentence s({{'X', "he"}, {'G', "going"}});
     GramSet(s[1]->egram, 1, 7);
     RunTagTable(&s.parser, 1, table.Rules(), fresh);
     EXPECT_EQ(s[2]->prevtag, 'G') << fresh;
@@ -402,7 +402,7 @@ TEST(RunTagTable, APreviousTagAnActionSetsIsBroughtUpToDate) {
 TEST(Table1Actions, PersonOfTheWordAfterIAndTheScanResumesAtIt) {
   // "i" tagged X, then "i" tagged V, then a verb: the second match starts at
   // the second word, so the third word is reached too.
-  Sentence s({{'X', "i"}, {'V', "i"}, {'V', "go"}});
+  TagSentence s({{'X', "i"}, {'V', "i"}, {'V', "go"}});
   for (int n = 1; n <= 3; ++n) {
     s[n]->person = 3;
     s[n]->number = 1;
@@ -428,7 +428,7 @@ TEST(Table1Actions, VerbAfterAnAdverbTakesTheSubjectsPersonAndPlural) {
       {3, 1, 0, 3, 1}, {3, 0, 0, 3, 0}, {3, 0, 1, 3, 1}, {1, 1, 0, 1, 1}, {2, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    Sentence s({{'N', "soldiers"}, {'D', "never"}, {'V', "die"}});
+    TagSentence s({{'N', "soldiers"}, {'D', "never"}, {'V', "die"}});
     s[1]->person = c.person;
     s[1]->number = c.number;
     s[3]->number = c.verbnumber;
@@ -463,9 +463,9 @@ TEST(Table1Actions, AgreementOfBeAndHave) {
       {55, 'R', "I", 0, "have", 'Y', "sind"},  // never after "i"
   };
   for (const auto& c : cases) {
-    Sentence s({{c.ftag, c.ftext}, {c.ltag, c.ltext}});
+    TagSentence s({{c.ftag, c.ftext}, {c.ltag, c.ltext}});
     s[1]->number = c.number;
-    SetTranText(s[2], "sind");
+    SetTagTranText(s[2], "sind");
     s.Run(1, c.rule);
     EXPECT_STREQ(s[2]->tran, c.want) << c.rule << " " << c.ftext << " " << c.ltext;
   }
@@ -482,25 +482,25 @@ TEST(Table1Actions, IndefiniteArticleBeforeAPlural) {
       {"dogs", 1, "the"}, {"dog", 0, "a"}, {"sheep", 2, "a"}, {"moment's", 1, "a"}, {"MOMENT'S", 1, "a"},
   };
   for (const auto& c : cases) {
-    Sentence s({{'T', "a"}, {'N', c.noun}});
+    TagSentence s({{'T', "a"}, {'N', c.noun}});
     s[2]->number = c.number;
-    SetTranText(s[1], "a");
+    SetTagTranText(s[1], "a");
     s.Run(1, 109);
     EXPECT_STREQ(s[1]->tran, c.want) << c.noun;
   }
   // A name whose "'s" the sentence rules split off: the "'s" is a word of
   // its own with no text, its translation "'s".
-  Sentence s({{'T', "a"}, {'N', "Zorg"}, {'X', ""}});
+  TagSentence s({{'T', "a"}, {'N', "Zorg"}, {'X', ""}});
   s[2]->number = 1;
-  SetTranText(s[1], "a");
-  SetTranText(s[3], "'s");
+  SetTagTranText(s[1], "a");
+  SetTagTranText(s[3], "'s");
   s.Run(1, 109);
   EXPECT_STREQ(s[1]->tran, "a");
 }
 
 TEST(Table1Actions, TranslationTextsStayInsideTheirBuffer) {
   // `tran` pointing near the end of the record's own buffer: the text is cut.
-  Sentence s({{'N', "dog"}, {'X', "are"}});
+  TagSentence s({{'N', "dog"}, {'X', "are"}});
   in_word* are = s[2];
   are->tran = are->tranbuf + kWordTranSize - 2;
   are->tran[0] = 'x';
@@ -511,7 +511,7 @@ TEST(Table1Actions, TranslationTextsStayInsideTheirBuffer) {
 
   // `tran` pointing at a buffer of unknown size: the text goes to the
   // record's own buffer instead.
-  Sentence t({{'N', "dog"}, {'X', "are"}});
+  TagSentence t({{'N', "dog"}, {'X', "are"}});
   char foreign[2] = "x";
   t[2]->tran = foreign;
   t.Run(1, 58);
@@ -522,27 +522,27 @@ TEST(Table1Actions, TranslationTextsStayInsideTheirBuffer) {
 
 TEST(Table1Actions, DeletionsAndExchanges) {
   // Action 9: the modal becomes 'U' and the particle after it goes.
-  Sentence a("YBV");
+  TagSentence a("YBV");
   a.Run(1, 15);
   EXPECT_EQ(a.Chain(), "*UV*");
   EXPECT_EQ(a.Tags(), "*UV*");
 
   // Action 51: "to" before a verb group goes.
-  Sentence b({{'B', "to"}, {'X', "be"}, {'V', "done"}});
+  TagSentence b({{'B', "to"}, {'X', "be"}, {'V', "done"}});
   b.Run(1, 46);
   EXPECT_EQ(b.Texts(), "* be done *");
 
   // Action 26: at the start of a clause, a form of "be" without a person
   // before a pronoun: the participle becomes a verb and changes places with
   // the pronoun.
-  Sentence c({{'Y', "is"}, {'M', "he"}, {'E', "gone"}});
+  TagSentence c({{'Y', "is"}, {'M', "he"}, {'E', "gone"}});
   c.Run(1, 85);
   EXPECT_EQ(c.Texts(), "* is gone he *");
   EXPECT_EQ(c.Chain(), "*YVM*");
   EXPECT_EQ(c[3]->prevtag, 'E');
   EXPECT_TRUE(GramBit(c[3]->egram, 6, 10));
 
-  Sentence d({{'Y', "is"}, {'M', "he"}, {'E', "gone"}});
+  TagSentence d({{'Y', "is"}, {'M', "he"}, {'E', "gone"}});
   d[1]->person = 3;
   d.Run(1, 85);
   EXPECT_EQ(d.Texts(), "* is he gone *");
@@ -563,7 +563,7 @@ TEST(Table1Actions, TheFirstGerundOfTheMatch) {
       {"plain", -1, 0, 'V', 'N'},
   };
   for (const auto& c : cases) {
-    Sentence s(c.after != 0 ? std::string("TG") + static_cast<char>(c.after) : std::string("TG"));
+    TagSentence s(c.after != 0 ? std::string("TG") + static_cast<char>(c.after) : std::string("TG"));
     if (c.g >= 0) GramSet(s[2]->egram, c.g, c.b);
     s.Run(1, 73);
     EXPECT_EQ(s[2]->type, c.want) << c.name;
@@ -573,14 +573,14 @@ TEST(Table1Actions, TheFirstGerundOfTheMatch) {
 
 TEST(Table1Actions, ParticipleAfterAConjunction) {
   // Action 33 (rule 96): the first 'E' after F.
-  Sentence a("JEV");
+  TagSentence a("JEV");
   a.Run(1, 96);
   EXPECT_EQ(a[2]->type, 'e');
   EXPECT_EQ(a[2]->feat_tf, 1);
   EXPECT_EQ(a[2]->feat_v, 1);
   EXPECT_EQ(a[2]->feat_h, 1);
 
-  Sentence b("JEV");
+  TagSentence b("JEV");
   GramSet(b[2]->egram, 8, 1);
   b.Run(1, 96);
   EXPECT_EQ(b[2]->type, 'V');
@@ -590,14 +590,14 @@ TEST(Table1Actions, ParticipleAfterAConjunction) {
 }
 
 TEST(Table1Actions, ProperNamesGetACapital) {
-  Sentence s({{'N', "paris"}, {'V', "is"}, {'N', "big"}});
+  TagSentence s({{'N', "paris"}, {'V', "is"}, {'N', "big"}});
   GramSet(s[1]->egram, 8, 24);
   s.Run(1, 37);
   EXPECT_STREQ(s[1]->text, "Paris");
   EXPECT_STREQ(s[3]->text, "big");
 
   // A person (E1.10) likewise; the text the source wrote is kept beside.
-  Sentence p({{'N', "man"}, {'V', "is"}, {'A', "here"}});
+  TagSentence p({{'N', "man"}, {'V', "is"}, {'A', "here"}});
   GramSet(p[1]->egram, 1, 10);
   p.Run(1, 37);
   EXPECT_STREQ(p[1]->text, "Man");
@@ -608,14 +608,14 @@ TEST(Table1Actions, ProperNamesGetACapital) {
 
 TEST(Table1Actions, DelimiterMarks) {
   // Action 1 (rule 2): commas around an apposition.
-  Sentence s(",N,T");
+  TagSentence s(",N,T");
   GramSet(s[2]->egram, 4, 10);
   GramSet(s[2]->egram, 3, 19);
   s.Run(1, 2);
   EXPECT_EQ(s[1]->dlm, '=');
   EXPECT_EQ(s[3]->dlm, '=');
 
-  Sentence t(",N,T");
+  TagSentence t(",N,T");
   GramSet(t[2]->egram, 4, 10);
   t.Run(1, 2);
   EXPECT_EQ(t[1]->dlm, 0);
@@ -627,7 +627,7 @@ TEST(Table1Actions, DelimiterMarks) {
 // main word stands for a head).
 
 TEST(Table2Actions, TheRuleEndsAfterItsFirstMatch) {
-  Sentence s("jVZjVZ");
+  TagSentence s("jVZjVZ");
   s.Run(2, 10);  // action 38
   EXPECT_EQ(s.Chain(), "*jVNjVZ*");
 }
@@ -635,7 +635,7 @@ TEST(Table2Actions, TheRuleEndsAfterItsFirstMatch) {
 TEST(Table2Actions, AScanCanResumeInsideTheLastMatch) {
   // Action 32 (rule 178) applies and resumes at the match's last word but one,
   // so both commas of a list of adjectives become conjunctions.
-  Sentence s("A,A,N");
+  TagSentence s("A,A,N");
   s.Run(2, 178);
   EXPECT_EQ(s.Chain(), "*A&A&N*");
 }
@@ -643,19 +643,19 @@ TEST(Table2Actions, AScanCanResumeInsideTheLastMatch) {
 TEST(Table2Actions, MovesAndExchanges) {
   // Action 19 (rule 125): the words between the verb form and the verb move
   // in front of the verb form, which becomes 'U' when it is an auxiliary.
-  Sentence a("kxNPV");
+  TagSentence a("kxNPV");
   GramSet(a[2]->egram, 8, 15);
   a.Run(2, 125);
   EXPECT_EQ(a.Chain(), "*kNPUV*");
   EXPECT_EQ(a.parser.nwords, 7);
 
   // Action 30 (rule 129): the word after a noun head changes places with it.
-  Sentence b("N\xAC");
+  TagSentence b("N\xAC");
   b[1]->savedtag = 'T';
   b.Run(2, 129);
   EXPECT_EQ(b.Chain(), "*\x99N*");
 
-  Sentence c("N\xAC");
+  TagSentence c("N\xAC");
   in_word main = {};
   main.prevtag = 'G';
   c[1]->mainword = &main;
@@ -665,7 +665,7 @@ TEST(Table2Actions, MovesAndExchanges) {
 
   // Action 65 (rule 179): the participle after "get" and its object
   // becomes a verb in front of "get".
-  Sentence d({{'N', "he"}, {'V', "get"}, {'M', "it"}, {'E', "done"}});
+  TagSentence d({{'N', "he"}, {'V', "get"}, {'M', "it"}, {'E', "done"}});
   d.Run(2, 179);
   EXPECT_EQ(d.Texts(), "* he done get it *");
   EXPECT_EQ(d.Chain(), "*NVVM*");
@@ -676,7 +676,7 @@ TEST(Table2Actions, MovesAndExchanges) {
 TEST(Table2Actions, VerbForms) {
   // Action 58 (rule 5): the second participle becomes 0x87 before a comma
   // or conjunction, else a verb.
-  Sentence a("\x88,EC");
+  TagSentence a("\x88,EC");
   a[1]->number = 1;
   a[1]->tense = 2;
   a.Run(2, 5);
@@ -686,17 +686,17 @@ TEST(Table2Actions, VerbForms) {
   EXPECT_TRUE(GramBit(a[1]->egram, 6, 9));
   EXPECT_TRUE(GramBit(a[3]->egram, 6, 9));
 
-  Sentence b("\x88,EN");
+  TagSentence b("\x88,EN");
   b.Run(2, 5);
   EXPECT_EQ(b.Chain(), "*V,VN*");
 
   // Action 17 (rule 15): a lone 0x87 word.
-  Sentence c("\x87");
+  TagSentence c("\x87");
   c.Run(2, 15);
   EXPECT_EQ(c[1]->type, 'V');
   EXPECT_TRUE(GramBit(c[1]->egram, 6, 9));
 
-  Sentence d("\x87");
+  TagSentence d("\x87");
   GramSet(d[1]->egram, 8, 22);
   d[1]->person = 3;
   d[1]->feat_m = 4;
@@ -717,7 +717,7 @@ TEST(Table2Actions, NounOrVerbByAgreement) {
     unsigned char want;
   } cases[] = {{1, true, 'N'}, {0, true, 'V'}, {1, false, 'V'}};
   for (const auto& c : cases) {
-    Sentence s(";NZ");
+    TagSentence s(";NZ");
     in_word main = {};
     main.number = c.mainNumber;
     if (c.hasMain) s[2]->mainword = &main;
@@ -731,11 +731,11 @@ TEST(Table2Actions, NounOrVerbByAgreement) {
 TEST(Table2Actions, ConjunctionsInsideACoordination) {
   // Action 61 (rule 164): after ')' the scan starts two words on; a comma
   // between nouns becomes '&', one marked '=' does not.
-  Sentence s("),N,NAE");
+  TagSentence s("),N,NAE");
   s.Run(2, 164);
   EXPECT_EQ(s.Chain(), "*),N&NAE*");
 
-  Sentence t("),N,NAE");
+  TagSentence t("),N,NAE");
   t[4]->dlm = '=';
   t.Run(2, 164);
   EXPECT_EQ(t.Chain(), "*),N,NAE*");
@@ -773,7 +773,7 @@ TEST(Table3Actions, PrepositionChoice) {
       {"combination word", 0xA3, 0xA3, 2, 9, 29, 0, 'w', 0, 0, 'w', "auf"},
   };
   for (const auto& c : cases) {
-    Sentence s({{'N', "house"}, {'P', "in"}});
+    TagSentence s({{'N', "house"}, {'P', "in"}});
     in_word* f = s[1];
     in_word* l = s[2];
     SetCodes(f, c.fcode, c.value);
@@ -781,7 +781,7 @@ TEST(Table3Actions, PrepositionChoice) {
     if (c.g >= 0) GramSet(f->egram, c.g, c.b);
     l->prevtag = c.lprev;
     l->mark = c.lmark;
-    SetTranText(l, "auf");
+    SetTagTranText(l, "auf");
     s.Run(3, 71);
     EXPECT_EQ(f->sense, c.sense) << c.name;
     EXPECT_EQ(l->feat_c, c.featc) << c.name;
@@ -792,7 +792,7 @@ TEST(Table3Actions, PrepositionChoice) {
 }
 
 TEST(Table3Actions, PrepositionChoiceRetagsAnAdverbInBothPlaces) {
-  Sentence s({{'d', "much"}, {'P', "in"}});
+  TagSentence s({{'d', "much"}, {'P', "in"}});
   SetCodes(s[1], 0xA3, 1);
   GramSetField(s[2]->egram, 9, 15, 22, 0xA3);
   GramSet(s[1]->egram, 9, 30);
@@ -806,23 +806,23 @@ TEST(Table3Actions, PrepositionChoiceRetagsAnAdverbInBothPlaces) {
 TEST(Table3Actions, Moves) {
   // Action 37 (rule 49): the adjective after a combination moves in front of
   // the noun.
-  Sentence a("N_A");
+  TagSentence a("N_A");
   a.Run(3, 49);
   EXPECT_EQ(a.Chain(), "*AN_*");
   EXPECT_EQ(a[3]->mark, '%');
 
   // Action 35 (rule 50): "A C A" moves in front of the noun, unless the
   // preposition belongs to a combination.
-  Sentence b("TNACAP");
+  TagSentence b("TNACAP");
   b.Run(3, 50);
   EXPECT_EQ(b.Chain(), "*TACANP*");
-  Sentence c("TNACAP");
+  TagSentence c("TNACAP");
   c[6]->mark = 'w';
   c.Run(3, 50);
   EXPECT_EQ(c.Chain(), "*TNACAP*");
 
   // Action 57 (rule 104): a name with a number range.
-  Sentence d("NH-H");
+  TagSentence d("NH-H");
   GramSet(d[1]->egram, 8, 24);
   d[1]->sem = 1u << 8;
   d.Run(3, 104);
@@ -830,7 +830,7 @@ TEST(Table3Actions, Moves) {
 }
 
 TEST(Table3Actions, PreviousTagComesBack) {
-  Sentence s("WW");
+  TagSentence s("WW");
   s[1]->prevtag = 'N';
   s[2]->prevtag = 0;  // no previous tag: the word keeps its own
   s.Run(3, 54);
@@ -839,7 +839,7 @@ TEST(Table3Actions, PreviousTagComesBack) {
 }
 
 TEST(Table3Actions, AdjectivesOfAPluralNoun) {
-  Sentence s("TA&AN");
+  TagSentence s("TA&AN");
   s[5]->number = 1;
   s.Run(3, 108);
   EXPECT_TRUE(GramBit(s[2]->egram, 1, 6));
@@ -851,14 +851,14 @@ TEST(Table3Actions, AdjectivesOfAPluralNoun) {
 // The question pass.
 
 TEST(RunQuestionPass, TheEmptyTableChangesNothing) {
-  Sentence s("IVN");
+  TagSentence s("IVN");
   EXPECT_EQ(RunQuestionPass(&s.parser, QuestionRuleTable().Rules()), 0);
   EXPECT_EQ(s.Chain(), "*IVN*");
   EXPECT_EQ(RunQuestionPass(nullptr, nullptr), 0);
 }
 
 TEST(RunQuestionPass, RulesApplyTheirResultsAndRebuild) {
-  Sentence s("IVN");
+  TagSentence s("IVN");
   const PatternRule rules[] = {{"VN", " A", 0}, {nullptr, nullptr, 0}};
   EXPECT_EQ(RunQuestionPass(&s.parser, rules), 0);  // the rebuild clears the flag
   EXPECT_EQ(s.Chain(), "*IA*");

@@ -33,11 +33,11 @@ in_word* NewWord(unsigned char tag, const std::string& text, const char* info = 
 
 // An engine whose sentence is the frame, the given words and the closing
 // frame, with an open parser over it.
-struct Sentence : CEngineCore {
+struct DriverSentence : CEngineCore {
   CEnglishParser parser;
 
   // Words as "T" or "T:text".
-  explicit Sentence(const std::vector<std::string>& tokens) {
+  explicit DriverSentence(const std::vector<std::string>& tokens) {
     initque(&queues[0]);
     in_word* open = NewWord('*', "*");
     open->dlm = '*';
@@ -52,8 +52,8 @@ struct Sentence : CEngineCore {
     EXPECT_EQ(parser.OpenParser(this), 1);
   }
   // Words from a tag string.
-  explicit Sentence(const char* tags) : Sentence(Split(tags)) {}
-  ~Sentence() override { clrque(&queues[0]); }
+  explicit DriverSentence(const char* tags) : DriverSentence(Split(tags)) {}
+  ~DriverSentence() override { clrque(&queues[0]); }
 
   static std::vector<std::string> Split(const char* tags) {
     std::vector<std::string> out;
@@ -127,7 +127,7 @@ TEST(Dispatch, ActionsWithoutEffectResumeAfterTheMatch) {
     }
   }
 
-  Sentence s("NNN");
+  DriverSentence s("NNN");
   s.parser.RebuildTags();
   short k = 0;
   SentenceMatch m{&s.parser, kEmpty, 1, s.parser.words[1], s.parser.words[3],
@@ -157,7 +157,7 @@ TEST(RuleLoop, GenericResultsDoNotOverlapAndSkipTheOpeningFrame) {
       {"frames pass 3", "V", kEmpty, frames, "*V*"},
   };
   for (const auto& c : cases) {
-    Sentence s(c.tags);
+    DriverSentence s(c.tags);
     EXPECT_EQ(s.Run(c.p1, kEmpty, c.p3), 1) << c.name;
     EXPECT_EQ(s.Chain(), c.chain) << c.name;
     EXPECT_TRUE(s.Flat()) << c.name;
@@ -168,7 +168,7 @@ TEST(RuleLoop, PassThreeSeesThePhraseGroups) {
   // "*NV" matches the groups of "the big dog barks", never its words.
   const PatternRule rule[] = {{"*NV", "@@X", 0}, {nullptr, nullptr, 0}};
   for (int pass = 1; pass <= 3; ++pass) {
-    Sentence s("TANV");
+    DriverSentence s("TANV");
     const short status = s.Run(pass == 1 ? rule : kEmpty, pass == 2 ? rule : kEmpty,
                                pass == 3 ? rule : kEmpty);
     EXPECT_EQ(status, 1);
@@ -181,7 +181,7 @@ TEST(RuleLoop, PassThreeSeesThePhraseGroups) {
 
 TEST(RuleLoop, DeletedWordsAreFreedAtTheNextRebuild) {
   const PatternRule p1[] = {{"N", " ", 0}, {"V", "X", 0}, {nullptr, nullptr, 0}};
-  Sentence s("NVNV");
+  DriverSentence s("NVNV");
   EXPECT_EQ(s.Run(p1, kEmpty, kEmpty), 1);
   EXPECT_EQ(s.Chain(), "*XX*");
   EXPECT_STREQ(s.parser.tags, "*XX*");
@@ -257,7 +257,7 @@ TEST(RuleLoop, ActionsSayWhereMatchingResumes) {
   for (const auto& c : cases) {
     g_log.clear();
     const PatternRule p1[] = {c.rule, {nullptr, nullptr, 0}};
-    Sentence s(c.tags);
+    DriverSentence s(c.tags);
     EXPECT_EQ(s.Run(p1, kEmpty, kEmpty, TestLookup), 1) << c.name;
     EXPECT_EQ(g_log, c.log) << c.name;
     EXPECT_EQ(s.Chain(), c.chain) << c.name;
@@ -269,7 +269,7 @@ TEST(RuleLoop, AnActionThatEndsTheRulesSkipsEverythingAfterIt) {
   const PatternRule later[] = {{"N", "Y", 0}, {nullptr, nullptr, 0}};
   for (int pass = 1; pass <= 3; ++pass) {
     g_log.clear();
-    Sentence s("NV");
+    DriverSentence s("NV");
     // The tables before the ending one are empty, those after it would
     // retag the noun.
     const short status = s.Run(pass == 1 ? end : kEmpty,
@@ -284,14 +284,14 @@ TEST(RuleLoop, AnActionThatEndsTheRulesSkipsEverythingAfterIt) {
 
 TEST(RuleLoop, ActionsSeeTheMatchAndASharedIndexThatStartsAtZero) {
   const PatternRule p1[] = {{"TAN", nullptr, 6}, {"V", nullptr, 6}, {nullptr, nullptr, 0}};
-  Sentence s(std::vector<std::string>{"T:the", "A:big", "N:dog", "V:barks"});
+  DriverSentence s(std::vector<std::string>{"T:the", "A:big", "N:dog", "V:barks"});
   g_k_seen = -1;
   EXPECT_EQ(s.Run(p1, kEmpty, kEmpty, TestLookup), 1);
   // The last call was the one-word match: P is the word before A.
   EXPECT_EQ(g_words, "barks,barks,dog");
   EXPECT_EQ(g_k_seen, 7);  // set by the first call
   const PatternRule first[] = {{"TAN", nullptr, 6}, {nullptr, nullptr, 0}};
-  Sentence again(std::vector<std::string>{"T:the", "A:big", "N:dog"});
+  DriverSentence again(std::vector<std::string>{"T:the", "A:big", "N:dog"});
   EXPECT_EQ(again.Run(first, kEmpty, kEmpty, TestLookup), 1);
   EXPECT_EQ(g_words, "the,dog,big");
   EXPECT_EQ(g_k_seen, 0);
@@ -368,7 +368,7 @@ TEST(RuleLoop, RulesAfterARetaggingActionSeeItsTags) {
     ASSERT_NE(nullptr, StartsOf(table.Rules()));
     for (const bool claim : {false, true}) {
       g_claim = claim;
-      Sentence s(c.tags);
+      DriverSentence s(c.tags);
       EXPECT_EQ(s.Run(table.Rules(), kEmpty, kEmpty, RetagLookup), 1) << c.name;
       EXPECT_EQ(s.Chain(), c.chain) << c.name << (claim ? ", told" : "");
     }
@@ -376,7 +376,7 @@ TEST(RuleLoop, RulesAfterARetaggingActionSeeItsTags) {
 }
 
 TEST(RuleLoop, TheRetagLogHoldsEachChangedWordOnce) {
-  Sentence s("NNNNNNNNNN");
+  DriverSentence s("NNNNNNNNNN");
   s.parser.RebuildTags();
   g_retagLog.Clear();
   editkit::Retag(s.parser.words[1], 'N');  // no change
@@ -395,7 +395,7 @@ TEST(RuleLoop, TheRetagLogHoldsEachChangedWordOnce) {
 
 TEST(RuleLoop, EscapesBracketTagsBeforeTheFirstPass) {
   const PatternRule p1[] = {{"\xA9", "D", 0}, {"_", "N", 0}, {nullptr, nullptr, 0}};
-  Sentence s(std::vector<std::string>{"[:[", "?:_x", "]:]"});
+  DriverSentence s(std::vector<std::string>{"[:[", "?:_x", "]:]"});
   EXPECT_EQ(s.Run(p1, kEmpty, kEmpty), 1);
   EXPECT_EQ(s.Chain(), "*DND*");
 }
@@ -426,7 +426,7 @@ TEST_F(RealTables, HandBuiltSentencesRunTheThreePasses) {
   const short ends[] = {'.', '?', 10, '!'};
   for (const auto& words : sentences) {
     for (short end : ends) {
-      Sentence s(words);
+      DriverSentence s(words);
       s.parser.Parse(end, 0);
       EXPECT_EQ(s.parser.endch, end);
       EXPECT_TRUE(s.Flat());
@@ -437,7 +437,7 @@ TEST_F(RealTables, HandBuiltSentencesRunTheThreePasses) {
 
 TEST_F(RealTables, GenericRulesOfTheRealTablesApply) {
   // Pass-1 rules "e" -> "V" and "$H" -> "I" (the '$' record becomes 'I').
-  Sentence s(std::vector<std::string>{"N:Ann", "e:sings", "$:$", "H:5"});
+  DriverSentence s(std::vector<std::string>{"N:Ann", "e:sings", "$:$", "H:5"});
   EXPECT_EQ(s.parser.RunSentenceRules(), 1);
   EXPECT_EQ(s.Chain(), "*NVIH*");
 }

@@ -160,6 +160,13 @@ inline std::string ReadFile(const std::string& name) {
   return s.str();
 }
 
+// Sets and reads bits of a word's grammar block (word, bit).
+inline void SetBits(in_word* w, std::initializer_list<std::pair<int, int>> bits) {
+  for (const auto& b : bits) GramSet(w->egram, b.first, b.second);
+}
+
+inline bool HasBit(const in_word* w, int gw, int b) { return GramBit(w->egram, gw, b); }
+
 inline bool Exists(const std::string& name) {
   struct stat st;
   return ::stat(name.c_str(), &st) == 0;

@@ -49,7 +49,7 @@ enum Rule1 {
   kAnyWord = 300,       // action 8
 };
 
-struct Case {
+struct Edits1Case {
   const char* name;
   std::vector<W> words;
   short end;
@@ -67,7 +67,7 @@ struct Case {
 TEST(EditKit, TagInSetReadsEveryByteOfTheText) {
   static const char kHigh[] = {static_cast<char>(0x8E), 'A', '\0'};
   static const char kLong[] = "ABCDEFGHIJKz";
-  struct Case {
+  struct Edits1Case {
     unsigned char type;
     bool inMO, inHigh, inLong;
   } cases[] = {
@@ -75,7 +75,7 @@ TEST(EditKit, TagInSetReadsEveryByteOfTheText) {
       {0x8E, false, true, false}, {'A', false, true, true},  {'z', false, false, true},
       {0, false, false, false},
   };
-  for (const Case& c : cases) {
+  for (const Edits1Case& c : cases) {
     in_word w{};
     w.type = c.type;
     EXPECT_EQ(c.inMO, editkit::IsIn(&w, "MO")) << int(c.type);
@@ -86,7 +86,7 @@ TEST(EditKit, TagInSetReadsEveryByteOfTheText) {
 }
 
 TEST(Pass1Edits, TagsOfTheMatchAndWhereMatchingResumes) {
-  const Case cases[] = {
+  const Edits1Case cases[] = {
       {"1: to before a participle", {{'P', "to"}, {'_', "x"}, {'E', "run"}}, '.', kP_E, 1, nullptr,
        "*B_V*", kActionResume, 3},
       {"4: number, noun reading", {{'H', "two"}, {'Z', "fly", "N"}, {'P', "to"}, {'N', "x"}}, '.',
@@ -274,7 +274,7 @@ TEST(Pass1Edits, TagsOfTheMatchAndWhereMatchingResumes) {
       {"65: capitals become names", {{0x89, "Smith"}, {'N', "Jones"}, {'N', "dog"}}, '.', kNames,
        1, nullptr, "*\x89\x89N*", kActionResume, 1},
   };
-  for (const Case& c : cases) {
+  for (const Edits1Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sentence s(c.words, c.end);
     if (c.setup != nullptr) c.setup(s);

@@ -15,7 +15,7 @@ namespace {
 using editfixture::Sentence;
 using editfixture::W;
 
-struct Case {
+struct EditCase {
   const char* name;
   int pass;
   int rule;
@@ -32,7 +32,7 @@ void Plural2(Sentence& s) { s[2]->number = 1; }
 void Plural3(Sentence& s) { s[3]->number = 1; }
 
 TEST(PassTwoAndThreeEdits, TagsOfTheMatchAndWhereMatchingResumes) {
-  const Case cases[] = {
+  const EditCase cases[] = {
       // Pass 2.
       {"79: verb and noun at a line end", 2, 42, 0, {{'V', "go"}, {'Z', "home"}}, '\n', nullptr,
        "*#N*", kActionEndRules, -1},
@@ -115,7 +115,7 @@ TEST(PassTwoAndThreeEdits, TagsOfTheMatchAndWhereMatchingResumes) {
       {"77: plural", 3, 95, 0, {{'Z', "x"}, {'C', "and"}, {'Z', "y"}, {'N', "z"}}, '.', Plural3,
        "*ZCZN*", kActionResume, 5},
   };
-  for (const Case& c : cases) {
+  for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sentence s(c.words, c.end);
     if (c.setup != nullptr) c.setup(s);

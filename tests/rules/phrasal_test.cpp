@@ -10,11 +10,8 @@ namespace {
 
 using editfixture::Sentence;
 
-void SetBits(in_word* w, std::initializer_list<std::pair<int, int>> bits) {
-  for (const auto& b : bits) GramSet(w->egram, b.first, b.second);
-}
-
-bool HasBit(const in_word* w, int gw, int b) { return GramBit(w->egram, gw, b); }
+using editfixture::HasBit;
+using editfixture::SetBits;
 
 // Rule 406 selects action 6, rule 614 action 209, rule 617 action 215.
 

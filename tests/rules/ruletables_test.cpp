@@ -161,7 +161,7 @@ class ArrayHooks : public PatternHooks {
   in_word** words_;
 };
 
-struct Sentence {
+struct TableSentence {
   std::vector<std::unique_ptr<in_word>> recs;
   std::vector<in_word*> words;
   std::string tags;
@@ -225,7 +225,7 @@ TEST(SentenceRuleTables, EveryRuleMatchesAndAppliesWithinBounds) {
   };
   std::size_t matches = 0;
   for (int round = 0; round < 60; ++round) {
-    Sentence s;
+    TableSentence s;
     s.Add('*', "*");
     const int words = 1 + static_cast<int>(next(30));
     for (int k = 0; k < words; ++k) {
@@ -283,7 +283,7 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
   std::size_t matches = 0;
   std::size_t turned = 0;  // starts the tag string turned away
   for (int round = 0; round < 40; ++round) {
-    Sentence s;
+    TableSentence s;
     s.Add('*', "*");
     const int words = round % 4 == 3 ? 60 + static_cast<int>(next(140)) : 1 + static_cast<int>(next(30));
     for (int k = 0; k < words; ++k) {
@@ -389,7 +389,7 @@ TEST(SentenceRuleTables, StartPositionsNeverPassOverAMatch) {
 
 TEST(SentenceRuleTables, UnclosedWordElementsNeverMatch) {
   // Pass-1 rules 63 and 64 leave their word element open.
-  Sentence s;
+  TableSentence s;
   s.Add('*', "*");
   for (const char* text : {"back'[Gg]P", "back", "close'P", "close"}) {
     for (char tag : {'E', 'V', 'S', 'N', 'G', 'P'}) s.Add(tag, text);

@@ -15,11 +15,8 @@ using editfixture::W;
 
 typedef std::initializer_list<std::pair<int, int>> Bits;
 
-void SetBits(in_word* w, Bits bits) {
-  for (const auto& b : bits) GramSet(w->egram, b.first, b.second);
-}
-
-bool HasBit(const in_word* w, int gw, int b) { return GramBit(w->egram, gw, b); }
+using editfixture::HasBit;
+using editfixture::SetBits;
 
 // ---------------------------------------------------------------------------
 // Paraphrases: the dictionary text of one word of the match is replaced, for

@@ -21,23 +21,23 @@ using editfixture::Exists;
 using editfixture::ReadFile;
 
 // A piece of a sentence: A, A+, A++, B, B+ linked in this order.
-struct Sentence {
+struct ThemeSentence {
   in_word* A = New("a");
   in_word* A1 = New("x");
   in_word* A2 = New("y");
   in_word* B = New("b");
   in_word* B1 = New("z");
-  Sentence() {
+  ThemeSentence() {
     A->next = A1;
     A1->next = A2;
     A2->next = B;
     B->next = B1;
   }
-  ~Sentence() {
+  ~ThemeSentence() {
     for (in_word* w : {A, A1, A2, B, B1}) std::free(w);
   }
-  Sentence(const Sentence&) = delete;
-  Sentence& operator=(const Sentence&) = delete;
+  ThemeSentence(const ThemeSentence&) = delete;
+  ThemeSentence& operator=(const ThemeSentence&) = delete;
   static in_word* New(const char* text) {
     in_word* w = static_cast<in_word*>(std::calloc(1, sizeof(in_word)));
     Text(w, text);
@@ -52,10 +52,10 @@ struct Sentence {
 
 void Set(in_word* w, int n, int b) { GramSet(w->egram, n, b); }
 
-class InTempDir : public editfixture::InTempDir {
+class ThemeTempDir : public editfixture::InTempDir {
  protected:
   // Runs a theme or topic action and returns what it printed.
-  std::string Run(bool theme, int action, Sentence& s) {
+  std::string Run(bool theme, int action, ThemeSentence& s) {
     testing::internal::CaptureStdout();
     const int done = theme ? ThemeAction(action, s.A, s.B) : TopicAction(action, s.A, s.B);
     std::fflush(stdout);
@@ -66,47 +66,47 @@ class InTempDir : public editfixture::InTempDir {
   }
 };
 
-struct Case {
+struct ThemeCase {
   const char* name;
   int action;
-  std::function<void(Sentence&)> setup;
+  std::function<void(ThemeSentence&)> setup;
   const char* printed;
   const char* keywords;
 };
 
-using ThemeActions = InTempDir;
+using ThemeActions = ThemeTempDir;
 
 TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
-  const Case cases[] = {
-      {"nothing found", 195, [](Sentence&) {}, "", ""},
+  const ThemeCase cases[] = {
+      {"nothing found", 195, [](ThemeSentence&) {}, "", ""},
       {"unemployment", 195,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
-         Sentence::Text(s.B, "Work");
+         ThemeSentence::Text(s.B, "Work");
        },
        "\n a => theme: unemployment", "unemployment\n"},
       {"orphanage by ending", 195,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.B, 4, 30);
-         Sentence::Text(s.B, "grandparents");
+         ThemeSentence::Text(s.B, "grandparents");
        },
        "\n a => theme: orphanage", "orphanage\n"},
       {"keyword differs from the theme", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 31);
          Set(s.B, 4, 0);
        },
        "\n a => theme: money deal", "money\n"},
       {"conversation", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 1, 11);
          Set(s.B, 1, 10);
        },
        "\n a => theme: conversation", "conversation\n"},
       {"no conversation when B 2.6", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 1, 11);
          Set(s.B, 1, 10);
@@ -114,14 +114,14 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "", ""},
       {"collection of precious items, text of A first", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 7);
          Set(s.B, 5, 13);
        },
        "a \n a => theme: collection of precious items", "collection of precious items\n"},
       {"visit relative", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 19);
          Set(s.A1, 3, 4);
@@ -130,7 +130,7 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "\n a => theme: visit relative", "visit relative\n"},
       {"visit a doctor", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 19);
          Set(s.A1, 3, 4);
@@ -139,7 +139,7 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "\n a => theme: visit a doctor", "visit a doctor\n"},
       {"visit acquaintance", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 19);
          Set(s.A1, 3, 4);
@@ -148,51 +148,51 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "\n a => theme: visit acquaintance", "visit acquaintance\n"},
       {"religious belief", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.B, 1, 10);
          Set(s.B, 4, 15);
        },
        "\n a => theme: religious belief", "belief\n"},
       {"closure by the word", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 18);
-         Sentence::Text(s.B, "Locked");
+         ThemeSentence::Text(s.B, "Locked");
        },
        "\n a => theme: closure of building or entrance", "closure of building or entrance\n"},
       {"closure by B 2.5 and B 2.28", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 31);
          Set(s.B, 2, 5);
          Set(s.B, 2, 28);
        },
        "\n a => theme: closure of building or entrance", "closure of building or entrance\n"},
       {"no closure by B 2.5 alone", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 4, 11);
          Set(s.B, 2, 5);
        },
        "", ""},
       {"ironing", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 30);
-         Sentence::Text(s.B, "creased");
+         ThemeSentence::Text(s.B, "creased");
        },
        "\n a => theme: ironing", "ironing\n"},
       {"repair of cloth", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 30);
          Set(s.B, 2, 8);
        },
        "\n a => theme: repair of cloth or clothes", "repair of cloth or clothes\n"},
       {"diet", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
-         Sentence::Text(s.B, "Skinny");
+         ThemeSentence::Text(s.B, "Skinny");
        },
        "\n a => theme: diet", "diet\n"},
       {"text of A first, two themes", 196,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 2, 7);
          Set(s.B, 1, 10);
@@ -201,34 +201,34 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        "a \n a => theme: gathering of people" "a \n a => theme: harvest",
        "gathering of people\nharvest\n"},
       {"cleaning once, then poverty", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.B, 5, 0);
-         Sentence::Text(s.B, "DIRTY");
+         ThemeSentence::Text(s.B, "DIRTY");
        },
        "\n a => theme: cleaning\n a => theme: human poverty", "cleaning\nhuman poverty\n"},
       {"opening a phrase", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 31);
-         Sentence::Text(s.B, "wide open");
+         ThemeSentence::Text(s.B, "wide open");
        },
        "\n a => theme: opening of building or entrance", "opening of building or entrance\n"},
       {"repair needs A 1.2-3 other than 1", 197,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 5);
          Set(s.B, 2, 8);
          GramSetField(s.A->egram, 1, 2, 3, 1);
        },
        "", ""},
       {"bodily injury reads A++", 198,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A2, 1, 10);
          Set(s.A, 3, 8);
          Set(s.B, 2, 8);
        },
        "\n a => theme: bodily injury", "bodily injury\n"},
       {"four killings", 199,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 3, 12);
          Set(s.B, 1, 10);
@@ -239,7 +239,7 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        "\n a => theme: killing",
        "murder\nanimal slaughter\nhunting\nkilling\n"},
       {"drinking alcohol", 200,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 5, 14);
          Set(s.B, 5, 14);
@@ -247,45 +247,45 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        },
        "\n a => theme: drinking alcohol", "drinking alcohol\n"},
       {"thirsty", 200,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 5);
          Set(s.A1, 5, 14);
          Set(s.B, 5, 14);
        },
        "\n a => theme: thirsty", "thirsty\n"},
       {"marriage and homosexuality twice", 201,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          for (in_word* w : {s.A, s.B}) {
            Set(w, 1, 10);
            Set(w, 1, 0);
            Set(w, 1, 1);
          }
-         Sentence::Text(s.A1, "marries");
+         ThemeSentence::Text(s.A1, "marries");
        },
        "\n a => theme: marriage\n a => theme: homosexuality\n a => theme: homosexuality",
        "marriage\nhomosexuality\nhomosexuality\n"},
       {"human residence", 202,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.A1, 1, 23);
          Set(s.B, 5, 29);
        },
        "\n a => theme: human residence", "human residence\n"},
       {"animal habitat", 202,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 15);
          Set(s.A1, 1, 23);
          Set(s.B, 4, 8);
        },
        "\n a => theme: animal habitat", "animal habitat\n"},
       {"citizenship", 203,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 2, 6);
-         Sentence::Text(s.B, "passport");
+         ThemeSentence::Text(s.B, "passport");
        },
        "\n a => theme: citizenship", "citizenship\n"},
       {"two at once", 204,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.B, 3, 5);
          Set(s.B, 4, 11);
@@ -293,16 +293,16 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
        "\n a => theme: animal breeding\n a => theme: property ownership",
        "animal breeding\nproperty ownership\n"},
       {"people study", 205,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 1, 10);
          Set(s.B, 2, 29);
        },
        "\n a => theme: people study", "people study\n"},
   };
-  for (const Case& c : cases) {
+  for (const ThemeCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove("thematic.txt");
-    Sentence s;
+    ThemeSentence s;
     c.setup(s);
     EXPECT_EQ(Run(true, c.action, s), c.printed);
     EXPECT_TRUE(Exists("thematic.txt"));
@@ -312,8 +312,8 @@ TEST_F(ThemeActions, ThemesPrintAndWriteTheirKeywords) {
 
 TEST_F(ThemeActions, ThemesThatChangeWords) {
   {
-    Sentence s;  // growing flowers: A's bits change first; no keyword
-    Sentence::Text(s.A, "Mum");
+    ThemeSentence s;  // growing flowers: A's bits change first; no keyword
+    ThemeSentence::Text(s.A, "Mum");
     Set(s.A, 1, 10);
     Set(s.A, 4, 30);
     Set(s.A1, 3, 0);
@@ -326,20 +326,20 @@ TEST_F(ThemeActions, ThemesThatChangeWords) {
     EXPECT_EQ(ReadFile("thematic.txt"), "");
   }
   {
-    Sentence s;  // "can" after A becomes a verb
-    Sentence::Text(s.A1, "Can");
+    ThemeSentence s;  // "can" after A becomes a verb
+    ThemeSentence::Text(s.A1, "Can");
     EXPECT_EQ(Run(true, 199, s), "");
     EXPECT_EQ(s.A1->type, 'V');
     EXPECT_TRUE(GramBit(s.A1->egram, 3, 31));
   }
   {
-    Sentence s;  // "firm" before a word in -aughter loses two bits
-    Sentence::Text(s.A, "firm");
+    ThemeSentence s;  // "firm" before a word in -aughter loses two bits
+    ThemeSentence::Text(s.A, "firm");
     s.A->type = 'A';
     Set(s.A, 4, 30);
     Set(s.A, 2, 20);
     Set(s.A, 2, 21);
-    Sentence::Text(s.B, "laughter");
+    ThemeSentence::Text(s.B, "laughter");
     EXPECT_EQ(Run(true, 203, s), "");
     EXPECT_EQ(s.A->egram.w[4], 0u);
     EXPECT_EQ(s.A->egram.w[2], 1u << 21);
@@ -352,17 +352,17 @@ TEST_F(ThemeActions, ThemesThatChangeWords) {
 
 TEST_F(ThemeActions, FileThatCannotBeOpenedLosesOnlyKeywords) {
   ASSERT_EQ(mkdir("thematic.txt", 0700), 0);
-  Sentence s;
+  ThemeSentence s;
   Set(s.A, 1, 10);
-  Sentence::Text(s.B, "job");
-  Sentence::Text(s.A1, "can");
+  ThemeSentence::Text(s.B, "job");
+  ThemeSentence::Text(s.A1, "can");
   EXPECT_EQ(Run(true, 195, s), "\n a => theme: unemployment");
   Run(true, 199, s);
   EXPECT_EQ(s.A1->type, 'V');
 }
 
 TEST_F(ThemeActions, OtherActionValuesDoNothing) {
-  Sentence s;
+  ThemeSentence s;
   EXPECT_EQ(ThemeAction(194, s.A, s.B), 0);
   EXPECT_EQ(ThemeAction(206, s.A, s.B), 0);
   EXPECT_EQ(TopicAction(122, s.A, s.B), 0);
@@ -371,13 +371,13 @@ TEST_F(ThemeActions, OtherActionValuesDoNothing) {
   EXPECT_FALSE(Exists("annotate.txt"));
 }
 
-using TopicActions = InTempDir;
+using TopicActions = ThemeTempDir;
 
 TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
-  const Case cases[] = {
-      {"nothing found", 123, [](Sentence&) {}, "", ""},
+  const ThemeCase cases[] = {
+      {"nothing found", 123, [](ThemeSentence&) {}, "", ""},
       {"several topics in order", 123,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 2, 17);
          Set(s.A, 5, 6);
          GramSetField(s.B->egram, 1, 4, 5, 1);
@@ -386,33 +386,33 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", "cooking food\nmountain climbing\nsport activity\n"},
       {"dog ownership from A alone", 123,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 5);
          Set(s.A, 2, 11);
        },
        "", "dog ownership\n"},
       {"animal breeding by the bits", 123,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 0);
          Set(s.A, 2, 27);
          Set(s.B, 3, 5);
        },
        "", "animal breeding\n"},
       {"education of people", 123,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 11);
          Set(s.B, 3, 30);
        },
        "", "education of people\n"},
       {"eating out in a restaurant", 123,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 17);
          Set(s.B, 4, 11);
          GramSetField(s.B->egram, 1, 2, 3, 1);
        },
        "", "eating out in a restaurant\n"},
       {"124: cooking food and mountain climbing as 123", 124,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 2, 17);
          Set(s.A, 4, 12);
          GramSetField(s.B->egram, 1, 4, 5, 1);
@@ -420,7 +420,7 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", "cooking food\nmountain climbing\n"},
       {"124: breeding only by the word", 124,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 0);
          Set(s.A, 2, 27);
          Set(s.A, 3, 5);
@@ -429,7 +429,7 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", ""},
       {"124: sport, education, restaurant in that order", 124,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 5, 6);
          Set(s.A, 2, 29);
          Set(s.A, 5, 17);
@@ -440,90 +440,90 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
        },
        "", "sport activity\neducation of people\neating out in a restaurant\n"},
       {"breeding by the word", 124,
-       [](Sentence& s) {
-         Sentence::Text(s.A, "Breeds");
+       [](ThemeSentence& s) {
+         ThemeSentence::Text(s.A, "Breeds");
          Set(s.B, 3, 5);
        },
        "", "animal breeding\n"},
-      {"dogs", 125, [](Sentence& s) { Sentence::Text(s.A, "dogs"); }, "", "dog ownership\n"},
+      {"dogs", 125, [](ThemeSentence& s) { ThemeSentence::Text(s.A, "dogs"); }, "", "dog ownership\n"},
       {"dog ownership by the bits", 125,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 5);
          Set(s.A, 2, 11);
        },
        "", "dog ownership\n"},
       {"dogs, but not", 125,
-       [](Sentence& s) {
-         Sentence::Text(s.A, "dogs");
+       [](ThemeSentence& s) {
+         ThemeSentence::Text(s.A, "dogs");
          Set(s.A, 5, 10);
        },
        "", ""},
       {"ore mining by the digging mark", 126,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A2, 6, 2);
          s.B->digmark = 1;
        },
        "", "ore mining\n"},
-      {"ore mining needs a mine", 126, [](Sentence& s) { Set(s.A2, 3, 7); }, "", ""},
+      {"ore mining needs a mine", 126, [](ThemeSentence& s) { Set(s.A2, 3, 7); }, "", ""},
       {"ore mining by the word", 126,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A2, 3, 7);
-         Sentence::Text(s.B, "Mined");
+         ThemeSentence::Text(s.B, "Mined");
        },
        "", "ore mining\n"},
       {"metal in vehicles", 127,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 6, 2);
          Set(s.B, 5, 25);
        },
        "", "use of metal in vehicles\n"},
       {"metal consumption", 128,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A1, 5, 17);
          Set(s.B, 3, 7);
        },
        "", "metal consumption by the industry\n"},
-      {"demand: A+ 3.20 stands alone", 129, [](Sentence& s) { Set(s.A1, 3, 20); }, "",
+      {"demand: A+ 3.20 stands alone", 129, [](ThemeSentence& s) { Set(s.A1, 3, 20); }, "",
        "industrial demand for metals\n"},
-      {"demand: A++ 3.20 stands alone", 129, [](Sentence& s) { Set(s.A2, 3, 20); }, "",
+      {"demand: A++ 3.20 stands alone", 129, [](ThemeSentence& s) { Set(s.A2, 3, 20); }, "",
        "industrial demand for metals\n"},
       {"demand: A+ 1.11 and 2.11 with B", 129,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A1, 1, 11);
          Set(s.A1, 2, 11);
          Set(s.B, 3, 7);
        },
        "", "industrial demand for metals\n"},
       {"demand: A++ 1.11 and 2.11 need B", 129,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A2, 1, 11);
          Set(s.A2, 2, 11);
        },
        "", ""},
       {"demand: with B", 129,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A2, 1, 11);
          Set(s.A2, 2, 11);
          Set(s.B, 6, 2);
        },
        "", "industrial demand for metals\n"},
       {"recycling by the word", 130,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 6, 2);
-         Sentence::Text(s.B, "Reused");
+         ThemeSentence::Text(s.B, "Reused");
        },
        "", "recycling of metals\n"},
       {"recycling by ending", 130,
-       [](Sentence& s) {
+       [](ThemeSentence& s) {
          Set(s.A, 3, 7);
-         Sentence::Text(s.B, "reprocessed");
+         ThemeSentence::Text(s.B, "reprocessed");
        },
        "", "recycling of metals\n"},
   };
-  for (const Case& c : cases) {
+  for (const ThemeCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove("annotate.txt");
-    Sentence s;
+    ThemeSentence s;
     c.setup(s);
     EXPECT_EQ(Run(false, c.action, s), c.printed);
     EXPECT_EQ(ReadFile("annotate.txt"), c.keywords);
@@ -532,8 +532,8 @@ TEST_F(TopicActions, TopicsWriteKeywordsOnly) {
 }
 
 TEST_F(TopicActions, KeywordLinesAppend) {
-  Sentence s;
-  Sentence::Text(s.A, "dog");
+  ThemeSentence s;
+  ThemeSentence::Text(s.A, "dog");
   Run(false, 125, s);
   Run(false, 125, s);
   EXPECT_EQ(ReadFile("annotate.txt"), "dog ownership\ndog ownership\n");

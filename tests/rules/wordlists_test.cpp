@@ -26,17 +26,14 @@ namespace {
 using editfixture::Sentence;
 using editfixture::W;
 
-std::string SourceFile(const char* name) {
+std::string ListSourceFile(const char* name) {
   const std::string path = std::string(CONCEPT_SOURCE_DIR) + "/rules/tables/" + name;
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void SetBits(in_word* w, std::initializer_list<std::pair<int, int>> bits) {
-  for (const auto& b : bits) GramSet(w->egram, b.first, b.second);
-}
-
-bool HasBit(const in_word* w, int gw, int b) { return GramBit(w->egram, gw, b); }
+using editfixture::HasBit;
+using editfixture::SetBits;
 
 // A match over positions i to r of the sentence.
 SentenceMatch Match(Sentence& s, int i, int r) {
@@ -62,7 +59,7 @@ TEST(ActionListTables, PrintBackByteForByteWithTheirCountsAndAnchors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string file = SourceFile(c.file);
+    const std::string file = ListSourceFile(c.file);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(c.lists->Print(), file);
     EXPECT_EQ(c.lists->Count(), c.count);
@@ -78,7 +75,7 @@ TEST(ActionListTables, PrintBackByteForByteWithTheirCountsAndAnchors) {
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(rules_tables_wordlists_txt),
                         rules_tables_wordlists_txt_size),
-            SourceFile("wordlists.txt"));
+            ListSourceFile("wordlists.txt"));
   EXPECT_EQ(WordListTable().Entries(1), -1);
 }
 
