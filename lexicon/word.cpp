@@ -31,7 +31,13 @@ constexpr bool kKeepBlocks = true;
 constexpr bool kKeepBlocks = true;
 #endif
 
-template <std::size_t Size, std::size_t Most>
+// ZeroKept: a block is cleared when it is kept, not when it is taken again,
+// so that Take() hands it out as it lies.  A record is cleared right after
+// its release has read its owned pointers, while its lines are still in the
+// cache; cleared when taken again, a sentence later, every line of it
+// missed the cache once more for the clearing alone, lines the new record
+// never touches among them.
+template <std::size_t Size, std::size_t Most, bool ZeroKept = false>
 class KeptBlocks {
  public:
   // A block released after the end of the thread's blocks (by a record
@@ -45,12 +51,7 @@ class KeptBlocks {
   void* Take() {
     if (count_ == 0) return std::calloc(1, Size);
     void* b = blocks_[--count_];
-    // The size goes through a register the optimizer cannot see into, so
-    // that the library's vector fill runs instead of an inline `rep stos`
-    // of one step per 8 bytes.
-    std::size_t size = Size;
-    __asm__("" : "+r"(size));
-    std::memset(b, 0, size);
+    if (!ZeroKept) Clear(b, Size);
     return b;
   }
   // A block whose first `zeroed` bytes are zero (all of a new one), or null
@@ -58,15 +59,25 @@ class KeptBlocks {
   void* Take(std::size_t zeroed) {
     if (count_ == 0) return std::calloc(1, Size);
     void* b = blocks_[--count_];
-    std::memset(b, 0, zeroed < Size ? zeroed : Size);
+    if (!ZeroKept) std::memset(b, 0, zeroed < Size ? zeroed : Size);
     return b;
   }
   void Give(void* b) {
     if (kKeepBlocks && !closed_ && b != nullptr && count_ < Most) {
+      if (ZeroKept) Clear(b, Size);
       blocks_[count_++] = b;
     } else {
       std::free(b);
     }
+  }
+
+ private:
+  static void Clear(void* b, std::size_t size) {
+    // The size goes through a register the optimizer cannot see into, so
+    // that the library's vector fill runs instead of an inline `rep stos`
+    // of one step per 8 bytes.
+    __asm__("" : "+r"(size));
+    std::memset(b, 0, size);
   }
 
  private:
@@ -75,7 +86,7 @@ class KeptBlocks {
   bool closed_ = false;
 };
 
-thread_local KeptBlocks<sizeof(in_word), 1024> kept_records;
+thread_local KeptBlocks<sizeof(in_word), 1024, true> kept_records;
 // Model nodes asked for at most kKeptNodeEntry bytes are made with that
 // room (the entries of most words fit one) and kept.
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;

@@ -152,7 +152,7 @@ struct in_word : QUE {
   unsigned char tense;     // tense, degree or participle code
   unsigned char person;    // 1, 2, 3
   unsigned char feat_r;
-  // Marks of the sentence rules (159 bytes with the reserved ones).
+  // Marks of the sentence rules.
   unsigned char handsmark;
   unsigned char dispatchmark;
   unsigned char gainmark;
@@ -163,9 +163,8 @@ struct in_word : QUE {
   // generated text still writes them (see DeletedWords).
   char keptwords[kWordKeptSize];
   char keptafter[kWordKeptAfterSize];
-  unsigned char reserved_marks[155 - kWordKeptSize - kWordKeptAfterSize];
   unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
-  // Further marks of the rule passes (22 bytes with the reserved ones).
+  // Further marks of the rule passes.
   unsigned char ruleform;
   unsigned char ingmark;
   unsigned char rulemark;
@@ -185,7 +184,6 @@ struct in_word : QUE {
   // The generator writes the source's words where the tag has no reading
   // of its own, as it writes the form alone, and a past for a past.
   unsigned char writtenmark;
-  unsigned char reserved_feats[11];
   unsigned char feat_c;    // case code
   unsigned char feat_g;
   unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
@@ -197,7 +195,6 @@ struct in_word : QUE {
   // SetTextFirstCase when the analysis changes it: 'U' a capital, 'l' a
   // small letter; 0 while `text` begins as the source wrote it.
   unsigned char srccase;
-  unsigned char reserved1[6];
   short code_no;           // -1 in a new word record
   short len;               // length of the text
   unsigned char altcount;  // alternative copies added
@@ -206,9 +203,7 @@ struct in_word : QUE {
   char* owntext1;          // owned text (unused)
   char* alttext;           // owned alternative text
   char* graminfo;          // owned copy of an entry's grammar text
-  unsigned char reserved2[2];
   char syncode[kWordSyncodeSize];  // type letter, then the extended synonym code
-  unsigned char reserved3;
   in_word* alts;           // chain of alternative copies through their `alts` (owned)
   QueHead modelque;        // ModelNode records (owned)
   unsigned char nmodels;   // filled entries of `models`

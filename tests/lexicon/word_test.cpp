@@ -406,9 +406,20 @@ TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
       ASSERT_EQ(w->pretext[0], '\0');
       ASSERT_EQ(w->sem, 0u);
       ASSERT_EQ(w->modelque.head, nullptr);
+      // Fields from the record's first lines to its last one.
+      ASSERT_EQ(w->keptwords[0], '\0');
+      ASSERT_EQ(w->feat_c, 0);
+      ASSERT_EQ(w->carried[0], '\0');
+      ASSERT_EQ(w->punctafter[0], '\0');
+      ASSERT_EQ(w->wordno, 0);
       FillOwned(w);
       std::memset(w->pretext, 'p', sizeof w->pretext - 1);
       w->sem = 0xFFFFFFFFu;
+      std::memset(w->keptwords, 'k', sizeof w->keptwords - 1);
+      w->feat_c = 3;
+      std::memset(w->carried, 'c', sizeof w->carried - 1);
+      std::memset(w->punctafter, '.', sizeof w->punctafter - 1);
+      w->wordno = 7;
     }
     clrtrans(&q);
     ModelNode* node = NewModelNode(8);
