@@ -314,7 +314,7 @@ class SemClasses:
         unite)."""
         senses = self.main_senses(lemma, pos)
         if pos == "n":
-            machine = self.machine_over_person(lemma)
+            machine = self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -369,6 +369,38 @@ class SemClasses:
             return None
         best = max(devices, key=lambda k: (self._kinds(k), -senses.index(k)))
         return best if self._kinds(best) > person else None
+
+    # --- an animal's name used for a kind of person -----------------------------
+
+    def animal_over_figurative_person(self, lemma):
+        """The animal a noun names, where WordNet lists first a person that
+        the word names only figuratively, as a synonym in the synset of
+        another word ("whale" beside "giant", "skunk" beside "rotter",
+        "shrimp" beside "runt", "gull" beside "chump"), met at most once
+        in its tagged texts, so that the order says little, and a later
+        sense is the animal under the word's own name.  The person stays
+        where it is the word's own synset ("vixen", "shrew", "hog"), where
+        it was met more often ("monarch"), where another main sense is no
+        person, and for an agent noun in -er or -or, whose person is its
+        plain sense ("searcher", "fisher", "monitor").  None where no
+        animal wins."""
+        if lemma.endswith(("er", "or")) or " " in lemma:
+            return None
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or self.capitalised(lemma, senses[0]):
+            return None
+        first = senses[0]
+        if self.wn.count(lemma, first) > 1 or self.wn.synsets[first].words[0][0].lower() == lemma:
+            return None
+        if not all(self._person in self.wn.ancestors(k) for k in self.main_senses(lemma, "n")):
+            return None
+        if not hasattr(self, "_animal"):
+            self._animal = self.wn.find("animal.n.1")
+        for k in senses[1:]:
+            if self._animal in self.wn.ancestors(k) and not self.capitalised(lemma, k) and \
+                    self.wn.synsets[k].words[0][0].lower() == lemma and self.synset_bits(k):
+                return k
+        return None
 
     # --- the act of a verb ------------------------------------------------------
 

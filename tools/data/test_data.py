@@ -725,6 +725,27 @@ class SemClassesTest(unittest.TestCase):
         # rain and a drizzle are water
         ("rain", "n", {(5, 14)}, set()),
         ("drizzle", "n", {(5, 14)}, set()),
+        # the suits and judgments of a court are law, not a hearing or an
+        # appeal; a relationship between people is a connection, not a
+        # romance
+        ("lawsuit", "n", {(2, 16)}, set()),
+        ("acquittal", "n", {(2, 16)}, set()),
+        ("verdict", "n", {(2, 16)}, set()),
+        ("hearing", "n", set(), {(2, 16)}),
+        ("appeal", "n", set(), {(2, 16)}),
+        ("relationship", "n", {(4, 30)}, set()),
+        ("romance", "n", set(), {(4, 30)}),
+        # an animal's name listed first as a figurative person, met once
+        # or never, is the animal; not where the person is the word's own
+        # synset (vixen), was met more often (monarch), or is an agent
+        # noun's (searcher, fisher)
+        ("whale", "n", {(3, 5)}, {(1, 10)}),
+        ("skunk", "n", {(3, 5)}, {(1, 10)}),
+        ("canary", "n", {(5, 7)}, {(1, 10)}),
+        ("vixen", "n", {(1, 10)}, {(3, 5)}),
+        ("monarch", "n", {(1, 10)}, {(3, 3)}),
+        ("searcher", "n", {(1, 10)}, {(3, 3)}),
+        ("fisher", "n", {(1, 10)}, {(3, 5)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
