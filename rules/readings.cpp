@@ -682,11 +682,10 @@ bool SettleReading(SentenceMatch& m) {
   // one by its entry; the rules may have read it as a verb, but not in the
   // -s form, which may be the verb of the word as a noun ("the boss
   // walks").
-  if (IsIn(w, "NZV") && Tense(w) == 0 && w->number == 0 && Small(w, 0) && HasOwnReading(w, 'A') &&
-      !HasOwnReading(w, 'N') && IsNounDeterminer(before) && IsIn(after, "NZV") && Tense(after) == 0 &&
-      !(IsIn(after, "VZ") && Ends(after, "s")) &&
+  if (IsIn(w, "NZV") && Tense(w) == 0 && w->number == 0 && Small(w, 0) && IsNounDeterminer(before) &&
+      IsIn(after, "NZV") && Tense(after) == 0 && !(IsIn(after, "VZ") && Ends(after, "s")) &&
       after->prevtag != 0 && std::strchr("NnZz", after->prevtag) != nullptr && Small(after, 0) &&
-      !Ends(after, "'s")) {
+      !Ends(after, "'s") && HasOwnReading(w, 'A') && !HasOwnReading(w, 'N')) {
     Retag(w, 'A');
     // The noun after it, which the rules may have read as a verb, is the
     // head of the noun phrase ("their right place", "a faint blush").
@@ -828,7 +827,7 @@ bool SettleReading(SentenceMatch& m) {
   // preposition, an adverb or the end of the clause it may be a noun
   // joined to a noun before "and" ("lives with his wife and kids in
   // town"), so there the word before "and" must be none.
-  if (IsIn(w, "NZ") && w->number == 1 && MayBeVerb(w) && EqAny(before, {"and", "or"}) &&
+  if (IsIn(w, "NZ") && w->number == 1 && EqAny(before, {"and", "or"}) && MayBeVerb(w) &&
       FollowsCoordinatedVerb(m)) {
     const in_word* last = At(m, m.i - 2);
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) || IsObjectPronoun(after);
