@@ -110,6 +110,16 @@ char ReadingWritingTheWord(const char* info, const std::string& word, char code)
   }
 }
 
+// An article or a possessive determiner ("her" is left out).
+bool IsNounDeterminer(const in_word* w) {
+  if (w->type == 'T') return true;
+  if (w->type != 'O') return false;
+  static const char* const kPossessives[] = {"my", "your", "his", "its", "our", "their"};
+  for (const char* p : kPossessives)
+    if (plat::StrICmp(w->text, p) == 0) return true;
+  return false;
+}
+
 // The word before a combination's first word is an article or a
 // possessive determiner ("her" is left out: it is an object as often).
 // An -ing form there is a gerund that keeps the combination ("his coming
@@ -118,12 +128,40 @@ bool AfterDeterminer(const in_word* before, const in_word* w) {
   if (before == nullptr || before == w || before->kind != 'W' || NextWord(before) != w) return false;
   const std::size_t n = std::strlen(w->text);
   if (n > 4 && std::strcmp(w->text + n - 3, "ing") == 0) return false;
-  if (before->type == 'T') return true;
-  if (before->type != 'O') return false;
-  static const char* const kPossessives[] = {"my", "your", "his", "its", "our", "their"};
-  for (const char* p : kPossessives)
-    if (plat::StrICmp(before->text, p) == 0) return true;
-  return false;
+  return IsNounDeterminer(before);
+}
+
+// The word before a combination's first word is an adjective, and before
+// it, adjectives and commas between, stands an article or a possessive
+// determiner: a first word that may be a noun is then the head of the noun
+// phrase ("the heavy boxes up the stairs", "his old bags out"), not a verb
+// with its particle.  The sentence's records are walked from its start,
+// since a record knows only the one after it.
+bool AfterDeterminerAndAdjectives(const QueHead* que, const in_word* before, const in_word* w) {
+  if (que == nullptr || before == nullptr || before == w || before->kind != 'W' || before->type != 'A' ||
+      NextWord(before) != w)
+    return false;
+  // An adjective that may be a noun may be the head itself, with the verb
+  // after it ("let your fancy run away").
+  if (before->tran != nullptr && (std::strchr(before->tran, 'N') != nullptr || std::strchr(before->tran, 'V') != nullptr ||
+                                  std::strchr(before->tran, 'Z') != nullptr))
+    return false;
+  if (w->type != 'N' && w->type != 'n' && w->type != 'Z' && w->type != 'z') return false;
+  const in_word* chain[kMaxSentenceWords];
+  int n = 0;
+  for (const in_word* r = static_cast<const in_word*>(que->head); r != nullptr && r != before; r = NextWord(r)) {
+    if (n == kMaxSentenceWords) return false;
+    chain[n++] = r;
+  }
+  int k = n - 1;
+  while (k >= 0 && chain[k]->kind == 'W' && chain[k]->type == 'A') --k;
+  while (k >= 0 && chain[k]->kind != 'W' && chain[k]->text[0] == ',' && k > 0 && chain[k - 1]->type == 'A') {
+    --k;
+    while (k >= 0 && chain[k]->kind == 'W' && chain[k]->type == 'A') --k;
+  }
+  const std::size_t len = std::strlen(w->text);
+  if (len > 4 && std::strcmp(w->text + len - 3, "ing") == 0) return false;
+  return k >= 0 && chain[k]->kind == 'W' && IsNounDeterminer(chain[k]);
 }
 
 // A later key word of a verb combination met as a plural noun whose
@@ -779,10 +817,12 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   }
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
-  if (x == 'V' && ((prev != nullptr && AfterDeterminer(*prev, w)) || PluralForNoun(text, w, last) ||
+  if (x == 'V' && ((prev != nullptr && (AfterDeterminer(*prev, w) || AfterDeterminerAndAdjectives(que, *prev, w))) ||
+                   PluralForNoun(text, w, last) ||
                    ParticleBeginsPhrase(dicsys, last))) {
-    // After an article or a possessive the first word is a noun ("the
-    // smoke out of the room", "the look on his face"), and a particle that
+    // After an article or a possessive, adjectives between or not, the
+    // first word is a noun ("the smoke out of the room", "the look on his
+    // face", "the heavy boxes up the stairs"), and a particle that
     // begins an adverbial phrase is its preposition: no verb combination.
     if (gap != nullptr) FinderRestoreGap(w, gap);
     return nullptr;

@@ -276,10 +276,38 @@ bool FollowsRelativeVerb(const SentenceMatch& m, int j, int k) {
   return Eq(At(m, j), "who") && IsIn(w, "NZ") && Small(w, 0);
 }
 
+// The form of "be" that a contraction stands for: the auxiliary split off
+// a pronoun ("we're", "he's": a word of no text whose information is "are",
+// "is"), or a negated form ("isn't", "weren't": the information "are" once
+// "not" is split off).  "'s" for "has" has "has" as its information.
+bool IsContractedBe(const in_word* w) {
+  if (!Is(w, 'X') || w->tran == nullptr) return false;
+  if (w->text[0] != '\0' && std::strchr(w->text, '\'') == nullptr) return false;
+  for (const char* form : {"am", "is", "are", "was", "were"})
+    if (plat::StrICmp(w->tran, form) == 0) return true;
+  return false;
+}
+
+// The first half of a predicate joined by the "and" or "or" before
+// position i has a present verb in the -s form: back from the conjunction,
+// within the clause, the first verb met is one ("opens at ten and", "sells
+// bread and").
+bool FollowsCoordinatedVerb(const SentenceMatch& m) {
+  for (int k = m.i - 2; k > 0 && k >= m.i - 8; --k) {
+    const in_word* v = At(m, k);
+    if (IsIn(v, "*,;:CXYUx") || IsWhDeterminer(v)) return false;
+    if (!IsIn(v, "VEe")) continue;
+    return Is(v, 'V') && Tense(v) == 0 && v->person == 3 && v->number == 0 && Ends(v, "s") && Small(v, 0);
+  }
+  return false;
+}
+
 // A form of "be", which an -ing form or a past participle may follow as
-// the verb ("is building", "were shot").
+// the verb ("is building", "were shot", "we're building", "aren't
+// building").
 bool IsFormOfBe(const in_word* w) {
   if (w == nullptr) return false;
+  if (IsContractedBe(w)) return true;
   // Most words begin with none of the forms' first letters.
   const char c = static_cast<char>(w->text[0] >= 'A' && w->text[0] <= 'Z' ? w->text[0] + ('a' - 'A') : w->text[0]);
   if (c != 'a' && c != 'i' && c != 'w' && c != 'b') return false;
@@ -382,7 +410,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   if (!IsIn(w, "NA") || w->number != 0 || !Small(w, 0)) return false;
   const in_word* be = At(m, j);
   const in_word* after = At(m, m.i + 1);
-  const bool afterBe = IsFormOfBe(be) && !Eq(At(m, j - 1), "there");
+  const bool afterBe = IsFormOfBe(be) && !EqAny(At(m, j - 1), {"there", "there's", "there're"});
   if (Is(w, 'A') && !(w->prevtag == 'N' && afterBe && Ends(w, "ing"))) return false;
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
@@ -648,6 +676,33 @@ bool SettleReading(SentenceMatch& m) {
   // No reading below is of an adverb.
   if (tag == 'D') return false;
 
+  // A word whose entry is an adjective and a verb, with no noun written as
+  // it, is the adjective between a determiner and a noun: "an open mind",
+  // "the open window" (not the noun "an open", an entrance).  The noun is
+  // one by its entry; the rules may have read it as a verb, but not in the
+  // -s form, which may be the verb of the word as a noun ("the boss
+  // walks").
+  if (IsIn(w, "NZV") && Tense(w) == 0 && w->number == 0 && Small(w, 0) && IsNounDeterminer(before) &&
+      IsIn(after, "NZV") && Tense(after) == 0 && !(IsIn(after, "VZ") && Ends(after, "s")) &&
+      after->prevtag != 0 && std::strchr("NnZz", after->prevtag) != nullptr && Small(after, 0) &&
+      !Ends(after, "'s") && HasOwnReading(w, 'A') && !HasOwnReading(w, 'N')) {
+    Retag(w, 'A');
+    // The noun after it, which the rules may have read as a verb, is the
+    // head of the noun phrase ("their right place", "a faint blush").
+    if (IsIn(after, "VZ")) Retag(At(m, m.i + 1), 'N');
+    return true;
+  }
+
+  // A unit word that may be noun or verb between a cardinal number and a
+  // noun is the noun, which measures the noun after it: "a twelve pound
+  // bass", "a ten minute walk" (a unit after a number takes the singular
+  // there).
+  if (IsIn(w, "VZ") && w->prevtag == 'Z' && Tense(w) == 0 && w->number == 0 && Small(w, 0) &&
+      IsIn(before, "IH") && IsIn(after, "NZ") && Small(after, 0)) {
+    Retag(w, 'N');
+    return true;
+  }
+
   // A sentence's first word that may be a noun is the noun before "of":
   // "Rule of law ...", "Lack of sleep ..." (a verb takes "of" right after
   // it only in a few intransitive verbs: "think of", "beware of", which
@@ -765,6 +820,24 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
+  // An -s form read as a plural noun is the verb after "and" or "or" that
+  // joins it to a predicate of the same subject whose verb is an -s form
+  // too: "the museum opens at ten and closes at six", "he teaches history
+  // and coaches the team".  An object after it shows the verb; before a
+  // preposition, an adverb or the end of the clause it may be a noun
+  // joined to a noun before "and" ("lives with his wife and kids in
+  // town"), so there the word before "and" must be none.
+  if (IsIn(w, "NZ") && w->number == 1 && EqAny(before, {"and", "or"}) && MayBeVerb(w) &&
+      FollowsCoordinatedVerb(m)) {
+    const in_word* last = At(m, m.i - 2);
+    const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) || IsObjectPronoun(after);
+    const bool ends = EndsShortClause(after) || Is(after, 'P');
+    if (object || (ends && !IsIn(last, "NZnzA"))) {
+      Retag(w, 'V');
+      return true;
+    }
+  }
+
   // A word read as a noun that has a verb reading is the verb after "and"
   // or "or" and a verb in the same number ("laughs and jokes"), after a
   // subject pronoun it agrees with ("we value", "she reports"), or after a
@@ -864,4 +937,15 @@ IngFormScope::~IngFormScope() {
   if (w_ == nullptr) return;
   w_->number = number_;
   w_->person = person_;
+}
+
+AdjectiveReadingScope::AdjectiveReadingScope(in_word* w) {
+  if (w == nullptr || w->kind != 'W' || w->type != 'A' || w->etype != 'e') return;
+  if (!HasOwnReading(w, 'A') || HasOwnReading(w, 'N')) return;
+  w_ = w;
+  w->type = 'e';
+}
+
+AdjectiveReadingScope::~AdjectiveReadingScope() {
+  if (w_ != nullptr) w_->type = 'A';
 }

@@ -57,6 +57,24 @@ class IngFormScope {
   unsigned char person_ = 0;
 };
 
+// An adjective whose entry is a verb written as an adjective as well
+// ("open*e", "clean*e") carries the verb's codes, which the concept table's
+// noun section reads as a noun's ("an open door" => entrance, "a clean
+// record" => cleaning).  Where the entry writes the word as an adjective
+// and as no noun, while its concepts are chosen the word is read as
+// the entry's own verb-or-adjective, which only the verb section takes; the
+// rest of the analysis sees the adjective.
+class AdjectiveReadingScope {
+ public:
+  explicit AdjectiveReadingScope(in_word* w);
+  ~AdjectiveReadingScope();
+  AdjectiveReadingScope(const AdjectiveReadingScope&) = delete;
+  AdjectiveReadingScope& operator=(const AdjectiveReadingScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+};
+
 // The noun reading that the entry line of an -s form, a plural and a verb,
 // names after its source ("watches*z[]NwatchesVwatch\\watch\\[K]watch\\"): its
 // codes, read as a noun's, and its singular; false when the line has none.
