@@ -453,6 +453,12 @@ bool SettleParticiple(SentenceMatch& m, int j) {
 // time.
 bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
 
+// A noun phrase of time at position k, which is an adverbial and no
+// object: "every morning", "each week", "last year", "this evening".
+bool BeginsTimeAdverbial(const SentenceMatch& m, int k) {
+  return EqAny(At(m, k), {"every", "each", "this", "that", "last", "next"}) && IsTimeNoun(At(m, k + 1));
+}
+
 // A verb joined with "in", "on" or "at" as one combination where those
 // words begin a phrase of their own, and the verb is meant by itself:
 // before a noun of time, with or without its determiner ("went on holiday",
@@ -823,15 +829,17 @@ bool SettleReading(SentenceMatch& m) {
   // An -s form read as a plural noun is the verb after "and" or "or" that
   // joins it to a predicate of the same subject whose verb is an -s form
   // too: "the museum opens at ten and closes at six", "he teaches history
-  // and coaches the team".  An object after it shows the verb; before a
-  // preposition, an adverb or the end of the clause it may be a noun
+  // and coaches the team".  An object after it shows the verb (a noun
+  // phrase of time is none: "sells bread and cakes every morning"); before
+  // a preposition, an adverb or the end of the clause it may be a noun
   // joined to a noun before "and" ("lives with his wife and kids in
   // town"), so there the word before "and" must be none.
   if (IsIn(w, "NZ") && w->number == 1 && EqAny(before, {"and", "or"}) && MayBeVerb(w) &&
       FollowsCoordinatedVerb(m)) {
     const in_word* last = At(m, m.i - 2);
-    const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) || IsObjectPronoun(after);
-    const bool ends = EndsShortClause(after) || Is(after, 'P');
+    const bool time = BeginsTimeAdverbial(m, m.i + 1);
+    const bool object = (BeginsObject(after) && !IsWhDeterminer(after) && !time) || IsObjectPronoun(after);
+    const bool ends = EndsShortClause(after) || Is(after, 'P') || time;
     if (object || (ends && !IsIn(last, "NZnzA"))) {
       Retag(w, 'V');
       return true;
