@@ -217,8 +217,6 @@ bool ParticleBeginsPhrase(DictionarySystem* dicsys, const in_word* last) {
     bool possessive = false;
     for (const char* d : kPossessives) possessive = possessive || (k == 1 && plat::StrICmp(p->text, d) == 0);
     AppendKeyWord(&key, possessive ? "the" : p->text);
-    DicHandler* hit[3][2];
-    std::memcpy(hit, dicsys->hit, sizeof hit);
     // A phrase that ends in a pronoun or a determiner takes the particle as
     // a preposition with its object ("depend on it", "looked at all the
     // pictures"): no adverbial phrase.
@@ -226,12 +224,8 @@ bool ParticleBeginsPhrase(DictionarySystem* dicsys, const in_word* last) {
     bool object = false;
     for (const char* o : kObjects) object = object || plat::StrICmp(p->text, o) == 0;
     if (object) continue;
-    const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
-    std::memcpy(dicsys->hit, hit, sizeof hit);
-    const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
-    if (star != nullptr && static_cast<std::size_t>(star - line) == key.size() &&
-        std::strncmp(line, key.c_str(), key.size()) == 0 && (star[1] == 'D' || star[1] == 'd' || star[1] == 'A'))
-      return true;
+    const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+    if (star != nullptr && (star[1] == 'D' || star[1] == 'd' || star[1] == 'A')) return true;
   }
   return false;
 }
@@ -262,13 +256,8 @@ bool CodesOfOwnEntry(DictionarySystem* dicsys, unsigned char code, const char* i
   if (dicsys == nullptr) return false;
   std::string key;
   AppendKeyWord(&key, w->text);
-  DicHandler* hit[3][2];
-  std::memcpy(hit, dicsys->hit, sizeof hit);
-  const char* line = dic_find(dicsys, &dicsys->ques[1], key.c_str(), 0);
-  std::memcpy(dicsys->hit, hit, sizeof hit);
-  const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
-  return star != nullptr && static_cast<std::size_t>(star - line) == key.size() &&
-         std::strncmp(line, key.c_str(), key.size()) == 0 && star[1] != '\0' && std::strchr("NnZz", star[1]) != nullptr;
+  const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+  return star != nullptr && star[1] != '\0' && std::strchr("NnZz", star[1]) != nullptr;
 }
 
 }  // namespace

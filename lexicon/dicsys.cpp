@@ -188,6 +188,20 @@ char* dic_find(DictionarySystem* sys, QueHead* queue, const char* key, short mod
   return nullptr;
 }
 
+char* dic_find_aside(DictionarySystem* sys, const char* key) {
+  if (!sys) return nullptr;
+  DicHandler* hit[3][2];
+  std::memcpy(hit, sys->hit, sizeof hit);
+  char* line = dic_find(sys, &sys->ques[1], key, 0);
+  std::memcpy(sys->hit, hit, sizeof hit);
+  return line;
+}
+
+const char* dic_entry_star(const char* line, const char* key, std::size_t keyLen) {
+  if (line == nullptr || std::strncmp(line, key, keyLen) != 0 || line[keyLen] != '*') return nullptr;
+  return line + keyLen;
+}
+
 char* dic_find_rest(DictionarySystem* sys, QueHead* queue, const char* key, short mode) {
   if (!sys || !queue) return nullptr;
   DicHandler** pair = Group(sys, queue);

@@ -58,6 +58,13 @@ DicHandler* dic_unload(DictionarySystem* sys, const char* path, short loadType);
 char* dic_find(DictionarySystem* sys, QueHead* queue, const char* key, short mode);
 // The same from the remembered dictionary of the queue's group on (it included).
 char* dic_find_rest(DictionarySystem* sys, QueHead* queue, const char* key, short mode);
+// A look-up aside from the walk of a sentence: dic_find in the main
+// dictionaries' queue (ques[1]) that leaves the groups' memory of their last
+// hit as it was, so that the walk goes on where it stood.
+char* dic_find_aside(DictionarySystem* sys, const char* key);
+// The '*' that ends the key where line is the key's own entry ("key*..."),
+// else null.
+const char* dic_entry_star(const char* line, const char* key, std::size_t keyLen);
 // Moves the remembered dictionary of the queue's group to its successor and
 // returns it; null when there is none.
 DicHandler* dic_get_next(DictionarySystem* sys, QueHead* queue);

@@ -23,12 +23,27 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// The word's text in small letters, as the dictionary's keys and the
+// information write it.
+std::string LowerText(const in_word* w) {
+  std::string s;
+  for (const char* c = w->text; *c != '\0'; ++c) s += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return s;
+}
+
+// The codes an entry gives in the brackets at `at` ("[...]"), read as those
+// of the type letter kind.
+void ReadEntryCodes(const char* at, unsigned char kind, GramBlock* codes, std::uint32_t* sem) {
+  unsigned char type = 0;
+  char selector[2] = {0, 0};
+  get_rgramc(at, &type, codes, sem, kind, selector);
+}
+
 // The information holds a reading of the letter written as the word itself
 // ("shotVshootFshot": F shot for "shot").
 bool HasOwnReading(const in_word* w, char letter) {
   if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
-  std::string key(1, letter);
-  for (const char* c = w->text; *c != '\0'; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  const std::string key = letter + LowerText(w);
   for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
     const unsigned char next = static_cast<unsigned char>(at[key.size()]);
     if (!(next >= 'a' && next <= 'z')) return true;
@@ -339,16 +354,6 @@ bool IsInfinitiveTo(const SentenceMatch& m, int k) {
   return IsIn(lead, "VE") && !Bit(lead, 5, 6);
 }
 
-// The dictionary line of a key, leaving the dictionaries' memory of their
-// last hit as it was.
-const char* FindKeepingHits(DictionarySystem* dicsys, const char* key) {
-  DicHandler* hit[3][2];
-  std::memcpy(hit, dicsys->hit, sizeof hit);
-  const char* line = dic_find(dicsys, &dicsys->ques[1], key, 0);
-  std::memcpy(dicsys->hit, hit, sizeof hit);
-  return line;
-}
-
 // Gives the word the lemma and the codes of another of its readings; false
 // when there is no memory for the lemma.
 bool SetReading(in_word* w, const std::string& lemma, const GramBlock& codes, std::uint32_t sem) {
@@ -369,16 +374,14 @@ bool SetReading(in_word* w, const std::string& lemma, const GramBlock& codes, st
 bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr || lemma.empty()) return false;
-  const char* line = FindKeepingHits(dicsys, lemma.c_str());
+  const char* line = dic_find_aside(dicsys, lemma.c_str());
   const char* star = line != nullptr ? std::strchr(line, '*') : nullptr;
   // A verb's entry: a verb, a noun-or-verb, or a verb written as an
   // adjective as well ("open*e").
   if (star == nullptr || (star[1] != 'V' && star[1] != 'Z' && star[1] != 'e') || star[2] != '[') return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
-  unsigned char type = 0;
-  char selector[2] = {0, 0};
-  get_rgramc(star + 3, &type, &codes, &sem, static_cast<unsigned char>(star[1]), selector);
+  ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
   if (!SetReading(w, lemma, codes, sem)) return false;
   w->etype = 'V';
   Retag(w, tag);
@@ -500,8 +503,7 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
 bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
-  std::string word;
-  for (const char* c = w->text; *c != '\0'; ++c) word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  const std::string word = LowerText(w);
   if (word.size() < 2) return false;
   std::string plurals[3] = {word + "s", word + "es", std::string()};
   const char last = word.back();
@@ -510,18 +512,14 @@ bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std
   const std::string source = "\\" + word + "\\";
   for (const std::string& key : plurals) {
     if (key.empty()) continue;
-    const char* line = FindKeepingHits(dicsys, key.c_str());
-    if (line == nullptr || std::strncmp(line, key.c_str(), key.size()) != 0 || line[key.size()] != '*') continue;
-    const char* star = line + key.size();
-    if (star[1] != 'n' || star[2] != '[') continue;
+    const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+    if (star == nullptr || star[1] != 'n' || star[2] != '[') continue;
     const char* close = std::strchr(star + 3, ']');
     if (close == nullptr || std::strstr(close, source.c_str()) == nullptr) continue;
     if (close == star + 3) return false;
-    unsigned char type = 0;
-    char selector[2] = {0, 0};
     *codes = GramBlock{};
     *sem = 0;
-    get_rgramc(star + 3, &type, codes, sem, 'N', selector);
+    ReadEntryCodes(star + 3, 'N', codes, sem);
     return true;
   }
   return false;
@@ -534,9 +532,7 @@ bool TakeOwnNounReading(SentenceMatch& m, in_word* w) {
   GramBlock codes = w->egram;
   std::uint32_t sem = w->sem;
   const bool nounCodes = NounCodesOfPlural(m, w, &codes, &sem);
-  std::string lemma;
-  for (const char* c = w->text; *c != '\0'; ++c) lemma += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-  if (!SetReading(w, lemma, codes, sem)) return false;
+  if (!SetReading(w, LowerText(w), codes, sem)) return false;
   if (nounCodes) w->etype = 'N';
   w->tense = 0;
   Retag(w, 'N');
@@ -613,9 +609,7 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
   const char* close = std::strchr(end + 2, ']');
   const char* last = close != nullptr ? std::strchr(close + 1, '\\') : nullptr;
   if (last == nullptr || last == close + 1) return false;
-  unsigned char type = 0;
-  char selector[2] = {0, 0};
-  get_rgramc(end + 2, &type, codes, sem, 'N', selector);
+  ReadEntryCodes(end + 2, 'N', codes, sem);
   singular->assign(close + 1, static_cast<std::size_t>(last - close - 1));
   return true;
 }
@@ -632,10 +626,9 @@ bool TakeNounReading(SentenceMatch& m) {
   if (w->prevtag != 'z' && w->prevtag != 'Z') return false;
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
-  std::string key;
-  for (const char* c = w->text; *c != '\0'; ++c) key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c + ('a' - 'A')) : *c;
-  const char* line = FindKeepingHits(dicsys, key.c_str());
-  if (line == nullptr || std::strncmp(line, key.c_str(), key.size()) != 0 || line[key.size()] != '*') return false;
+  const std::string key = LowerText(w);
+  const char* line = dic_find_aside(dicsys, key.c_str());
+  if (dic_entry_star(line, key.c_str(), key.size()) == nullptr) return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
   std::string singular;

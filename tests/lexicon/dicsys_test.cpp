@@ -196,6 +196,27 @@ TEST(DicSys, ContinuesInTheFollowingDictionaries) {
   EXPECT_EQ(sys->hit[0][0], nullptr);
 }
 
+// A look-up aside finds as dic_find does and leaves the memory of the last
+// hit where the walk left it, a found key and a missed one alike.
+TEST(DicSys, LookupAsideKeepsTheLastHit) {
+  TwoFinderDictionaries t;
+  DictionarySystem* sys = t.sys;
+  ASSERT_STREQ(dic_find(sys, t.finder(), "abe", 0), "abe*two");
+  EXPECT_STREQ(dic_find_aside(sys, "abd"), "abd*one");
+  EXPECT_EQ(sys->hit[0][0], t.second);
+  EXPECT_EQ(dic_find_aside(sys, "abz"), nullptr);
+  EXPECT_EQ(sys->hit[0][0], t.second);
+  EXPECT_STREQ(dic_find(sys, t.finder(), "abc", 0), "abc*two");  // the walk's last hit answers first
+  EXPECT_EQ(dic_find_aside(nullptr, "abc"), nullptr);
+
+  // The '*' after the key where the line is the key's own entry.
+  const char* line = "flats*n[B]flats\\flat\\";
+  EXPECT_EQ(dic_entry_star(line, "flats", 5), line + 5);
+  EXPECT_EQ(dic_entry_star(line, "flat", 4), nullptr);
+  EXPECT_EQ(dic_entry_star(line, "flatsy", 6), nullptr);
+  EXPECT_EQ(dic_entry_star(nullptr, "flats", 5), nullptr);
+}
+
 TEST(DicSys, UnloadedDictionaryIsForgotten) {
   {
     TwoFinderDictionaries t;
