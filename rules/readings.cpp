@@ -24,9 +24,8 @@ namespace {
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
 // The word's text in small letters, as the dictionary's keys and the
-// information write it.
-std::string LowerText(const in_word* w) {
-  std::string s;
+// information write it, after the bytes given.
+std::string LowerText(const in_word* w, std::string s = std::string()) {
   for (const char* c = w->text; *c != '\0'; ++c) s += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   return s;
 }
@@ -43,7 +42,7 @@ void ReadEntryCodes(const char* at, unsigned char kind, GramBlock* codes, std::u
 // ("shotVshootFshot": F shot for "shot").
 bool HasOwnReading(const in_word* w, char letter) {
   if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
-  const std::string key = letter + LowerText(w);
+  const std::string key = LowerText(w, std::string(1, letter));
   for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
     const unsigned char next = static_cast<unsigned char>(at[key.size()]);
     if (!(next >= 'a' && next <= 'z')) return true;
