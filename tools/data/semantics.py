@@ -565,7 +565,7 @@ class SemClasses:
         """The feeling of a noun whose main sense is a state or a trait
         without a class, and whose next sense is that state as felt:
         "misery" (a state of ill-being, then a feeling of intense
-        unhappiness), "impatience", "tranquillity", "cheerfulness",
+        unhappiness), "impatience", "serenity", "cheerfulness",
         "esteem", "guilt", "torment".  Only the sense right after the
         first, and only a feeling (the class of feeling.n.1 alone): a
         later or more remote sense is seldom what the word means ("thing"
