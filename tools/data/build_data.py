@@ -1096,8 +1096,18 @@ class Builder:
             # would take.  So do the forms of a verb whose base form is a
             # name ("harried" beside Harry) or a title ("missed" beside Miss).
             bits = set(self.sem.word_bits(source, "v"))
+        elif VARIANT[primary] == "V" and self.verb_class_lost(key, source) and \
+                all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
+            bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n"))
+        elif code == "n" and self.plural_apart_from_felt(key, source):
+            # A plural that WordNet has as a noun of its own without a class
+            # ("pains", efforts) beside a singular whose class is only its
+            # state as felt (see SemClasses.felt_state_sense) is a word of
+            # its own: the finder would give it the singular's feeling.
+            plural_code = True
+            source = None
         elif code == "n" and self.own_plural_bits(key, source):
             # A plural with senses of its own that narrow its singular's
             # ("feelings" a sensitivity, not the singular's impression;
@@ -1267,6 +1277,41 @@ class Builder:
                         (dst == 0 or wordnet.normalize(self.wn.synsets[t].words[dst - 1][0]) == lemma):
                     return True
         return False
+
+    def verb_class_lost(self, key, source):
+        """A verb form whose base form's entry carries no class ("gloried"
+        of glory, a noun whose rare verb reading is left out; "founded" of
+        found, the past of find; "liked" of the closed word like) carries
+        its verb's codes itself: the finder gives a form with empty codes
+        those of its source's entry, and so the verb's class, which only
+        the verb's forms can mean, was lost.  Only where that entry has no
+        class at all (a class of another reading would be added to the
+        verb's by the finder), where WordNet's tagged texts met the verb
+        and its first sense has the class (not "messed" of eating in a mess
+        hall, nor "bored" of boring a hole, the second sense), and not for
+        a form that is first a noun of a thing ("stocking", "lining")."""
+        if self.code_of(source) == "?":
+            return False
+        verb = self.sem.word_bits(source, "v")
+        if not verb or not self.sem_codes(verb, "V") or \
+                self.entry_bits(source) - self.grammar_bits(source):
+            return False
+        senses = self.wn.senses(source, "v")
+        if not senses or self.wn.total_count(source, "v") == 0 or \
+                not self.sem.synset_bits(senses[0]):
+            return False
+        nouns = self.wn.senses(key, "n")
+        return not (nouns and self.wn.synsets[nouns[0]].lexfile not in self.sem.ACT_FILES)
+
+    def plural_apart_from_felt(self, key, source):
+        """Whether a plural is a noun of its own in WordNet, met in its
+        tagged texts three times or more, without a class, where its
+        singular's class is that of its state as felt alone."""
+        if not source or key not in self.wn.index["n"] or self.wn.total_count(key, "n") < 3 or \
+                self.sem.word_bits(key, "n"):
+            return False
+        singular = self.sem.word_bits(source, "n")
+        return bool(singular) and singular == self.sem.felt_state_sense(source)
 
     def own_plural_bits(self, key, source):
         """The classes of a plural that WordNet has as a noun of its own,

@@ -323,6 +323,7 @@ class SemClasses:
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
         if not bits and pos == "n":
             bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
+                    or self.felt_state_sense(lemma)
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
         if not bits and pos == "v":
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
@@ -556,6 +557,30 @@ class SemClasses:
             if self._thing_roots & set(self.wn.ancestors(k)):
                 return self.synset_bits(k)
         return frozenset()
+
+    # the lexicographer files of attributes (traits) and of states
+    STATE_FILES = frozenset((7, 26))
+
+    def felt_state_sense(self, lemma):
+        """The feeling of a noun whose main sense is a state or a trait
+        without a class, and whose next sense is that state as felt:
+        "misery" (a state of ill-being, then a feeling of intense
+        unhappiness), "impatience", "serenity", "cheerfulness",
+        "esteem", "guilt", "torment".  Only the sense right after the
+        first, and only a feeling (the class of feeling.n.1 alone): a
+        later or more remote sense is seldom what the word means ("thing"
+        as a persistent desire, "distance" as a personal withdrawal)."""
+        main = self.main_senses(lemma, "n")
+        senses = [k for k in self.wn.senses(lemma, "n") if not self.capitalised(lemma, k)]
+        if not main or len(senses) < 2 or main[0] != senses[0] or \
+                self.wn.synsets[main[0]].lexfile not in self.STATE_FILES:
+            return frozenset()
+        if self._feeling_bits is None:
+            self._feeling_bits = self.inherited_bits(self.wn.find("feeling.n.1"))
+        bits = self.synset_bits(senses[1])
+        return bits if bits == self._feeling_bits else frozenset()
+
+    _feeling_bits = None
 
     # what a later sense of a noun never met may be: a made thing or a food
     UNMET_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2")

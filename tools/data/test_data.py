@@ -746,6 +746,18 @@ class SemClassesTest(unittest.TestCase):
         ("monarch", "n", {(1, 10)}, {(3, 3)}),
         ("searcher", "n", {(1, 10)}, {(3, 3)}),
         ("fisher", "n", {(1, 10)}, {(3, 5)}),
+        # a state or a trait without a class whose next sense is that state
+        # as felt is a feeling; not a feeling that is a more remote sense
+        # (a thing as a persistent desire, distance as a withdrawal), nor
+        # a word whose first sense is no state (regard, a detail)
+        ("misery", "n", {(2, 10)}, set()),
+        ("impatience", "n", {(2, 10)}, set()),
+        ("serenity", "n", {(2, 10)}, set()),
+        ("cheerfulness", "n", {(2, 10)}, set()),
+        ("pain", "n", {(2, 10)}, set()),
+        ("thing", "n", set(), {(2, 10)}),
+        ("distance", "n", set(), {(2, 10)}),
+        ("regard", "n", set(), {(2, 10)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
@@ -1087,6 +1099,22 @@ class ShippedDataTest(unittest.TestCase):
         # carry the verb's
         self.assertEqual(codes(b"miss"), b"FH")
         self.assertNotEqual(codes(b"missed"), b"")
+        # the forms of a verb whose base form's entry carries no class carry
+        # the verb's own: of a noun whose rare verb is left out ("glory"),
+        # of a past of another verb ("found" of find), of a closed word
+        # ("like"); not where the verb was never met in WordNet's texts
+        # ("mess", eating in a mess hall), nor an -ing form that is first a
+        # noun of a thing ("stocking"), nor a past of two verbs ("wound")
+        for key, base in ((b"gloried", b"glory"), (b"founded", b"found"), (b"liked", b"like")):
+            self.assertEqual(codes(base), b"", base)
+            self.assertNotEqual(codes(key), b"", key)
+        for key in (b"messed", b"stocking"):
+            self.assertEqual(codes(key), b"", key)
+        self.assertTrue(info[b"wound"].startswith(b"h "))
+        # a plural that WordNet has as a noun of its own without a class
+        # ("pains", efforts) does not take the feeling of its singular
+        self.assertNotEqual(codes(b"pain"), b"")
+        self.assertEqual(info[b"pains"], b"n[P]pains")
         # a plural with senses of its own is a word of its own
         for key in (b"feelings", b"papers"):
             self.assertTrue(info[key].startswith(b"n["), key)
