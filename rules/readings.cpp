@@ -56,15 +56,17 @@ bool HasOwnReading(const in_word* w, char letter) {
 // follows the part at j, or -1.
 int NextHyphenPart(const SentenceMatch& m, int j) {
   const in_word* w = At(m, j);
-  if (w == nullptr || w->kind != 'W' || w->wordno == 0) return -1;
+  const in_word* d = At(m, j + 1);
+  if (w == nullptr || d == nullptr) return -1;
   int k = j + 1;
-  const in_word* d = At(m, k);
-  if (d != nullptr && d->kind == 'D' && d->text[0] == '-' && d->text[1] == '\0') {
+  if (d->text[0] == '-' && d->text[1] == '\0' && d->kind == 'D') {
     ++k;
   } else {
+    if (w->punctafter[0] == '\0') return -1;
     const std::size_t n = std::strlen(w->punctafter);
-    if (n == 0 || w->punctafter[n - 1] != '-') return -1;
+    if (w->punctafter[n - 1] != '-') return -1;
   }
+  if (w->kind != 'W' || w->wordno == 0) return -1;
   const in_word* part = At(m, k);
   return part != nullptr && part->kind == 'W' && part->wordno == w->wordno ? k : -1;
 }
@@ -743,8 +745,10 @@ bool TakeNounReading(SentenceMatch& m) {
 }
 
 bool ModifiesHyphenHead(const SentenceMatch& m) {
+  // Most words are followed by no hyphen, in the analysis or after them.
   const in_word* w = m.A;
-  if (w == nullptr || w->kind != 'W') return false;
+  const in_word* d = At(m, m.i + 1);
+  if (w == nullptr || d == nullptr || (d->text[0] != '-' && w->punctafter[0] == '\0')) return false;
   const int head = HyphenHead(m, m.i);
   if (head < 0) return false;
   const in_word* last = At(m, head);
