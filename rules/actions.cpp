@@ -146,6 +146,7 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
     NameReadingScope name(m);
     IngFormScope ing(m.A);
     AdjectiveReadingScope adjective(m.A);
+    JoinedHyphenScope joined(m);
     if (!ModifiesHyphenHead(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   }
   AttributeNameGroupAfter(m);

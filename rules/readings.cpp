@@ -88,6 +88,33 @@ bool IsParticle(const in_word* w) {
   return EqAny(w, {"up", "off", "out", "in", "on", "down", "away", "by", "over", "back", "about", "through"});
 }
 
+// The part before the hyphen that comes before the part at j, or -1.
+int PrevHyphenPart(const SentenceMatch& m, int j) {
+  for (int k = j - 1; k >= j - 2 && k >= 0; --k)
+    if (NextHyphenPart(m, k) == j) return k;
+  return -1;
+}
+
+// The entry of a hyphenated word that the finder split, written as one
+// word ("bed-room": bedroom, "re-established": reestablished), from its
+// first part at `first` to its last at `last`: the star of the entry line,
+// or null.
+const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return nullptr;
+  std::string joined;
+  for (int k = first; k >= 0 && k <= last; k = k == last ? last + 1 : NextHyphenPart(m, k)) {
+    const in_word* part = At(m, k);
+    for (const char* c = part->text; *c != '\0'; ++c) {
+      if (!std::isalpha(static_cast<unsigned char>(*c))) return nullptr;
+      joined += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+  }
+  if (joined.size() < 4) return nullptr;
+  const char* star = dic_entry_star(dic_find_aside(dicsys, joined.c_str()), joined.c_str(), joined.size());
+  return star != nullptr && star[1] != '=' && star[2] == '[' ? star : nullptr;
+}
+
 // A word that joins two adverbs: "and", "or", "but", a comma.
 bool JoinsAdverbs(const in_word* w) { return Is(w, ',') || EqAny(w, {"and", "or", "but"}); }
 
@@ -752,6 +779,11 @@ bool ModifiesHyphenHead(const SentenceMatch& m) {
   const int head = HyphenHead(m, m.i);
   if (head < 0) return false;
   const in_word* last = At(m, head);
+  if (IsParticle(last) || Eq(last, "like")) return false;
+  // A word written with a hyphen that the dictionary holds as one word
+  // ("bed-room", "re-established") is read by its last part with the codes
+  // of that entry (JoinedHyphenScope).
+  if (JoinedEntry(m, m.i, head) != nullptr) return true;
   // An adjective keeps its own sense ("a sore-throat", "a green-house"), and
   // a word before a particle or "like" is the head ("a break-up", "lookers-on",
   // "gentleman-like").  Only a noun is the head of a compound whose earlier
@@ -1082,4 +1114,30 @@ AdjectiveReadingScope::AdjectiveReadingScope(in_word* w) {
 
 AdjectiveReadingScope::~AdjectiveReadingScope() {
   if (w_ != nullptr) w_->type = 'A';
+}
+
+JoinedHyphenScope::JoinedHyphenScope(const SentenceMatch& m) {
+  // Most words follow no hyphen, in the analysis or after the word before.
+  in_word* w = m.A;
+  const in_word* d = At(m, m.i - 1);
+  if (w == nullptr || d == nullptr || (d->text[0] != '-' && d->punctafter[0] == '\0')) return;
+  int first = PrevHyphenPart(m, m.i);
+  if (first < 0 || IsParticle(w) || Eq(w, "like")) return;
+  for (int k = PrevHyphenPart(m, first); k >= 0; k = PrevHyphenPart(m, first)) first = k;
+  const char* star = JoinedEntry(m, first, m.i);
+  if (star == nullptr) return;
+  w_ = w;
+  egram_ = w->egram;
+  sem_ = w->sem;
+  GramBlock codes{};
+  std::uint32_t sem = 0;
+  ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
+  w->egram = codes;
+  w->sem = sem;
+}
+
+JoinedHyphenScope::~JoinedHyphenScope() {
+  if (w_ == nullptr) return;
+  w_->egram = egram_;
+  w_->sem = sem_;
 }

@@ -94,6 +94,27 @@ bool TakeNounReading(SentenceMatch& m);
 // adjective, a part before a particle or "like" ("break-up",
 // "gentleman-like"), a part before an adjective or a participle
 // ("brain-damaged") and a name before a name ("Rolls-Royce") keep theirs.
+// Where the dictionary holds the word written as one ("bed-room",
+// "re-established"), every part but the last prints none whatever its
+// reading, the last carrying that entry's codes (JoinedHyphenScope); a
+// particle or "like" as the last part is left out of that.
 bool ModifiesHyphenHead(const SentenceMatch& m);
+
+// The last part of a hyphenated word that the finder split, where the
+// dictionary holds the word written as one ("bed-room": bedroom,
+// "re-established": reestablished): while its concepts are chosen the part
+// carries the codes of that entry in place of its own.
+class JoinedHyphenScope {
+ public:
+  explicit JoinedHyphenScope(const SentenceMatch& m);
+  ~JoinedHyphenScope();
+  JoinedHyphenScope(const JoinedHyphenScope&) = delete;
+  JoinedHyphenScope& operator=(const JoinedHyphenScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the codes, else null
+  GramBlock egram_{};
+  std::uint32_t sem_ = 0;
+};
 
 #endif  // CONCEPT_RULES_READINGS_H_
