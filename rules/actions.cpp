@@ -146,7 +146,8 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
     NameReadingScope name(m);
     IngFormScope ing(m.A);
     AdjectiveReadingScope adjective(m.A);
-    AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+    JoinedHyphenScope joined(m);
+    if (!ModifiesHyphenHead(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   }
   AttributeNameGroupAfter(m);
   AttributePluralPossessive(m);

@@ -50,6 +50,71 @@ bool HasOwnReading(const in_word* w, char letter) {
   return false;
 }
 
+// A hyphen of the finder's split between two parts of one word: a
+// delimiter "-" (a rule may have dropped it from the analysis and written it
+// after the word before).  The position of the part after the hyphen that
+// follows the part at j, or -1.
+int NextHyphenPart(const SentenceMatch& m, int j) {
+  const in_word* w = At(m, j);
+  const in_word* d = At(m, j + 1);
+  if (w == nullptr || d == nullptr) return -1;
+  int k = j + 1;
+  if (d->text[0] == '-' && d->text[1] == '\0' && d->kind == 'D') {
+    ++k;
+  } else {
+    if (w->punctafter[0] == '\0') return -1;
+    const std::size_t n = std::strlen(w->punctafter);
+    if (w->punctafter[n - 1] != '-') return -1;
+  }
+  if (w->kind != 'W' || w->wordno == 0) return -1;
+  const in_word* part = At(m, k);
+  return part != nullptr && part->kind == 'W' && part->wordno == w->wordno ? k : -1;
+}
+
+// The position of the last part of the hyphenated word whose part at j is
+// not its last ("copy-boys", "four-and-twenty"), or -1: the finder splits a
+// hyphenated word the dictionary lacks into its parts, each looked up alone
+// and counted as the one word.
+int HyphenHead(const SentenceMatch& m, int j) {
+  int k = NextHyphenPart(m, j);
+  if (k < 0) return -1;
+  for (int n = NextHyphenPart(m, k); n >= 0; n = NextHyphenPart(m, k)) k = n;
+  return k;
+}
+
+// A particle that ends a compound of a verb or a noun with it ("break-up",
+// "lookers-on", "goings-on", "cut-off").
+bool IsParticle(const in_word* w) {
+  return EqAny(w, {"up", "off", "out", "in", "on", "down", "away", "by", "over", "back", "about", "through"});
+}
+
+// The part before the hyphen that comes before the part at j, or -1.
+int PrevHyphenPart(const SentenceMatch& m, int j) {
+  for (int k = j - 1; k >= j - 2 && k >= 0; --k)
+    if (NextHyphenPart(m, k) == j) return k;
+  return -1;
+}
+
+// The entry of a hyphenated word that the finder split, written as one
+// word ("bed-room": bedroom, "re-established": reestablished), from its
+// first part at `first` to its last at `last`: the star of the entry line,
+// or null.
+const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return nullptr;
+  std::string joined;
+  for (int k = first; k >= 0 && k <= last; k = k == last ? last + 1 : NextHyphenPart(m, k)) {
+    const in_word* part = At(m, k);
+    for (const char* c = part->text; *c != '\0'; ++c) {
+      if (!std::isalpha(static_cast<unsigned char>(*c))) return nullptr;
+      joined += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+  }
+  if (joined.size() < 4) return nullptr;
+  const char* star = dic_entry_star(dic_find_aside(dicsys, joined.c_str()), joined.c_str(), joined.size());
+  return star != nullptr && star[1] != '=' && star[2] == '[' ? star : nullptr;
+}
+
 // A word that joins two adverbs: "and", "or", "but", a comma.
 bool JoinsAdverbs(const in_word* w) { return Is(w, ',') || EqAny(w, {"and", "or", "but"}); }
 
@@ -340,6 +405,33 @@ std::string VerbLemma(const in_word* w) {
   return std::string();
 }
 
+// The verb whose -ing form a noun entry in -ing is, where the entry names
+// no verb reading ("jamming*N[]jamming"): the text without "ing", with its
+// last letter undoubled ("jamm") or an "e" added ("bak"), that the
+// dictionaries hold as a verb; empty when they hold none.
+std::string VerbOfIngNoun(SentenceMatch& m, const in_word* w) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr || w->len < 6 || !Ends(w, "ing")) return std::string();
+  const std::string stem = LowerText(w).substr(0, static_cast<std::size_t>(w->len) - 3);
+  std::string tries[3] = {stem, stem + "e", std::string()};
+  const std::size_t n = stem.size();
+  if (n >= 3 && stem[n - 1] == stem[n - 2] && std::strchr("aeiouy", stem[n - 1]) == nullptr) tries[2] = stem.substr(0, n - 1);
+  for (const std::string& key : tries) {
+    if (key.size() < 2) continue;
+    const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+    if (star != nullptr && (star[1] == 'V' || star[1] == 'Z' || star[1] == 'e') && star[2] == '[') return key;
+  }
+  return std::string();
+}
+
+// The verbs of an aspect, which an -ing form follows as their object
+// ("keeps jamming", "stopped smoking", "began rowing").
+bool TakesIngForm(const in_word* w) {
+  return IsIn(w, "VEZg") && EqAny(w, {"keep", "keeps", "kept", "keeping", "stop", "stops", "stopped", "start",
+                                     "starts", "started", "begin", "begins", "began", "begun", "continue",
+                                     "continues", "continued", "finish", "finishes", "finished", "quit", "quits"});
+}
+
 // The "to" of an infinitive at position k: the passes have read it so, or
 // it follows "in order" or a verb, a past among them, that is no verb of
 // motion ("plans to", "agreed to"; a verb of motion takes "to" before a
@@ -370,7 +462,8 @@ bool SetReading(in_word* w, const std::string& lemma, const GramBlock& codes, st
 // in place of the noun's, so that the concept rules read the verb.  Nothing
 // changes when the dictionaries hold no verb entry for the lemma.  The
 // dictionaries' memory of their last hit is left as it was.
-bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma) {
+bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std::string& lemma,
+                     bool nounOrVerbCodes = true) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr || lemma.empty()) return false;
   const char* line = dic_find_aside(dicsys, lemma.c_str());
@@ -380,11 +473,24 @@ bool TakeVerbReading(SentenceMatch& m, in_word* w, unsigned char tag, const std:
   if (star == nullptr || (star[1] != 'V' && star[1] != 'Z' && star[1] != 'e') || star[2] != '[') return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
-  ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
+  if (nounOrVerbCodes || star[1] != 'Z') ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
   if (!SetReading(w, lemma, codes, sem)) return false;
   w->etype = 'V';
   Retag(w, tag);
   return true;
+}
+
+// An -ing word read as the verb: the verb its information names, else,
+// where its entry is a noun with no codes of its own ("jamming*N[]jamming":
+// the noun stands for nothing but the doing), the verb its text is the -ing
+// form of.  Such a verb's entry may be a noun as well ("jam*Z"), whose
+// codes are the noun's too ("jam" the food): it gives none.
+bool TakeIngVerbReading(SentenceMatch& m, in_word* w) {
+  const std::string named = VerbLemma(w);
+  if (!named.empty()) return TakeVerbReading(m, w, 'g', named);
+  const GramBlock none{};
+  if (Has(w, 'V') || w->sem != 0 || std::memcmp(&w->egram, &none, sizeof none) != 0) return false;
+  return TakeVerbReading(m, w, 'g', VerbOfIngNoun(m, w), /*nounOrVerbCodes=*/false);
 }
 
 // What may follow the -ing form of a progressive that takes no object: the
@@ -417,9 +523,13 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
                         IsObjectPronoun(after);
-    const bool gerund = Is(At(m, m.i - 1), 'P') && object;
+    // After a verb of an aspect the -ing form is its object, a gerund
+    // ("keeps jamming", "stopped smoking"), where no noun phrase goes on
+    // after it ("kept building houses" has its object).
+    const bool aspect = TakesIngForm(At(m, m.i - 1)) && !IsIn(after, "NZn");
+    const bool gerund = (Is(At(m, m.i - 1), 'P') && object) || aspect;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
-        !TakeVerbReading(m, w, 'g', VerbLemma(w)))
+        !TakeIngVerbReading(m, w))
       return false;
     if (gerund) {
       w->person = 0;
@@ -499,7 +609,8 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
 // names the word as its source and carries the noun's codes ("flats*n[B]
 // flats\flat\", "thoughts*n[...]thoughts\thought\").  False when no plural
 // names the word or its entry has no codes.
-bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem) {
+bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem,
+                       bool* named = nullptr) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
   const std::string word = LowerText(w);
@@ -515,6 +626,7 @@ bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std
     if (star == nullptr || star[1] != 'n' || star[2] != '[') continue;
     const char* close = std::strchr(star + 3, ']');
     if (close == nullptr || std::strstr(close, source.c_str()) == nullptr) continue;
+    if (named != nullptr) *named = true;
     if (close == star + 3) return false;
     *codes = GramBlock{};
     *sem = 0;
@@ -534,6 +646,27 @@ bool TakeOwnNounReading(SentenceMatch& m, in_word* w) {
   if (!SetReading(w, LowerText(w), codes, sem)) return false;
   if (nounCodes) w->etype = 'N';
   w->tense = 0;
+  Retag(w, 'N');
+  return true;
+}
+
+// The pronoun m.A after a determiner, with adjectives between ("the mine",
+// "a deep mine", "a nobody"), read as the noun its plural's entry names it
+// as: the tag, the word as the lemma, and the plural's codes.  A noun
+// between may end a noun phrase before a clause that the pronoun begins
+// ("the last time somebody said", "their fortune nobody knows").
+bool PronounIsNoun(SentenceMatch& m) {
+  in_word* w = m.A;
+  int k = m.i - 1;
+  while (IsIn(At(m, k), "Ad")) --k;
+  const in_word* det = At(m, k);
+  if (!IsNounDeterminer(det) && !EqAny(det, {"this", "these", "those", "another"})) return false;
+  GramBlock codes = w->egram;
+  std::uint32_t sem = w->sem;
+  bool named = false;
+  const bool nounCodes = NounCodesOfPlural(m, w, &codes, &sem, &named);
+  if (!named || !SetReading(w, LowerText(w), codes, sem)) return false;
+  if (nounCodes) w->etype = 'N';
   Retag(w, 'N');
   return true;
 }
@@ -563,6 +696,9 @@ bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
     return false;
   const in_word* after = At(m, m.i + 1);
   if (after == nullptr || Is(after, '*')) return true;
+  // The first part of a hyphenated word after it goes on with the noun
+  // phrase ("a nice little colonial split-level").
+  if (HyphenHead(m, m.i + 1) >= 0) return false;
   // A hyphen joins the word to the next ("a liberal-minded man"); before
   // "of" it may stand for a part of what follows ("the chief of the songs").
   if (after->text[0] == '-' || Eq(after, "of")) return false;
@@ -635,9 +771,39 @@ bool TakeNounReading(SentenceMatch& m) {
   return SetReading(w, singular, codes, sem);
 }
 
+bool ModifiesHyphenHead(const SentenceMatch& m) {
+  // Most words are followed by no hyphen, in the analysis or after them.
+  const in_word* w = m.A;
+  const in_word* d = At(m, m.i + 1);
+  if (w == nullptr || d == nullptr || (d->text[0] != '-' && w->punctafter[0] == '\0')) return false;
+  const int head = HyphenHead(m, m.i);
+  if (head < 0) return false;
+  const in_word* last = At(m, head);
+  if (IsParticle(last) || Eq(last, "like")) return false;
+  // A word written with a hyphen that the dictionary holds as one word
+  // ("bed-room", "re-established") is read by its last part with the codes
+  // of that entry (JoinedHyphenScope).
+  if (JoinedEntry(m, m.i, head) != nullptr) return true;
+  // An adjective keeps its own sense ("a sore-throat", "a green-house"), and
+  // a word before a particle or "like" is the head ("a break-up", "lookers-on",
+  // "gentleman-like").  Only a noun is the head of a compound whose earlier
+  // parts are modifiers; before an adjective or a participle the first part
+  // is what it says ("brain-damaged", "error-free", "five-year-old").
+  if (IsIn(w, "AdD") && w->etype == 'A') return false;
+  if (!IsIn(last, "NnZz") || IsParticle(last) || Eq(last, "like")) return false;
+  // Two names joined ("Rolls-Royce", "Hewlett-Packard") are each a name.
+  return !(Capital(w, 0) && Capital(last, 0));
+}
+
 bool SettleReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
+  // A pronoun that is a noun too (the entry of its plural names it:
+  // "mines*n[]mines\mine\", "nobodies") is the noun at the end of a noun
+  // phrase begun by a determiner: "the mine", "a deep mine", "a nobody"
+  // ("of mine", "is mine" keep the pronoun).
+  if (w->type == 'R' && Small(w, 0) && PronounIsNoun(m)) return true;
+
   // Every reading below is of a noun, a noun-or-verb or a verb (a
   // participle among them), or of an -ing noun the rules read as an
   // adjective.
@@ -948,4 +1114,30 @@ AdjectiveReadingScope::AdjectiveReadingScope(in_word* w) {
 
 AdjectiveReadingScope::~AdjectiveReadingScope() {
   if (w_ != nullptr) w_->type = 'A';
+}
+
+JoinedHyphenScope::JoinedHyphenScope(const SentenceMatch& m) {
+  // Most words follow no hyphen, in the analysis or after the word before.
+  in_word* w = m.A;
+  const in_word* d = At(m, m.i - 1);
+  if (w == nullptr || d == nullptr || (d->text[0] != '-' && d->punctafter[0] == '\0')) return;
+  int first = PrevHyphenPart(m, m.i);
+  if (first < 0 || IsParticle(w) || Eq(w, "like")) return;
+  for (int k = PrevHyphenPart(m, first); k >= 0; k = PrevHyphenPart(m, first)) first = k;
+  const char* star = JoinedEntry(m, first, m.i);
+  if (star == nullptr) return;
+  w_ = w;
+  egram_ = w->egram;
+  sem_ = w->sem;
+  GramBlock codes{};
+  std::uint32_t sem = 0;
+  ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
+  w->egram = codes;
+  w->sem = sem;
+}
+
+JoinedHyphenScope::~JoinedHyphenScope() {
+  if (w_ == nullptr) return;
+  w_->egram = egram_;
+  w_->sem = sem_;
 }

@@ -17,7 +17,10 @@
 // after an article or a possessive before a verb ("the thought scared
 // him"), are that noun, with the codes the entry of its plural carries; and
 // "left" or "right" after a verb of motion or of turning ("turn left") is
-// the adverb of direction.
+// the adverb of direction.  A pronoun that is a noun too ("mine", "nobody")
+// is the noun after a determiner ("the mine"); an -ing noun whose entry has
+// no codes and names no verb ("jamming") is the -ing form of its verb where
+// a verb is due ("is jamming", "keeps jamming").
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 
@@ -84,5 +87,34 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
 // noun reading its entry names beside its source (an -s form that is also
 // a verb); true when it did.
 bool TakeNounReading(SentenceMatch& m);
+
+// The word m.A is an earlier part of a hyphenated word that the dictionary
+// lacks, which the finder split at its hyphens ("copy-boys", "drawing-room"),
+// and modifies its last part, a noun: it prints no concept of its own.  An
+// adjective, a part before a particle or "like" ("break-up",
+// "gentleman-like"), a part before an adjective or a participle
+// ("brain-damaged") and a name before a name ("Rolls-Royce") keep theirs.
+// Where the dictionary holds the word written as one ("bed-room",
+// "re-established"), every part but the last prints none whatever its
+// reading, the last carrying that entry's codes (JoinedHyphenScope); a
+// particle or "like" as the last part is left out of that.
+bool ModifiesHyphenHead(const SentenceMatch& m);
+
+// The last part of a hyphenated word that the finder split, where the
+// dictionary holds the word written as one ("bed-room": bedroom,
+// "re-established": reestablished): while its concepts are chosen the part
+// carries the codes of that entry in place of its own.
+class JoinedHyphenScope {
+ public:
+  explicit JoinedHyphenScope(const SentenceMatch& m);
+  ~JoinedHyphenScope();
+  JoinedHyphenScope(const JoinedHyphenScope&) = delete;
+  JoinedHyphenScope& operator=(const JoinedHyphenScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the codes, else null
+  GramBlock egram_{};
+  std::uint32_t sem_ = 0;
+};
 
 #endif  // CONCEPT_RULES_READINGS_H_
