@@ -1098,6 +1098,14 @@ class Builder:
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n"))
+        elif code == "z" and self.code_of(source) in "hEF" and b"\\" in self.entry(source):
+            # The -s form of a noun and a verb whose base form is also
+            # another verb's past ("wounds" beside wound, the past of wind)
+            # carries the codes of its own noun, where text meets it, and
+            # of its own verb: the finder would take those of the base
+            # form's entry, which are the other verb's.
+            noun = self.sem.word_bits(source, "n") if self.noun_in_use(source) else frozenset()
+            bits = set(self.sem.unite([noun, self.sem.word_bits(source, "v")]))
         elif code == "n" and self.own_plural_bits(key, source):
             # A plural with senses of its own that narrow its singular's
             # ("feelings" a sensitivity, not the singular's impression;
@@ -1141,7 +1149,8 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         text = self.join(code, gram + self.sem_codes(bits, code), variants, source)
-        return text + self.noun_reading(key, code, readings, source)
+        return text + self.noun_reading(key, code, readings, source) + \
+            self.noun_of_past(key, code, variants, source)
 
     def noun_reading(self, key, code, readings, source):
         """The noun reading of an -s form that is a plural and a verb, after
@@ -1178,6 +1187,44 @@ class Builder:
             # time, is seldom what the plural means)
             return b""
         return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + noun.encode("latin-1") + b"\\"
+
+    def noun_of_past(self, key, code, variants, source):
+        """The noun reading of an irregular past or participle of another
+        verb that is also a noun of its own, a reading of its entry ("wound"
+        of wind and the injury, "rose" of rise and the flower, "clove" of
+        cleave and the spice, "bore" of bear and the dull person), after
+        its source as for an -s form (`wound*h FwoundVwind...\\wind\\[codes]wound\\`):
+        the finder gives the form its source's codes, the verb's, and the
+        concept rules take the noun's where the sentence reads the form as
+        a noun.  Not where a noun sense of the word is linked by derivation
+        to the source verb, a noun of its act or of those it acts on
+        ("thought" of think, "the chosen" of choose), whose meaning the
+        source's codes give; not a regular form ("wounded", "aged": the
+        adjective used as a noun, "the wounded"), nor a noun too rare to
+        be a reading of the entry ("sent" and "won", currencies), nor one
+        that text hardly meets as a noun (see below)."""
+        if code not in "hEF" or not source or " " in key or " " in source:
+            return b""
+        if "N" + key not in variants or key in past_candidates(source):
+            return b""
+        if not self.noun_in_use(key):
+            return b""
+        bits = self.sem.word_bits(key, "n")
+        if not bits:
+            return b""
+        for k in self.wn.senses(key, "n"):
+            if any(t[0] == "v" and word == source for t, word, _ in self.wn.derived_forms(k, key)):
+                return b""
+        return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + key.encode("latin-1") + b"\\"
+
+    def noun_in_use(self, key):
+        """Whether text meets a past or participle as a noun of its own: the
+        part-of-speech lexicon met the form as a noun, or, where it never
+        met the form, WordNet's tagged texts met the noun (not "found",
+        "lost", "chosen", "slain", "bound", whose nouns are rare beside the
+        verb)."""
+        tags = self.pl.tags(key)
+        return tags.get("nn", 0.0) > 0 if tags else self.wn.total_count(key, "n") > 0
 
     def grammar_bits(self, key):
         """The bits that the grammar codes of a key's entry set, not its
