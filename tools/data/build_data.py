@@ -1273,7 +1273,10 @@ class Builder:
         use does not take it ("they stick together" is no tool).  A rarer
         reading without a class leaves the common one its class ("face"),
         and a reading derived from the other keeps its own (a noun of the
-        act or the thing a verb names)."""
+        act or the thing a verb names).  A noun whose main senses are things,
+        not acts, states or events ("smoke" the vapour, "thread", "rack"),
+        counts as derived only by a main sense: a verb's class linked to a
+        rare noun sense alone (the act of smoking) is left out."""
         by_pos = {}
         for pos, lemma, weight, b in parts:
             if lemma == key and pos in ("n", "v"):
@@ -1285,7 +1288,7 @@ class Builder:
             if any(b for _, b in by_pos[pos]) or not any(b for _, b in by_pos[other]):
                 continue
             if max(x for x, _ in by_pos[pos]) > max(x for x, _ in by_pos[other]) and \
-                    not self.derived(key, other, pos):
+                    not self.derived(key, other, pos, main_only=pos == "n" and self.thing_noun(key)):
                 drop.add(other)
         return [p for p in parts if not (p[1] == key and p[0] in drop)]
 
@@ -1298,10 +1301,17 @@ class Builder:
                 self.entry(key)
         return self.left_out[key]
 
-    def derived(self, lemma, pos, other):
+    def thing_noun(self, key):
+        """Whether no main sense of a noun is an act, a thought, a message,
+        an event, a feeling, a process or a state."""
+        main = self.sem.main_senses(key, "n")
+        return bool(main) and not any(self.wn.synsets[k].lexfile in self.sem.ACT_FILES for k in main)
+
+    def derived(self, lemma, pos, other, main_only=False):
         """Whether a main sense of the lemma as `pos` that has a class is
-        linked as a derivation to a sense of the lemma as `other`."""
-        others = set(self.wn.senses(lemma, other))
+        linked as a derivation to a sense of the lemma as `other` (to a
+        main sense of it, with main_only)."""
+        others = set(self.sem.main_senses(lemma, other) if main_only else self.wn.senses(lemma, other))
         for k in self.sem.main_senses(lemma, pos):
             if not self.sem.synset_bits(k):
                 continue

@@ -803,9 +803,10 @@ class UnrelatedReadingTest(unittest.TestCase):
     not derived from each other."""
 
     class Synset:
-        def __init__(self, lemma, pointers=()):
+        def __init__(self, lemma, pointers=(), lexfile=6):
             self.words = [(lemma, 0)]
             self.pointers = list(pointers)
+            self.lexfile = lexfile
 
     class WordNet:
         def __init__(self, synsets, senses):
@@ -815,6 +816,8 @@ class UnrelatedReadingTest(unittest.TestCase):
             return self._senses.get((lemma, pos), [])
 
     class Semantics:
+        ACT_FILES = semantics.SemClasses.ACT_FILES
+
         def __init__(self, wn, bits):
             self.wn, self.bits = wn, bits
 
@@ -847,6 +850,25 @@ class UnrelatedReadingTest(unittest.TestCase):
                 out = self.builder(linked).unrelated_left_out("stick", parts)
                 self.assertEqual(parts[0] in out, kept)
                 self.assertIn(parts[1], out)
+
+    def test_a_thing_linked_only_by_a_rare_sense(self):
+        # "smoke": the noun in use is the vapour (a thing, no class), the
+        # verb's class (smoking tobacco) is linked by derivation only to a
+        # rare noun sense, the act of smoking, and is left out; where the
+        # noun's main sense is itself an act ("wonder", "step"), such a
+        # link keeps the verb's class
+        eating = frozenset([(5, 17)])
+        for first_file, kept in ((19, False), (4, True)):
+            with self.subTest(lexfile=first_file):
+                vapour, act, verb = ("n", "1"), ("n", "2"), ("v", "1")
+                wn = self.WordNet({vapour: self.Synset("smoke", lexfile=first_file),
+                                   act: self.Synset("smoke", [("+", verb, "0101")], lexfile=4),
+                                   verb: self.Synset("smoke", [("+", act, "0101")])},
+                                  {("smoke", "n"): [vapour, act], ("smoke", "v"): [verb]})
+                b = build_data.Builder.__new__(build_data.Builder)
+                b.wn, b.sem = wn, self.Semantics(wn, {verb: eating})
+                parts = [("n", "smoke", 4.0, frozenset()), ("v", "smoke", 1.0, eating)]
+                self.assertEqual(parts[1] in b.unrelated_left_out("smoke", parts), kept)
 
 
 class CodeTableTest(unittest.TestCase):
