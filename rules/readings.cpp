@@ -732,12 +732,14 @@ bool IsVerbOfDirection(const in_word* w) {
 
 }  // namespace
 
-// The noun reading that the entry of an -s form, a plural and a verb,
-// gives after its source: "\\watch\\[codes]watch\\", "\\leave\\[]leaf\\".  The
-// codes and the singular of the noun, or false when the entry has none.
+// The noun reading that the entry of an -s form, a plural and a verb, or
+// of a past or participle that is also a noun of its own, gives after its
+// source: "\\watch\\[codes]watch\\", "\\leave\\[]leaf\\", "\\wind\\[codes]wound\\".
+// The codes and the noun (the singular of a plural), or false when the
+// entry has none.
 bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::string* singular) {
   const char* star = std::strchr(line, '*');
-  if (star == nullptr || star[1] != 'z') return false;
+  if (star == nullptr || std::strchr("zhEF", star[1]) == nullptr || star[1] == '\0') return false;
   const char* source = std::strchr(star, '\\');
   const char* end = source != nullptr ? std::strchr(source + 1, '\\') : nullptr;
   if (end == nullptr || end[1] != '[') return false;
@@ -753,22 +755,42 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
 // noun's codes and singular, where the entry gives them apart from its
 // source: "the leaves" are of leaf, not of the verb leave (departure);
 // "watches" are timepieces, not the watching that the entry of watch, a
-// verb first, carries.  The dictionaries' memory of their last hit is left
-// as it was.
+// verb first, carries.  So does a past or participle of another verb read
+// as a singular noun after a determiner or an adjective: "the wound" is
+// the injury, not a winding; "a red rose" the flower, not a rising.
+// The dictionaries' memory of their last hit is left as it was.
 bool TakeNounReading(SentenceMatch& m) {
   in_word* w = m.A;
-  if (w == nullptr || (w->type != 'N' && w->type != 'n') || w->number != 1) return false;
-  if (w->prevtag != 'z' && w->prevtag != 'Z') return false;
+  if (w == nullptr || (w->type != 'N' && w->type != 'n')) return false;
+  const bool plural = w->number == 1 && (w->prevtag == 'z' || w->prevtag == 'Z');
+  // A past read as a noun is the noun only where a determiner or an
+  // adjective before it says so ("a rose", "this rose", "his humble
+  // abode", "no wound"): the rules also read the past after a subject as
+  // a noun ("Lady Middleton rose to go").
+  const in_word* before = At(m, m.i - 1);
+  const bool determined =
+      IsNounDeterminer(before) || IsSingularDeterminer(before) || Eq(before, "no") || Is(before, 'A');
+  if (!plural && (w->number != 0 || !determined)) return false;
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
   const std::string key = LowerText(w);
   const char* line = dic_find_aside(dicsys, key.c_str());
-  if (dic_entry_star(line, key.c_str(), key.size()) == nullptr) return false;
+  const char* star = dic_entry_star(line, key.c_str(), key.size());
+  if (star == nullptr) return false;
+  // an -s form read as a plural, a past or participle read as a singular
+  if (plural != (star[1] == 'z')) return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
   std::string singular;
   if (!NounReadingOf(line, &codes, &sem, &singular)) return false;
-  return SetReading(w, singular, codes, sem);
+  if (!SetReading(w, singular, codes, sem)) return false;
+  if (!plural) {
+    // The noun of its own, not the verb read as a noun: no tense of the
+    // verb's past, and a noun's letter as the letter it came with.
+    w->tense = 0;
+    w->prevtag = 'N';
+  }
+  return true;
 }
 
 bool ModifiesHyphenHead(const SentenceMatch& m) {

@@ -264,9 +264,9 @@ TEST(Readings, IngFormsAreReadAsTheFormsTheListsName) {
   }
 }
 
-// The noun reading an -s form's entry names after its source, as the data
-// builder writes it: its codes read as a noun's (K sets 5.9) and its
-// singular; none where the entry has no such part or is no -s form.
+// The noun reading an -s form's or a past's entry names after its source,
+// as the data builder writes it: its codes read as a noun's (K sets 5.9)
+// and its noun; none where the entry has no such part or is neither.
 TEST(Readings, NounReadingAfterTheSource) {
   const struct {
     const char* line;
@@ -280,6 +280,10 @@ TEST(Readings, NounReadingAfterTheSource) {
       {"boys*n[]boys\\boy\\", false, "", false},
       {"watch*Z[K]VwatchNwatch", false, "", false},
       {"cuts*z[]NcutsVcut\\cut\\[K]\\", false, "", false},
+      // a past of another verb that is also a noun of its own
+      {"rose*h FroseVriseNrose\\rise\\[K]rose\\", true, "rose", true},
+      {"found*E[]FfoundVfindNfound\\find\\", false, "", false},
+      {"cut*E[K]VcutNcut", false, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1108,6 +1108,14 @@ class Builder:
             # its own: the finder would give it the singular's feeling.
             plural_code = True
             source = None
+        elif code == "z" and self.code_of(source) in "hEF" and b"\\" in self.entry(source):
+            # The -s form of a noun and a verb whose base form is also
+            # another verb's past ("wounds" beside wound, the past of wind)
+            # carries the codes of its own noun, where text meets it, and
+            # of its own verb: the finder would take those of the base
+            # form's entry, which are the other verb's.
+            noun = self.sem.word_bits(source, "n") if self.noun_in_use(source) else frozenset()
+            bits = set(self.sem.unite([noun, self.sem.word_bits(source, "v")]))
         elif code == "n" and self.own_plural_bits(key, source):
             # A plural with senses of its own that narrow its singular's
             # ("feelings" a sensitivity, not the singular's impression;
@@ -1151,7 +1159,8 @@ class Builder:
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
         text = self.join(code, gram + self.sem_codes(bits, code), variants, source)
-        return text + self.noun_reading(key, code, readings, source)
+        return text + self.noun_reading(key, code, readings, source) + \
+            self.noun_of_past(key, code, variants, source)
 
     def noun_reading(self, key, code, readings, source):
         """The noun reading of an -s form that is a plural and a verb, after
@@ -1188,6 +1197,44 @@ class Builder:
             # time, is seldom what the plural means)
             return b""
         return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + noun.encode("latin-1") + b"\\"
+
+    def noun_of_past(self, key, code, variants, source):
+        """The noun reading of an irregular past or participle of another
+        verb that is also a noun of its own, a reading of its entry ("wound"
+        of wind and the injury, "rose" of rise and the flower, "clove" of
+        cleave and the spice, "bore" of bear and the dull person), after
+        its source as for an -s form (`wound*h FwoundVwind...\\wind\\[codes]wound\\`):
+        the finder gives the form its source's codes, the verb's, and the
+        concept rules take the noun's where the sentence reads the form as
+        a noun.  Not where a noun sense of the word is linked by derivation
+        to the source verb, a noun of its act or of those it acts on
+        ("thought" of think, "the chosen" of choose), whose meaning the
+        source's codes give; not a regular form ("wounded", "aged": the
+        adjective used as a noun, "the wounded"), nor a noun too rare to
+        be a reading of the entry ("sent" and "won", currencies), nor one
+        that text hardly meets as a noun (see below)."""
+        if code not in "hEF" or not source or " " in key or " " in source:
+            return b""
+        if "N" + key not in variants or key in past_candidates(source):
+            return b""
+        if not self.noun_in_use(key):
+            return b""
+        bits = self.sem.word_bits(key, "n")
+        if not bits:
+            return b""
+        for k in self.wn.senses(key, "n"):
+            if any(t[0] == "v" and word == source for t, word, _ in self.wn.derived_forms(k, key)):
+                return b""
+        return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + key.encode("latin-1") + b"\\"
+
+    def noun_in_use(self, key):
+        """Whether text meets a past or participle as a noun of its own: the
+        part-of-speech lexicon met the form as a noun, or, where it never
+        met the form, WordNet's tagged texts met the noun (not "found",
+        "lost", "chosen", "slain", "bound", whose nouns are rare beside the
+        verb)."""
+        tags = self.pl.tags(key)
+        return tags.get("nn", 0.0) > 0 if tags else self.wn.total_count(key, "n") > 0
 
     def grammar_bits(self, key):
         """The bits that the grammar codes of a key's entry set, not its
@@ -1236,7 +1283,10 @@ class Builder:
         use does not take it ("they stick together" is no tool).  A rarer
         reading without a class leaves the common one its class ("face"),
         and a reading derived from the other keeps its own (a noun of the
-        act or the thing a verb names)."""
+        act or the thing a verb names).  A noun whose main senses are things,
+        not acts, states or events ("smoke" the vapour, "thread", "rack"),
+        counts as derived only by a main sense: a verb's class linked to a
+        rare noun sense alone (the act of smoking) is left out."""
         by_pos = {}
         for pos, lemma, weight, b in parts:
             if lemma == key and pos in ("n", "v"):
@@ -1248,7 +1298,7 @@ class Builder:
             if any(b for _, b in by_pos[pos]) or not any(b for _, b in by_pos[other]):
                 continue
             if max(x for x, _ in by_pos[pos]) > max(x for x, _ in by_pos[other]) and \
-                    not self.derived(key, other, pos):
+                    not self.derived(key, other, pos, main_only=pos == "n" and self.thing_noun(key)):
                 drop.add(other)
         return [p for p in parts if not (p[1] == key and p[0] in drop)]
 
@@ -1261,10 +1311,17 @@ class Builder:
                 self.entry(key)
         return self.left_out[key]
 
-    def derived(self, lemma, pos, other):
+    def thing_noun(self, key):
+        """Whether no main sense of a noun is an act, a thought, a message,
+        an event, a feeling, a process or a state."""
+        main = self.sem.main_senses(key, "n")
+        return bool(main) and not any(self.wn.synsets[k].lexfile in self.sem.ACT_FILES for k in main)
+
+    def derived(self, lemma, pos, other, main_only=False):
         """Whether a main sense of the lemma as `pos` that has a class is
-        linked as a derivation to a sense of the lemma as `other`."""
-        others = set(self.wn.senses(lemma, other))
+        linked as a derivation to a sense of the lemma as `other` (to a
+        main sense of it, with main_only)."""
+        others = set(self.sem.main_senses(lemma, other) if main_only else self.wn.senses(lemma, other))
         for k in self.sem.main_senses(lemma, pos):
             if not self.sem.synset_bits(k):
                 continue

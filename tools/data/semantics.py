@@ -314,7 +314,8 @@ class SemClasses:
         unite)."""
         senses = self.main_senses(lemma, pos)
         if pos == "n":
-            machine = self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
+            machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
+                       or self.agent_over_substance(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -370,6 +371,39 @@ class SemClasses:
             return None
         best = max(devices, key=lambda k: (self._kinds(k), -senses.index(k)))
         return best if self._kinds(best) > person else None
+
+    # --- an agent noun that names a substance of a trade first -----------------
+
+    # WordNet's lexicographer file of substances
+    SUBSTANCE_FILE = 27
+
+    def agent_over_substance(self, lemma):
+        """The person an agent noun in -er or -or names as the doer of its
+        verb ("builder", one who builds; "stripper", "moderator", "sealer",
+        "wetter"), where WordNet lists first a substance of a trade under
+        the same name (the builder added to a detergent, the moderator of a
+        reactor, a paint stripper): the person is the noun's plain sense,
+        the substance a term of that trade, which its tagged texts met in a
+        text of the trade ("builder" eleven times, the person never).  The
+        person is a sense under the word's own name, linked by derivation to
+        the verb the noun is made of.  None where a main sense is a person
+        already, or where no such person has a class."""
+        if not lemma.endswith(("er", "or")) or " " in lemma:
+            return None
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or self.wn.synsets[senses[0]].lexfile != self.SUBSTANCE_FILE:
+            return None
+        if any(self._person in self.wn.ancestors(k) for k in self.main_senses(lemma, "n")):
+            return None
+        for k in senses[1:]:
+            s = self.wn.synsets[k]
+            if self._person not in self.wn.ancestors(k) or s.words[0][0].lower() != lemma or \
+                    not self.synset_bits(k):
+                continue
+            if any(t[0] == "v" and lemma.startswith(word.rstrip("e"))
+                   for t, word, _ in self.wn.derived_forms(k, lemma)):
+                return k
+        return None
 
     # --- an animal's name used for a kind of person -----------------------------
 

@@ -758,6 +758,13 @@ class SemClassesTest(unittest.TestCase):
         ("thing", "n", set(), {(2, 10)}),
         ("distance", "n", set(), {(2, 10)}),
         ("regard", "n", set(), {(2, 10)}),
+        # an agent noun whose first sense is a substance of a trade is the
+        # person who does its verb (the builder added to a detergent is no
+        # builder of houses); a substance that names no doer stays one
+        ("builder", "n", {(1, 10)}, {(5, 5)}),
+        ("stripper", "n", {(1, 10)}, {(4, 2)}),
+        ("moderator", "n", {(1, 10)}, set()),
+        ("fuel", "n", {(5, 5)}, {(1, 10)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
@@ -808,9 +815,10 @@ class UnrelatedReadingTest(unittest.TestCase):
     not derived from each other."""
 
     class Synset:
-        def __init__(self, lemma, pointers=()):
+        def __init__(self, lemma, pointers=(), lexfile=6):
             self.words = [(lemma, 0)]
             self.pointers = list(pointers)
+            self.lexfile = lexfile
 
     class WordNet:
         def __init__(self, synsets, senses):
@@ -820,6 +828,8 @@ class UnrelatedReadingTest(unittest.TestCase):
             return self._senses.get((lemma, pos), [])
 
     class Semantics:
+        ACT_FILES = semantics.SemClasses.ACT_FILES
+
         def __init__(self, wn, bits):
             self.wn, self.bits = wn, bits
 
@@ -852,6 +862,25 @@ class UnrelatedReadingTest(unittest.TestCase):
                 out = self.builder(linked).unrelated_left_out("stick", parts)
                 self.assertEqual(parts[0] in out, kept)
                 self.assertIn(parts[1], out)
+
+    def test_a_thing_linked_only_by_a_rare_sense(self):
+        # "smoke": the noun in use is the vapour (a thing, no class), the
+        # verb's class (smoking tobacco) is linked by derivation only to a
+        # rare noun sense, the act of smoking, and is left out; where the
+        # noun's main sense is itself an act ("wonder", "step"), such a
+        # link keeps the verb's class
+        eating = frozenset([(5, 17)])
+        for first_file, kept in ((19, False), (4, True)):
+            with self.subTest(lexfile=first_file):
+                vapour, act, verb = ("n", "1"), ("n", "2"), ("v", "1")
+                wn = self.WordNet({vapour: self.Synset("smoke", lexfile=first_file),
+                                   act: self.Synset("smoke", [("+", verb, "0101")], lexfile=4),
+                                   verb: self.Synset("smoke", [("+", act, "0101")])},
+                                  {("smoke", "n"): [vapour, act], ("smoke", "v"): [verb]})
+                b = build_data.Builder.__new__(build_data.Builder)
+                b.wn, b.sem = wn, self.Semantics(wn, {verb: eating})
+                parts = [("n", "smoke", 4.0, frozenset()), ("v", "smoke", 1.0, eating)]
+                self.assertEqual(parts[1] in b.unrelated_left_out("smoke", parts), kept)
 
 
 class CodeTableTest(unittest.TestCase):
@@ -948,12 +977,14 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual(missing[:10], [])
 
     def test_noun_readings(self):
-        # only an -s form of a noun and a verb names a noun reading, and
-        # the leaves of a tree are of leaf
+        # only an -s form of a noun and a verb, or a past or participle
+        # of another verb, names a noun reading, and the leaves of a tree
+        # are of leaf; a past names the noun written as itself
         info = dict(line.split(b"*", 1) for line in self.lines)
         named = [k for k, v in info.items() if v.count(b"\\") > 2]
         self.assertTrue(named)
-        self.assertEqual([k for k in named if not info[k].startswith(b"z")], [])
+        self.assertEqual([k for k in named if info[k][:1] not in (b"z", b"h", b"E", b"F")], [])
+        self.assertEqual([k for k in named if info[k][:1] != b"z" and not info[k].endswith(b"]" + k + b"\\")], [])
         self.assertTrue(info[b"leaves"].endswith(b"\\leave\\[]leaf\\"))
 
     def test_anchor_words(self):
@@ -1371,6 +1402,42 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
         for lemma in ("trainer", "broadcaster", "planner", "speaker", "computer", "washer"):
             with self.subTest(lemma=lemma):
                 self.assertIsNone(sem.machine_over_person(lemma))
+
+    @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
+    def test_agent_over_substance(self):
+        sem = installed_semclasses()
+        for lemma in ("builder", "stripper", "sealer", "moderator"):
+            with self.subTest(lemma=lemma):
+                key = sem.agent_over_substance(lemma)
+                self.assertIsNotNone(key)
+                self.assertIn((1, 10), sem.synset_bits(key))
+        # a person among the main senses already, a substance that is no
+        # agent noun's, a person under another word's name ("scavenger" as
+        # a magpie, "inducer" as a persuader), no substance first
+        for lemma in ("driver", "butter", "scavenger", "inducer", "printer", "computer"):
+            with self.subTest(lemma=lemma):
+                self.assertIsNone(sem.agent_over_substance(lemma))
+
+    def test_shipped_nouns_of_a_past(self):
+        # an irregular past of another verb that text meets as a noun of its
+        # own names the noun's codes after its source (the injury's \xa1
+        # \xf1, the flower's V); a noun of the verb's act ("thought"), one
+        # text hardly meets as a noun ("found", "lost", "chosen"), and a
+        # regular form ("wounded") name none; the -s form of a word whose
+        # base form is another verb's past carries its own codes
+        entries = {}
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            for line in f:
+                key, _, info = line.rstrip(b"\n").partition(b"*")
+                entries[key] = info
+        self.assertTrue(entries[b"wound"].endswith(b"\\wind\\[\xa1\xf1]wound\\"), entries[b"wound"])
+        self.assertTrue(entries[b"rose"].endswith(b"\\rise\\[V]rose\\"), entries[b"rose"])
+        for key in (b"thought", b"found", b"lost", b"chosen", b"wounded", b"saw"):
+            with self.subTest(key=key):
+                self.assertFalse(entries[key].endswith(b"]" + key + b"\\"), entries[key])
+        self.assertTrue(entries[b"wounds"].startswith(b"z[\xa1\xf1]"), entries[b"wounds"])
+        # the builder of houses is a person (H), not the detergent's material
+        self.assertTrue(entries[b"builder"].startswith(b"N[H]"), entries[b"builder"])
 
     def test_shipped_entries(self):
         entries = {}
