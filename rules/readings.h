@@ -117,4 +117,29 @@ class JoinedHyphenScope {
   std::uint32_t sem_ = 0;
 };
 
+// The word m.A is "going" of the future "be going to" before a verb's base
+// form ("it's going to rain", "are you going to tell him"): no motion is
+// meant, and it prints no concept of its own.  "going to London", "going to
+// the shop" keep theirs.
+bool IsGoingToFuture(const SentenceMatch& m);
+
+// A word the dictionary lacks whose ending gave it a tag ("spirtual": an
+// adjective by "-al", "blorfed": a past by "-ed"): no stem of it was found,
+// so it has no information.  While its concepts are chosen it is read as
+// the unknown word it is, as one with no ending that the lookup knows
+// ("leetle"); the rest of the analysis keeps the tag of its ending.  A
+// word with a clitic ("gentlemen's", "who'd") and a part of a hyphenated
+// word ("good-hearted") are left as they are.
+class UnknownWordScope {
+ public:
+  explicit UnknownWordScope(const SentenceMatch& m);
+  ~UnknownWordScope();
+  UnknownWordScope(const UnknownWordScope&) = delete;
+  UnknownWordScope& operator=(const UnknownWordScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char type_ = 0;
+};
+
 #endif  // CONCEPT_RULES_READINGS_H_
