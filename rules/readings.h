@@ -15,7 +15,9 @@
 // names a noun written as it, at the end of a noun phrase after its
 // determiner ("his first flat."), and a past whose entry names such a noun,
 // after an article or a possessive before a verb ("the thought scared
-// him"), are that noun, with the codes the entry of its plural carries; and
+// him"), and a simple past with such a noun before a noun where no subject
+// precedes it ("more rose blossoms"), are that noun, with the codes the
+// entry of its plural carries; and
 // "left" or "right" after a verb of motion or of turning ("turn left") is
 // the adverb of direction.  A pronoun that is a noun too ("mine", "nobody")
 // is the noun after a determiner ("the mine"); an -ing noun whose entry has
