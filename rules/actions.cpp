@@ -147,7 +147,8 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
     IngFormScope ing(m.A);
     AdjectiveReadingScope adjective(m.A);
     JoinedHyphenScope joined(m);
-    if (!ModifiesHyphenHead(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+    UnknownWordScope unknown(m);
+    if (!ModifiesHyphenHead(m) && !IsGoingToFuture(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   }
   AttributeNameGroupAfter(m);
   AttributePluralPossessive(m);

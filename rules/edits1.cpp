@@ -521,7 +521,10 @@ SentenceActionEnd Pass1Edit63(SentenceMatch& m) {
   }
   if (Is(A, 'N') && Eq(Ap, "of") && Has(App, 'A') && Has(B, 'N')) Retag(B, 'N');
   if (Is(B, 'N') && IsIn(App, "AIH") && IsIn(A, "dD") && Has(Ap, 'N')) Retag(Ap, 'V');
-  if (Is(A, 'P') && Is(Ap, 'T') && Has(App, 'N') && Has(B, 'V')) {
+  // A noun-or-verb after an article and a preposition, before a word that
+  // may be a verb: an adjective before its noun ("in the iron works").  A
+  // word with no noun reading is no head ("before the storm arrived").
+  if (Is(A, 'P') && Is(Ap, 'T') && Has(App, 'N') && Has(B, 'V') && Has(B, 'N')) {
     Retag(App, 'A');
     Retag(B, 'N');
   }

@@ -115,6 +115,16 @@ const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
   return star != nullptr && star[1] != '=' && star[2] == '[' ? star : nullptr;
 }
 
+// The letter of the entry the word's text is the key of ("rose*h": h, a
+// simple past that is no participle), or 0.
+char EntryLetter(const SentenceMatch& m, const in_word* w) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return 0;
+  const std::string key = LowerText(w);
+  const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+  return star != nullptr ? star[1] : 0;
+}
+
 // A word that joins two adverbs: "and", "or", "but", a comma.
 bool JoinsAdverbs(const in_word* w) { return Is(w, ',') || EqAny(w, {"and", "or", "but"}); }
 
@@ -1078,6 +1088,22 @@ bool SettleReading(SentenceMatch& m) {
     }
   }
 
+  // A simple past that is no participle (its entry's letter h: "rose",
+  // "bore", "spoke", "wound") whose entry has a noun written as the word,
+  // where no subject comes before it (a determiner, an adjective, a
+  // preposition or a word of quantity) and a noun follows, is that noun
+  // modifying it: "more rose blossoms", "some rose bushes", "fresh rose
+  // petals".
+  // Such a past cannot be an adjective before its noun, as a participle
+  // may ("the lost child").
+  if (IsIn(w, "VE") && Tense(w) != 0 && Small(w, 0) && HasOwnReading(w, 'N') && Tense(after) == 0 &&
+      (Is(after, 'N') || (Is(after, 'Z') && Has(after, 'N'))) &&
+      (IsNounDeterminer(before) || (Is(before, 'A') && before->prevtag == 'A') || Is(before, 'P') ||
+       EqAny(before, {"more", "most", "some", "any", "many", "few", "several", "no"})) &&
+      EntryLetter(m, w) == 'h') {
+    return TakeOwnNounReading(m, w);
+  }
+
   // A past whose entry has a noun written as the word, right after an
   // article or a possessive and before what follows a noun phrase or
   // before a finite verb (adverbs between), is that noun: "the thought
@@ -1162,4 +1188,38 @@ JoinedHyphenScope::~JoinedHyphenScope() {
   if (w_ == nullptr) return;
   w_->egram = egram_;
   w_->sem = sem_;
+}
+
+bool IsGoingToFuture(const SentenceMatch& m) {
+  const in_word* w = m.A;
+  if (w == nullptr || w->kind != 'W' || !IsIn(w, "gGN") || !Eq(w, "going") || !Has(w, 'V')) return false;
+  if (w->tran == nullptr || std::strncmp(w->tran, "Vgo", 3) != 0) return false;
+  // The rules tag "to" before a verb's base form as the sign of the
+  // infinitive, one before a noun phrase as the preposition.
+  const in_word* to = At(m, m.i + 1);
+  if (!Is(to, 'B') || !Eq(to, "to")) return false;
+  const in_word* verb = At(m, m.i + 2);
+  // A verb in the base form ("going to read", not "the pleasures she was
+  // going to were worth").
+  return verb != nullptr && verb->kind == 'W' &&
+         ((IsIn(verb, "VZ") && (Tense(verb) == 0 || IsVerbBaseForm(verb))) || EqAny(verb, {"be", "have", "do"}));
+}
+
+UnknownWordScope::UnknownWordScope(const SentenceMatch& m) {
+  // The lookup leaves a word whose stem it did not find at status 1, with
+  // no information; a capital begins a name, which has lines of its own.
+  in_word* w = m.A;
+  if (w == nullptr || w->kind != 'W' || w->status != 1 || (w->tran != nullptr && w->tran[0] != '\0')) return;
+  if (w->type == '?' || w->type == '#' || !Small(w, 0) || !std::isalpha(static_cast<unsigned char>(w->text[0]))) return;
+  if (w->lemma == nullptr || plat::StrICmp(w->lemma, w->text) != 0) return;
+  // A known word with a clitic ("gentlemen's", "who'd") and a part of a
+  // hyphenated word ("good-hearted") are not unknown words.
+  if (Ends(w, "'s") || Ends(w, "'d") || PrevHyphenPart(m, m.i) >= 0 || NextHyphenPart(m, m.i) >= 0) return;
+  w_ = w;
+  type_ = w->type;
+  w->type = '?';
+}
+
+UnknownWordScope::~UnknownWordScope() {
+  if (w_ != nullptr) w_->type = type_;
 }

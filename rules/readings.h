@@ -15,7 +15,9 @@
 // names a noun written as it, at the end of a noun phrase after its
 // determiner ("his first flat."), and a past whose entry names such a noun,
 // after an article or a possessive before a verb ("the thought scared
-// him"), are that noun, with the codes the entry of its plural carries; and
+// him"), and a simple past with such a noun before a noun where no subject
+// precedes it ("more rose blossoms"), are that noun, with the codes the
+// entry of its plural carries; and
 // "left" or "right" after a verb of motion or of turning ("turn left") is
 // the adverb of direction.  A pronoun that is a noun too ("mine", "nobody")
 // is the noun after a determiner ("the mine"); an -ing noun whose entry has
@@ -115,6 +117,31 @@ class JoinedHyphenScope {
   in_word* w_ = nullptr;  // the word while it carries the codes, else null
   GramBlock egram_{};
   std::uint32_t sem_ = 0;
+};
+
+// The word m.A is "going" of the future "be going to" before a verb's base
+// form ("it's going to rain", "are you going to tell him"): no motion is
+// meant, and it prints no concept of its own.  "going to London", "going to
+// the shop" keep theirs.
+bool IsGoingToFuture(const SentenceMatch& m);
+
+// A word the dictionary lacks whose ending gave it a tag ("spirtual": an
+// adjective by "-al", "blorfed": a past by "-ed"): no stem of it was found,
+// so it has no information.  While its concepts are chosen it is read as
+// the unknown word it is, as one with no ending that the lookup knows
+// ("leetle"); the rest of the analysis keeps the tag of its ending.  A
+// word with a clitic ("gentlemen's", "who'd") and a part of a hyphenated
+// word ("good-hearted") are left as they are.
+class UnknownWordScope {
+ public:
+  explicit UnknownWordScope(const SentenceMatch& m);
+  ~UnknownWordScope();
+  UnknownWordScope(const UnknownWordScope&) = delete;
+  UnknownWordScope& operator=(const UnknownWordScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char type_ = 0;
 };
 
 #endif  // CONCEPT_RULES_READINGS_H_
