@@ -505,6 +505,10 @@ class SemClassesTest(unittest.TestCase):
         ("fortune", "n", {(4, 0)}, set()),
         ("capitalism", "n", {(3, 14)}, set()),
         ("economy", "n", set(), {(3, 14)}),
+        # of senses never met, the one that is the topic of WordNet's terms
+        # (chess the game, not the grass)
+        ("chess", "n", {(3, 26)}, {(1, 4)}),
+        ("zoology", "n", {(5, 11)}, set()),
         ("french", "a", {(2, 6)}, set()),
         # kinds the classes reach: a museum and a stadium are buildings, a
         # university (its body or its seat) a school, the land along the
