@@ -1101,6 +1101,18 @@ class Builder:
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n"))
+        elif code == "z" and self.code_of(source) in ("A", "d", "D") and \
+                0 < self.wn.total_count(source, "n") >= self.wn.total_count(source, "v") and \
+                not self.people_of_adjective(source):
+            # The -s form of a noun and a verb whose base form is entered as
+            # an adjective ("twins" of the adjective twin, "aliens"), where
+            # WordNet's tagged texts meet the noun at least as often as the
+            # verb: an -s form is never the adjective, and it is read as the
+            # plural of that noun, so it carries the noun's codes; the finder
+            # would take the adjective's, or none.  Not where the noun is the
+            # people the adjective names ("the blind", "the sick"), which has
+            # no plural: "blinds" are window blinds.
+            bits = set(self.sem.word_bits(source, "n"))
         elif code == "n" and self.plural_apart_from_felt(key, source):
             # A plural that WordNet has as a noun of its own without a class
             # ("pains", efforts) beside a singular whose class is only its
@@ -1388,6 +1400,14 @@ class Builder:
         are the other reading's or none.  Only a plural alone (code n): an
         -s form that is also a verb ("cooks") keeps the finder's."""
         return code == "n" and self.code_of(source) not in ("N", "n", "Z", "z", "?")
+
+    def people_of_adjective(self, key):
+        """Whether a noun's first main sense is the people an adjective
+        spelled like it names ("the blind", "the sick", "the deaf")."""
+        if not hasattr(self, "_people"):
+            self._people = self.wn.find("people.n.1")
+        main = self.sem.main_senses(key, "n")
+        return bool(main) and self._people in self.wn.ancestors(main[0])
 
     def code_of(self, key):
         """The code letter of a key's entry (computed once); "?" for a key

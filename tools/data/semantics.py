@@ -315,7 +315,7 @@ class SemClasses:
         senses = self.main_senses(lemma, pos)
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
-                       or self.agent_over_substance(lemma))
+                       or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -402,6 +402,37 @@ class SemClasses:
                 continue
             if any(t[0] == "v" and lemma.startswith(word.rstrip("e"))
                    for t, word, _ in self.wn.derived_forms(k, lemma)):
+                return k
+        return None
+
+    # --- the sense that is a topic of WordNet's terms ---------------------------
+
+    # how many terms must name a sense as their topic
+    TOPIC_TERMS = 3
+
+    def topic_members(self, key):
+        """How many synsets WordNet files under a sense as their topic
+        (chess: checkmate, gambit, castling...)."""
+        return sum(1 for sym, _, _ in self.wn.synsets[key].pointers if sym == "-c")
+
+    def topic_over_unmet_first(self, lemma):
+        """The later sense of a noun whose senses WordNet's tagged texts
+        never met (so that their order says nothing), where that sense is
+        the topic of several of WordNet's terms and the first sense is the
+        topic of none: "chess" (a grass first, the board game the topic of
+        twenty-six terms), "fisticuffs", "softball", "zoology", "fable",
+        "auction".  The terms show which of the two the language talks
+        of.  None where no such sense has a class."""
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or " " in lemma or self.wn.total_count(lemma, "n") > 0:
+            return None
+        main = self.main_senses(lemma, "n")
+        if not main or self.topic_members(main[0]):
+            return None
+        for k in senses[1:]:
+            if k in main or self.capitalised(lemma, k):
+                continue
+            if self.topic_members(k) >= self.TOPIC_TERMS and self.synset_bits(k):
                 return k
         return None
 

@@ -498,6 +498,17 @@ class SemClassesTest(unittest.TestCase):
         ("meeting", "n", {(2, 19), (2, 28)}, set()),
         ("vaccine", "n", {(4, 24)}, set()),
         ("german", "a", {(2, 6)}, set()),
+        # the makers of a trade and builders are workers; riches are money;
+        # an economic system is a doctrine, the economy itself is not
+        ("tailor", "n", {(1, 10), (4, 29)}, set()),
+        ("builder", "n", {(1, 10), (4, 29)}, set()),
+        ("fortune", "n", {(4, 0)}, set()),
+        ("capitalism", "n", {(3, 14)}, set()),
+        ("economy", "n", set(), {(3, 14)}),
+        # of senses never met, the one that is the topic of WordNet's terms
+        # (chess the game, not the grass)
+        ("chess", "n", {(3, 26)}, {(1, 4)}),
+        ("zoology", "n", {(5, 11)}, set()),
         ("french", "a", {(2, 6)}, set()),
         # kinds the classes reach: a museum and a stadium are buildings, a
         # university (its body or its seat) a school, the land along the
@@ -1436,8 +1447,9 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertFalse(entries[key].endswith(b"]" + key + b"\\"), entries[key])
         self.assertTrue(entries[b"wounds"].startswith(b"z[\xa1\xf1]"), entries[b"wounds"])
-        # the builder of houses is a person (H), not the detergent's material
-        self.assertTrue(entries[b"builder"].startswith(b"N[H]"), entries[b"builder"])
+        # the builder of houses is a person (H) and a worker (w), not the
+        # detergent's material
+        self.assertTrue(entries[b"builder"].startswith(b"N[Hw]"), entries[b"builder"])
 
     def test_shipped_entries(self):
         entries = {}
