@@ -1,6 +1,5 @@
 // The banner, the end report with its statistics, the message table and the
 // label-table buffers.
-#include <regex>
 #include <string>
 
 #include "app/messages.h"
@@ -89,8 +88,7 @@ TEST(Statistics, ResetClearsCountersAndSetsTimes) {
 
 // The banner with the date of the header line masked.
 std::string Masked(const std::string& text) {
-  return std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"),
-                            "<date>");
+  return masked::Dates(text);
 }
 
 TEST(Banner, EnglishBannerWithHeader) {

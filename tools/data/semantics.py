@@ -45,6 +45,9 @@ class CodeTable:
 
     def __init__(self, path=os.path.join(HERE, "gramcodes.txt")):
         self.table = {}
+        # (bit, group, also) -> the character chosen for it, or None: the
+        # rebuild asks the same question for most of its entries
+        self._chosen = {}
         with open(path, encoding="ascii") as f:
             for line in f:
                 if line.startswith("#") or not line.strip():
@@ -66,27 +69,35 @@ class CodeTable:
         Bits without such a character are left out."""
         out = []
         for bit in sorted(bits):
-            best, best_score = None, None
-            for code, cols in self.table.items():
-                if code in RESERVED:
-                    continue
-                cell = cols[group]
-                if cell in ("-", "!") or cell != frozenset([bit]):
-                    continue
-                score = 0
-                for g in also:
-                    other = cols[g]
-                    if other == cell:
-                        score += 2
-                    elif other == "-":
-                        score += 1
-                if code < 0x80:
-                    score += 0.5   # plain ASCII where there is a choice
-                if best_score is None or score > best_score:
-                    best, best_score = code, score
+            best = self._char_for(bit, group, tuple(also))
             if best is not None:
                 out.append(best)
         return bytes(out)
+
+    def _char_for(self, bit, group, also):
+        key = (bit, group, also)
+        if key in self._chosen:
+            return self._chosen[key]
+        best, best_score = None, None
+        for code, cols in self.table.items():
+            if code in RESERVED:
+                continue
+            cell = cols[group]
+            if cell in ("-", "!") or cell != frozenset([bit]):
+                continue
+            score = 0
+            for g in also:
+                other = cols[g]
+                if other == cell:
+                    score += 2
+                elif other == "-":
+                    score += 1
+            if code < 0x80:
+                score += 0.5   # plain ASCII where there is a choice
+            if best_score is None or score > best_score:
+                best, best_score = code, score
+        self._chosen[key] = best
+        return best
 
 
 class SemClasses:

@@ -43,9 +43,16 @@ class Spellings:
     def __init__(self, pairs):
         # the longest American spelling that begins a word wins
         self.pairs = sorted(spelling_pairs(pairs), key=lambda p: (-len(p[1]), p[1], p[0]))
+        self._words = {}   # word -> its other spelling, as word() found it
 
     def word(self, w):
         """A word of the dictionary in the other spelling, or the word itself."""
+        other = self._words.get(w)
+        if other is None:
+            other = self._words[w] = self._other(w)
+        return other
+
+    def _other(self, w):
         for other, amer in self.pairs:
             if w.startswith(amer):
                 rest = w[len(amer):]
