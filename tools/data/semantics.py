@@ -149,6 +149,11 @@ class SemClasses:
         self._country = {a for a, _, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
+        # (lemma, pos) -> a word's main senses, its closeness and its bits:
+        # the rebuild asks for each many times, and nothing changes them
+        self._main = {}
+        self._closeness = {}
+        self._word_bits = {}
         self._thing_roots = None
         self._unmet_roots = None
         self._act = None
@@ -258,10 +263,14 @@ class SemClasses:
     def closeness(self, lemma, pos):
         """0 where one of a word's main senses is itself an anchor of a class
         (the word names the class: "break", "force"), else 1."""
-        for k in self.main_senses(lemma, pos):
-            if any(d == 0 for d, _, _ in self._hits(k)):
-                return 0
-        return 1
+        key = (lemma, pos)
+        if key not in self._closeness:
+            self._closeness[key] = 1
+            for k in self.main_senses(lemma, pos):
+                if any(d == 0 for d, _, _ in self._hits(k)):
+                    self._closeness[key] = 0
+                    break
+        return self._closeness[key]
 
     def _anchor_ancestors(self, anchor):
         if anchor not in self._ancestors:
@@ -303,6 +312,12 @@ class SemClasses:
         only where the first sense is one too, and not where the name comes
         first only for want of counts (see WordNet.common_before_name): a
         common noun does not take the codes of a name spelled like it."""
+        key = (lemma, pos)
+        if key not in self._main:
+            self._main[key] = self._main_senses(lemma, pos)
+        return list(self._main[key])
+
+    def _main_senses(self, lemma, pos):
         senses = self.wn.senses(lemma, pos)
         if not senses:
             return []
@@ -323,6 +338,12 @@ class SemClasses:
     def word_bits(self, lemma, pos):
         """The bits of a word's main senses, the most frequent first (see
         unite)."""
+        key = (lemma, pos)
+        if key not in self._word_bits:
+            self._word_bits[key] = self._bits_of_word(lemma, pos)
+        return self._word_bits[key]
+
+    def _bits_of_word(self, lemma, pos):
         senses = self.main_senses(lemma, pos)
         if pos == "n":
             machine = self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
