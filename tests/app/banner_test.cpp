@@ -86,17 +86,12 @@ TEST(Statistics, ResetClearsCountersAndSetsTimes) {
   EXPECT_EQ(+s.lastTime, s.startTime);
 }
 
-// The banner with the date of the header line masked.
-std::string Masked(const std::string& text) {
-  return masked::Dates(text);
-}
-
 TEST(Banner, EnglishBannerWithHeader) {
   OpenedEngine e;
   e.CaptureOutput();
   e->PrintBanner("/some/dir/input.txt", "out.txt");
   const std::string header = "INPUT.TXT OUT.TXT" + std::string(34, ' ') + "<date>\n";
-  EXPECT_EQ(Masked(e.Output()),
+  EXPECT_EQ(masked::Dates(e.Output()),  // the date of the header line masked
             "\nQUORVEL \n Palvero to a particular synonym, concept & theme of discourse.\n Version 1.0 for Linux\n"
             "MEROVANE - New approach \nType/paste one sentence and press Enter\n" +
                 header + "\n");
