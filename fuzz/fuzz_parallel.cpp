@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/engine.h"
 #include "fuzz/support.h"
 #include "lexicon/settings.h"
+#include "tests/masked.h"
 
 namespace {
 
@@ -33,14 +33,7 @@ const char* const kWritten[] = {"stdout.txt",  "stderr.txt",   "output.txt",  "m
 
 // The clock is all that may differ: the date in the banner, the run time
 // and the words per minute of the end report.
-std::string Masked(std::string text) {
-  static const std::regex date("[A-Z][a-z][a-z] [ 0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [0-9]{4}");
-  static const std::regex time("Time [0-9]+:[0-9][0-9]:[0-9][0-9] ");
-  static const std::regex speed("\nWords per min: [0-9]+ *");
-  text = std::regex_replace(text, date, "<date>");
-  text = std::regex_replace(text, time, "Time <t> ");
-  return std::regex_replace(text, speed, "");
-}
+std::string Masked(const std::string& text) { return masked::Clock(text); }
 
 // One run over input.txt with the number of analysers given; what it wrote,
 // file by file ("-" for a file it did not create), and last its status.

@@ -1,6 +1,5 @@
 // The banner, the end report with its statistics, the message table and the
 // label-table buffers.
-#include <regex>
 #include <string>
 
 #include "app/messages.h"
@@ -87,18 +86,12 @@ TEST(Statistics, ResetClearsCountersAndSetsTimes) {
   EXPECT_EQ(+s.lastTime, s.startTime);
 }
 
-// The banner with the date of the header line masked.
-std::string Masked(const std::string& text) {
-  return std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"),
-                            "<date>");
-}
-
 TEST(Banner, EnglishBannerWithHeader) {
   OpenedEngine e;
   e.CaptureOutput();
   e->PrintBanner("/some/dir/input.txt", "out.txt");
   const std::string header = "INPUT.TXT OUT.TXT" + std::string(34, ' ') + "<date>\n";
-  EXPECT_EQ(Masked(e.Output()),
+  EXPECT_EQ(masked::Dates(e.Output()),  // the date of the header line masked
             "\nQUORVEL \n Palvero to a particular synonym, concept & theme of discourse.\n Version 1.0 for Linux\n"
             "MEROVANE - New approach \nType/paste one sentence and press Enter\n" +
                 header + "\n");

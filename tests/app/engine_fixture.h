@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "data_fixture.h"
 #include "foundation/queue.h"
 #include "lexicon/word.h"
+#include "masked.h"
 
 namespace testing_app {
 
@@ -224,11 +224,7 @@ struct RunResult {
 
 // The time-dependent parts masked: the date of the header line, the time
 // of the report and the words-per-minute line.
-inline std::string Masked(std::string text) {
-  text = std::regex_replace(text, std::regex("[A-Z][a-z][a-z] [ 0-9][0-9] \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<date>");
-  text = std::regex_replace(text, std::regex("Time \\d+:\\d\\d:\\d\\d "), "Time <t> ");
-  return std::regex_replace(text, std::regex("\nWords per min: \\d+ *"), "");
-}
+inline std::string Masked(const std::string& text) { return masked::Clock(text); }
 
 // The directory of the built program, where the build places the compiled
 // dictionaries, the lists and the help file.

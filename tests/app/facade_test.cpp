@@ -8,7 +8,6 @@
 
 #include <cstring>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -213,11 +212,7 @@ RunResult RunInDataDir(const TempDir& dir, const std::string& args) {
   return testing_app::RunProgram(dir, args, dir.path(), dir.path(), "/dev/null", 60);
 }
 
-std::string Statistics(const std::string& out) {
-  std::smatch m;
-  std::regex_search(out, m, std::regex("Words: \\d+ Found: \\d+"));
-  return m.empty() ? "" : m.str();
-}
+std::string Statistics(const std::string& out) { return masked::First(out, "Words: 9+ Found: 9+"); }
 
 TEST(FacadeProgram, AnalysesSentencesAndCountsTheirWords) {
   TempDir dir;

@@ -15,13 +15,13 @@ namespace {
 using testing_app::TempDir;
 
 // An engine with the default settings; nothing is opened.
-struct Defaults {
-  Defaults() : e(0, nullptr) {
+struct OptionDefaults {
+  OptionDefaults() : e(0, nullptr) {
     e.ClearSettings();
     e.SetDefaults();
     HelpRequested = 0;
   }
-  ~Defaults() { HelpRequested = 0; }
+  ~OptionDefaults() { HelpRequested = 0; }
   short Option(std::string token) { return e.ParseOption(token.data()); }
   SettingsBlock& s() { return *e.GetSettings(); }
   CEngine e;
@@ -42,7 +42,7 @@ class NumberOptionTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberOptionTest, SetsTheField) {
   const NumberCase& c = GetParam();
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option(c.token), c.result) << c.token;
   std::int16_t value;
   std::memcpy(&value, reinterpret_cast<const char*>(&d.s()) + c.field, sizeof value);
@@ -157,7 +157,7 @@ TEST(Options, TextFields) {
       {"-L E", 2, offsetof(S, direction), "DEEN"},
   };
   for (const auto& c : cases) {
-    Defaults d;
+    OptionDefaults d;
     EXPECT_EQ(d.Option(c.token), c.result) << c.token;
     EXPECT_STREQ(reinterpret_cast<const char*>(d.e.GetSettings()) + c.offset, c.expected) << c.token;
   }
@@ -175,13 +175,13 @@ TEST(Options, LongNumbersAndCharge) {
       {"-PE500", offsetof(S, endPositionLimit), 500},
   };
   for (const auto& c : cases) {
-    Defaults d;
+    OptionDefaults d;
     EXPECT_EQ(d.Option(c.token), 0) << c.token;
     std::int32_t value;
     std::memcpy(&value, reinterpret_cast<const char*>(&d.s()) + c.offset, sizeof value);
     EXPECT_EQ(value, c.expected) << c.token;
   }
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option("-$.25"), 0);
   EXPECT_FLOAT_EQ(+d.s().chargePerWord, 0.25f);
   EXPECT_EQ(d.Option("-C"), 0);  // no value: nothing, and accepted
@@ -194,7 +194,7 @@ TEST(Options, LongNumbersAndCharge) {
 }
 
 TEST(Options, SwitchesThatInteract) {
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option("-A"), 0);
   EXPECT_EQ(d.Option("-N"), 0);
   EXPECT_EQ(+d.s().outputMode, 'N');
@@ -224,7 +224,7 @@ TEST(Options, SwitchesThatInteract) {
 TEST(Options, ValuesTooLongForTheirFieldChangeNothing) {
   const std::string name(kNameWidth, 'n');  // one character too many
   const std::string fits(kNameWidth - 1, 'n');
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option("-O:" + name), 2);
   EXPECT_STREQ(d.s().outputName, "*.*");
   EXPECT_EQ(d.e.outputToFile, 0);
@@ -253,7 +253,7 @@ TEST(Options, ValuesTooLongForTheirFieldChangeNothing) {
 TEST(Options, SignsAndNames) {
   {
     // A lone '-' names standard input, then standard output, then is bad.
-    Defaults d;
+    OptionDefaults d;
     EXPECT_EQ(d.Option("-"), 0);
     EXPECT_STREQ(d.s().inputName, "-");
     EXPECT_EQ(d.Option("-"), 0);
@@ -262,7 +262,7 @@ TEST(Options, SignsAndNames) {
   }
   {
     // On the command line a leading '/' is a path.
-    Defaults d;
+    OptionDefaults d;
     EXPECT_EQ(d.Option("/G-"), 0);
     EXPECT_STREQ(d.s().inputName, "/G-");
     EXPECT_EQ(+d.s().noParse, 0);
@@ -271,7 +271,7 @@ TEST(Options, SignsAndNames) {
   }
   {
     // In option lines inside the text '/' is a sign too.
-    Defaults d;
+    OptionDefaults d;
     d.e.optionSigns = "-/";
     EXPECT_EQ(d.Option("/G-"), 0);
     EXPECT_EQ(+d.s().noParse, 1);
@@ -280,7 +280,7 @@ TEST(Options, SignsAndNames) {
   {
     // Option I with an ordinary text file names the input and leaves the
     // dictionary list to the defaults.
-    Defaults d;
+    OptionDefaults d;
     d.e.userDicCount = 3;
     EXPECT_EQ(d.Option("-I:text.txt"), 0);
     EXPECT_STREQ(d.s().inputName, "text.txt");
@@ -293,7 +293,7 @@ TEST(Options, SignsAndNames) {
     EXPECT_STREQ(d.s().outputName, "out.txt");
   }
   {
-    Defaults d;
+    OptionDefaults d;
     EXPECT_EQ(d.Option("   "), 0);  // a name token without words
     EXPECT_EQ(d.Option("+my.pre #x"), 0);
     EXPECT_STREQ(d.s().prefixListName, "my.pre");
@@ -305,14 +305,14 @@ TEST(Options, SignsAndNames) {
 TEST(Options, OptionIReadsAnOptionsFile) {
   TempDir dir;
   dir.Write("o.cfg", "-G-\n");
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option("-I:@" + dir.File("o.cfg")), 0);
   EXPECT_EQ(+d.s().noParse, 1);
   EXPECT_EQ(d.e.inputFromFile, 0);
 }
 
 TEST(Options, UserDictionaryList) {
-  Defaults d;
+  OptionDefaults d;
   TestDicList list;
   list.Set(0, "old.dic", 0);
   list.Set(1, "older.dic", 1);
@@ -351,7 +351,7 @@ TEST(Options, UserDictionaryList) {
 }
 
 TEST(Options, UserDictionaryListOfTenEntries) {
-  Defaults d;
+  OptionDefaults d;
   TestDicList list;
   std::string option = "-CDEEN ";
   for (int i = 0; i < 12; ++i) option += "d" + std::to_string(i) + ".dic;";
@@ -367,7 +367,7 @@ TEST(Options, UserDictionaryListOfTenEntries) {
 }
 
 TEST(Options, LabelNames) {
-  Defaults d;
+  OptionDefaults d;
   EXPECT_EQ(d.Option("-SL+ anim;hum,abstractnoun"), 0);
   const char* list = d.s().labelList;
   EXPECT_STREQ(list, "anim");

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "engine_fixture.h"
@@ -102,16 +101,13 @@ TEST(Run, LongLinesAreOneLineEachAndKeepTheirWords) {
   ASSERT_EQ(second.substr(2045, 4), " www");
   TempDir dir;
   dir.Write("in.txt", first + "\n" + second + "\n");
-  const std::regex counts("Lines: (\\d+) Chars: (\\d+) Words: (\\d+) ");
+  const std::string counts = "Lines: 2 Chars: " + std::to_string(first.size() + second.size() + 2) +
+                             " Words: " + std::to_string(1 + 1100 + 1 + 600) + " ";
   for (const bool fromFile : {true, false}) {
     SCOPED_TRACE(fromFile ? "file" : "standard input");
     RunResult r = fromFile ? RunWithoutHelp(dir, "in.txt -G-") : RunWithoutHelp(dir, "-G-", dir.File("in.txt"));
     EXPECT_EQ(r.status, 0);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, counts)) << r.out;
-    EXPECT_EQ(m[1], "2");
-    EXPECT_EQ(m[2], std::to_string(first.size() + second.size() + 2));
-    EXPECT_EQ(m[3], std::to_string(1 + 1100 + 1 + 600));
+    EXPECT_EQ(masked::First(r.out, "Lines: 9+ Chars: 9+ Words: 9+ "), counts) << r.out;
   }
 }
 

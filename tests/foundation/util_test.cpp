@@ -11,9 +11,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
+#include "masked.h"
 #include "platform/fileio.h"
 
 namespace {
@@ -145,8 +145,19 @@ TEST(Util, InitHeader) {
   EXPECT_EQ(std::string(line, 18), "INPUT.TXT OUT.TXT ");
   EXPECT_EQ(std::string(line + 18, 33), std::string(33, ' '));
   // "Dec 14 05:11:58 2026\n" ending at column 71.
-  const std::regex date("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n");
-  EXPECT_TRUE(std::regex_match(std::string(line + 51), date)) << line + 51;
+  // A month's name, a day of the month, hours, minutes and seconds in
+  // their ranges, a year.
+  const std::string date(line + 51);
+  ASSERT_EQ(masked::ShapeAt(date, 0, "Aaa _9 99:99:99 9999\n"), date.size()) << date;
+  bool month = false;
+  for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) {
+    month = month || date.compare(0, 3, m) == 0;
+  }
+  EXPECT_TRUE(month) << date;
+  EXPECT_NE(std::string(" 123").find(date[4]), std::string::npos) << date;
+  EXPECT_LE(date[7], '2') << date;
+  EXPECT_LE(date[10], '5') << date;
+  EXPECT_LE(date[13], '6') << date;
 
   struct Case {
     const char* first;

@@ -45,6 +45,9 @@ class CodeTable:
 
     def __init__(self, path=os.path.join(HERE, "gramcodes.txt")):
         self.table = {}
+        # (bit, group, also) -> the character chosen for it, or None: the
+        # rebuild asks the same question for most of its entries
+        self._chosen = {}
         with open(path, encoding="ascii") as f:
             for line in f:
                 if line.startswith("#") or not line.strip():
@@ -66,27 +69,35 @@ class CodeTable:
         Bits without such a character are left out."""
         out = []
         for bit in sorted(bits):
-            best, best_score = None, None
-            for code, cols in self.table.items():
-                if code in RESERVED:
-                    continue
-                cell = cols[group]
-                if cell in ("-", "!") or cell != frozenset([bit]):
-                    continue
-                score = 0
-                for g in also:
-                    other = cols[g]
-                    if other == cell:
-                        score += 2
-                    elif other == "-":
-                        score += 1
-                if code < 0x80:
-                    score += 0.5   # plain ASCII where there is a choice
-                if best_score is None or score > best_score:
-                    best, best_score = code, score
+            best = self._char_for(bit, group, tuple(also))
             if best is not None:
                 out.append(best)
         return bytes(out)
+
+    def _char_for(self, bit, group, also):
+        key = (bit, group, also)
+        if key in self._chosen:
+            return self._chosen[key]
+        best, best_score = None, None
+        for code, cols in self.table.items():
+            if code in RESERVED:
+                continue
+            cell = cols[group]
+            if cell in ("-", "!") or cell != frozenset([bit]):
+                continue
+            score = 0
+            for g in also:
+                other = cols[g]
+                if other == cell:
+                    score += 2
+                elif other == "-":
+                    score += 1
+            if code < 0x80:
+                score += 0.5   # plain ASCII where there is a choice
+            if best_score is None or score > best_score:
+                best, best_score = code, score
+        self._chosen[key] = best
+        return best
 
 
 class SemClasses:
@@ -138,6 +149,11 @@ class SemClasses:
         self._country = {a for a, _, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
         self._cache = {}
+        # (lemma, pos) -> a word's main senses, its closeness and its bits:
+        # the rebuild asks for each many times, and nothing changes them
+        self._main = {}
+        self._closeness = {}
+        self._word_bits = {}
         self._thing_roots = None
         self._unmet_roots = None
         self._act = None
@@ -247,10 +263,14 @@ class SemClasses:
     def closeness(self, lemma, pos):
         """0 where one of a word's main senses is itself an anchor of a class
         (the word names the class: "break", "force"), else 1."""
-        for k in self.main_senses(lemma, pos):
-            if any(d == 0 for d, _, _ in self._hits(k)):
-                return 0
-        return 1
+        key = (lemma, pos)
+        if key not in self._closeness:
+            self._closeness[key] = 1
+            for k in self.main_senses(lemma, pos):
+                if any(d == 0 for d, _, _ in self._hits(k)):
+                    self._closeness[key] = 0
+                    break
+        return self._closeness[key]
 
     def _anchor_ancestors(self, anchor):
         if anchor not in self._ancestors:
@@ -292,6 +312,12 @@ class SemClasses:
         only where the first sense is one too, and not where the name comes
         first only for want of counts (see WordNet.common_before_name): a
         common noun does not take the codes of a name spelled like it."""
+        key = (lemma, pos)
+        if key not in self._main:
+            self._main[key] = self._main_senses(lemma, pos)
+        return list(self._main[key])
+
+    def _main_senses(self, lemma, pos):
         senses = self.wn.senses(lemma, pos)
         if not senses:
             return []
@@ -312,6 +338,12 @@ class SemClasses:
     def word_bits(self, lemma, pos):
         """The bits of a word's main senses, the most frequent first (see
         unite)."""
+        key = (lemma, pos)
+        if key not in self._word_bits:
+            self._word_bits[key] = self._bits_of_word(lemma, pos)
+        return self._word_bits[key]
+
+    def _bits_of_word(self, lemma, pos):
         senses = self.main_senses(lemma, pos)
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)

@@ -43,10 +43,23 @@ class Spellings:
     def __init__(self, pairs):
         # the longest American spelling that begins a word wins
         self.pairs = sorted(spelling_pairs(pairs), key=lambda p: (-len(p[1]), p[1], p[0]))
+        self._words = {}   # word -> its other spelling, as word() found it
+        # the pairs by the first letter of the American spelling, in the
+        # same order: only those can begin a word of that letter
+        self._by_letter = {}
+        for p in self.pairs:
+            self._by_letter.setdefault(p[1][:1], []).append(p)
 
     def word(self, w):
         """A word of the dictionary in the other spelling, or the word itself."""
-        for other, amer in self.pairs:
+        other = self._words.get(w)
+        if other is None:
+            other = self._words[w] = self._other(w)
+        return other
+
+    def _other(self, w):
+        pairs = self._by_letter.get(w[:1], []) if "" not in self._by_letter else self.pairs
+        for other, amer in pairs:
             if w.startswith(amer):
                 rest = w[len(amer):]
                 allowed = RE_ENDINGS if other.endswith("re") and amer.endswith("er") else ENDINGS

@@ -58,6 +58,7 @@ class WordNet:
         self._hyponyms = None
         self._gloss_words = None
         self._ancestors = {}      # synset key -> ancestors(key), asked again and again
+        self._totals = {}         # (lemma, pos) -> total_count, asked as often
 
     def _path(self, name):
         return os.path.join(self.dir, name)
@@ -143,7 +144,11 @@ class WordNet:
         return self.counts.get((lemma, key), 0)
 
     def total_count(self, lemma, pos):
-        return sum(self.count(lemma, k) for k in self.senses(lemma, pos))
+        key = (lemma, pos)
+        total = self._totals.get(key)
+        if total is None:
+            total = self._totals[key] = sum(self.count(lemma, k) for k in self.senses(lemma, pos))
+        return total
 
     def hypernyms(self, key):
         s = self.synsets[key]
