@@ -23,10 +23,10 @@ WORD_RE = re.compile(r"[a-z]+")
 OTHER_RE = re.compile(r"[a-z]+(?:-[a-z]+)*")
 
 # Endings after the American spelling under which the other spelling is kept
-# ("coloured", "favourite", "neighbourhood"); other endings are spelled alike
+# ("coloured", "favourite", "colourist", "neighbourhood"); other endings are spelled alike
 # on both sides ("humorous", "honorary", "laboratory") and get no copy.
 ENDINGS = {"", "s", "es", "d", "ed", "ing", "ings", "r", "rs", "er", "ers", "able", "ably",
-           "ite", "ites", "itism", "hood", "hoods", "ly", "less", "ful", "ness", "al"}
+           "ite", "ites", "itism", "ist", "ists", "hood", "hoods", "ly", "less", "ful", "ness", "al"}
 # A spelling in -re for an American -er keeps it only before these
 # ("centres"; "centring" has a pair of its own where it is wanted); a pair
 # that only changes another letter ("enquire") takes every ending.
