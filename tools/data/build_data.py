@@ -1688,8 +1688,11 @@ def main(argv=None, wn=None):
     entries = b.build()
     log("entries: %d" % len(entries))
     changes = lists.parse_changes(lists.read_source("changes.txt"))
-    spell = spellings.Spellings(changes)
-    british = spell.copies({k: v.decode("latin-1") for k, v in entries.items()})
+    text = {k: v.decode("latin-1") for k, v in entries.items()}
+    regular = spellings.regular_pairs(text, spellings.Spellings(changes))
+    spell = spellings.Spellings(changes, regular)
+    log("British spellings by the regular correspondences: %d" % len(regular))
+    british = spell.copies(text)
     entries.update({k: v.encode("latin-1") for k, v in b.own_form_copies(british, spell).items()})
     log("entries under British and old spellings: %d" % len(british))
     out = os.path.abspath(args.out)

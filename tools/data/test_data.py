@@ -204,6 +204,51 @@ class SpellingsTest(unittest.TestCase):
                          [("to-morrow", "tomorrow"), ("cashew", "cashew")])
 
 
+class RegularSpellingsTest(unittest.TestCase):
+    ENTRIES = {k: "N[]" + k for k in (
+        "jewel", "jeweler", "travel", "traveler", "counsel", "counselor", "regal", "regale",
+        "regaled", "pol", "poled", "parallel", "paralleled", "feel", "feeling", "recent",
+        "recenter", "epicenter", "kilometer", "barometer", "diameter", "belize", "capsize",
+        "capsizes", "prize", "prizes", "organization", "analysis", "colorize", "colorized")}
+    ENTRIES.update({"organize": "V[]Vorganize", "paralyze": "V[]Vparalyze",
+                    "paralyzed": "E[]FparalyzedVparalyze\\paralyze\\",
+                    "agonize": "V[]Vagonize", "agonized": "E[]FagonizedVagonize\\agonize\\",
+                    "agonised": "A[]agonised", "capsize": "V[]Vcapsize", "prize": "Z[]VprizeNprize",
+                    "colorize": "V[]Vcolorize"})
+
+    def test_correspondences(self):
+        cases = [
+            ("jeweler", "jeweller"), ("traveler", "traveller"), ("counselor", "counsellor"),
+            ("regaled", "regaled"),          # of regale, not of regal
+            ("poled", "poled"),              # a stressed syllable doubles on both sides
+            ("paralleled", "paralleled"), ("feeling", "feeling"),
+            ("organization", "organisation"), ("paralyzed", "paralysed"),
+            ("analysis", "analysis"),        # no -yze noun in -ysation
+            ("belize", "belize"),            # no verb
+            ("capsizes", "capsizes"), ("prizes", "prizes"),
+            ("epicenter", "epicentre"), ("kilometer", "kilometre"),
+            ("barometer", "barometer"), ("diameter", "diameter"),   # instruments, not units
+            ("recenter", "recenter"),        # the comparative of recent
+        ]
+        for word, want in cases:
+            with self.subTest(word=word):
+                self.assertEqual(spellings.regular_british(word, self.ENTRIES), want)
+
+    def test_copies_only_where_the_british_spelling_is_no_key(self):
+        changes = lists.parse_changes(["colour=color", "organise=organize"])
+        regular = spellings.regular_pairs(self.ENTRIES, spellings.Spellings(changes))
+        self.assertIn(("agonised", "agonized"), regular)
+        self.assertIn(("organisation", "organization"), regular)
+        self.assertNotIn("organize", dict((a, o) for o, a in regular))   # the pair of its own keeps it
+        sp = spellings.Spellings(changes, regular)
+        copies = sp.copies(self.ENTRIES)
+        self.assertEqual(copies["paralysed"], "E[]FparalysedVparalyse\\paralyse\\")
+        self.assertEqual(copies["jeweller"], "N[]jeweller")
+        self.assertNotIn("agonised", copies)      # the lexical adjective stays
+        # its verb's forms are spelled so all the same (the form dictionary)
+        self.assertEqual(sp.word("agonized"), "agonised")
+
+
 class CandidatesTest(unittest.TestCase):
     def test_assign_gives_a_form_to_its_plain_base(self):
         accepted = {"hoped", "hopped", "hoping", "hopping", "singing", "singeing",
@@ -1200,6 +1245,13 @@ class ShippedDataTest(unittest.TestCase):
         self.assertNotIn(b"i", info[b"endeavour"].split(b"]")[0])
         # a copy whose past is not the verb's past is its own verb text
         self.assertIn(b"Vtravelled", info[b"travelled"])
+        # the regular correspondences: the British texts of the American entry
+        for american, british in (("jeweler", "jeweller"), ("paralyzed", "paralysed"),
+                                  ("immortalized", "immortalised"), ("kilometers", "kilometres"),
+                                  ("plowed", "ploughed")):
+            with self.subTest(word=british):
+                self.assertEqual(info[british.encode()].split(b"]")[0], info[american.encode()].split(b"]")[0])
+                self.assertNotIn(american.encode(), info[british.encode()])
         self.assertIn(b"FstoptVstopt\\stop\\", info[b"stopt"])   # an old spelling
         # a past's verb has no -ing form after it: its forms are looked up under "bring*V"
         self.assertEqual(info[b"brought"], b"E[]FbroughtVbring\\bring\\")
