@@ -145,6 +145,7 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   {
     NameReadingScope name(m);
     IngFormScope ing(m.A);
+    ContractedIsScope contracted(m);
     AdjectiveReadingScope adjective(m.A);
     JoinedHyphenScope joined(m);
     UnknownWordScope unknown(m);

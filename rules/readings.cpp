@@ -514,6 +514,8 @@ bool EndsProgressive(const in_word* w) {
   return IsIn(w, "DdKPBCQ");
 }
 
+bool BeginsTimeAdverbial(const SentenceMatch& m, int k);
+
 // An -ing form or a past participle whose entry is a noun.  The -ing form
 // after a form of "be" (adverbs between), before an object ("is building a
 // house") or where no noun phrase goes on after it ("the door is
@@ -537,7 +539,13 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     // ("keeps jamming", "stopped smoking"), where no noun phrase goes on
     // after it ("kept building houses" has its object).
     const bool aspect = TakesIngForm(At(m, m.i - 1)) && !IsIn(after, "NZn");
-    const bool gerund = (Is(At(m, m.i - 1), 'P') && object) || aspect;
+    // After a noun, with its object after it, the -ing form is the
+    // participle that modifies the noun ("each team building another
+    // component"); a time adverbial is no object ("Club meeting this
+    // Friday").
+    const in_word* prev = At(m, m.i - 1);
+    const bool participle = Is(prev, 'N') && !Ends(prev, "'s") && object && !BeginsTimeAdverbial(m, m.i + 1);
+    const bool gerund = (Is(prev, 'P') && object) || aspect || participle;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
         !TakeIngVerbReading(m, w))
       return false;
@@ -1125,6 +1133,36 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
   return false;
+}
+
+ContractedIsScope::ContractedIsScope(const SentenceMatch& m) {
+  in_word* w = m.A;
+  // The form of a singular noun with "'s": number 1, form 2.
+  if (w == nullptr || w->kind != 'W' || !Is(w, 'N') || w->tense != 2 || w->number != 1 || !Ends(w, "'s")) return;
+  const in_word* s = At(m, m.i + 1);
+  if (!Is(s, 'X') || s->text[0] != '\0' || s->tran == nullptr || std::strcmp(s->tran, "'s") != 0) return;
+  // An article, past adverbs, begins a noun phrase of its own: the "'s"
+  // before it is "is" ("the world's a stage"), where a possessive would
+  // govern the noun phrase ("the man's hat", "the lady's in the house").
+  int k = m.i + 2;
+  while (IsAdverb(At(m, k))) ++k;
+  if (!Is(At(m, k), 'T')) return;
+  w_ = w;
+  number_ = w->number;
+  tense_ = w->tense;
+  w->number = 0;
+  w->tense = 0;
+  len_ = w->len;
+  w->len = static_cast<short>(w->len - 2);
+  w->text[w->len] = '\0';
+}
+
+ContractedIsScope::~ContractedIsScope() {
+  if (w_ == nullptr) return;
+  w_->number = number_;
+  w_->tense = tense_;
+  w_->text[w_->len] = '\'';
+  w_->len = len_;
 }
 
 IngFormScope::IngFormScope(in_word* w) {

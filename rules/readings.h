@@ -36,6 +36,25 @@
 // neighbours settle its reading; true when it did.
 bool SettleReading(SentenceMatch& m);
 
+// A noun whose "'s" is split off as "is" ("the result's the same") keeps
+// the number and form of its possessive reading, which the lists of
+// singular nouns do not take.  While its concepts are chosen it is read
+// as the singular noun (its text without the "'s"), when an article
+// follows the "'s", which no possessive governs.
+class ContractedIsScope {
+ public:
+  explicit ContractedIsScope(const SentenceMatch& m);
+  ~ContractedIsScope();
+  ContractedIsScope(const ContractedIsScope&) = delete;
+  ContractedIsScope& operator=(const ContractedIsScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char number_ = 0;
+  unsigned char tense_ = 0;
+  short len_ = 0;
+};
+
 // An -ing form of a verb while its concepts are chosen.  The word lists of
 // the concept table hold a verb's -ing forms in a part that fires on the
 // form a rule pass has settled as the progressive of a singular third
