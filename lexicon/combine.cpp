@@ -245,8 +245,17 @@ bool StarLike(const LanguageFolds& folds, char c) {
 // adjective before its noun ("bad weather"), a noun before a preposition
 // or "and" ("cup of tea", "bread and butter").  The dictionaries' memory
 // of their last hit is left as it was.
+// An adverb or a preposition made of words ("close to", "let alone") is a
+// word of its own: it takes its entry's codes alone, never those of its
+// first word (close to is near, no ending; let alone allows nothing).
 bool CodesOfOwnEntry(DictionarySystem* dicsys, unsigned char code, const char* info, const in_word* w,
                      const in_word* end) {
+  if (code == 'P' || code == 'D') {
+    // ...unless it is a verb too ("close up*D[]Dclose upVclose up"): the
+    // verb's codes are those of its first word.
+    const char* close = std::strchr(info, ']');
+    return close != nullptr && std::strchr(close, 'V') == nullptr;
+  }
   if (code != 'N' && code != 'n') return false;
   if (info[0] == '[' && info[1] != ']' && info[1] != '\0') return true;
   static const char* const kHeadFirst[] = {"of", "in", "at", "on", "for", "from", "to", "and"};
