@@ -781,14 +781,19 @@ bool TakeNounReading(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr || (w->type != 'N' && w->type != 'n')) return false;
   const bool plural = w->number == 1 && (w->prevtag == 'z' || w->prevtag == 'Z');
-  // A past read as a noun is the noun only where a determiner or an
-  // adjective before it says so ("a rose", "this rose", "his humble
-  // abode", "no wound"): the rules also read the past after a subject as
-  // a noun ("Lady Middleton rose to go").
-  const in_word* before = At(m, m.i - 1);
-  const bool determined =
-      IsNounDeterminer(before) || IsSingularDeterminer(before) || Eq(before, "no") || Is(before, 'A');
-  if (!plural && (w->number != 0 || !determined)) return false;
+  if (!plural) {
+    // A past read as a noun: its information names the noun written as
+    // the word ("FroseVriseNrose"), which a plain noun's ("table") does not.
+    if (w->number != 0 || w->tran == nullptr || std::strchr(w->tran, 'N') == nullptr || !HasOwnReading(w, 'N'))
+      return false;
+    // It is the noun only where a determiner or an adjective before it says
+    // so ("a rose", "this rose", "his humble abode", "no wound"): the rules
+    // also read the past after a subject as a noun ("Lady Middleton rose
+    // to go").
+    const in_word* before = At(m, m.i - 1);
+    if (!IsNounDeterminer(before) && !IsSingularDeterminer(before) && !Eq(before, "no") && !Is(before, 'A'))
+      return false;
+  }
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
   const std::string key = LowerText(w);
