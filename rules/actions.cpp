@@ -149,6 +149,7 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
     AdjectiveReadingScope adjective(m.A);
     JoinedHyphenScope joined(m);
     UnknownWordScope unknown(m);
+    NounEntryScope noun(m.A);
     if (!ModifiesHyphenHead(m) && !IsGoingToFuture(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
   }
   AttributeNameGroupAfter(m);

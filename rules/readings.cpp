@@ -882,6 +882,22 @@ bool SettleReading(SentenceMatch& m) {
   if (IsIn(w, "ADN") && w->prevtag == 'A' && w->etype == 'A' && w->number == 0 && Small(w, 0) &&
       EndsDeterminedNounPhrase(m) && HasOwnReading(w, 'N') && !IsOrdinal(w))
     return TakeOwnNounReading(m, w);
+  // A word whose entry is an adjective with a verb written as it
+  // ("last*A[ie]lastVlast") is that verb after a subject pronoun it agrees
+  // with, right after it, where the clause ends or a preposition, a conjunction or an
+  // adverb follows: "they last while they last", "we last for years" (a
+  // verb after it makes it an adverb: "we last met"; at the end of the
+  // clause the rules may have read it as one).  The entry's codes
+  // are the adjective's (the end bit of "the last"); the verb has none of
+  // its own, and its word list reads the text.
+  if (IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
+      (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && AfterSubjectPronoun(m, m.i - 1) && HasOwnReading(w, 'V')) {
+    if (!SetReading(w, LowerText(w), GramBlock{}, 0)) return false;
+    w->etype = 'V';
+    Retag(w, 'V');
+    return true;
+  }
+
   // No reading below is of an adverb.
   if (tag == 'D') return false;
 
@@ -940,6 +956,7 @@ bool SettleReading(SentenceMatch& m) {
 
   // A verb whose particle begins a phrase of its own: "went on holiday".
   if (SettleLiteralParticle(m, left)) return true;
+
 
   // After the "to" of an infinitive, a word whose entry has its base form
   // as a verb is that base form: "wants to cut the cake" (no past),
@@ -1231,6 +1248,18 @@ JoinedHyphenScope::~JoinedHyphenScope() {
   if (w_ == nullptr) return;
   w_->egram = egram_;
   w_->sem = sem_;
+}
+
+NounEntryScope::NounEntryScope(in_word* w) {
+  if (w == nullptr || w->kind != 'W' || w->type != 'V' || (w->etype != 'N' && w->etype != 'n')) return;
+  if (w->tran == nullptr || w->tran[0] == '\0' || Has(w, 'V')) return;
+  w_ = w;
+  type_ = w->type;
+  w->type = 'N';
+}
+
+NounEntryScope::~NounEntryScope() {
+  if (w_ != nullptr) w_->type = type_;
 }
 
 bool IsGoingToFuture(const SentenceMatch& m) {

@@ -163,4 +163,23 @@ class UnknownWordScope {
   unsigned char type_ = 0;
 };
 
+// A word whose entry is a noun and no verb ("driver*N[Hv]driver": no verb
+// reading in its information) that a rule has read as a verb ("The lorry
+// driver slept in his cab": the second noun of "noun noun verb
+// preposition" becomes the verb).  The verb section would read the noun's
+// codes as a verb's (driver => drive by its vehicle bit); while its
+// concepts are chosen the word is read as the noun it only can be.  The
+// rest of the analysis keeps the rules' tag.
+class NounEntryScope {
+ public:
+  explicit NounEntryScope(in_word* w);
+  ~NounEntryScope();
+  NounEntryScope(const NounEntryScope&) = delete;
+  NounEntryScope& operator=(const NounEntryScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char type_ = 0;
+};
+
 #endif  // CONCEPT_RULES_READINGS_H_
