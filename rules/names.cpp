@@ -128,10 +128,16 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   if (w != nullptr && Bit(w, 4, 10) && w->kind == 'W' && !SourceFirstIsCapital(w)) {
     Keep(w);
     ClearBit(w, 4, 10);
+    // The common word beside a name of code j is never a person: the
+    // entry's person is the name's ("the villa", "a landau").
+    if (NameOverRareWord(w)) ClearBit(w, 1, 10);
     return;
   }
-  // A word the dictionary lacks is read as ever, and so is a title.
-  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped))
+  // A word the dictionary lacks is read as ever, and so is a title.  A
+  // capital the sentence calls for leaves the entry as it is, but for a
+  // name of code j, whose common word is hardly ever met ("Fanny was").
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) ||
+      (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w)))
     return;
   // A person's noun before a name is its title ("Captain Wentworth"); in a
   // group of names a name's entry is none ("Dick Musgrove").

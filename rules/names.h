@@ -15,9 +15,11 @@
 //   - a possessive of a thing that no determiner or adjective goes before
 //     ("Apple's profits", unlike "the Church's");
 //   - an entry whose common word is hardly ever met beside a name spelled
-//     alike (code j: "Fanny", "Cole", "the Coles"), unless the word is in
-//     a run of capitalised words that is no name ("the Holy Grail").
-// A word written in small letters is no name ("un", "moon").
+//     alike (code j: "Fanny", "Cole", "the Coles"), also first in the
+//     sentence, unless the word is in a run of capitalised words that is
+//     no name ("the Holy Grail").
+// A word written in small letters is no name ("un", "moon"), and the
+// common word of code j no person ("the villa").
 // A name and nothing else that the rules tagged a verb or an adjective is
 // read as the noun it is.  Elsewhere the entry is read as it stands: after a name alone a word is
 // as often what the name is of ("Nobel Prize", "Harvard Journal",

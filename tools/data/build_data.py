@@ -293,6 +293,7 @@ class Builder:
         self.pl = pos
         self.log = log
         self.sem = semantics.SemClasses(wn)
+        self.sem.name_words = frozenset(n.lower() for n in speller.proper_names())
         # fields of study and activities, whose nouns in -ics are singular
         self.fields = {wn.find(s) for s in ("discipline.n.1", "knowledge_domain.n.1", "activity.n.1")}
         self.codes = semantics.CodeTable()
@@ -321,7 +322,11 @@ class Builder:
             return False
         if " " in lemma:
             words = lemma.split()
-            if len(words) > 3 or not all(self.sp.accepts_lower(w) or w in self.closed for w in words):
+            if len(words) > 3 or not all(self.sp.accepts_lower(w) or w in self.closed or
+                                         (pos == "n" and self.speller_name(w)) for w in words):
+                # A noun of WordNet may have a word that the speller writes
+                # with a capital only ("Christmas Eve", "Sunday school"); like
+                # any combination it is kept where WordNet met it in text.
                 return False
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own
@@ -358,9 +363,22 @@ class Builder:
         # are not taken for words of their own.
         # So is an adjective or an adverb, which the speller often lacks in an
         # older or British form ("gentlemanlike", "vapourous").
+        # So is an abbreviation that WordNet and the speller write in
+        # capitals ("FORTRAN", "NASA", "DNA"), however rarely WordNet met it.
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
                 or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
-                or (pos in ("a", "r") and lemma.isalpha()))
+                or (pos in ("a", "r") and lemma.isalpha())
+                or (pos == "n" and self.written_in_capitals(lemma)))
+
+    def speller_name(self, word):
+        """A word the speller writes with a capital or in capitals only."""
+        return self.sp.accepts(word.capitalize()) or self.sp.accepts(word.upper())
+
+    def written_in_capitals(self, lemma):
+        """A noun that WordNet and the speller write in capitals: an
+        abbreviation in use ("FORTRAN", "CIA")."""
+        return len(lemma) > 2 and lemma.isalpha() and self.sp.accepts(lemma.upper()) and \
+            any(w == lemma.upper() for k in self.wn.senses(lemma, "n") for w, _ in self.wn.synsets[k].words)
 
     def manner_adverb(self, word):
         """An adverb of manner: a word in -ly whose first adverb sense
@@ -384,7 +402,7 @@ class Builder:
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
         senses = self.wn.senses(lemma, "n")
-        if not senses or self.wn.common_before_name(lemma) or self.doctrine_of_name(lemma):
+        if not senses or self.sem.common_before_name(lemma) or self.doctrine_of_name(lemma):
             return False
         return self.wn.written_capitalised(lemma, senses[0])
 
@@ -478,12 +496,16 @@ class Builder:
 
     def example_names(self):
         """The words that WordNet's example sentences write with a capital
-        ("Sally" of "Sally and Mary", "Hamlet"): names in use."""
+        ("Sally" of "Sally and Mary", "Hamlet"), not after an article: names
+        in use."""
         if not hasattr(self, "_example_names"):
             self._example_names = set()
             for s in self.wn.synsets.values():
                 for quote in re.findall(r'"([^"]*)"', s.gloss):
-                    self._example_names.update(w.lower() for w in re.findall(r"\b[A-Z][a-z]+\b", quote))
+                    # A capitalised word after an article names an event or
+                    # a title ("running the Marathon"), no person.
+                    self._example_names.update(w.lower() for w in re.findall(
+                        r"(?<!\b[Tt]he )(?<!\b[Aa] )(?<!\b[Aa]n )\b[A-Z][a-z]+\b", quote))
         return self._example_names
 
     def given_name_over_rare_word(self, key, name):
@@ -500,19 +522,9 @@ class Builder:
         return not any(person in self.wn.ancestors(k) for k in self.wn.senses(key, "n"))
 
     def given_names(self):
-        """The first names of the people that WordNet names ("Sam" of Sam
-        Houston, "Harry" of Harry Truman)."""
-        if not hasattr(self, "_given"):
-            person = self.wn.find("person.n.1")
-            self._given = set()
-            for k, s in self.wn.synsets.items():
-                if s.pos != "n" or not self.wn.is_instance(k) or person not in self.wn.ancestors(k):
-                    continue
-                for w, _ in s.words:
-                    first = w.split("_")[0]
-                    if "_" in w and first.isalpha() and first[:1].isupper() and first[1:].islower():
-                        self._given.add(first.lower())
-        return self._given
+        """The first names of the people that WordNet names (see
+        WordNet.given_names)."""
+        return self.wn.given_names()
 
     def name_over_unmet_word(self, key):
         """A name of the speller that is also a common word WordNet's tagged
@@ -1135,6 +1147,16 @@ class Builder:
             # with their codes: the finder would add the singular's.
             bits = set(self.own_plural_bits(key, source))
             source = None
+        if not source and code in "NZ" and key in self.proper and self.wn.senses(key, "n") and \
+                self.wn.written_capitalised(key, self.wn.senses(key, "n")[0]) and \
+                key not in self.given_names() and self.name_over_unmet_word(key):
+            # A name over a common noun never met, which WordNet lists after
+            # the person it names (Pancho Villa and a villa, Perry and a
+            # drink of pears): the entry is the name and carries the common
+            # noun's codes too, which the sentence reads where the word is
+            # written in small letters ("the villa").  Not a given name
+            # ("Martin", "Peter"), which a sentence's first word is.
+            bits |= set(self.common_bits(key))
         gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the

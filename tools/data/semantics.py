@@ -148,6 +148,8 @@ class SemClasses:
         self._nationality = by_name.get("nationality")
         self._country = {a for a, _, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
+        # the names of the speller, in lower case (set by the builder)
+        self.name_words = frozenset()
         self._cache = {}
         # (lemma, pos) -> a word's main senses, its closeness and its bits:
         # the rebuild asks for each many times, and nothing changes them
@@ -321,7 +323,7 @@ class SemClasses:
         senses = self.wn.senses(lemma, pos)
         if not senses:
             return []
-        if not self.capitalised(lemma, senses[0]) or (pos == "n" and self.wn.common_before_name(lemma)):
+        if not self.capitalised(lemma, senses[0]) or (pos == "n" and self.common_before_name(lemma)):
             senses = [k for k in senses if not self.capitalised(lemma, k)]
         first = self.wn.count(lemma, senses[0])
         out = [senses[0]]
@@ -334,6 +336,31 @@ class SemClasses:
 
     def capitalised(self, lemma, key):
         return self.wn.written_capitalised(lemma, key)
+
+    def common_before_name(self, lemma):
+        """A noun whose first sense is a name only for want of counts (see
+        WordNet.common_before_name), or whose every sense written with a
+        capital is a person WordNet names and its tagged texts never met
+        (the writer Stoker, the cricketer Shearer), beside a first sense in
+        lower case that has a class: the word in text is the common noun
+        ("stoker", "shearer", "kingmaker").  Not a name of the speller (see
+        name_words: "Smith", "Barber", "Perry" are surnames in running
+        text) nor a given name ("Martin", "Peter")."""
+        if self.wn.common_before_name(lemma):
+            return True
+        senses = self.wn.senses(lemma, "n")
+        if len(lemma) < 3 or not senses or not self.capitalised(lemma, senses[0]) \
+                or lemma in self.name_words or lemma in self.wn.given_names():
+            return False
+        common = [k for k in senses if not self.capitalised(lemma, k)]
+        return bool(common) and bool(self.synset_bits(common[0])) and self.unmet_persons_only(lemma)
+
+    def unmet_persons_only(self, lemma):
+        """Every sense of the noun written with a capital is a person WordNet
+        names that its tagged texts never met (Pancho Villa, the writer
+        Stoker)."""
+        return all(self.wn.is_instance(k) and not self.wn.count(lemma, k) and self._person in self.wn.ancestors(k)
+                   for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
 
     def word_bits(self, lemma, pos):
         """The bits of a word's main senses, the most frequent first (see

@@ -1398,6 +1398,62 @@ class NameOverRareWordTest(unittest.TestCase):
         self.assertIn(b"atticism", codes)
 
 
+class NamesBesideCommonNounsTest(unittest.TestCase):
+    """Names found in place of common words, and combinations and
+    abbreviations of WordNet that the dictionary lacked, through the
+    shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.codes = {}
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            for line in f:
+                key, _, info = line.rstrip(b"\n").partition(b"*")
+                cls.codes[key] = info.split(b"]")[0][2:] if info[1:2] == b"[" else b""
+
+    def test_names_over_unmet_common_nouns(self):
+        # a name of code j listed first by WordNet carries the common
+        # noun's codes too (the villa a building, the landau a carriage,
+        # perry a drink), keeping the name and its person
+        for key in (b"villa", b"landau", b"perry", b"collins"):
+            with self.subTest(key=key):
+                c = self.codes[key]
+                self.assertTrue(all(x in c for x in b"NHj"), c)
+                self.assertTrue(set(c) - set(b"NHjS"), c)
+        # a given name carries no common codes ("Martin" no bird)
+        for key in (b"martin", b"peter", b"jenny", b"henry"):
+            with self.subTest(key=key):
+                self.assertFalse(set(self.codes[key]) - set(b"NHjS"), self.codes[key])
+
+    def test_persons_never_met_before_a_common_noun(self):
+        # a noun whose capitalised senses are persons WordNet never met,
+        # which the speller writes as no name, is the common noun
+        for key in (b"stoker", b"shearer", b"kingmaker"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"N", self.codes[key])
+                self.assertIn(b"H", self.codes[key])
+        self.assertNotIn(b"N", self.codes[b"stokers"])  # the finder adds the singular's
+        # a surname of the speller stays a name
+        for key in (b"smith", b"miller", b"barber"):
+            with self.subTest(key=key):
+                self.assertIn(b"N", self.codes[key])
+        # an event's name after an article in WordNet's examples is no name
+        self.assertNotIn(b"N", self.codes[b"marathon"])
+
+    def test_combinations_and_abbreviations(self):
+        # a combination WordNet met, with a word the speller writes with a
+        # capital only; one never met is left out
+        for key in (b"christmas eve", b"atlantic ocean", b"sunday school"):
+            self.assertIn(key, self.codes)
+        self.assertNotIn(b"jane austen", self.codes)
+        # an abbreviation WordNet and the speller write in capitals is a
+        # name; one of two letters is left out
+        for key in (b"fortran", b"nasa", b"dna"):
+            with self.subTest(key=key):
+                self.assertIn(b"N", self.codes[key])
+        self.assertNotIn(b"bb", self.codes)
+
+
 class ReadingsOfTheWordMeantTest(unittest.TestCase):
     """A noun's verb reading kept where general prose meets the verb, an
     agent noun read as the machine it also names, and a verb with an adverb

@@ -230,6 +230,21 @@ class WordNet:
         return (any(not self.written_capitalised(lemma, k) for k in senses[1:])
                 and self.gloss_uses(lemma) >= GLOSS_USES_COMMON)
 
+    def given_names(self):
+        """The first names of the people that WordNet names ("Sam" of Sam
+        Houston, "Harry" of Harry Truman)."""
+        if not hasattr(self, "_given"):
+            person = self.find("person.n.1")
+            self._given = set()
+            for k, s in self.synsets.items():
+                if s.pos != "n" or not self.is_instance(k) or person not in self.ancestors(k):
+                    continue
+                for w, _ in s.words:
+                    first = w.split("_")[0]
+                    if "_" in w and first.isalpha() and first[:1].isupper() and first[1:].islower():
+                        self._given.add(first.lower())
+        return self._given
+
     def is_instance(self, key):
         return any(sym == "@i" for sym, _, _ in self.synsets[key].pointers)
 
