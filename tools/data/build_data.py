@@ -1314,7 +1314,16 @@ class Builder:
         from senses that are not derived from or into any sense of it (to
         "stick" and the stick, a tool), that class is a meaning of another
         word spelled alike: it is left out, so that the word in its common
-        use does not take it ("they stick together" is no tool).  A rarer
+        use does not take it ("they stick together" is no tool).  So is a
+        noun's class beside a common verb with a class of its own (to
+        return and a tax return, a writing; to fall and the season; to bear
+        and the animal: "she returned" is no writing), where WordNet's
+        tagged texts also met the verb at least as often as the noun (not
+        "pan") and no sense of the verb shares a bit with the noun ("gain",
+        an addition, and to gain as to increase); a common noun keeps its
+        class beside a verb's ("store": "Store the milk").  The common
+        reading is the one that WordNet's tagged texts met where they never
+        met the other (see unmet_beside_met), else the heavier.  A rarer
         reading without a class leaves the common one its class ("face"),
         and a reading derived from the other keeps its own (a noun of the
         act or the thing a verb names).  A noun whose main senses are things,
@@ -1327,14 +1336,46 @@ class Builder:
                 by_pos.setdefault(pos, []).append((weight, b))
         if set(by_pos) != {"n", "v"}:
             return parts
-        drop = set()
-        for pos, other in (("n", "v"), ("v", "n")):
-            if any(b for _, b in by_pos[pos]) or not any(b for _, b in by_pos[other]):
-                continue
-            if max(x for x, _ in by_pos[pos]) > max(x for x, _ in by_pos[other]) and \
-                    not self.derived(key, other, pos, main_only=pos == "n" and self.thing_noun(key)):
-                drop.add(other)
-        return [p for p in parts if not (p[1] == key and p[0] in drop)]
+        weight = {pos: max(x for x, _ in by_pos[pos]) for pos in by_pos}
+        # the common reading: the one that WordNet's tagged texts met where
+        # they never met the other, else the heavier
+        unmet = [pos for pos, other in (("n", "v"), ("v", "n")) if self.unmet_beside_met(key, pos, other)]
+        if unmet:
+            pos = unmet[0]
+        elif weight["n"] != weight["v"]:
+            pos = max(weight, key=weight.get)
+        else:
+            return parts
+        other = "v" if pos == "n" else "n"
+        if not any(b for _, b in by_pos[other]) or \
+                self.derived(key, other, pos, main_only=pos == "n" and self.thing_noun(key)):
+            return parts
+        if any(b for _, b in by_pos[pos]) and \
+                (pos == "n" or self.wn.total_count(key, "v") < self.wn.total_count(key, "n") or
+                 self.meaning_shared(key, other, pos)):
+            return parts
+        return [p for p in parts if not (p[1] == key and p[0] == other)]
+
+    def meaning_shared(self, key, pos, other):
+        """Whether a sense of the lemma as `other`, main or not, has a bit of
+        the classes of its `pos` reading: the two readings share a meaning
+        ("gain", an addition, and to gain as to increase)."""
+        bits = self.sem.word_bits(key, pos)
+        return any(bits & self.sem.synset_bits(k) for k in self.wn.senses(key, other))
+
+    # How often WordNet's tagged texts must meet the reading without a class
+    # for a classed reading they never met to count as another word.
+    UNMET_BESIDE_MET = 3
+
+    def unmet_beside_met(self, key, pos, other):
+        """Whether WordNet's tagged texts (general prose) met the reading
+        `pos` of a key three times or more and its reading `other` never
+        ("scrub": to scrub met five times, the brushwood never): however
+        often news text has the word as `other`, the class of that reading
+        is of a word spelled alike, which the common reading's forms
+        ("scrubbing", "scrubbed") would take from the entry."""
+        return self.wn.total_count(key, pos) >= self.UNMET_BESIDE_MET and \
+            self.wn.total_count(key, other) == 0
 
     def reading_left_out(self, key):
         """The readings whose class the entry of a key leaves out (see

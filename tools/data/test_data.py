@@ -867,8 +867,9 @@ class SemClassesTest(unittest.TestCase):
 
 class UnrelatedReadingTest(unittest.TestCase):
     """A noun and a verb spelled alike share the entry's codes: the class of
-    the rarer one is left out where the common one has none and the two are
-    not derived from each other."""
+    the rarer one is left out where the two are not derived from each other
+    and the common one has no class, or is a verb whose senses share no bit
+    with it."""
 
     class Synset:
         def __init__(self, lemma, pointers=(), lexfile=6):
@@ -877,11 +878,15 @@ class UnrelatedReadingTest(unittest.TestCase):
             self.lexfile = lexfile
 
     class WordNet:
-        def __init__(self, synsets, senses):
+        def __init__(self, synsets, senses, counts=None):
             self.synsets, self._senses = synsets, senses
+            self._counts = counts or {}
 
         def senses(self, lemma, pos):
             return self._senses.get((lemma, pos), [])
+
+        def total_count(self, lemma, pos):
+            return self._counts.get(pos, 1)
 
     class Semantics:
         ACT_FILES = semantics.SemClasses.ACT_FILES
@@ -895,29 +900,67 @@ class UnrelatedReadingTest(unittest.TestCase):
         def synset_bits(self, key):
             return self.bits.get(key, frozenset())
 
-    def builder(self, linked):
-        noun, verb = ("n", "1"), ("v", "1")
+        def word_bits(self, lemma, pos):
+            return frozenset().union(*(self.synset_bits(k) for k in self.main_senses(lemma, pos)))
+
+    TOOL, WRITE = frozenset([(3, 22)]), frozenset([(3, 30)])
+
+    def builder(self, linked, verb_bits=frozenset(), rare_bits=frozenset(), counts=None):
+        noun, verb, rare = ("n", "1"), ("v", "1"), ("v", "2")
         ptr = [("+", verb, "0101")] if linked else []
-        wn = self.WordNet({noun: self.Synset("stick", ptr), verb: self.Synset("stick")},
-                          {("stick", "n"): [noun], ("stick", "v"): [verb]})
+        wn = self.WordNet({noun: self.Synset("stick", ptr), verb: self.Synset("stick"),
+                           rare: self.Synset("stick")},
+                          {("stick", "n"): [noun], ("stick", "v"): [verb, rare]}, counts)
         b = build_data.Builder.__new__(build_data.Builder)
-        b.wn, b.sem = wn, self.Semantics(wn, {noun: frozenset([(3, 22)])})
+        b.wn = wn
+        b.sem = self.Semantics(wn, {noun: self.TOOL, verb: verb_bits, rare: rare_bits})
         return b
 
     def test_cases(self):
-        tool = frozenset([(3, 22)])
+        tool, write = self.TOOL, self.WRITE
         cases = [
-            # derived, noun weight, verb weight, noun's class kept
-            (False, 1.0, 4.0, False),   # "they stick together": no tool
-            (True, 1.0, 4.0, True),     # a verb derived from the noun keeps it
-            (False, 4.0, 1.0, True),    # the common reading has the class
+            # derived, noun weight, verb weight, the verb's class, a rare
+            # verb sense's class, WordNet's counts, noun's class kept
+            (False, 1.0, 4.0, frozenset(), frozenset(), None, False),  # "they stick together": no tool
+            (True, 1.0, 4.0, frozenset(), frozenset(), None, True),    # a verb derived from the noun keeps it
+            (False, 4.0, 1.0, frozenset(), frozenset(), None, True),   # the common reading has the class
+            # a common verb with a class of its own: "she returned" is no
+            # tax return, a writing
+            (False, 1.0, 4.0, write, frozenset(), None, False),
+            # unless a sense of the verb shares a bit with the noun ("gain",
+            # an addition, and to gain as to increase)
+            (False, 1.0, 4.0, write, tool, None, True),
+            # nor where WordNet's tagged texts met the noun more often than
+            # the verb, whatever news text says ("pan", a cooking utensil)
+            (False, 1.0, 4.0, write, frozenset(), {"n": 5, "v": 2}, True),
+            # a common noun keeps its class beside a verb's ("store")
+            (False, 4.0, 1.0, write, frozenset(), None, True),
+            # WordNet's tagged texts met the verb and never the noun: the
+            # verb is the common reading whatever news text says ("scrub")
+            (False, 4.0, 1.0, frozenset(), frozenset(), {"n": 0, "v": 5}, False),
+            (False, 4.0, 1.0, frozenset(), frozenset(), {"n": 0, "v": 2}, True),
         ]
-        for linked, wn_, wv, kept in cases:
-            with self.subTest(linked=linked, noun=wn_, verb=wv):
-                parts = [("n", "stick", wn_, tool), ("v", "stick", wv, frozenset())]
-                out = self.builder(linked).unrelated_left_out("stick", parts)
+        for linked, wn_, wv, vbits, rbits, counts, kept in cases:
+            with self.subTest(linked=linked, noun=wn_, verb=wv, verb_bits=sorted(vbits),
+                              rare=sorted(rbits), counts=counts):
+                parts = [("n", "stick", wn_, tool), ("v", "stick", wv, vbits)]
+                out = self.builder(linked, vbits, rbits, counts).unrelated_left_out("stick", parts)
                 self.assertEqual(parts[0] in out, kept)
                 self.assertIn(parts[1], out)
+
+    def test_a_classed_reading_never_met_beside_one_met(self):
+        # "countenance": the face met eight times, to countenance (permit)
+        # never; the verb's class is left out though the weights of the
+        # noun and the verb would not tell them apart
+        permit = frozenset([(2, 11), (2, 25)])
+        noun, verb = ("n", "1"), ("v", "1")
+        wn = self.WordNet({noun: self.Synset("countenance"), verb: self.Synset("countenance")},
+                          {("countenance", "n"): [noun], ("countenance", "v"): [verb]},
+                          {"n": 8, "v": 0})
+        b = build_data.Builder.__new__(build_data.Builder)
+        b.wn, b.sem = wn, self.Semantics(wn, {verb: permit})
+        parts = [("n", "countenance", 1.0, frozenset()), ("v", "countenance", 1.0, permit)]
+        self.assertNotIn(parts[1], b.unrelated_left_out("countenance", parts))
 
     def test_a_thing_linked_only_by_a_rare_sense(self):
         # "smoke": the noun in use is the vapour (a thing, no class), the
