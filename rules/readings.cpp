@@ -957,7 +957,6 @@ bool SettleReading(SentenceMatch& m) {
   // A verb whose particle begins a phrase of its own: "went on holiday".
   if (SettleLiteralParticle(m, left)) return true;
 
-
   // After the "to" of an infinitive, a word whose entry has its base form
   // as a verb is that base form: "wants to cut the cake" (no past),
   // "plans to fish the lake" (no noun).  A noun read so must begin what a
