@@ -1215,19 +1215,22 @@ StartMatrix::Room* StartMatrix::TakeRoom() {
 
 void StartMatrix::ClearSets() {
   seen_ = nullptr;
-  // A rule with a position has its bit in any_: the sets of the blocks of
-  // 64 rules without one are empty.  A block's sets are cleared at once,
-  // with stores of a fixed size for the sets of one word (one clearing of
-  // every block is large enough for the library to store byte by byte).
+  // A rule with a position has its bit in any_, and only its set is
+  // cleared: the sets of a block lie on eight cache lines, of which a
+  // sentence most often wrote a few.
   const std::size_t pw = static_cast<std::size_t>(pw_);
   const std::size_t blocks = pw == 0 ? 0 : cols_.size() / (64 * pw);
+  std::uint64_t* cols = cols_.data();
   for (std::size_t k = 0; k < any_.size() && k < blocks; ++k) {
-    if (any_[k] == 0) continue;
-    std::uint64_t* block = cols_.data() + k * 64 * pw;
+    std::uint64_t b = any_[k];
+    if (b == 0) continue;
+    any_[k] = 0;
     if (pw == 1) {
-      std::memset(block, 0, 64 * sizeof(std::uint64_t));
+      for (; b != 0; b &= b - 1) cols[k * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] = 0;
     } else {
-      std::memset(block, 0, 64 * pw * sizeof(std::uint64_t));
+      for (; b != 0; b &= b - 1)
+        std::memset(cols + (k * 64 + static_cast<std::size_t>(__builtin_ctzll(b))) * pw, 0,
+                    pw * sizeof(std::uint64_t));
     }
   }
   std::fill(any_.begin(), any_.end(), 0);
@@ -1497,10 +1500,19 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
       for (std::size_t k = k0; k < nw; ++k) {
         const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
         out[k] = starts;
-        if (starts == 0) continue;  // most blocks have no start at a position
         any[k] |= starts;
+        // Whether a block has a start at a position, and how many, follows
+        // no pattern a branch predicts: the first two starts are put without
+        // a branch (a missing one puts nothing into the block's last set),
+        // the rest in a loop.
         std::uint64_t* block = cols + k * 64;
-        for (std::uint64_t b = starts; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
+        constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+        std::uint64_t b = starts;
+        block[__builtin_ctzll(b | kTop)] |= bit & (0 - static_cast<std::uint64_t>(b != 0));
+        b &= b - 1;
+        block[__builtin_ctzll(b | kTop)] |= bit & (0 - static_cast<std::uint64_t>(b != 0));
+        b &= b - 1;
+        for (; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
       }
     };
     int p = lo;
