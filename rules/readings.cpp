@@ -769,13 +769,37 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
   return true;
 }
 
+// The noun reading that the entry of a word's -s form, a plural and a
+// verb, names after the word as its source and singular ("bears*z[]...
+// \\bear\\[codes]bear\\"): the codes of the noun, which the word's own entry
+// leaves to the verb.  False where no -s form names one.
+static bool NounReadingOfPlural(DictionarySystem* dicsys, const std::string& word, GramBlock* codes, std::uint32_t* sem) {
+  if (word.size() < 2) return false;
+  std::string plurals[3] = {word + "s", word + "es", std::string()};
+  if (word.back() == 'y' && std::strchr("aeiou", word[word.size() - 2]) == nullptr)
+    plurals[2] = word.substr(0, word.size() - 1) + "ies";
+  const std::string source = "\\" + word + "\\";
+  for (const std::string& key : plurals) {
+    if (key.empty()) continue;
+    const char* line = dic_find_aside(dicsys, key.c_str());
+    const char* star = dic_entry_star(line, key.c_str(), key.size());
+    if (star == nullptr || star[1] != 'z' || std::strstr(star, source.c_str()) == nullptr) continue;
+    std::string singular;
+    return NounReadingOf(line, codes, sem, &singular) && singular == word;
+  }
+  return false;
+}
+
 // A plural read as a noun whose entry is also the verb with -s takes the
 // noun's codes and singular, where the entry gives them apart from its
 // source: "the leaves" are of leaf, not of the verb leave (departure);
 // "watches" are timepieces, not the watching that the entry of watch, a
 // verb first, carries.  So does a past or participle of another verb read
 // as a singular noun after a determiner or an adjective: "the wound" is
-// the injury, not a winding; "a red rose" the flower, not a rising.
+// the injury, not a winding; "a red rose" the flower, not a rising.  So
+// does a verb that is also a noun, whose -s form names the noun reading:
+// "the bear" is the animal, "the tailor" a worker, while "bear it" keeps
+// the verb's codes.
 // The dictionaries' memory of their last hit is left as it was.
 bool TakeNounReading(SentenceMatch& m) {
   in_word* w = m.A;
@@ -793,6 +817,16 @@ bool TakeNounReading(SentenceMatch& m) {
     const in_word* before = At(m, m.i - 1);
     if (!IsNounDeterminer(before) && !IsSingularDeterminer(before) && !Eq(before, "no") && !Is(before, 'A'))
       return false;
+  } else {
+    // An -s form without a determiner or an adjective before it that an
+    // object follows is the verb after its subject, whatever the tag says
+    // ("Mrs Smith suspects his regard", "Mr Elton treats her"); an
+    // adjective written with a capital is a name ("Mr Brown bears it").
+    const in_word* before = At(m, m.i - 1);
+    const in_word* after = At(m, m.i + 1);
+    if (!IsNounDeterminer(before) && !(Is(before, 'A') && Small(before, 0)) &&
+        (IsObjectPronoun(after) || IsNounDeterminer(after) || BeginsObject(after)))
+      return false;
   }
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
@@ -800,12 +834,23 @@ bool TakeNounReading(SentenceMatch& m) {
   const char* line = dic_find_aside(dicsys, key.c_str());
   const char* star = dic_entry_star(line, key.c_str(), key.size());
   if (star == nullptr) return false;
-  // an -s form read as a plural, a past or participle read as a singular
-  if (plural != (star[1] == 'z')) return false;
   GramBlock codes{};
   std::uint32_t sem = 0;
   std::string singular;
-  if (!NounReadingOf(line, &codes, &sem, &singular)) return false;
+  if (!plural && (star[1] == 'V' || star[1] == 'Z')) {
+    // A verb that is also a noun, read as a singular noun: its -s form's
+    // entry names the noun reading ("tailors*z[]...\tailor\[codes]tailor\")
+    // where the base form's entry has the verb's codes only.  After "on
+    // the" it names the act, which the entry's codes give ("always on the
+    // watch", "on the move").
+    if (Eq(At(m, m.i - 1), "the") && EqAny(At(m, m.i - 2), {"on", "upon"})) return false;
+    if (!NounReadingOfPlural(dicsys, key, &codes, &sem)) return false;
+    singular = key;
+  } else {
+    // an -s form read as a plural, a past or participle read as a singular
+    if (plural != (star[1] == 'z')) return false;
+    if (!NounReadingOf(line, &codes, &sem, &singular)) return false;
+  }
   if (!SetReading(w, singular, codes, sem)) return false;
   if (!plural) {
     // The noun of its own, not the verb read as a noun: no tense of the

@@ -1229,8 +1229,38 @@ class Builder:
             # has no class at all to read in its place ("turns", "presents":
             # WordNet's first sense of the singular, a bend, the present
             # time, is seldom what the plural means)
-            return b""
+            if not self.noun_apart_from_verb(source, bits):
+                return b""
         return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + noun.encode("latin-1") + b"\\"
+
+    def noun_apart_from_verb(self, key, bits):
+        """Whether the entry of a noun-or-verb lacks its noun's classes
+        where the verb is the word's own common reading: the noun's class
+        is left out as another word's beside the verb's ("bear", the
+        animal), or the noun is too rare beside the verb to count for the
+        codes and the entry has no class at all ("tailor", "suspect", the
+        persons).  The -s form then names the noun reading, which the
+        concept rules read where the sentence makes the base form or the
+        plural a noun, and the verb's uses keep the entry's codes."""
+        if not bits or bits <= self.entry_bits(key) or self.code_of(key) not in ("V", "Z") or \
+                not self.concrete_first_sense(key):
+            return False
+        if "n" in self.reading_left_out(key):
+            return True
+        return self.noun_too_rare_for(key) and not (self.entry_bits(key) - self.grammar_bits(key))
+
+    # WordNet's files of concrete nouns: animals, artifacts, body parts,
+    # food, natural objects, persons, plants, substances.
+    CONCRETE_FILES = frozenset((5, 6, 8, 13, 17, 18, 20, 27))
+
+    def concrete_first_sense(self, key):
+        """Whether the first main sense of a noun is a concrete thing with a
+        class of its own (the bear, the tailor, a stick), not a time, a
+        shape, an act or a quality ("fall" the season, "drop" the shape,
+        "lead" an advantage, whose class comes from a later sense)."""
+        main = self.sem.main_senses(key, "n")
+        return bool(main) and self.wn.synsets[main[0]].lexfile in self.CONCRETE_FILES and \
+            bool(self.sem.synset_bits(main[0]))
 
     def noun_of_past(self, key, code, variants, source):
         """The noun reading of an irregular past or participle of another

@@ -1086,6 +1086,23 @@ class ShippedDataTest(unittest.TestCase):
         self.assertEqual([k for k in named if info[k][:1] != b"z" and not info[k].endswith(b"]" + k + b"\\")], [])
         self.assertTrue(info[b"leaves"].endswith(b"\\leave\\[]leaf\\"))
 
+    def test_noun_reading_of_a_verb_first_entry(self):
+        # a noun-or-verb whose entry carries the verb's codes only (the noun
+        # too rare, or its class left out as another word's) names the
+        # noun's codes on its -s form, where the noun's first sense is a
+        # concrete thing with a class: the bear, the tailor, a suspect; not
+        # where that class is of a time, a shape or an act ("falls" the
+        # season, "drops" the shape, "returns" a tax return); the base
+        # form's entry keeps the verb's codes
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        for key in (b"bears", b"tailors", b"suspects", b"grooms"):
+            with self.subTest(key=key):
+                self.assertRegex(info[key], rb"\\" + key[:-1] + rb"\\\[[^\]]+\]" + key[:-1] + rb"\\$")
+        for key in (b"falls", b"drops", b"returns", b"turns", b"leads"):
+            with self.subTest(key=key):
+                self.assertEqual(info[key].count(b"\\"), 2)
+        self.assertEqual(info[b"tailor"], b"V[i]Vtailor4tailoringNtailor")
+
     def test_anchor_words(self):
         info = dict(line.split(b"*", 1) for line in self.lines)
         cases = [  # key, code letter, a text the translation holds
