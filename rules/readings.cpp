@@ -806,7 +806,7 @@ bool TakeNounReading(SentenceMatch& m) {
   if (w == nullptr) return false;
   // A word the rules read as a modifier before a noun, after a determiner
   // or an adjective, is a noun modifying it where its entry is a verb that
-  // is also a noun: "the bear cub", "a cook book" (its -s form names the
+  // is also a noun: "the bear cub", "a bear trap" (its -s form names the
   // noun reading, below).
   const bool modifier = IsIn(w, "MA") && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
                         IsIn(At(m, m.i + 1), "Nn") && Small(At(m, m.i + 1), 0) && !Ends(At(m, m.i + 1), "'s");
@@ -953,10 +953,11 @@ bool SettleReading(SentenceMatch& m) {
 
   // So is it after a modal or an auxiliary, adverbs between ("will last",
   // "can't last", "will not long last"), or after the "to" of an
-  // infinitive that follows a verb or its object pronoun ("to last", "made
-  // to last", "wanted it to last"), where the same words follow: "they
-  // will last for years" (not "will last night", "to the last", "from
-  // first to last", "next to last").
+  // infinitive that follows a verb, its object pronoun or a noun ("made to
+  // last", "wanted it to last", "money to spare"), where the same words
+  // follow: "they will last for years" (not "will last night", "to the
+  // last"; an ordinal or an adjective before "to" makes it a preposition:
+  // "from first to last", "next to last").
   if (IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
       (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && HasOwnReading(w, 'V')) {
     int k = m.i - 1;
