@@ -133,10 +133,12 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
     if (NameOverRareWord(w)) ClearBit(w, 1, 10);
     return;
   }
-  // A word the dictionary lacks is read as ever, and so is a title.  A
-  // capital the sentence calls for leaves the entry as it is, but for a
-  // name of code j, whose common word is hardly ever met ("Fanny was").
-  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || Unknown(w) || TitleEntry(w) ||
+  // A word the dictionary lacks is read as ever, but right after a title,
+  // where it is a surname ("Mrs Dashwood", "Miss Morland"); a title is read
+  // as ever too.  A capital the sentence calls for leaves the entry as it
+  // is, but for a name of code j, whose common word is hardly ever met
+  // ("Fanny was").
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true)) || TitleEntry(w) ||
       (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w)))
     return;
   // A person's noun before a name is its title ("Captain Wentworth"); in a

@@ -803,8 +803,15 @@ static bool NounReadingOfPlural(DictionarySystem* dicsys, const std::string& wor
 // The dictionaries' memory of their last hit is left as it was.
 bool TakeNounReading(SentenceMatch& m) {
   in_word* w = m.A;
-  if (w == nullptr || (w->type != 'N' && w->type != 'n')) return false;
-  const bool plural = w->number == 1 && (w->prevtag == 'z' || w->prevtag == 'Z');
+  if (w == nullptr) return false;
+  // A word the rules read as a modifier before a noun, after a determiner
+  // or an adjective, is a noun modifying it where its entry is a verb that
+  // is also a noun: "the bear cub", "a bear trap" (its -s form names the
+  // noun reading, below).
+  const bool modifier = IsIn(w, "MA") && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
+                        IsIn(At(m, m.i + 1), "Nn") && Small(At(m, m.i + 1), 0) && !Ends(At(m, m.i + 1), "'s");
+  if (w->type != 'N' && w->type != 'n' && !modifier) return false;
+  const bool plural = !modifier && w->number == 1 && (w->prevtag == 'z' || w->prevtag == 'Z');
   if (!plural) {
     // A past read as a noun: its information names the noun written as
     // the word ("FroseVriseNrose"), which a plain noun's ("table") does not.
@@ -837,6 +844,7 @@ bool TakeNounReading(SentenceMatch& m) {
   GramBlock codes{};
   std::uint32_t sem = 0;
   std::string singular;
+  if (modifier && star[1] != 'V' && star[1] != 'Z') return false;
   if (!plural && (star[1] == 'V' || star[1] == 'Z')) {
     // A verb that is also a noun, read as a singular noun: its -s form's
     // entry names the noun reading ("tailors*z[]...\tailor\[codes]tailor\")
@@ -941,6 +949,29 @@ bool SettleReading(SentenceMatch& m) {
     w->etype = 'V';
     Retag(w, 'V');
     return true;
+  }
+
+  // So is it after a modal or an auxiliary, adverbs between ("will last",
+  // "can't last", "will not long last"), or after the "to" of an
+  // infinitive that follows a verb, its object pronoun or a noun ("made to
+  // last", "wanted it to last", "money to spare"), where the same words
+  // follow: "they will last for years" (not "will last night", "to the
+  // last"; an ordinal or an adjective before "to" makes it a preposition:
+  // "from first to last", "next to last").
+  if (IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
+      (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && HasOwnReading(w, 'V')) {
+    int k = m.i - 1;
+    while (IsAdverb(At(m, k))) --k;
+    const in_word* lead = At(m, k - 1);
+    const bool infinitive = k == m.i - 1 && Eq(At(m, k), "to") &&
+        (IsInfinitiveTo(m, k) || (IsIn(lead, "VEF") && !Bit(lead, 5, 6)) || IsObjectPronoun(lead) ||
+         (IsIn(lead, "Nn") && Small(lead, 0) && !IsOrdinal(lead)));
+    if (IsModal(At(m, k)) || infinitive) {
+      if (!SetReading(w, LowerText(w), GramBlock{}, 0)) return false;
+      w->etype = 'V';
+      Retag(w, 'V');
+      return true;
+    }
   }
 
   // No reading below is of an adverb.
