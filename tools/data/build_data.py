@@ -61,6 +61,8 @@ COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poult
 # The bits of the classes whose nouns in -s are singular: an illness
 # ("measles"), a game ("billiards"), a sport ("athletics").
 MASS_IN_S = {(5, 27), (3, 26), (4, 12)}
+# The bit of a person (the class "person").
+PERSON_BIT = (1, 10)
 # Pasts of older English that the lexical data lacks ("he spake").
 OLD_PASTS = {"spake": "speak", "sware": "swear"}
 # The share of its uses in which a past or participle must be an adjective
@@ -1093,6 +1095,15 @@ class Builder:
             bits = set(self.common_bits(source))
             plural_code = not bits
             source = None
+        elif code in "nz" and self.code_of(source) in ("A", "d", "D") and self.plural_noun_of_its_own(key, source) \
+                and (code == "n" or self.wn.total_count(source, "n") >= self.wn.total_count(source, "v")):
+            # The -s form of an adjective that WordNet has as a noun of its
+            # own, none of whose senses is its singular's ("shorts" the
+            # garment beside short, "graphics", "tropics", "contemporaries"):
+            # it is read as that noun, so it carries that noun's codes, not
+            # those of a noun made from the adjective (a short, a baseball
+            # field's place), which the rules below would give it.
+            bits = set(self.sem.word_bits(key, "n"))
         elif VARIANT[primary] in ("V", "N") and VARIANT[primary].lower() in self.reading_left_out(source) and \
                 all(r.lemma == source for r in readings if VARIANT.get(r.cls) == VARIANT[primary]):
             # A form of a reading whose class the base form's entry leaves
@@ -1484,6 +1495,28 @@ class Builder:
             return frozenset()
         own = self.sem.word_bits(key, "n")
         return own if own and own < self.sem.word_bits(source, "n") else frozenset()
+
+    def plural_noun_of_its_own(self, key, source):
+        """Whether a plural is a noun of its own in WordNet with a class,
+        written in small letters, none of whose senses holds its singular
+        ("shorts", "khakis", "tropics"), where news text never meets its
+        singular as a noun: a plural of a noun in use is that noun's ("flats"
+        of a flat, an apartment, not the shoes; "briefs" of a lawyer's
+        brief).  Not where the singular's noun is a person met in
+        WordNet's tagged texts and the plural's is none: the sentence reads
+        the singular as a noun with its plural's codes ("a private had been
+        flogged", a soldier); "the rich" (people, never met) beside
+        "riches" (money) is no such noun."""
+        if not source or key not in self.wn.index["n"] or not self.sem.word_bits(key, "n"):
+            return False
+        senses = self.wn.senses(key, "n")
+        if any(source in self.wn.synsets[k].lemmas() for k in senses):
+            return False
+        main = self.sem.main_senses(key, "n")
+        return bool(main) and not self.wn.written_capitalised(key, main[0]) and \
+            not self.pl.share(source, PENN["N"]) and \
+            not (PERSON_BIT in self.sem.word_bits(source, "n") and PERSON_BIT not in self.sem.word_bits(key, "n")
+                 and self.wn.total_count(source, "n"))
 
     def plural_of_other_reading(self, code, source):
         """A plural whose singular is entered first as another part of

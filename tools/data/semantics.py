@@ -387,6 +387,8 @@ class SemClasses:
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
         if not bits and pos == "v":
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
+        if not bits and pos == "v":
+            bits = self.unmet_sense_of_same_parent(lemma, pos)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
@@ -742,4 +744,28 @@ class SemClasses:
             bits = self.synset_bits(k)
             if bits and self._unmet_roots & set(self.wn.ancestors(k)):
                 return bits
+        return frozenset()
+
+    def unmet_sense_of_same_parent(self, lemma, pos):
+        """The classes of the first later sense with a class of a verb whose
+        senses WordNet's tagged texts never met (so that their order says
+        nothing) and whose first sense has none, where the later sense is
+        under the word's own name and its parent shares a word with the
+        first sense's parent: the same meaning filed in two branches
+        ("subdivide", to separate and to divide, only the second of them
+        reaching a class; "disjoint", "underspend").  Not a sense under
+        another word's name ("suckle" as breastfeed, "call forth" as
+        raise), nor a noun ("soliloquy" as a speech, "abdication" as a
+        document of resigning, whose later sense is another thing)."""
+        senses = [k for k in self.wn.senses(lemma, pos) if not self.capitalised(lemma, k)]
+        if len(senses) < 2 or self.wn.total_count(lemma, pos) > 0:
+            return frozenset()
+        parent_words = {l for h in self.wn.hypernyms(senses[0]) for l in self.wn.synsets[h].lemmas()}
+        for k in senses[1:]:
+            bits = self.synset_bits(k)
+            if bits:
+                if self.wn.synsets[k].lemmas()[0] == lemma and \
+                        parent_words & {l for h in self.wn.hypernyms(k) for l in self.wn.synsets[h].lemmas()}:
+                    return bits
+                break
         return frozenset()

@@ -821,6 +821,21 @@ class SemClassesTest(unittest.TestCase):
         ("stripper", "n", {(1, 10)}, {(4, 2)}),
         ("moderator", "n", {(1, 10)}, set()),
         ("fuel", "n", {(5, 5)}, {(1, 10)}),
+        # a congregation is people (not its kind the flock, mostly the
+        # verb); transporting and its next kinds are movement
+        ("congregation", "n", {(5, 10)}, set()),
+        ("flock", "n", set(), {(5, 10)}),
+        ("relocation", "n", {(5, 6)}, set()),
+        ("resettlement", "n", {(5, 6)}, set()),
+        # a verb whose senses WordNet never met takes a later sense's class
+        # where that sense is under the word's own name and its parent
+        # shares a word with the first sense's (to subdivide: separate,
+        # divide); not a sense under another word's name (suckle as
+        # breastfeed, whose -ing form is also a name)
+        ("subdivide", "v", {(2, 11), (2, 13)}, set()),
+        ("disjoint", "v", {(2, 11), (2, 13)}, set()),
+        ("suckle", "v", set(), {(2, 11), (5, 17)}),
+        ("call forth", "v", set(), {(2, 30)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
@@ -1499,6 +1514,19 @@ class NamesBesideCommonNounsTest(unittest.TestCase):
                 self.assertIn(b"N", self.codes[key])
         # an event's name after an article in WordNet's examples is no name
         self.assertNotIn(b"N", self.codes[b"marathon"])
+
+    def test_plurals_that_are_nouns_of_their_own(self):
+        # the -s form of an adjective that WordNet has as a noun of its
+        # own, whose singular news text never meets as a noun, carries that
+        # noun's codes: shorts and khakis are garments as a shirt is, riches
+        # money; a plural of a noun in use keeps it (flats, a building), and
+        # so does a plural beside a person met in text (a private)
+        for key in (b"shorts", b"khakis"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], self.codes[b"shirt"])
+        self.assertEqual(self.codes[b"riches"], self.codes[b"money"])
+        self.assertEqual(self.codes[b"flats"], b"B")
+        self.assertIn(b"H", self.codes[b"privates"])
 
     def test_combinations_and_abbreviations(self):
         # a combination WordNet met, with a word the speller writes with a
