@@ -256,6 +256,11 @@ bool CodesOfOwnEntry(DictionarySystem* dicsys, unsigned char code, const char* i
     const char* close = std::strchr(info, ']');
     return close != nullptr && std::strchr(close, 'V') == nullptr;
   }
+  // A verb combination with codes of its own takes them alone: the data
+  // give it its first word's beside them where its sense is that word's
+  // ("pick up"), and leave them out where it is not ("give up" abandons,
+  // "leave out" omits).  Empty brackets keep the first word's.
+  if (code == 'V') return info[0] == '[' && info[1] != ']' && info[1] != '\0';
   if (code != 'N' && code != 'n') return false;
   if (info[0] == '[' && info[1] != ']' && info[1] != '\0') return true;
   static const char* const kHeadFirst[] = {"of", "in", "at", "on", "for", "from", "to", "and"};

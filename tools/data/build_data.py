@@ -1203,9 +1203,85 @@ class Builder:
             # the generator leaves as it is (code i), so that "he put" is not
             # taken for a present ("he puts").
             code = {"V": "h", "Z": "E"}.get(code, code)
-        text = self.join(code, gram + self.sem_codes(bits, code), variants, source)
+        codes = gram + self.sem_codes(bits, code)
+        if code == "V" and " " in key and not source and variants[:1] == ["V" + key]:
+            codes = self.verb_combination_codes(key, codes)
+        text = self.join(code, codes, variants, source)
         return text + self.noun_reading(key, code, readings, source) + \
             self.noun_of_past(key, code, variants, source)
+
+    # bits of the verbs of motion, whose particles say where ("go out",
+    # "come back", "walk out"): the combination is the motion in text,
+    # whatever else WordNet files it under (exit, reappear, strike)
+    MOTION = frozenset([(5, 6)])
+
+    def verb_combination_codes(self, key, codes):
+        """The codes of a verb combination ("give up", "pick up"), which the
+        finder takes alone where there are any, else those of its first
+        word.  A combination whose main senses WordNet files under no sense
+        of its first word nor under a class of that word (give up is to
+        abandon, not to give; leave out to omit, not to depart) keeps its
+        own codes, and the i of an irregular first word (the generator's
+        "given up"); where it has none at all, the code j, which sets
+        nothing in a verb, stands in their place, so that the finder
+        takes no codes of the first word.  Any other combination with
+        codes of its own carries its first word's beside them, as the finder
+        joins them."""
+        head = key.split(" ")[0]
+        if head not in self.readings and head not in self.closed:
+            return codes
+        head_bits = self.sem.word_bits(head, "v")
+        own_bits = self.entry_bits_of(codes, "V")
+        if head_bits and not head_bits & self.MOTION and self.own_sense_of_combination(key, head, head_bits):
+            if b"i" in self.entry_codes(head):
+                codes += b"i"
+            return codes or b"j"
+        if not codes:
+            return codes
+        return self.sem_codes(own_bits | self.entry_bits(head), "V")
+
+    # the share of a verb's tagged uses below which its class is not what
+    # the verb mostly means (give, take, make, get, set, leave)
+    LIGHT_VERB_SHARE = 0.5
+
+    def own_sense_of_combination(self, key, head, head_bits):
+        """Whether a verb combination means something else than its first
+        word: that word is a light verb, whose senses of its class hold
+        less than half of its uses in WordNet's tagged texts (a verb they
+        never met says nothing of it; a verb that
+        mostly means its class means it with a particle too: "looked up",
+        "sent away", "drove off"), and none of the combination's main
+        senses has, at any depth above it, a synset of its first word or
+        one whose class that word shares."""
+        senses = self.sem.main_senses(key, "v")
+        if not senses:
+            return False
+        total = self.wn.total_count(head, "v")
+        classed = sum(self.wn.count(head, s) for s in self.wn.senses(head, "v")
+                      if self.sem.synset_bits(s) & head_bits)
+        if not total or classed >= self.LIGHT_VERB_SHARE * total:
+            return False
+        for s in senses:
+            for a in self.wn.ancestors(s):
+                if head in self.wn.synsets[a].lemmas() or self.sem.synset_bits(a) & head_bits:
+                    return False
+        return True
+
+    def entry_codes(self, key):
+        """The code characters in the brackets of a key's entry."""
+        e = self.entry(key)
+        return e[2:e.index(b"]")] if e[1:2] == b"[" else b""
+
+    def entry_bits_of(self, codes, code):
+        """The bits that the code characters set in the group of a code
+        letter."""
+        group = semantics.GROUP_OF.get(code)
+        out = set()
+        for c in codes:
+            cell = self.codes.table.get(c, {}).get(group)
+            if isinstance(cell, frozenset):
+                out |= cell
+        return frozenset(out)
 
     def noun_reading(self, key, code, readings, source):
         """The noun reading of an -s form that is a plural and a verb, after

@@ -1663,6 +1663,35 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
         # the machine's apparatus (b), not the person's H and worker (w)
         self.assertTrue(entries[b"printer"].startswith(b"N[b]"), entries[b"printer"])
 
+    def test_shipped_verb_combinations(self):
+        # A combination of a light verb with a sense of its own carries its
+        # own codes: the i of an irregular first word, the j that sets
+        # nothing in a verb, or its own class, and nothing of the verb's,
+        # which the finder then leaves out.  A verb of motion's combination
+        # keeps empty brackets (the finder gives it the verb's codes); one
+        # with the verb's sense and codes of its own carries the verb's
+        # beside them (pick up: raise, and pick's choose).
+        entries = {}
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            for line in f:
+                key, _, info = line.rstrip(b"\n").partition(b"*")
+                entries[key] = info
+        table = [
+            (b"give up", b"V[i]"),
+            (b"leave out", b"V[i]"),
+            (b"take it easy", b"V[i]"),
+            (b"take place", b"V[i]"),
+            (b"mark out", b"V[j]"),
+            (b"set off", b"V[\xa5i]"),
+            (b"go out", b"V[]"),
+            (b"come back", b"V[]"),
+            (b"look up", b"V[]"),
+            (b"pick up", b"V[_}\x8b]"),
+        ]
+        for key, start in table:
+            with self.subTest(key=key):
+                self.assertTrue(entries[key].startswith(start + b"V" + key), entries[key])
+
 
 @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
 class RebuildTest(unittest.TestCase):
