@@ -49,6 +49,25 @@ def installed_semclasses():
     return semantics.SemClasses(installed_wordnet())
 
 
+@functools.lru_cache(maxsize=None)
+def shipped_entries():
+    """The shipped dictionary's entries, key to the information after the
+    '*', read once for every test that looks entries up."""
+    entries = {}
+    with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+        for line in f:
+            key, _, info = line.rstrip(b"\n").partition(b"*")
+            entries[key] = info
+    return entries
+
+
+def shipped_codes():
+    """The code letters between the brackets of each shipped entry (empty
+    where the entry has none)."""
+    return {key: info.split(b"]")[0][2:] if info[1:2] == b"[" else b""
+            for key, info in shipped_entries().items()}
+
+
 class MorphTest(unittest.TestCase):
     """The finder's ending analysis as the builder simulates it."""
 
@@ -1300,8 +1319,7 @@ class ShippedDataTest(unittest.TestCase):
         self.assertLess(sum(len(x) + 2 for x in lines) + 1, 0xFFFD)
 
     def test_british_spellings_are_entries_of_their_own(self):
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            info = dict(l.split(b"*", 1) for l in f.read().split(b"\n")[:-1])
+        info = shipped_entries()
         sp = spellings.Spellings(lists.parse_changes(lists.read_source("changes.txt")))
         for american, british in (("behavior", "behaviour"), ("favorite", "favourite"),
                                   ("neighborhood", "neighbourhood"), ("colored", "coloured"),
@@ -1456,11 +1474,7 @@ class NameOverRareWordTest(unittest.TestCase):
                 self.assertEqual(b.doctrine_of_name(key), want)
 
     def test_shipped_entries(self):
-        codes = {}
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            for line in f:
-                key, _, info = line.rstrip(b"\n").partition(b"*")
-                codes[key] = info.split(b"]")[0][2:] if info[1:2] == b"[" else b""
+        codes = shipped_codes()
         for key in (b"fanny", b"cole", b"patty", b"murphy", b"billy", b"ford", b"henry"):
             self.assertIn(b"j", codes[key], key)
         # persons' nouns, titles, places, buildings and common words in use
@@ -1480,11 +1494,7 @@ class NamesBesideCommonNounsTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.codes = {}
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            for line in f:
-                key, _, info = line.rstrip(b"\n").partition(b"*")
-                cls.codes[key] = info.split(b"]")[0][2:] if info[1:2] == b"[" else b""
+        cls.codes = shipped_codes()
 
     def test_names_over_unmet_common_nouns(self):
         # a name of code j listed first by WordNet carries the common
@@ -1632,11 +1642,7 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
         # text hardly meets as a noun ("found", "lost", "chosen"), and a
         # regular form ("wounded") name none; the -s form of a word whose
         # base form is another verb's past carries its own codes
-        entries = {}
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            for line in f:
-                key, _, info = line.rstrip(b"\n").partition(b"*")
-                entries[key] = info
+        entries = shipped_entries()
         self.assertTrue(entries[b"wound"].endswith(b"\\wind\\[\xa1\xf1]wound\\"), entries[b"wound"])
         self.assertTrue(entries[b"rose"].endswith(b"\\rise\\[V]rose\\"), entries[b"rose"])
         for key in (b"thought", b"found", b"lost", b"chosen", b"wounded", b"saw"):
@@ -1648,11 +1654,7 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
         self.assertTrue(entries[b"builder"].startswith(b"N[Hw]"), entries[b"builder"])
 
     def test_shipped_entries(self):
-        entries = {}
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            for line in f:
-                key, _, info = line.rstrip(b"\n").partition(b"*")
-                entries[key] = info
+        entries = shipped_entries()
         for key in (b"plant", b"fish", b"despair", b"camp", b"murder"):
             self.assertTrue(entries[key].startswith(b"Z["), key)
         for key in (b"hand", b"house", b"evidence", b"police"):
@@ -1671,11 +1673,7 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
         # keeps empty brackets (the finder gives it the verb's codes); one
         # with the verb's sense and codes of its own carries the verb's
         # beside them (pick up: raise, and pick's choose).
-        entries = {}
-        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
-            for line in f:
-                key, _, info = line.rstrip(b"\n").partition(b"*")
-                entries[key] = info
+        entries = shipped_entries()
         table = [
             (b"give up", b"V[i]"),
             (b"leave out", b"V[i]"),
