@@ -1087,14 +1087,20 @@ bool SettleReading(SentenceMatch& m) {
   // verb where adverbs or a comparative follow it to the end of the clause,
   // a preposition or a conjunction: "My laptop battery drains faster since
   // the update", "because the phone battery drains quickly,".  A plural
-  // compound there would be a subject without its verb, or one whose verb
-  // follows the adverbs ("the tea leaves quickly turned").
+  // compound there would be a subject whose verb follows the adverbs ("the
+  // tea leaves quickly turned").  Right before a preposition it is the verb
+  // where no verb follows in the clause: "a white lorry trundles down the
+  // hill", not "the village shops in town sell bread".
   if (IsIn(w, "NZ") && w->number == 1 && Small(w, 0) && MayBeVerb(w) && AfterSingularNounPhrase(m) &&
       before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr) {
     const in_word* lead = At(m, DeterminerOfNounBefore(m) - 1);
     int n = m.i + 1;
     while (IsAdverb(At(m, n)) || (Is(At(m, n), 'A') && Ends(At(m, n), "er"))) ++n;
-    if (n > m.i + 1 && (lead == nullptr || IsIn(lead, "*,;:C")) && EndsNounPhraseHere(At(m, n))) {
+    // A noun-or-verb after the preposition may be that verb, too.
+    bool noVerbAfter = Is(At(m, n), 'P');
+    for (int q = n; noVerbAfter && At(m, q) != nullptr && !IsIn(At(m, q), "*,;:C"); ++q)
+      if (IsFiniteVerb(At(m, q)) || Is(At(m, q), 'Z')) noVerbAfter = false;
+    if ((n > m.i + 1 || noVerbAfter) && (lead == nullptr || IsIn(lead, "*,;:C")) && EndsNounPhraseHere(At(m, n))) {
       Retag(w, 'V');
       return true;
     }
