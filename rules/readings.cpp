@@ -352,6 +352,18 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
 // Where a relative clause of one word ends: the end of the sentence, a
 // comma or a semicolon, a conjunction, a verb or an auxiliary of the main
 // clause, or an adverb ("that counts is", "what matters most").
+// The position of the determiner of the noun phrase that the noun before
+// position i ends: back over nouns, adjectives and hyphens ("the old tea").
+int DeterminerOfNounBefore(const SentenceMatch& m) {
+  int k = m.i - 2;
+  while (IsIn(At(m, k), "NA-")) --k;
+  return k;
+}
+
+// The end of a clause, a conjunction or a preposition (no auxiliary or
+// adverb).
+bool EndsNounPhraseHere(const in_word* w) { return w == nullptr || IsIn(w, "*,;CP"); }
+
 bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
 
 // What the verb of a relative clause takes after it at position k: the end
@@ -1068,6 +1080,47 @@ bool SettleReading(SentenceMatch& m) {
   if ((Is(w, 'Z') || Is(w, 'N')) && IsImperative(m)) {
     Retag(w, 'V');
     return true;
+  }
+
+  // An -s form after a singular noun phrase whose determiner begins the
+  // clause (the sentence's start, a comma or a conjunction before it) is its
+  // verb where adverbs or a comparative follow it to the end of the clause,
+  // a preposition or a conjunction: "My laptop battery drains faster since
+  // the update", "because the phone battery drains quickly,".  A plural
+  // compound there would be a subject whose verb follows the adverbs ("the
+  // tea leaves quickly turned").  Right before a preposition it is the verb
+  // where no verb follows in the clause: "a white lorry trundles down the
+  // hill", not "the village shops in town sell bread".
+  if (IsIn(w, "NZ") && w->number == 1 && Small(w, 0) && MayBeVerb(w) && AfterSingularNounPhrase(m) &&
+      before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr) {
+    const in_word* lead = At(m, DeterminerOfNounBefore(m) - 1);
+    int n = m.i + 1;
+    while (IsAdverb(At(m, n)) || (Is(At(m, n), 'A') && Ends(At(m, n), "er"))) ++n;
+    // A noun-or-verb after the preposition may be that verb, too.
+    bool noVerbAfter = Is(At(m, n), 'P');
+    for (int q = n; noVerbAfter && At(m, q) != nullptr && !IsIn(At(m, q), "*,;:C"); ++q)
+      if (IsFiniteVerb(At(m, q)) || Is(At(m, q), 'Z')) noVerbAfter = false;
+    if ((n > m.i + 1 || noVerbAfter) && (lead == nullptr || IsIn(lead, "*,;:C")) && EndsNounPhraseHere(At(m, n))) {
+      Retag(w, 'V');
+      return true;
+    }
+  }
+
+  // A noun-or-verb -s form after a singular noun with its determiner (nouns
+  // and adjectives between), in a phrase that a preposition begins, is the
+  // plural noun that ends that phrase where the clause ends or a
+  // conjunction or a preposition follows: "over the tea leaves and
+  // waited", "of their own minds."  A preposition that is also a
+  // conjunction may begin a clause whose verb it is ("after the war ends,").
+  if (Is(w, 'Z') && w->number == 1 && Small(w, 0) && Has(w, 'N') && Is(before, 'N') && before->number == 0 &&
+      Small(before, 0) && !Ends(before, "'s") && EndsNounPhraseHere(after)) {
+    const int k = DeterminerOfNounBefore(m);
+    const in_word* lead = At(m, k - 1);
+    if (IsNounDeterminer(At(m, k)) && Is(lead, 'P') &&
+        !EqAny(lead, {"after", "before", "until", "till", "since", "as", "than", "once", "like", "for"})) {
+      Retag(w, 'N');
+      return true;
+    }
   }
 
   if (Is(w, 'Z')) {
