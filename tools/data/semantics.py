@@ -435,8 +435,9 @@ class SemClasses:
 
     # --- an agent noun that names a substance of a trade first -----------------
 
-    # WordNet's lexicographer file of substances
+    # WordNet's lexicographer files of substances and of plants
     SUBSTANCE_FILE = 27
+    PLANT_FILE = 20
 
     def agent_over_substance(self, lemma):
         """The person an agent noun in -er or -or names as the doer of its
@@ -446,13 +447,15 @@ class SemClasses:
         reactor, a paint stripper): the person is the noun's plain sense,
         the substance a term of that trade, which its tagged texts met in a
         text of the trade ("builder" eleven times, the person never).  The
+        same where the first sense is a plant named for what it does, a term
+        of gardening ("climber" the vine, "tiller" the shoot).  The
         person is a sense under the word's own name, linked by derivation to
         the verb the noun is made of.  None where a main sense is a person
         already, or where no such person has a class."""
         if not lemma.endswith(("er", "or")) or " " in lemma:
             return None
         senses = self.wn.senses(lemma, "n")
-        if len(senses) < 2 or self.wn.synsets[senses[0]].lexfile != self.SUBSTANCE_FILE:
+        if len(senses) < 2 or self.wn.synsets[senses[0]].lexfile not in (self.SUBSTANCE_FILE, self.PLANT_FILE):
             return None
         if any(self._person in self.wn.ancestors(k) for k in self.main_senses(lemma, "n")):
             return None

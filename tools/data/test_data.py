@@ -1623,15 +1623,18 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
     @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
     def test_agent_over_substance(self):
         sem = installed_semclasses()
-        for lemma in ("builder", "stripper", "sealer", "moderator"):
+        # a substance of a trade first, or a plant named for what it does
+        for lemma in ("builder", "stripper", "sealer", "moderator", "climber", "tiller"):
             with self.subTest(lemma=lemma):
                 key = sem.agent_over_substance(lemma)
                 self.assertIsNotNone(key)
                 self.assertIn((1, 10), sem.synset_bits(key))
         # a person among the main senses already, a substance that is no
         # agent noun's, a person under another word's name ("scavenger" as
-        # a magpie, "inducer" as a persuader), no substance first
-        for lemma in ("driver", "butter", "scavenger", "inducer", "printer", "computer"):
+        # a magpie, "inducer" as a persuader, the plants "creeper" and
+        # "strangler" as a crawler and a garroter), no substance first
+        for lemma in ("driver", "butter", "scavenger", "inducer", "printer", "computer",
+                      "creeper", "strangler"):
             with self.subTest(lemma=lemma):
                 self.assertIsNone(sem.agent_over_substance(lemma))
 
