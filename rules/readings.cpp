@@ -5,6 +5,7 @@
 // its verb ("a shop assistant" => get).
 #include "rules/readings.h"
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -349,9 +350,6 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
   return w->number == 1 || (Is(head, 'N') && head->number == 1);
 }
 
-// Where a relative clause of one word ends: the end of the sentence, a
-// comma or a semicolon, a conjunction, a verb or an auxiliary of the main
-// clause, or an adverb ("that counts is", "what matters most").
 // The position of the determiner of the noun phrase that the noun before
 // position i ends: back over nouns, adjectives and hyphens ("the old tea").
 int DeterminerOfNounBefore(const SentenceMatch& m) {
@@ -364,6 +362,9 @@ int DeterminerOfNounBefore(const SentenceMatch& m) {
 // adverb).
 bool EndsNounPhraseHere(const in_word* w) { return w == nullptr || IsIn(w, "*,;CP"); }
 
+// Where a relative clause of one word ends: the end of the sentence, a
+// comma or a semicolon, a conjunction, a verb or an auxiliary of the main
+// clause, or an adverb ("that counts is", "what matters most").
 bool EndsShortClause(const in_word* w) { return w == nullptr || IsIn(w, "*,;CXYUxDdK"); }
 
 // What the verb of a relative clause takes after it at position k: the end
@@ -633,6 +634,15 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
   return literal && TakeVerbReading(m, w, w->type, w->lemma);
 }
 
+// The keys a plural of a word of at least two letters may have: -s, -es,
+// and -ies after a consonant and y (empty where it has none).
+std::array<std::string, 3> PluralKeys(const std::string& word) {
+  std::array<std::string, 3> plurals = {word + "s", word + "es", std::string()};
+  if (word.back() == 'y' && std::strchr("aeiou", word[word.size() - 2]) == nullptr)
+    plurals[2] = word.substr(0, word.size() - 1) + "ies";
+  return plurals;
+}
+
 // The codes of the noun a word is also written as, where the entry of the
 // word is an adjective or a verb form and holds the codes of that reading
 // only: the entry of the noun's plural, which is no adjective and no verb,
@@ -645,12 +655,8 @@ bool NounCodesOfPlural(SentenceMatch& m, const in_word* w, GramBlock* codes, std
   if (dicsys == nullptr) return false;
   const std::string word = LowerText(w);
   if (word.size() < 2) return false;
-  std::string plurals[3] = {word + "s", word + "es", std::string()};
-  const char last = word.back();
-  const char beforeLast = word[word.size() - 2];
-  if (last == 'y' && std::strchr("aeiou", beforeLast) == nullptr) plurals[2] = word.substr(0, word.size() - 1) + "ies";
   const std::string source = "\\" + word + "\\";
-  for (const std::string& key : plurals) {
+  for (const std::string& key : PluralKeys(word)) {
     if (key.empty()) continue;
     const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
     if (star == nullptr || star[1] != 'n' || star[2] != '[') continue;
@@ -787,11 +793,8 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
 // leaves to the verb.  False where no -s form names one.
 static bool NounReadingOfPlural(DictionarySystem* dicsys, const std::string& word, GramBlock* codes, std::uint32_t* sem) {
   if (word.size() < 2) return false;
-  std::string plurals[3] = {word + "s", word + "es", std::string()};
-  if (word.back() == 'y' && std::strchr("aeiou", word[word.size() - 2]) == nullptr)
-    plurals[2] = word.substr(0, word.size() - 1) + "ies";
   const std::string source = "\\" + word + "\\";
-  for (const std::string& key : plurals) {
+  for (const std::string& key : PluralKeys(word)) {
     if (key.empty()) continue;
     const char* line = dic_find_aside(dicsys, key.c_str());
     const char* star = dic_entry_star(line, key.c_str(), key.size());
@@ -955,13 +958,15 @@ bool SettleReading(SentenceMatch& m) {
   // clause the rules may have read it as one).  The entry's codes
   // are the adjective's (the end bit of "the last"); the verb has none of
   // its own, and its word list reads the text.
-  if (IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
-      (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && AfterSubjectPronoun(m, m.i - 1) && HasOwnReading(w, 'V')) {
+  const bool adjectiveVerb = IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
+                             (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && HasOwnReading(w, 'V');
+  const auto readAsVerb = [&]() {
     if (!SetReading(w, LowerText(w), GramBlock{}, 0)) return false;
     w->etype = 'V';
     Retag(w, 'V');
     return true;
-  }
+  };
+  if (adjectiveVerb && AfterSubjectPronoun(m, m.i - 1)) return readAsVerb();
 
   // So is it after a modal or an auxiliary, adverbs between ("will last",
   // "can't last", "will not long last"), or after the "to" of an
@@ -970,20 +975,14 @@ bool SettleReading(SentenceMatch& m) {
   // follow: "they will last for years" (not "will last night", "to the
   // last"; an ordinal or an adjective before "to" makes it a preposition:
   // "from first to last", "next to last").
-  if (IsIn(w, "AD") && w->etype == 'A' && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
-      (after == nullptr || IsIn(after, "*;CPDdKTOMR")) && HasOwnReading(w, 'V')) {
+  if (adjectiveVerb) {
     int k = m.i - 1;
     while (IsAdverb(At(m, k))) --k;
     const in_word* lead = At(m, k - 1);
     const bool infinitive = k == m.i - 1 && Eq(At(m, k), "to") &&
         (IsInfinitiveTo(m, k) || (IsIn(lead, "VEF") && !Bit(lead, 5, 6)) || IsObjectPronoun(lead) ||
          (IsIn(lead, "Nn") && Small(lead, 0) && !IsOrdinal(lead)));
-    if (IsModal(At(m, k)) || infinitive) {
-      if (!SetReading(w, LowerText(w), GramBlock{}, 0)) return false;
-      w->etype = 'V';
-      Retag(w, 'V');
-      return true;
-    }
+    if (IsModal(At(m, k)) || infinitive) return readAsVerb();
   }
 
   // No reading below is of an adverb.
