@@ -278,14 +278,17 @@ bool LeadsImperative(const in_word* w) {
                    "never", "again", "instead", "otherwise", "next", "finally"});
 }
 
-// The word at m.i begins a sentence or a clause: the sentence's start, or
-// one or two of the words that lead an imperative after the start, a comma,
-// a semicolon or a colon ("Heavy frost is likely tonight, so cover").
+// The word at m.i begins a sentence or a clause: the sentence's start, a
+// colon or a semicolon right before it ("Save energy: Drive a smaller
+// car"), or one or two of the words that lead an imperative after the
+// start, a comma, a semicolon or a colon ("Heavy frost is likely tonight,
+// so cover").  Right after a comma a clause does not begin (a list or an
+// apposition goes on there).
 bool AtClauseStart(const SentenceMatch& m) {
   int k = m.i - 1;
   while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
   const in_word* start = At(m, k);
-  if (k == m.i - 1) return Is(start, '*');
+  if (k == m.i - 1) return IsIn(start, "*:;");
   // "and" or "or" after the comma of a list of nouns joins the list
   // ("books, music, and dance the most"; the rules may have typed the
   // list's earlier commas '&').
