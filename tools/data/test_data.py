@@ -1291,6 +1291,11 @@ class ShippedDataTest(unittest.TestCase):
             self.assertNotEqual(codes(key), b"", key)
         for key in (b"messed", b"stocking"):
             self.assertEqual(codes(key), b"", key)
+        # a verb never met whose every sense shares a class, beside a noun
+        # never met either, carries it in its forms all the same
+        for key, base in ((b"nibbled", b"nibble"), (b"waltzed", b"waltz")):
+            self.assertEqual(codes(base), b"", base)
+            self.assertNotEqual(codes(key), b"", key)
         self.assertTrue(info[b"wound"].startswith(b"h "))
         # a plural that WordNet has as a noun of its own without a class
         # ("pains", efforts) does not take the feeling of its singular
