@@ -1123,7 +1123,7 @@ class Builder:
                 all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
-            bits = set(self.sem.word_bits(source, "n"))
+            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
         elif code == "z" and self.code_of(source) in ("A", "d", "D") and \
                 0 < self.wn.total_count(source, "n") >= self.wn.total_count(source, "v") and \
                 not self.people_of_adjective(source):
