@@ -1123,7 +1123,7 @@ class Builder:
                 all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
-            bits = set(self.sem.word_bits(source, "n"))
+            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
         elif code == "z" and self.code_of(source) in ("A", "d", "D") and \
                 0 < self.wn.total_count(source, "n") >= self.wn.total_count(source, "v") and \
                 not self.people_of_adjective(source):
@@ -1546,11 +1546,26 @@ class Builder:
                 self.entry_bits(source) - self.grammar_bits(source):
             return False
         senses = self.wn.senses(source, "v")
-        if not senses or self.wn.total_count(source, "v") == 0 or \
-                not self.sem.synset_bits(senses[0]):
+        if not senses or not self.sem.synset_bits(senses[0]):
+            return False
+        if self.wn.total_count(source, "v") == 0 and not self.unmet_verb_of_one_class(source, senses):
             return False
         nouns = self.wn.senses(key, "n")
         return not (nouns and self.wn.synsets[nouns[0]].lexfile not in self.sem.ACT_FILES)
+
+    def unmet_verb_of_one_class(self, source, senses):
+        """Whether a verb that WordNet's tagged texts never met (so that the
+        order of its senses says nothing) has one class in every sense,
+        beside a noun reading never met either: whichever sense a form
+        means, it carries that class ("nibbled": to bite off small pieces,
+        to bite gently, to eat intermittently)."""
+        if self.wn.total_count(source, "n") > 0:
+            return False
+        shared = None
+        for k in senses:
+            bits = set(self.sem.synset_bits(k))
+            shared = bits if shared is None else shared & bits
+        return bool(shared)
 
     def plural_apart_from_felt(self, key, source):
         """Whether a plural is a noun of its own in WordNet, met in its

@@ -717,7 +717,7 @@ class SemClasses:
     # food, a creature, a weather or a mass of rock or ice
     MET_AS_IT_IS = UNMET_ROOTS + ("organism.n.1", "phenomenon.n.1", "geological_formation.n.1")
 
-    def unmet_thing_sense(self, lemma):
+    def unmet_thing_sense(self, lemma, plural=False):
         """The classes of the first later sense that is a made thing or a
         food, for a noun that is no other part of speech, whose senses
         WordNet's tagged texts never met (so that their order says nothing),
@@ -727,15 +727,23 @@ class SemClasses:
         first), "carrot" (the plant's root first); not "napkin" (the table
         linen first, a diaper later), "iceberg" (the lettuce later), nor a
         word with a sense of an animal or a person ("mole", "mink"), which
-        took pet names before ("Kitty")."""
+        took pet names before ("Kitty").  For the plural alone (plural),
+        which is no other part of speech whatever its singular is, a
+        singular that is an adjective or a verb too is no bar, where the
+        later sense is a food and another sense the plant that bears it
+        ("cherries": the wood first, the tree, the fruit, beside the
+        adjective cherry); not a made thing of another word's adjective
+        ("universals", "roundabouts", "musts")."""
         senses = self.wn.senses(lemma, "n")
         if (len(senses) < 2 or self.wn.total_count(lemma, "n") > 0
-                or any(self.wn.senses(lemma, p) for p in ("v", "a", "r"))):
+                or (not plural and any(self.wn.senses(lemma, p) for p in ("v", "a", "r")))):
             return frozenset()
         if self._unmet_roots is None:
             self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}
             self._met_as_it_is = {self.wn.find(spec) for spec in self.MET_AS_IT_IS}
             self._creatures = {self.wn.find(spec) for spec in ("animal.n.1", "person.n.1")}
+            self._foods = {self.wn.find(spec) for spec in ("food.n.1", "food.n.2")}
+            self._plant = self.wn.find("plant.n.2")
         if self._met_as_it_is & set(self.wn.ancestors(senses[0])):
             return frozenset()
         if any(self._creatures & set(self.wn.ancestors(k)) for k in senses):
@@ -746,6 +754,9 @@ class SemClasses:
                 continue
             bits = self.synset_bits(k)
             if bits and self._unmet_roots & set(self.wn.ancestors(k)):
+                if plural and not (self._foods & set(self.wn.ancestors(k)) and
+                                   any(self._plant in self.wn.ancestors(j) for j in senses)):
+                    continue
                 return bits
         return frozenset()
 

@@ -1291,6 +1291,17 @@ class ShippedDataTest(unittest.TestCase):
             self.assertNotEqual(codes(key), b"", key)
         for key in (b"messed", b"stocking"):
             self.assertEqual(codes(key), b"", key)
+        # a verb never met whose every sense shares a class, beside a noun
+        # never met either, carries it in its forms all the same
+        for key, base in ((b"nibbled", b"nibble"), (b"waltzed", b"waltz")):
+            self.assertEqual(codes(base), b"", base)
+            self.assertNotEqual(codes(key), b"", key)
+        # the plural of an adjective entry whose noun is first a wood, then
+        # the tree and its fruit, carries the fruit; a plural of another
+        # adjective takes no made thing of a later sense
+        self.assertNotEqual(codes(b"cherries"), b"")
+        for key in (b"universals", b"roundabouts", b"musts"):
+            self.assertEqual(codes(key), b"", key)
         self.assertTrue(info[b"wound"].startswith(b"h "))
         # a plural that WordNet has as a noun of its own without a class
         # ("pains", efforts) does not take the feeling of its singular
