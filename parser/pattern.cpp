@@ -1224,7 +1224,6 @@ void StartMatrix::ClearSets() {
   for (std::size_t k = 0; k < any_.size() && k < blocks; ++k) {
     std::uint64_t b = any_[k];
     if (b == 0) continue;
-    any_[k] = 0;
     if (pw == 1) {
       for (; b != 0; b &= b - 1) cols[k * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] = 0;
     } else {

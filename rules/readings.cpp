@@ -1346,12 +1346,7 @@ IngFormScope::~IngFormScope() {
 AdjectiveReadingScope::AdjectiveReadingScope(in_word* w) {
   if (w == nullptr || w->kind != 'W' || w->type != 'A' || w->etype != 'e') return;
   if (!HasOwnReading(w, 'A') || HasOwnReading(w, 'N')) return;
-  w_ = w;
-  w->type = 'e';
-}
-
-AdjectiveReadingScope::~AdjectiveReadingScope() {
-  if (w_ != nullptr) w_->type = 'A';
+  Retype(w, 'e');
 }
 
 JoinedHyphenScope::JoinedHyphenScope(const SentenceMatch& m) {
@@ -1383,13 +1378,7 @@ JoinedHyphenScope::~JoinedHyphenScope() {
 NounEntryScope::NounEntryScope(in_word* w) {
   if (w == nullptr || w->kind != 'W' || w->type != 'V' || (w->etype != 'N' && w->etype != 'n')) return;
   if (w->tran == nullptr || w->tran[0] == '\0' || Has(w, 'V')) return;
-  w_ = w;
-  type_ = w->type;
-  w->type = 'N';
-}
-
-NounEntryScope::~NounEntryScope() {
-  if (w_ != nullptr) w_->type = type_;
+  Retype(w, 'N');
 }
 
 bool IsGoingToFuture(const SentenceMatch& m) {
@@ -1417,11 +1406,5 @@ UnknownWordScope::UnknownWordScope(const SentenceMatch& m) {
   // A known word with a clitic ("gentlemen's", "who'd") and a part of a
   // hyphenated word ("good-hearted") are not unknown words.
   if (Ends(w, "'s") || Ends(w, "'d") || PrevHyphenPart(m, m.i) >= 0 || NextHyphenPart(m, m.i) >= 0) return;
-  w_ = w;
-  type_ = w->type;
-  w->type = '?';
-}
-
-UnknownWordScope::~UnknownWordScope() {
-  if (w_ != nullptr) w_->type = type_;
+  Retype(w, '?');
 }

@@ -81,6 +81,31 @@ class IngFormScope {
   unsigned char person_ = 0;
 };
 
+// A word read under another tag while its concepts are chosen: the tag
+// it had comes back when the scope ends.  The scopes below that read a
+// word so choose when.
+class TypeScope {
+ public:
+  TypeScope(const TypeScope&) = delete;
+  TypeScope& operator=(const TypeScope&) = delete;
+
+ protected:
+  TypeScope() = default;
+  ~TypeScope() {
+    if (w_ != nullptr) w_->type = type_;
+  }
+  // Reads w under the tag `type` until the scope ends.
+  void Retype(in_word* w, unsigned char type) {
+    w_ = w;
+    type_ = w->type;
+    w->type = type;
+  }
+
+ private:
+  in_word* w_ = nullptr;  // the word while it carries the reading, else null
+  unsigned char type_ = 0;
+};
+
 // An adjective whose entry is a verb written as an adjective as well
 // ("open*e", "clean*e") carries the verb's codes, which the concept table's
 // noun section reads as a noun's ("an open door" => entrance, "a clean
@@ -88,15 +113,9 @@ class IngFormScope {
 // and as no noun, while its concepts are chosen the word is read as
 // the entry's own verb-or-adjective, which only the verb section takes; the
 // rest of the analysis sees the adjective.
-class AdjectiveReadingScope {
+class AdjectiveReadingScope : private TypeScope {
  public:
   explicit AdjectiveReadingScope(in_word* w);
-  ~AdjectiveReadingScope();
-  AdjectiveReadingScope(const AdjectiveReadingScope&) = delete;
-  AdjectiveReadingScope& operator=(const AdjectiveReadingScope&) = delete;
-
- private:
-  in_word* w_ = nullptr;  // the word while it carries the reading, else null
 };
 
 // The noun reading that the entry line of an -s form, a plural and a verb,
@@ -151,16 +170,9 @@ bool IsGoingToFuture(const SentenceMatch& m);
 // ("leetle"); the rest of the analysis keeps the tag of its ending.  A
 // word with a clitic ("gentlemen's", "who'd") and a part of a hyphenated
 // word ("good-hearted") are left as they are.
-class UnknownWordScope {
+class UnknownWordScope : private TypeScope {
  public:
   explicit UnknownWordScope(const SentenceMatch& m);
-  ~UnknownWordScope();
-  UnknownWordScope(const UnknownWordScope&) = delete;
-  UnknownWordScope& operator=(const UnknownWordScope&) = delete;
-
- private:
-  in_word* w_ = nullptr;  // the word while it carries the reading, else null
-  unsigned char type_ = 0;
 };
 
 // A word whose entry is a noun and no verb ("driver*N[Hv]driver": no verb
@@ -170,16 +182,9 @@ class UnknownWordScope {
 // codes as a verb's (driver => drive by its vehicle bit); while its
 // concepts are chosen the word is read as the noun it only can be.  The
 // rest of the analysis keeps the rules' tag.
-class NounEntryScope {
+class NounEntryScope : private TypeScope {
  public:
   explicit NounEntryScope(in_word* w);
-  ~NounEntryScope();
-  NounEntryScope(const NounEntryScope&) = delete;
-  NounEntryScope& operator=(const NounEntryScope&) = delete;
-
- private:
-  in_word* w_ = nullptr;  // the word while it carries the reading, else null
-  unsigned char type_ = 0;
 };
 
 #endif  // CONCEPT_RULES_READINGS_H_
