@@ -480,7 +480,7 @@ class Builder:
                  if wordnet.normalize(w) == key]
         if not forms or not all(len(w) > 1 and w.isupper() for w in forms):
             return False
-        return name.upper() not in self.sp.words or key in self.given_names()
+        return name.upper() not in self.sp.words or key in self.wn.given_names()
 
     def common_noun_met(self, key):
         """A common noun whose first sense in WordNet is written in lower
@@ -493,7 +493,7 @@ class Builder:
         if not senses or self.wn.written_capitalised(key, senses[0]) or not self.wn.count(key, senses[0]):
             return False
         person = self.wn.find("person.n.1")
-        return key not in self.given_names() and key not in self.example_names() and \
+        return key not in self.wn.given_names() and key not in self.example_names() and \
             not any(self.wn.written_capitalised(key, k) and person in self.wn.ancestors(k) for k in senses)
 
     def example_names(self):
@@ -517,16 +517,11 @@ class Builder:
         harry, to jimmy, to josh; clement, marian): in running text the
         capitalised word is the name, which replaces the rare word.  Not a
         title ("reverend", "admiral"), which is a person itself."""
-        if key not in self.given_names() or self.wn_count(key) > 2 or self.pl.tags(key) \
+        if key not in self.wn.given_names() or self.wn_count(key) > 2 or self.pl.tags(key) \
                 or name + "'s" not in self.sp.words or self.wn.gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
             return False
         person = self.wn.find("person.n.1")
         return not any(person in self.wn.ancestors(k) for k in self.wn.senses(key, "n"))
-
-    def given_names(self):
-        """The first names of the people that WordNet names (see
-        WordNet.given_names)."""
-        return self.wn.given_names()
 
     def name_over_unmet_word(self, key):
         """A name of the speller that is also a common word WordNet's tagged
@@ -1160,7 +1155,7 @@ class Builder:
             source = None
         if not source and code in "NZ" and key in self.proper and self.wn.senses(key, "n") and \
                 self.wn.written_capitalised(key, self.wn.senses(key, "n")[0]) and \
-                key not in self.given_names() and self.name_over_unmet_word(key):
+                key not in self.wn.given_names() and self.name_over_unmet_word(key):
             # A name over a common noun never met, which WordNet lists after
             # the person it names (Pancho Villa and a villa, Perry and a
             # drink of pears): the entry is the name and carries the common
@@ -1391,14 +1386,7 @@ class Builder:
         """The bits that the grammar codes of a key's entry set, not its
         semantic classes (the i of a verb whose past the generator gets
         wrong, a name's N, a plural's P, a singular's S)."""
-        e = self.entry(key)
-        group = semantics.GROUP_OF.get(chr(e[0]))
-        out = set()
-        for c in b"iPNSH":
-            cell = self.codes.table.get(c, {}).get(group)
-            if isinstance(cell, frozenset):
-                out |= cell
-        return frozenset(out)
+        return self.entry_bits_of(b"iPNSH", chr(self.entry(key)[0]))
 
     def noun_too_rare_for(self, key):
         """Whether the noun reading of a key is too rare beside its other
@@ -1414,15 +1402,9 @@ class Builder:
         """The semantic and grammar bits that the codes of a key's entry
         set, in the group of its code letter."""
         e = self.entry(key)
-        group = semantics.GROUP_OF.get(chr(e[0]))
-        if e[1:2] != b"[" or group is None:
+        if e[1:2] != b"[" or semantics.GROUP_OF.get(chr(e[0])) is None:
             return frozenset()
-        out = set()
-        for c in e[2:e.index(b"]")]:
-            cell = self.codes.table.get(c, {}).get(group)
-            if isinstance(cell, frozenset):
-                out |= cell
-        return frozenset(out)
+        return self.entry_bits_of(e[2:e.index(b"]")], chr(e[0]))
 
     def unrelated_left_out(self, key, parts):
         """The noun and verb readings of an entry share one set of codes,

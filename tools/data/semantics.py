@@ -749,13 +749,14 @@ class SemClasses:
         if any(self._creatures & set(self.wn.ancestors(k)) for k in senses):
             return frozenset()
         main = self.main_senses(lemma, "n")
+        # a plural takes a food sense only where another sense is its plant
+        bears = plural and any(self._plant in self.wn.ancestors(j) for j in senses)
         for k in senses[1:]:
             if k in main or self.capitalised(lemma, k):
                 continue
             bits = self.synset_bits(k)
             if bits and self._unmet_roots & set(self.wn.ancestors(k)):
-                if plural and not (self._foods & set(self.wn.ancestors(k)) and
-                                   any(self._plant in self.wn.ancestors(j) for j in senses)):
+                if plural and not (bears and self._foods & set(self.wn.ancestors(k))):
                     continue
                 return bits
         return frozenset()

@@ -67,7 +67,7 @@ class Spellings:
         return other
 
     def _other(self, w):
-        pairs = self._by_letter.get(w[:1], []) if "" not in self._by_letter else self.pairs
+        pairs = self._by_letter.get(w[:1], ())
         for other, amer in pairs:
             if w.startswith(amer):
                 rest = w[len(amer):]
