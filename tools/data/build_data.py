@@ -968,7 +968,18 @@ class Builder:
     # entries ----------------------------------------------------------------------
 
     def entry(self, key):
-        """The information text of a key."""
+        """The information text of a key; once the readings are all
+        collected (build), each is worked out once, as the rules of other
+        entries ask for it again and again."""
+        memo = getattr(self, "_entries", None)
+        if memo is None:
+            return self.entry_of(key)
+        if key not in memo:
+            memo[key] = self.entry_of(key)
+        return memo[key]
+
+    def entry_of(self, key):
+        """The information text of a key, worked out."""
         readings = self.readings.get(key, set())
         closed = self.closed.get(key)
         classes = sorted({r.cls for r in readings})
@@ -1808,6 +1819,7 @@ class Builder:
         # nouns with a plural entry of their own, whose codes it takes
         self.pluralised = {r.lemma for k, rs in self.readings.items() for r in rs
                            if r.cls == "n" and r.lemma != k and not self.common_plural(r.lemma)}
+        self._entries = {}
         entries = {}
         for key in keys:
             info = self.entry(key)
