@@ -228,8 +228,8 @@ class RegularSpellingsTest(unittest.TestCase):
         "jewel", "jeweler", "travel", "traveler", "counsel", "counselor", "regal", "regale",
         "regaled", "pol", "poled", "parallel", "paralleled", "feel", "feeling", "recent",
         "recenter", "epicenter", "kilometer", "barometer", "diameter", "belize", "capsize",
-        "capsizes", "prize", "prizes", "organization", "analysis", "colorize", "colorized")}
-    ENTRIES.update({"organize": "V[]Vorganize", "paralyze": "V[]Vparalyze",
+        "capsizes", "prize", "prizes", "organization", "analysis", "analyzation", "colorize", "colorized")}
+    ENTRIES.update({"organize": "V[]Vorganize", "paralyze": "V[]Vparalyze", "analyze": "V[]Vanalyze",
                     "paralyzed": "E[]FparalyzedVparalyze\\paralyze\\",
                     "agonize": "V[]Vagonize", "agonized": "E[]FagonizedVagonize\\agonize\\",
                     "agonised": "A[]agonised", "capsize": "V[]Vcapsize", "prize": "Z[]VprizeNprize",
@@ -243,6 +243,7 @@ class RegularSpellingsTest(unittest.TestCase):
             ("paralleled", "paralleled"), ("feeling", "feeling"),
             ("organization", "organisation"), ("paralyzed", "paralysed"),
             ("analysis", "analysis"),        # no -yze noun in -ysation
+            ("analyzation", "analyzation"),  # likewise, with the verb beside it
             ("belize", "belize"),            # no verb
             ("capsizes", "capsizes"), ("prizes", "prizes"),
             ("epicenter", "epicentre"), ("kilometer", "kilometre"),
