@@ -61,8 +61,6 @@ COLLECTIVE = {"people", "cattle", "police", "clergy", "gentry", "vermin", "poult
 # The bits of the classes whose nouns in -s are singular: an illness
 # ("measles"), a game ("billiards"), a sport ("athletics").
 MASS_IN_S = {(5, 27), (3, 26), (4, 12)}
-# The bit of a person (the class "person").
-PERSON_BIT = (1, 10)
 # Pasts of older English that the lexical data lacks ("he spake").
 OLD_PASTS = {"spake": "speak", "sware": "swear"}
 # The share of its uses in which a past or participle must be an adjective
@@ -1599,7 +1597,8 @@ class Builder:
         main = self.sem.main_senses(key, "n")
         return bool(main) and not self.wn.written_capitalised(key, main[0]) and \
             not self.pl.share(source, PENN["N"]) and \
-            not (PERSON_BIT in self.sem.word_bits(source, "n") and PERSON_BIT not in self.sem.word_bits(key, "n")
+            not (semantics.PERSON_BIT in self.sem.word_bits(source, "n")
+                 and semantics.PERSON_BIT not in self.sem.word_bits(key, "n")
                  and self.wn.total_count(source, "n"))
 
     def plural_of_other_reading(self, code, source):

@@ -19,6 +19,8 @@ for _c in "BEFGJPUVXYefghpuvxy":
 for _c in "LMOQRSTmqrt\x92\xac":
     GROUP_OF[_c] = "others"
 GROUPS = ["nouns", "adjectives", "verbs", "others"]
+# The bit of a person (the class "person").
+PERSON_BIT = (1, 10)
 
 # Characters that are signs or separators of the information text, never
 # used as semantic codes.
@@ -244,7 +246,7 @@ class SemClasses:
                 self._person in self.wn.ancestors(key):
             # a named person is a person; the roles of the famous bearer
             # of a name (a queen, a writer) do not pass to the name
-            self._cache[key] = frozenset([(1, 10)])
+            self._cache[key] = frozenset([PERSON_BIT])
             return self._cache[key]
         found = sorted(self._hits(key), key=lambda x: x[0])
         anchors, cleared, parts = [], set(), []
