@@ -510,6 +510,24 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // Whether the token being cut holds no punctuation and no full stop: it
   // then has none to split off at either end.
   bool punctFree = false;
+  // The first character after the blanks that follow the token being cut
+  // (NUL at the text's end).
+  unsigned char nextChar = 0;
+  // Whether the dictionaries hold the word in small letters without its
+  // full stop and not with it ("beloved." of "beloved. stardate", where a
+  // sentence goes on in small letters): the full stop is then no
+  // abbreviation's.
+  auto knownWithoutStop = [&](std::string_view dotted) {
+    if (dicsys == nullptr) return false;
+    std::string key(dotted);
+    StrSourceLower(key.data());
+    const auto holds = [&](const std::string& k) {
+      return dic_entry_star(dic_find_aside(dicsys, k.c_str()), k.c_str(), k.size()) != nullptr;
+    };
+    if (holds(key)) return false;
+    key.pop_back();
+    return holds(key);
+  };
   auto piece = [&](std::string_view t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
 
@@ -536,6 +554,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
 
     std::size_t k = L;
     bool ownStop = false;  // the word's full stop before dots, a mark of its own
+    bool glued = false;    // the word's full stop ends a clause: one mark for it and dots after it
     while (k > 0 && !punctFree) {
       if (TrailingPunct(cls, t, k - 1) || (beforeDash && t[k - 1] == '.')) {
         --k;
@@ -545,6 +564,22 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       } else {
         break;
       }
+    }
+    // A full stop glued to a word of three small letters or more, that no
+    // other full stop is in, before a word in small letters or further dots
+    // ("beloved. stardate", "systems... and"), ends a clause the text goes
+    // on after in small letters where the dictionaries hold the word without
+    // the stop and not with it: a mark of its own.  Abbreviations keep
+    // theirs: those the dictionaries hold ("etc."), those of no word
+    // ("oz.", "pl."), those the cutter knows, and any before a number
+    // ("fig. 3") or a capital.
+    if (!punctFree && !ownStop && !beforeDash && k >= 4 && t[k - 1] == '.' && cls.Is(t[k - 2], kSourceAlpha) &&
+        !cls.Is(t[0], kUpper) && cls.Is(t[0], kSourceAlpha) &&
+        t.substr(0, k - 1).find('.') == std::string_view::npos &&
+        ((k < L && t[k] == '.') || (k == L && nextChar != 0 && cls.Is(nextChar, kSourceAlpha) && !cls.Is(nextChar, kUpper))) &&
+        IsAbbreviation(t.data(), t.data() + k - 1) == 0 && knownWithoutStop(t.substr(0, k))) {
+      --k;
+      glued = true;
     }
     // A word's full stop with only closing marks after it ("morality.*",
     // "late.)") ends the clause those marks close: a mark of its own, not an
@@ -587,7 +622,14 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     if (closingApostrophe) ++L;
 
     const bool dropTrailing = !beforeDash && !ownStop && t[L - 1] == '.' && !(L >= 2 && cls.Is(t[L - 2], kDigit));
-    if (!dropTrailing) {
+    if (glued) {
+      // One full stop for the word's and the dots after it; other marks
+      // after them as they stand ("maps...)").
+      if (!enquePunct('.', 0, nullptr)) return false;
+      for (std::size_t i = trailFrom + 1; i < L; ++i) {
+        if (t[i] != '.' && !enquePunct(U(t[i]), 0, nullptr)) return false;
+      }
+    } else if (!dropTrailing) {
       for (std::size_t i = trailFrom; i < L; ++i) {
         if (!enquePunct(U(t[i]), 0, nullptr)) return false;
       }
@@ -736,6 +778,7 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     // Blanks as isspace_ takes them: tab to carriage return, and space.
     while (cls.Is(*after, kSpace)) ++after;
     beforeDots = *after == '.' || (*after == '\0' && mode == '.');
+    nextChar = U(*after);
     const bool last = piece(t.substr(from), b + from, e, from == 0, false);
     beforeDots = false;
     if (!last) return count;

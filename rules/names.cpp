@@ -99,9 +99,14 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
     if (CapitalIsDue(m, j)) break;
   }
   // An adjective before a name is a title or describes the person
-  // ("General Tilney", "Old Mr Brown"): only a noun is a given name there.
+  // ("General Tilney", "the Good Samaritan"): it is a given name only
+  // before a person's name, where no determiner or adjective goes before it
+  // and its entry has no noun reading, which a title has ("Frank
+  // Churchill", "Woody Allen"; not "General Hughes", "the White House").
+  const in_word* w = At(m, i);
   const in_word* a = At(m, i + 1);
-  if (NameByEntry(a) && !IsPlaceOrTimeNoun(a) && !Possessive(At(m, i)) && !Is(At(m, i), 'A')) {
+  const bool givenAdjective = Is(w, 'A') && Bit(a, 1, 10) && !IsIn(At(m, i - 1), "TOAI") && !Has(w, 'N');
+  if (NameByEntry(a) && !IsPlaceOrTimeNoun(a) && !Possessive(w) && (!Is(w, 'A') || givenAdjective)) {
     *person = Bit(a, 1, 10);
     return true;
   }

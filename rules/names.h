@@ -9,7 +9,10 @@
 //   - after a title ("Mr", "Miss", "Colonel", "Admiral"), also with a
 //     capitalised word between ("Dr Fanny Price"): a person's name, and a
 //     plural right after one a surname in -s ("Mr Gates");
-//   - before a name ("Bill Gates", "Fanny Dashwood"): a given name;
+//   - before a name ("Bill Gates", "Fanny Dashwood"): a given name; an
+//     adjective only before a person's name, with no determiner or
+//     adjective before it and no noun reading, which a title has ("Frank
+//     Churchill", not "General Hughes", "the Good Samaritan");
 //   - between commas as the one addressed ("Rise, John Smith, and go"):
 //     a person's name;
 //   - a possessive of a thing that no determiner or adjective goes before

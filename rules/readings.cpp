@@ -1279,8 +1279,9 @@ bool SettleReading(SentenceMatch& m) {
   }
 
   // A verb right after an article or a possessive is the noun: "a shop
-  // assistant", "the decline".
-  if (Is(w, 'V') && Tense(w) == 0 && IsNounDeterminer(before) && Has(w, 'N')) {
+  // assistant", "the decline"; so is one right after "no", which goes
+  // before a noun alone ("had no wish", "has no lock", "no share in it").
+  if (Is(w, 'V') && Tense(w) == 0 && (IsNounDeterminer(before) || Eq(before, "no")) && Has(w, 'N')) {
     Retag(w, 'N');
     return true;
   }

@@ -4,7 +4,8 @@
 // subject before an object, or at the start of a sentence or a clause
 // before its object (an imperative; a demonstrative "that" may begin it);
 // a word with a noun reading that the rules read as a verb right after an
-// article or a possessive, or at the end of a noun phrase before its verb;
+// article, a possessive or "no", or at the end of a noun phrase before its
+// verb;
 // and an -ing form or a past participle whose entry is a noun, read as its
 // verb with the codes of the verb's entry (an -ing form after "be" before
 // an object or where the clause goes on without one: "is opening."); and a

@@ -225,6 +225,29 @@ TEST_F(Tokenizer, HyphenatedWordOfTheDictionaryKeepsItsDash) {
   EXPECT_EQ(Run("Multi-\nnational"), "?Multinational");
 }
 
+TEST_F(Tokenizer, FullStopOfAKnownWordBeforeSmallLettersIsAMarkOfItsOwn) {
+  LoadDictionary("beloved*Abeloved\netc.*Detc.\nchap*Nchap\non*Pon\nno*Ano\nsystems*Nsystems\n");
+  // The dictionary holds the word without the stop and not with it, and
+  // the sentence goes on in small letters or further dots follow.
+  EXPECT_EQ(Run("beloved. stardate"), "?beloved [#.] ?stardate");
+  EXPECT_EQ(Run("systems... and"), "?systems [#.] ?and");
+  EXPECT_EQ(Run("(systems...) and"), "[((_] ?systems [#.] [))] ?and");
+  // Abbreviations keep their full stop: one the dictionary holds, one of
+  // no word, one before a number or a capital, one the cutter knows, one
+  // of fewer than three letters, one with a full stop inside, and a word
+  // written with a capital.
+  EXPECT_EQ(Run("etc. and"), "?etc. ?and");
+  EXPECT_EQ(Run("oz. of"), "?oz. ?of");
+  EXPECT_EQ(Run("chap. 5"), "?chap. H5");
+  EXPECT_EQ(Run("beloved. Stardate"), "?beloved. ?Stardate");
+  EXPECT_EQ(Run("no. and"), "?no. ?and");
+  EXPECT_EQ(Run("on. the"), "?on. ?the");
+  EXPECT_EQ(Run("e.g. the"), "?e.g. ?the");
+  EXPECT_EQ(Run("Beloved. stardate"), "?Beloved. ?stardate");
+  // At the text's end the full stop is the sentence's, as before.
+  EXPECT_EQ(Run("and beloved. ", '.'), "?and ?beloved [#.]");
+}
+
 TEST_F(Tokenizer, WordsListAndSubstitutions) {
   ASSERT_EQ(engine.CreateFindBuffers(), 1);
   engine.wordsBuffer->SetBuffer("alpha\r\nbeta\r\n");
