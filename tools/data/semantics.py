@@ -4,6 +4,7 @@ buy...), taken from WordNet's hierarchy through the classes of
 semclasses.txt, and the code characters that set them."""
 
 import os
+import wordnet
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -343,9 +344,12 @@ class SemClasses:
         """A noun whose first sense is a name only for want of counts (see
         WordNet.common_before_name), or whose every sense written with a
         capital is a person WordNet names and its tagged texts never met
-        (the writer Stoker, the cricketer Shearer), beside a first sense in
-        lower case that has a class: the word in text is the common noun
-        ("stoker", "shearer", "kingmaker").  Not a name of the speller (see
+        (the writer Stoker, the cricketer Shearer) or a synset headed by
+        another word and never met (a nickname: "Badger" of Wisconsinite,
+        "Wolverine" of Michigander, "Colonel Blimp", the Big Dipper as the
+        "Plough"), beside a first sense in lower case that has a class: the
+        word in text is the common noun ("stoker", "shearer", "kingmaker",
+        "badger", "blimp", "plough").  Not a name of the speller (see
         name_words: "Smith", "Barber", "Perry" are surnames in running
         text) nor a given name ("Martin", "Peter")."""
         if self.wn.common_before_name(lemma):
@@ -355,13 +359,21 @@ class SemClasses:
                 or lemma in self.name_words or lemma in self.wn.given_names():
             return False
         common = [k for k in senses if not self.capitalised(lemma, k)]
-        return bool(common) and bool(self.synset_bits(common[0])) and self.unmet_persons_only(lemma)
+        return bool(common) and bool(self.synset_bits(common[0])) \
+            and (self.unmet_persons_only(lemma) or self.unmet_names_of_another(lemma))
 
     def unmet_persons_only(self, lemma):
         """Every sense of the noun written with a capital is a person WordNet
         names that its tagged texts never met (Pancho Villa, the writer
         Stoker)."""
         return all(self.wn.is_instance(k) and not self.wn.count(lemma, k) and self._person in self.wn.ancestors(k)
+                   for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
+
+    def unmet_names_of_another(self, lemma):
+        """Every sense of the noun written with a capital is a synset headed
+        by another word, which the tagged texts never met under this one
+        ("Badger" in the synset of Wisconsinite)."""
+        return all(not self.wn.count(lemma, k) and wordnet.normalize(self.wn.synsets[k].words[0][0]) != lemma
                    for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
 
     def word_bits(self, lemma, pos):

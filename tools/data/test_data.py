@@ -1721,5 +1721,40 @@ class RebuildTest(unittest.TestCase):
         self.assertEqual(installed_semclasses().problems, [])
 
 
+class KindsWrittenWithCapitalTest(unittest.TestCase):
+    """The plurals of peoples and the common nouns listed after a nickname,
+    through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+        cls.codes = shipped_codes()
+
+    def test_plural_of_a_people_is_its_singulars(self):
+        # the speller's plural of a people WordNet met once or never was a
+        # name of its own with the name's bit alone; it names its singular,
+        # whose codes the finder gives it ("Finns" a nationality)
+        for key, singular in ((b"finns", b"finn"), (b"danes", b"dane"), (b"albanians", b"albanian"),
+                              (b"englishmen", b"englishman")):
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].endswith(b"\\" + singular + b"\\"), self.entries[key])
+        # a plural of a named person stays a surname; a word also written in
+        # small letters or a verb keeps its entry ("moors" of to moor)
+        self.assertEqual(self.entries[b"rogers"][:1], b"N")
+        self.assertNotIn(b"H", self.codes[b"moors"])
+
+    def test_common_noun_after_a_nickname(self):
+        # WordNet lists "Badger" (Wisconsinite), "Wolverine" (Michigander)
+        # and Colonel "Blimp" first, under another word's synset and never
+        # met: the common noun is the word, no name and no person
+        for key in (b"wolverine", b"blimp", b"gymnasium", b"midweek"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"N", self.codes[key])
+                self.assertNotIn(b"H", self.codes[key])
+                self.assertTrue(self.codes[key], key)
+        # a name of the speller stays a name ("Brit")
+        self.assertIn(b"N", self.codes[b"brit"])
+
+
 if __name__ == "__main__":
     unittest.main()
