@@ -3,6 +3,7 @@ kind of thing or action it names (a person, an animal, food, to break, to
 buy...), taken from WordNet's hierarchy through the classes of
 semclasses.txt, and the code characters that set them."""
 
+import collections
 import os
 import wordnet
 
@@ -398,13 +399,47 @@ class SemClasses:
         if not bits and pos == "n":
             bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
                     or self.felt_state_sense(lemma)
-                    or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
+                    or self.unite([self.act_of_verb(lemma, k) for k in senses], pos)
+                    or self.class_of_most_senses(lemma))
         if not bits and pos == "v":
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
         if not bits and pos == "v":
             bits = self.unmet_sense_of_same_parent(lemma, pos)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
+        return bits
+
+    def class_of_most_senses(self, lemma):
+        """The class that more than half of a noun's senses written in small
+        letters share (two at least), where its main senses have none: the
+        word means it in most of its uses whichever sense WordNet's tagged
+        texts met first ("pound" the unit of weight met most, seven of its
+        twelve senses units of money; "age" how long something has
+        existed, four of its five senses times; "verse" a line of poetry,
+        two of three senses writing).  Not for a word written with a
+        capital first (a name's senses are its bearers), nor where the word
+        is also a verb none of whose senses shares the class, unless the
+        tagged texts met the noun ten times as often as the verb and ten
+        times at least ("age"): the entry serves the verb's forms, which
+        would take the noun's class ("braked" a plant, "pounding" money,
+        "pouted" a fish)."""
+        senses = self.wn.senses(lemma, "n")
+        if not senses or self.capitalised(lemma, senses[0]):
+            return frozenset()
+        senses = [k for k in senses if not self.capitalised(lemma, k)]
+        shared = collections.Counter(b for b in (self.synset_bits(k) for k in senses) if b)
+        if not shared:
+            return frozenset()
+        bits, n = shared.most_common(1)[0]
+        if n < 2 or 2 * n <= len(senses):
+            return frozenset()
+        # The entry of a noun and a verb serves the verb's forms too
+        # ("pounding" of pound): a class that no sense of the verb shares
+        # would be read in every use of the verb.
+        verb = self.wn.senses(lemma, "v")
+        if verb and not any(bits & self.synset_bits(k) for k in verb) and \
+                self.wn.total_count(lemma, "n") < 10 * max(1, self.wn.total_count(lemma, "v")):
+            return frozenset()
         return bits
 
     # --- an agent noun that names a machine too ---------------------------------

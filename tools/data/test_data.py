@@ -1756,5 +1756,20 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         self.assertIn(b"N", self.codes[b"brit"])
 
 
+    def test_class_of_most_senses(self):
+        # a noun whose main senses reach no class takes the class most of
+        # its senses share: age a time, verse writing, an operator a person
+        for key, like in ((b"age", b"time"), (b"operator", b"person")):
+            with self.subTest(key=key):
+                self.assertTrue(set(self.codes[like]) <= set(self.codes[key]), (self.codes[key], self.codes[like]))
+        self.assertTrue(self.codes[b"verse"])
+        # not a noun whose verb of another meaning the entry serves ("pound"
+        # to beat: its forms would take money), nor a name
+        self.assertEqual(self.codes[b"pound"], b"i")
+        # nor a noun whose main sense has a class (a car is a vehicle; three
+        # of its five senses are compartments, rooms)
+        self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
+
+
 if __name__ == "__main__":
     unittest.main()
