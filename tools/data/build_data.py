@@ -480,7 +480,7 @@ class Builder:
     def plural_of_kind(self, key):
         """The noun whose regular plural the key is, where WordNet writes it
         with a capital and its first sense is a kind, no one it names (a
-        people, a faith's members: "Finn", "Dane", "Baptist", "Englishman"),
+        people, a faith's members: "Finn", "Dane", "Turk", "Englishman"),
         however rarely its tagged texts met it.  A plural of a named person
         ("Rogers", "Adams") is a surname of its own, and a word that is
         also written in small letters or is a verb ("Moor" and a moor,

@@ -347,10 +347,10 @@ class SemClasses:
         capital is a person WordNet names and its tagged texts never met
         (the writer Stoker, the cricketer Shearer) or a synset headed by
         another word and never met (a nickname: "Badger" of Wisconsinite,
-        "Wolverine" of Michigander, "Colonel Blimp", the Big Dipper as the
-        "Plough"), beside a first sense in lower case that has a class: the
-        word in text is the common noun ("stoker", "shearer", "kingmaker",
-        "badger", "blimp", "plough").  Not a name of the speller (see
+        "Wolverine" of Michigander, "Colonel Blimp", "Gymnasium" of a
+        secondary school), beside a first sense in lower case that has a
+        class: the word in text is the common noun ("stoker", "shearer",
+        "kingmaker", "wolverine", "blimp", "gymnasium").  Not a name of the speller (see
         name_words: "Smith", "Barber", "Perry" are surnames in running
         text) nor a given name ("Martin", "Peter")."""
         if self.wn.common_before_name(lemma):
@@ -413,16 +413,15 @@ class SemClasses:
         """The class that more than half of a noun's senses written in small
         letters share (two at least), where its main senses have none: the
         word means it in most of its uses whichever sense WordNet's tagged
-        texts met first ("pound" the unit of weight met most, seven of its
-        twelve senses units of money; "age" how long something has
-        existed, four of its five senses times; "verse" a line of poetry,
-        two of three senses writing).  Not for a word written with a
+        texts met first ("age" how long something has existed, four of its
+        five senses times; "verse" a line of poetry, two of three senses
+        writing; "operator" a mathematical symbol, four of five persons).  Not for a word written with a
         capital first (a name's senses are its bearers), nor where the word
         is also a verb none of whose senses shares the class, unless the
         tagged texts met the noun ten times as often as the verb and ten
         times at least ("age"): the entry serves the verb's forms, which
-        would take the noun's class ("braked" a plant, "pounding" money,
-        "pouted" a fish)."""
+        would take the noun's class ("braked" a plant, "pounding" money of
+        the pound, seven of whose twelve senses are units of money)."""
         senses = self.wn.senses(lemma, "n")
         if not senses or self.capitalised(lemma, senses[0]):
             return frozenset()
