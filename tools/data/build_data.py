@@ -464,8 +464,39 @@ class Builder:
                 # "Pigs" (of the Bay of Pigs): the plural or
                 # the -s form of a common word stays that word's form.
                 continue
+            kind = self.plural_of_kind(key)
+            if kind:
+                # "Finns", "Danes", "Englishmen": the plural of a kind that
+                # WordNet writes with a capital takes its singular's codes,
+                # as collect_name_plurals gives them; no name of its own.
+                self.add(key, "n", kind)
+                self.proper.add(key)
+                if kind in self.persons:
+                    self.persons.add(key)
+                continue
             self.add(key, "N", key)
             self.proper.add(key)
+
+    def plural_of_kind(self, key):
+        """The noun whose regular plural the key is, where WordNet writes it
+        with a capital and its first sense is a kind, no one it names (a
+        people, a faith's members: "Finn", "Dane", "Turk", "Englishman"),
+        however rarely its tagged texts met it.  A plural of a named person
+        ("Rogers", "Adams") is a surname of its own, and a word that is
+        also written in small letters or is a verb ("Moor" and a moor,
+        "Swede" and a swede) is left as it was."""
+        if key.endswith("men"):
+            st = key[:-3] + "man"
+        elif key.endswith("s") and not key.endswith(("ss", "ses", "xes", "zes", "ches", "shes")):
+            st = key[:-1]
+        else:
+            return None
+        if len(st) < 3 or not st.isalpha() or st not in self.proper or not self.is_proper(st):
+            return None
+        if self.wn.is_instance(self.wn.senses(st, "n")[0]) or self.common_senses(st) \
+                or st in self.wn.index["v"]:
+            return None
+        return st
 
     def name_over_abbreviation(self, key, name):
         """A name of the speller ("Ada", "Sam", "Ida") that WordNet has only

@@ -3,7 +3,9 @@ kind of thing or action it names (a person, an animal, food, to break, to
 buy...), taken from WordNet's hierarchy through the classes of
 semclasses.txt, and the code characters that set them."""
 
+import collections
 import os
+import wordnet
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -343,9 +345,12 @@ class SemClasses:
         """A noun whose first sense is a name only for want of counts (see
         WordNet.common_before_name), or whose every sense written with a
         capital is a person WordNet names and its tagged texts never met
-        (the writer Stoker, the cricketer Shearer), beside a first sense in
-        lower case that has a class: the word in text is the common noun
-        ("stoker", "shearer", "kingmaker").  Not a name of the speller (see
+        (the writer Stoker, the cricketer Shearer) or a synset headed by
+        another word and never met (a nickname: "Badger" of Wisconsinite,
+        "Wolverine" of Michigander, "Colonel Blimp", "Gymnasium" of a
+        secondary school), beside a first sense in lower case that has a
+        class: the word in text is the common noun ("stoker", "shearer",
+        "kingmaker", "wolverine", "blimp", "gymnasium").  Not a name of the speller (see
         name_words: "Smith", "Barber", "Perry" are surnames in running
         text) nor a given name ("Martin", "Peter")."""
         if self.wn.common_before_name(lemma):
@@ -355,13 +360,21 @@ class SemClasses:
                 or lemma in self.name_words or lemma in self.wn.given_names():
             return False
         common = [k for k in senses if not self.capitalised(lemma, k)]
-        return bool(common) and bool(self.synset_bits(common[0])) and self.unmet_persons_only(lemma)
+        return bool(common) and bool(self.synset_bits(common[0])) \
+            and (self.unmet_persons_only(lemma) or self.unmet_names_of_another(lemma))
 
     def unmet_persons_only(self, lemma):
         """Every sense of the noun written with a capital is a person WordNet
         names that its tagged texts never met (Pancho Villa, the writer
         Stoker)."""
         return all(self.wn.is_instance(k) and not self.wn.count(lemma, k) and self._person in self.wn.ancestors(k)
+                   for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
+
+    def unmet_names_of_another(self, lemma):
+        """Every sense of the noun written with a capital is a synset headed
+        by another word, which the tagged texts never met under this one
+        ("Badger" in the synset of Wisconsinite)."""
+        return all(not self.wn.count(lemma, k) and wordnet.normalize(self.wn.synsets[k].words[0][0]) != lemma
                    for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
 
     def word_bits(self, lemma, pos):
@@ -386,13 +399,46 @@ class SemClasses:
         if not bits and pos == "n":
             bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
                     or self.felt_state_sense(lemma)
-                    or self.unite([self.act_of_verb(lemma, k) for k in senses], pos))
+                    or self.unite([self.act_of_verb(lemma, k) for k in senses], pos)
+                    or self.class_of_most_senses(lemma))
         if not bits and pos == "v":
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
         if not bits and pos == "v":
             bits = self.unmet_sense_of_same_parent(lemma, pos)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
+        return bits
+
+    def class_of_most_senses(self, lemma):
+        """The class that more than half of a noun's senses written in small
+        letters share (two at least), where its main senses have none: the
+        word means it in most of its uses whichever sense WordNet's tagged
+        texts met first ("age" how long something has existed, four of its
+        five senses times; "verse" a line of poetry, two of three senses
+        writing; "operator" a mathematical symbol, four of five persons).  Not for a word written with a
+        capital first (a name's senses are its bearers), nor where the word
+        is also a verb none of whose senses shares the class, unless the
+        tagged texts met the noun ten times as often as the verb and ten
+        times at least ("age"): the entry serves the verb's forms, which
+        would take the noun's class ("braked" a plant, "pounding" money of
+        the pound, seven of whose twelve senses are units of money)."""
+        senses = self.wn.senses(lemma, "n")
+        if not senses or self.capitalised(lemma, senses[0]):
+            return frozenset()
+        senses = [k for k in senses if not self.capitalised(lemma, k)]
+        shared = collections.Counter(b for b in (self.synset_bits(k) for k in senses) if b)
+        if not shared:
+            return frozenset()
+        bits, n = shared.most_common(1)[0]
+        if n < 2 or 2 * n <= len(senses):
+            return frozenset()
+        # The entry of a noun and a verb serves the verb's forms too
+        # ("pounding" of pound): a class that no sense of the verb shares
+        # would be read in every use of the verb.
+        verb = self.wn.senses(lemma, "v")
+        if verb and not any(bits & self.synset_bits(k) for k in verb) and \
+                self.wn.total_count(lemma, "n") < 10 * max(1, self.wn.total_count(lemma, "v")):
+            return frozenset()
         return bits
 
     # --- an agent noun that names a machine too ---------------------------------

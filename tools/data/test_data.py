@@ -1721,5 +1721,55 @@ class RebuildTest(unittest.TestCase):
         self.assertEqual(installed_semclasses().problems, [])
 
 
+class KindsWrittenWithCapitalTest(unittest.TestCase):
+    """The plurals of peoples and the common nouns listed after a nickname,
+    through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+        cls.codes = shipped_codes()
+
+    def test_plural_of_a_people_is_its_singulars(self):
+        # the speller's plural of a people WordNet met once or never was a
+        # name of its own with the name's bit alone; it names its singular,
+        # whose codes the finder gives it ("Finns" a nationality)
+        for key, singular in ((b"finns", b"finn"), (b"danes", b"dane"), (b"albanians", b"albanian"),
+                              (b"englishmen", b"englishman")):
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].endswith(b"\\" + singular + b"\\"), self.entries[key])
+        # a plural of a named person stays a surname; a word also written in
+        # small letters or a verb keeps its entry ("moors" of to moor)
+        self.assertEqual(self.entries[b"rogers"][:1], b"N")
+        self.assertNotIn(b"H", self.codes[b"moors"])
+
+    def test_common_noun_after_a_nickname(self):
+        # WordNet lists "Badger" (Wisconsinite), "Wolverine" (Michigander)
+        # and Colonel "Blimp" first, under another word's synset and never
+        # met: the common noun is the word, no name and no person
+        for key in (b"wolverine", b"blimp", b"gymnasium", b"midweek"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"N", self.codes[key])
+                self.assertNotIn(b"H", self.codes[key])
+                self.assertTrue(self.codes[key], key)
+        # a name of the speller stays a name ("Brit")
+        self.assertIn(b"N", self.codes[b"brit"])
+
+
+    def test_class_of_most_senses(self):
+        # a noun whose main senses reach no class takes the class most of
+        # its senses share: age a time, verse writing, an operator a person
+        for key, like in ((b"age", b"time"), (b"operator", b"person")):
+            with self.subTest(key=key):
+                self.assertTrue(set(self.codes[like]) <= set(self.codes[key]), (self.codes[key], self.codes[like]))
+        self.assertTrue(self.codes[b"verse"])
+        # not a noun whose verb of another meaning the entry serves ("pound"
+        # to beat: its forms would take money), nor a name
+        self.assertEqual(self.codes[b"pound"], b"i")
+        # nor a noun whose main sense has a class (a car is a vehicle; three
+        # of its five senses are compartments, rooms)
+        self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
+
+
 if __name__ == "__main__":
     unittest.main()
