@@ -1329,8 +1329,9 @@ class Builder:
         where the verb is the word's own common reading: the noun's class
         is left out as another word's beside the verb's ("bear", the
         animal), or the noun is too rare beside the verb to count for the
-        codes and the entry has no class at all ("tailor", "suspect", the
-        persons).  The -s form then names the noun reading, which the
+        codes, or the entry is coded as a verb alone, whose codes carry no
+        noun's bits ("cook"), and the entry has no class at all ("tailor",
+        "suspect", the persons).  The -s form then names the noun reading, which the
         concept rules read where the sentence makes the base form or the
         plural a noun, and the verb's uses keep the entry's codes."""
         if not bits or bits <= self.entry_bits(key) or self.code_of(key) not in ("V", "Z") or \
@@ -1338,7 +1339,10 @@ class Builder:
             return False
         if "n" in self.reading_left_out(key):
             return True
-        return self.noun_too_rare_for(key) and not (self.entry_bits(key) - self.grammar_bits(key))
+        # an entry coded as a verb alone carries no noun's bits, however
+        # often the noun is met beside the verb ("cook", the person)
+        return (self.noun_too_rare_for(key) or self.code_of(key) == "V") and \
+            not (self.entry_bits(key) - self.grammar_bits(key))
 
     # WordNet's files of concrete nouns: animals, artifacts, body parts,
     # food, natural objects, persons, plants, substances.
