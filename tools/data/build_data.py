@@ -307,6 +307,7 @@ class Builder:
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
+        self.compound_of = {}   # closed compound -> WordNet's combination of two words
 
     # readings ---------------------------------------------------------------------
 
@@ -417,6 +418,40 @@ class Builder:
                     if person in self.wn.ancestors(self.wn.senses(lemma, "n")[0]):
                         self.persons.add(lemma)
                 self.add(lemma, cls, lemma)
+
+    def collect_closed_compounds(self):
+        """A noun that the speller writes closed and WordNet only as two
+        words ("trashcan" beside "trash can", "lawnmower", "deckchair",
+        "zookeeper"): WordNet has no entry for the closed spelling, so text
+        that writes it found no word at all.  It is an entry of its own, a
+        noun with the codes of the combination, and so is its plural, where
+        the combination is a noun alone (not "per se", "next door") whose
+        main senses have a class; each part is a word of the speller."""
+        combos = {}
+        for lemma in self.wn.index["n"]:
+            words = lemma.split(" ")
+            if len(words) == 2 and all(w.isalpha() and len(w) > 1 for w in words) and \
+                    not any(self.wn.senses(lemma, p) for p in ("v", "a", "r")):
+                combos.setdefault("".join(words), []).append(lemma)
+        for key in sorted(self.sp.words):
+            lemmas = combos.get(key)
+            if not lemmas or len(lemmas) > 1 or key in self.readings or key in self.closed:
+                continue
+            lemma = lemmas[0]
+            if not all(self.sp.accepts_lower(w) for w in lemma.split()) or \
+                    not self.sem.word_bits(lemma, "n"):
+                continue
+            self.compound_of[key] = lemma
+            self.add(key, "N", key)
+            for form in plural_candidates(key):
+                if self.sp.accepts_lower(form) and form not in self.readings:
+                    self.add(form, "n", key)
+                    break
+
+    def noun_bits(self, lemma):
+        """The classes of a noun, of the combination for a closed compound
+        (see collect_closed_compounds)."""
+        return self.sem.word_bits(self.compound_of.get(lemma, lemma), "n")
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
@@ -1079,7 +1114,8 @@ class Builder:
                                                      -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
-                    parts.append((pos, r.lemma, w[r.cls], self.sem.word_bits(r.lemma, pos)))
+                    parts.append((pos, r.lemma, w[r.cls], self.noun_bits(r.lemma) if pos == "n"
+                                  else self.sem.word_bits(r.lemma, pos)))
             kept = self.unrelated_left_out(key, parts)
             self.left_out[key] = {p[0] for p in parts if p not in kept}
             parts = kept
@@ -1896,6 +1932,7 @@ def main(argv=None, wn=None):
     b.collect_closed(read_closed(os.path.join(HERE, "closed.txt")))
     b.collect_numbers()
     b.collect_lemmas()
+    b.collect_closed_compounds()
     b.collect_names()
     b.collect_name_plurals()
     b.collect_forms()
