@@ -451,7 +451,7 @@ class Builder:
     def noun_bits(self, lemma):
         """The classes of a noun, of the combination for a closed compound
         (see collect_closed_compounds)."""
-        return self.sem.word_bits(self.compound_of.get(lemma, lemma), "n")
+        return self.sem.word_bits(getattr(self, "compound_of", {}).get(lemma, lemma), "n")
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
