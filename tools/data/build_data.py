@@ -307,6 +307,7 @@ class Builder:
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
+        self.compound_of = {}   # closed compound -> WordNet's combination of two words
 
     # readings ---------------------------------------------------------------------
 
@@ -417,6 +418,40 @@ class Builder:
                     if person in self.wn.ancestors(self.wn.senses(lemma, "n")[0]):
                         self.persons.add(lemma)
                 self.add(lemma, cls, lemma)
+
+    def collect_closed_compounds(self):
+        """A noun that the speller writes closed and WordNet only as two
+        words ("trashcan" beside "trash can", "lawnmower", "deckchair",
+        "zookeeper"): WordNet has no entry for the closed spelling, so text
+        that writes it found no word at all.  It is an entry of its own, a
+        noun with the codes of the combination, and so is its plural, where
+        the combination is a noun alone (not "per se", "next door") whose
+        main senses have a class; each part is a word of the speller."""
+        combos = {}
+        for lemma in self.wn.index["n"]:
+            words = lemma.split(" ")
+            if len(words) == 2 and all(w.isalpha() and len(w) > 1 for w in words) and \
+                    not any(self.wn.senses(lemma, p) for p in ("v", "a", "r")):
+                combos.setdefault("".join(words), []).append(lemma)
+        for key in sorted(self.sp.words):
+            lemmas = combos.get(key)
+            if not lemmas or len(lemmas) > 1 or key in self.readings or key in self.closed:
+                continue
+            lemma = lemmas[0]
+            if not all(self.sp.accepts_lower(w) for w in lemma.split()) or \
+                    not self.sem.word_bits(lemma, "n"):
+                continue
+            self.compound_of[key] = lemma
+            self.add(key, "N", key)
+            for form in plural_candidates(key):
+                if self.sp.accepts_lower(form) and form not in self.readings:
+                    self.add(form, "n", key)
+                    break
+
+    def noun_bits(self, lemma):
+        """The classes of a noun, of the combination for a closed compound
+        (see collect_closed_compounds)."""
+        return self.sem.word_bits(getattr(self, "compound_of", {}).get(lemma, lemma), "n")
 
     def collect_names(self):
         """Names of people and places that hunspell knows and WordNet lacks."""
@@ -1110,7 +1145,8 @@ class Builder:
                                                      -w[r.cls], r.cls, r.lemma)):
                 if r.cls in shown and w[r.cls] >= 0.25 * top and VARIANT[r.cls] in groups:
                     pos = WN_POS.get(r.cls) or FORM_OF[r.cls]
-                    parts.append((pos, r.lemma, w[r.cls], self.sem.word_bits(r.lemma, pos)))
+                    parts.append((pos, r.lemma, w[r.cls], self.noun_bits(r.lemma) if pos == "n"
+                                  else self.sem.word_bits(r.lemma, pos)))
             kept = self.unrelated_left_out(key, parts)
             self.left_out[key] = {p[0] for p in parts if p not in kept}
             parts = kept
@@ -1360,8 +1396,9 @@ class Builder:
         where the verb is the word's own common reading: the noun's class
         is left out as another word's beside the verb's ("bear", the
         animal), or the noun is too rare beside the verb to count for the
-        codes and the entry has no class at all ("tailor", "suspect", the
-        persons).  The -s form then names the noun reading, which the
+        codes, or the entry is coded as a verb alone, whose codes carry no
+        noun's bits ("cook"), and the entry has no class at all ("tailor",
+        "suspect", the persons).  The -s form then names the noun reading, which the
         concept rules read where the sentence makes the base form or the
         plural a noun, and the verb's uses keep the entry's codes."""
         if not bits or bits <= self.entry_bits(key) or self.code_of(key) not in ("V", "Z") or \
@@ -1369,7 +1406,10 @@ class Builder:
             return False
         if "n" in self.reading_left_out(key):
             return True
-        return self.noun_too_rare_for(key) and not (self.entry_bits(key) - self.grammar_bits(key))
+        # an entry coded as a verb alone carries no noun's bits, however
+        # often the noun is met beside the verb ("cook", the person)
+        return (self.noun_too_rare_for(key) or self.code_of(key) == "V") and \
+            not (self.entry_bits(key) - self.grammar_bits(key))
 
     # WordNet's files of concrete nouns: animals, artifacts, body parts,
     # food, natural objects, persons, plants, substances.
@@ -1923,6 +1963,7 @@ def main(argv=None, wn=None):
     b.collect_closed(read_closed(os.path.join(HERE, "closed.txt")))
     b.collect_numbers()
     b.collect_lemmas()
+    b.collect_closed_compounds()
     b.collect_names()
     b.collect_name_plurals()
     b.collect_forms()

@@ -1130,13 +1130,29 @@ class ShippedDataTest(unittest.TestCase):
         # season, "drops" the shape, "returns" a tax return); the base
         # form's entry keeps the verb's codes
         info = dict(line.split(b"*", 1) for line in self.lines)
-        for key in (b"bears", b"tailors", b"suspects", b"grooms"):
+        # (an entry coded as a verb alone carries no noun's bits at all:
+        # "cooks", "ravens")
+        for key in (b"bears", b"tailors", b"suspects", b"grooms", b"cooks", b"ravens"):
             with self.subTest(key=key):
                 self.assertRegex(info[key], rb"\\" + key[:-1] + rb"\\\[[^\]]+\]" + key[:-1] + rb"\\$")
         for key in (b"falls", b"drops", b"returns", b"turns", b"leads"):
             with self.subTest(key=key):
                 self.assertEqual(info[key].count(b"\\"), 2)
         self.assertEqual(info[b"tailor"], b"V[i]Vtailor4tailoringNtailor")
+
+    def test_closed_compounds(self):
+        # a noun that the speller writes closed and WordNet only as two
+        # words is a noun of its own with the combination's codes, its
+        # plural a form of it; not a combination that is another part of
+        # speech ("per se", "next door")
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        for key in (b"trashcan", b"lawnmower", b"zookeeper"):
+            with self.subTest(key=key):
+                self.assertRegex(info[key], rb"^N\[[^\]]+\]" + key + b"$")
+                self.assertEqual(info[key + b"s"], b"n[]" + key + b"s\\" + key + b"\\")
+        for key in (b"perse", b"nextdoor"):
+            with self.subTest(key=key):
+                self.assertNotIn(key, info)
 
     def test_anchor_words(self):
         info = dict(line.split(b"*", 1) for line in self.lines)
