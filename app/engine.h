@@ -164,6 +164,8 @@ class CEngine : public CEngineCore {
   const char* GetChangesListName() const { return block.changesListName; }
   char* SetChangesListName(const char* name);
   const char* GetPrefixListName() const { return block.prefixListName; }
+  // Loads the prefix list the settings name, as a run does when it begins.
+  void LoadPrefixList();
   char* SetPrefixListName(const char* name);
   // Directories get a path separator appended when they lack one.
   const char* GetProgramDir() const { return block.programDir; }

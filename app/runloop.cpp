@@ -163,6 +163,10 @@ bool WritesIntoInput(bool inputFromFile, const char* inputName, bool outputToFil
 
 }  // namespace
 
+void CEngine::LoadPrefixList() {
+  if (prefixList != nullptr) prefixList->Load(block.prefixListName, block.dicDir);
+}
+
 short CEngine::RunOver(const char* inputName, const char* outputName) {
   const ResultFileScope resultFiles;  // the result files stay open for the whole run
   block.runState = 2;
@@ -171,7 +175,7 @@ short CEngine::RunOver(const char* inputName, const char* outputName) {
   if (WritesIntoInput(inputFromFile != 0, inputName, outputToFile != 0, outputName)) return -1;
   if (block.logUnknown != 0) OpenLogFiles();
   if (outputToFile != 0 && OpenOutputFile(outputName) == -1) return -1;
-  if (prefixList != nullptr) prefixList->Load(block.prefixListName, block.dicDir);
+  LoadPrefixList();
   PrintBanner(inputName, outputName);
   if (inputFromFile != 0) {
     if (OpenInputFile(inputName, outputName) == -1) return -1;

@@ -338,6 +338,10 @@ char* CFinder::PrefAnalys(char* k, in_word* w) {
   const std::size_t klen = std::strlen(k);
   if (static_cast<std::size_t>(n) >= klen || n >= w->len) return nullptr;
   if (k[n] != '-' && std::strchr(k + n, '-') != nullptr) return nullptr;
+  // What a prefix leaves is a word of three letters at least: two letters
+  // after it are a clipped ending ("outta", "inna"), not a word with a
+  // prefix (the symbol "ta").
+  if (k[n] != '-' && klen - static_cast<std::size_t>(n) < 3) return nullptr;
   if (item->to != nullptr) FinderAppend(w->pretext, sizeof w->pretext, item->to);
   if (k[n] == '-') {
     ++n;

@@ -309,6 +309,11 @@ bool IsDemonstrativeThat(const SentenceMatch& m, int k) {
   return IsIn(noun, "NZ") && noun->number == 0 && !Ends(noun, "'s") && Small(noun, 0);
 }
 
+// A mark that opens a bracket: "(" or "[".
+bool OpensBracket(const in_word* w) {
+  return w != nullptr && w->kind == 'D' && (w->text[0] == '(' || w->text[0] == '[') && w->text[1] == '\0';
+}
+
 // The first word of a sentence or a clause that may be noun or verb is the imperative
 // when it is the base form and an object follows: a determiner that no
 // verb follows, an object or reflexive pronoun ("Store the milk", "Call
@@ -328,8 +333,20 @@ bool IsImperative(const SentenceMatch& m) {
       !IsIn(after, "TO"))
     return !IsFiniteVerb(At(m, m.i + 2));
   if (IsDemonstrativeThat(m, m.i + 1)) return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 2)));
-  if (!IsIn(after, "TO") || IsWhDeterminer(after)) return false;
-  return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 1)));
+  if (IsIn(after, "TO") && !IsWhDeterminer(after)) return !IsFiniteVerb(At(m, PastNounPhrase(m, m.i + 1)));
+  // The rules read the sentence's first word as the imperative before a
+  // noun without a determiner and what may follow that noun ("Report
+  // property and services at"); a bracket right after the noun hides what
+  // follows from them ("Report property (goods) and services").  There
+  // the word is the imperative where no verb follows in the sentence, the
+  // bracket's words included: a noun phrase that heads a sentence is the
+  // subject of a verb after it ("Water bottles (plastic) are cheap").
+  if (!Is(At(m, m.i - 1), '*') || !Is(after, 'N') || !Small(after, 0) || Ends(after, "'s") ||
+      !OpensBracket(At(m, m.i + 2)))
+    return false;
+  for (int q = m.i + 3; At(m, q) != nullptr && !Is(At(m, q), '*'); ++q)
+    if (IsFiniteVerb(At(m, q)) || IsIn(At(m, q), "VZ")) return false;
+  return true;
 }
 
 // A relative pronoun before a word that may be noun or verb: "the effort
@@ -607,8 +624,9 @@ bool BeginsTimeAdverbial(const SentenceMatch& m, int k) {
 
 // A verb joined with "in", "on" or "at" as one combination where those
 // words begin a phrase of their own, and the verb is meant by itself:
-// before a noun of time, with or without its determiner ("went on holiday",
-// "come in the morning", "gone in a moment"); as a verb of motion before a
+// before a noun of time, with or without its determiner and adjectives
+// ("went on holiday", "come in the morning", "gone in a moment", "broke in
+// the coldest week"); as a verb of motion before a
 // noun without a determiner ("went on strike"); or as a passive participle
 // before a noun phrase, which the passive of a combination cannot take as
 // its object ("was broken in an accident", "been written on the morning
@@ -632,7 +650,7 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
   // in some way: "went on strike", "went on foot", "came in force" (a
   // combination such as "go on" or "come in" takes no such object).
   const bool bare = !determiner && IsIn(after, "NZ") && Small(after, 0) && Bit(w, 5, 6);
-  const bool literal = (time && head <= m.i + 2) || bare ||
+  const bool literal = time || bare ||
                        (!time && determiner && IsFormOfBe(left) && Tense(w) != 0 && !Ends(w, "ing"));
   return literal && TakeVerbReading(m, w, w->type, w->lemma);
 }
@@ -1123,6 +1141,18 @@ bool SettleReading(SentenceMatch& m) {
       Retag(w, 'N');
       return true;
     }
+  }
+
+  // A noun-or-verb -s form right after a verb, "be" or "have" is a plural,
+  // its object or predicate: "dip objects into", "brought tears to", "were
+  // cares to" (a verb after a subject and a relative "what" or "who" may end
+  // a clause whose verb the -s form is: "what you do matters").
+  if (Is(w, 'Z') && w->number == 1 && Small(w, 0) && Has(w, 'N') && IsIn(before, "VEFXY") &&
+      !Ends(before, "'s") &&
+      !EqAny(At(m, m.i - 3), {"what", "whatever", "who", "whoever", "whichever"}) &&
+      !EqAny(At(m, m.i - 2), {"what", "whatever", "who", "whoever", "whichever"})) {
+    Retag(w, 'N');
+    return true;
   }
 
   if (Is(w, 'Z')) {

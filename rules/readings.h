@@ -2,7 +2,10 @@
 // chosen: a word still noun-or-verb after a modal (adverbs between, also
 // joined by "and" or a comma), after a subject pronoun or after a noun
 // subject before an object, or at the start of a sentence or a clause
-// before its object (an imperative; a demonstrative "that" may begin it);
+// before its object (an imperative; a demonstrative "that" may begin it;
+// at the sentence's start a noun without a determiner that a bracket
+// follows may be the object where no verb follows); a noun-or-verb -s
+// form right after a verb is the plural noun, its object or predicate;
 // a word with a noun reading that the rules read as a verb right after an
 // article, a possessive or "no", or at the end of a noun phrase before its
 // verb;
@@ -10,7 +13,8 @@
 // verb with the codes of the verb's entry (an -ing form after "be" before
 // an object or where the clause goes on without one: "is opening."); and a
 // verb joined with "in", "on" or "at"
-// whose particle begins a phrase of its own (a phrase of time, a noun
+// whose particle begins a phrase of its own (a phrase of time, adjectives
+// between its determiner and its noun included, a noun
 // without a determiner after a verb of motion, or a noun phrase after a
 // passive participle), read as the verb alone.  An adjective whose entry
 // names a noun written as it, at the end of a noun phrase after its

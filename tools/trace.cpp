@@ -342,6 +342,10 @@ int main(int argc, char** argv) {
     } else {
       Tracer tracer;
       tracer.conceptsOnly = conceptsOnly;
+      // Sentences given here are read with the prefix list, which a run
+      // loads when it begins: without it an unknown word with a prefix is
+      // read otherwise than the program reads it.
+      if (text.empty()) engine.LoadPrefixList();
       if (!text.empty()) {
         // The program's own run over the file: its cutter makes the
         // sentences; each is named when its analysis begins.

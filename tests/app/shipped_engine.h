@@ -59,6 +59,8 @@ class ShippedEngine {
     const auto start = std::chrono::steady_clock::now();
     engine_ = std::make_unique<CEngine>(1, argv_);
     handle_ = engine_->Open(0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    // The prefix list, which a run loads when it begins.
+    if (handle_ >= 0) engine_->LoadPrefixList();
     openTime = std::chrono::steady_clock::now() - start;
     startErrors = testing::internal::GetCapturedStderr();
   }

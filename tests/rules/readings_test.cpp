@@ -167,6 +167,12 @@ TEST(Readings, NeighboursSettleNounOrVerbAndVerbsAfterDeterminers) {
       {"verb after a possessive", {{'O', "their"}, {'V', "decline", "VdeclineNdecline"}}, 2, 0, 'N'},
       {"verb after her (an object)", {{'V', "let"}, {'O', "her"}, {'V', "go", "VgoNgo"}}, 3, 0, 'V'},
       {"verb without a noun reading", {{'T', "the"}, {'V', "go", "Vgo"}}, 2, 0, 'V'},
+      {"-s form after a base form", {{'V', "dip"}, {'Z', "objects", "NobjectsVobject"}, {'P', "into"}}, 2, 1, 'N'},
+      {"-s form after a past", {{'E', "brought"}, {'Z', "tears", "NtearsVtear"}, {'P', "to"}}, 2, 1, 'N'},
+      {"-s form after be", {{'X', "were"}, {'Z', "cares", "NcaresVcare"}, {'B', "to"}}, 2, 1, 'N'},
+      {"-s form after a clause begun by what",
+       {{'O', "what"}, {'R', "you"}, {'V', "do"}, {'Z', "matters", "NmattersVmatter"}, {'*', "*"}}, 4, 1, 'Z'},
+      {"-s form after a verb, without a noun reading", {{'V', "dip"}, {'Z', "dips", "Vdip"}}, 2, 1, 'Z'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
