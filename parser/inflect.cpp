@@ -349,40 +349,76 @@ static void DropRecord(QueHead* que, QUE* pred, QUE* q) {
 
 namespace {
 
+// Each byte's meaning for the walk of HoldsSpecialCharacter: go on, a
+// special character, or the NUL that ends the text.
+enum : unsigned char { kGoOn = 0, kSpecial = 1, kEnd = 2 };
+
+// Whether text (at most cap bytes) holds a byte that `of` calls special
+// before its NUL, read byte by byte (one test a byte): rarely needed, so
+// kept out of the walk's own code.
+[[gnu::noinline]] bool HoldsSpecialByte(const unsigned char* of, const char* text, std::size_t cap) {
+  for (std::size_t i = 0; i < cap; ++i) {
+    const unsigned char v = of[U(text[i])];
+    if (v != kGoOn) return v == kSpecial;
+  }
+  return false;
+}
+
 // Whether a text of a record of the queue holds a special character of the
 // language (zr_codr_is_spec_char).  The inflection writes such a character
 // only from the word's translation, source text or pretext, so without one
 // there a translation begins with none before the inflection and after it.
 bool HoldsSpecialCharacter(QueHead* que, const SettingsBlock* settings) {
   if (settings == nullptr) return true;
-  // Each byte's meaning for the walk: go on, a special character, or the
-  // NUL that ends the text (one test a byte).
-  enum : unsigned char { kGoOn = 0, kSpecial = 1, kEnd = 2 };
   struct Table {
     char direction[kDirectionWidth] = {};
     unsigned char of[256] = {};
   };
   thread_local Table table;
   thread_local bool made = false;
+  // Every special character of the direction is a byte of 128 or more (as
+  // in every direction the program knows).
+  thread_local bool highOnly = false;
   if (!made || std::memcmp(table.direction, settings->direction, kDirectionWidth) != 0) {
     std::memcpy(table.direction, settings->direction, kDirectionWidth);
     for (int c = 0; c < 256; ++c) table.of[c] = zr_codr_is_spec_char(c, settings->direction) != 0 ? kSpecial : kGoOn;
     table.of[0] = kEnd;
+    highOnly = true;
+    for (int c = 1; c < 128; ++c) highOnly = highOnly && table.of[c] == kGoOn;
     made = true;
   }
-  auto holds = [&](const char* text, std::size_t cap) {
-    for (std::size_t i = 0; i < cap; ++i) {
-      const unsigned char v = table.of[U(text[i])];
-      if (v != kGoOn) return v == kSpecial;
+  // Whether text (at most cap bytes, of which `room` may be read) holds a
+  // special character: eight bytes at a time while none of them is 128 or
+  // more, where a NUL among them ends the text without one; from a byte of
+  // 128 or more on, byte by byte (most words have none).  A branch each
+  // eight bytes, not a branch a byte whose end the processor cannot
+  // foresee.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  auto holdsWithin = [&](const char* text, std::size_t room, std::size_t cap) {
+    std::size_t i = 0;
+    if (highOnly) {
+      for (; i + 8 <= room; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, text + i, 8);
+        if ((v & kHighs) != 0) break;
+        if (((v - kOnes) & ~v & kHighs) != 0) return false;
+      }
     }
-    return false;
+    return HoldsSpecialByte(table.of, text + i, cap - i);
   };
   for (QUE* q = que->head; q != nullptr; q = q->next) {
     const in_word* w = static_cast<const in_word*>(q);
-    if (holds(w->text, sizeof w->text) || holds(w->pretext, sizeof w->pretext) ||
-        (w->tran != nullptr && holds(w->tran, SIZE_MAX))) {
+    if (holdsWithin(w->text, sizeof w->text, sizeof w->text) ||
+        holdsWithin(w->pretext, sizeof w->pretext, sizeof w->pretext)) {
       return true;
     }
+    if (w->tran == nullptr) continue;
+    // A translation in the record's own buffer may be read up to its end.
+    const auto at = reinterpret_cast<std::uintptr_t>(w->tran);
+    const auto buf = reinterpret_cast<std::uintptr_t>(w->tranbuf);
+    const std::size_t room = at >= buf && at < buf + sizeof w->tranbuf ? buf + sizeof w->tranbuf - at : 0;
+    if (holdsWithin(w->tran, room, SIZE_MAX)) return true;
   }
   return false;
 }

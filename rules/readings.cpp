@@ -24,10 +24,17 @@ namespace {
 // "must not").
 bool IsAdverb(const in_word* w) { return IsIn(w, "DdK"); }
 
+// A byte in small letters as std::tolower gives it in the "C" locale the
+// program runs in: only A to Z change.
+char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 // The word's text in small letters, as the dictionary's keys and the
 // information write it, after the bytes given.
 std::string LowerText(const in_word* w, std::string s = std::string()) {
-  for (const char* c = w->text; *c != '\0'; ++c) s += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  const std::size_t n = strnlen(w->text, sizeof w->text);
+  const std::size_t at = s.size();
+  s.resize(at + n);
+  for (std::size_t i = 0; i < n; ++i) s[at + i] = LowerByte(w->text[i]);
   return s;
 }
 
@@ -43,9 +50,15 @@ void ReadEntryCodes(const char* at, unsigned char kind, GramBlock* codes, std::u
 // ("shotVshootFshot": F shot for "shot").
 bool HasOwnReading(const in_word* w, char letter) {
   if (w == nullptr || w->tran == nullptr || w->text[0] == '\0') return false;
-  const std::string key = LowerText(w, std::string(1, letter));
-  for (const char* at = std::strstr(w->tran, key.c_str()); at != nullptr; at = std::strstr(at + 1, key.c_str())) {
-    const unsigned char next = static_cast<unsigned char>(at[key.size()]);
+  // The letter and the text in small letters, put together in place: most
+  // words of a sentence ask this once or more.
+  char key[kWordTextSize + 1];
+  key[0] = letter;
+  const std::size_t n = strnlen(w->text, sizeof w->text);
+  for (std::size_t i = 0; i < n; ++i) key[1 + i] = LowerByte(w->text[i]);
+  key[1 + n] = '\0';
+  for (const char* at = std::strstr(w->tran, key); at != nullptr; at = std::strstr(at + 1, key)) {
+    const unsigned char next = static_cast<unsigned char>(at[1 + n]);
     if (!(next >= 'a' && next <= 'z')) return true;
   }
   return false;
@@ -1070,8 +1083,9 @@ bool SettleReading(SentenceMatch& m) {
   // "plans to fish the lake" (no noun).  A noun read so must begin what a
   // verb takes, an object, where "to" was not read as the infinitive's
   // ("listened to water", "returned to work.").
-  if (IsIn(w, "NZVE") && w->number == 0 && Small(w, 0) && IsVerbBaseForm(w) && !Ends(w, "ing") &&
-      IsInfinitiveTo(m, j)) {
+  // (The search of the information comes last: it costs the most.)
+  if (IsIn(w, "NZVE") && w->number == 0 && Small(w, 0) && !Ends(w, "ing") && IsInfinitiveTo(m, j) &&
+      IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) || IsObjectPronoun(after);
     if (IsIn(w, "VE") && Tense(w) != 0) {
       w->tense = 0;

@@ -655,28 +655,64 @@ TEST(Inflect, GenerateFormsDropsBlankRecordsAndInflectsAlternatives) {
 // forms are made only where a special character of the language stands in
 // a word's texts (the inflection could bring it to a word's front).
 TEST(Inflect, FormsUnreadAreMadeOnlyWhereASpecialCharacterStands) {
+  // Where the other word's text goes: its source text, its pretext, its
+  // translation (in its own buffer or elsewhere), or its source text with
+  // the bytes after its end set to a special character.
+  enum Field { kText, kPretext, kTran, kTranElsewhere, kAfterEnd };
   struct Case {
     const char* direction;
     bool formsRead;
-    const char* otherText;  // the source text of another word of the sentence
+    Field field;
+    const char* otherText;  // a text of another word of the sentence
     const char* verb;       // the verb's text after GenerateForms
   };
   const Case cases[] = {
-      {"DEEN", true, "w", "walks"},
-      {"DEEN", false, "w", "walk"},
-      {"DEEN", false, "M\x84" "dchen", "walks"},  // a German special character
-      {"RUEN", false, "M\x84" "dchen", "walk"},   // none of the Russian source
-      {"RUEN", false, "\xF1", "walks"},
-      {"ENDE", false, "M\x84" "dchen", "walk"},   // English has none
+      {"DEEN", true, kText, "w", "walks"},
+      {"DEEN", false, kText, "w", "walk"},
+      {"DEEN", false, kText, "M\x84" "dchen", "walks"},  // a German special character
+      {"DEEN", false, kText, "Kindergarten-M\x84" "dchen", "walks"},  // past the first eight bytes
+      {"DEEN", false, kText, "Kindergarten-Maedchen", "walk"},
+      {"DEEN", false, kPretext, "sch\x94n ", "walks"},
+      {"DEEN", false, kTran, "the sister of the girl \x84", "walks"},
+      {"DEEN", false, kTran, "the sister of the girl", "walk"},
+      {"DEEN", false, kTranElsewhere, "the sister of the girl \x84", "walks"},
+      {"DEEN", false, kTranElsewhere, "the sister", "walk"},
+      {"DEEN", false, kAfterEnd, "girl", "walk"},        // the byte after the end counts not
+      {"DEEN", false, kAfterEnd, "girlfriend", "walk"},  // nor in the next eight bytes
+      {"RUEN", false, kText, "M\x84" "dchen", "walk"},   // none of the Russian source
+      {"RUEN", false, kText, "\xF1", "walks"},
+      {"RUEN", false, kText, "Kindergarten-\xF1", "walks"},
+      {"ENDE", false, kText, "M\x84" "dchen", "walk"},   // English has none
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.direction) + " " + c.otherText);
+    SCOPED_TRACE(std::string(c.direction) + " " + std::to_string(c.field) + " " + c.otherText);
     InflectSentence s;
     std::memcpy(s.block.direction, c.direction, 5);
     s.Add('W', ' ', 3, "gone");
     in_word* verb = s.Add('W', 'V', 3, "walk");
     in_word* other = s.Add('W', 'N', 3, "girl");
-    WordFieldCopy(other->text, c.otherText);
+    std::string elsewhere = c.otherText;
+    switch (c.field) {
+      case kText:
+        WordFieldCopy(other->text, c.otherText);
+        break;
+      case kPretext:
+        WordFieldCopy(other->pretext, c.otherText);
+        break;
+      case kTran:
+        WordFieldCopy(other->tranbuf, c.otherText);
+        other->tran = other->tranbuf;
+        break;
+      case kTranElsewhere:
+        other->tran = elsewhere.data();
+        break;
+      case kAfterEnd: {
+        WordFieldCopy(other->text, c.otherText);
+        const std::size_t n = std::strlen(c.otherText);
+        for (std::size_t i = n + 1; i < n + 9 && i < sizeof other->text; ++i) other->text[i] = '\x84';
+        break;
+      }
+    }
     in_word* joined = s.Add('W', 'D', 3, "other");
     joined->joinedmark = 1;
     CEnGener g;
@@ -686,6 +722,7 @@ TEST(Inflect, FormsUnreadAreMadeOnlyWhereASpecialCharacterStands) {
     EXPECT_EQ(s.queues[0].head, verb);
     EXPECT_EQ(s.queues[0].tail, other);
     EXPECT_STREQ(verb->tran, c.verb);
+    other->tran = other->tranbuf;
   }
 }
 
