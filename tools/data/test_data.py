@@ -1786,6 +1786,19 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         # of its five senses are compartments, rooms)
         self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
 
+    def test_plant_named_after_its_product(self):
+        # WordNet lists the wood before the tree ("oak" the wood met 3 times,
+        # the tree once): the word takes the tree's codes, as "pine" (the
+        # tree first) has them
+        for key in (b"oak", b"maple", b"yew", b"larch", b"poplar", b"fir"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], self.codes[b"pine"])
+        # not a wood met where the tree never was ("mahogany"), nor a word
+        # with a sense of a fruit or a food ("chestnut", "pecan")
+        for key in (b"mahogany", b"chestnut", b"pecan"):
+            with self.subTest(key=key):
+                self.assertNotEqual(self.codes[key], self.codes[b"pine"])
+
 
 if __name__ == "__main__":
     unittest.main()
