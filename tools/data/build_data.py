@@ -490,6 +490,16 @@ class Builder:
                     self.proper.add(key)
                     if self.name_over_abbreviation(key, name):
                         self.bare_names.add(key)
+                    elif self.given_name_over_rare_word(key, name) and not self.name_over_unmet_word(key) \
+                            and not any(self.wn.written_capitalised(key, k) for k in self.wn.senses(key, "n")):
+                        # A given name of the people WordNet names over a
+                        # common word met once or twice ("Mike", the
+                        # microphone; "Erica", the heath) takes none of the
+                        # word's codes, as one that is also a verb does.  A
+                        # name over a word never met keeps them for its small
+                        # letters (code j), and one WordNet writes with a
+                        # capital keeps that sense's ("Florence" a city).
+                        self.bare_names.add(key)
                 elif self.given_name_over_rare_word(key, name):
                     self.readings[key] = {Reading("N", key)}
                     self.proper.add(key)

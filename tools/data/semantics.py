@@ -397,7 +397,8 @@ class SemClasses:
                                                senses.index(k)))
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
         if not bits and pos == "n":
-            bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
+            bits = (self.plant_of_its_product(lemma)
+                    or self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
                     or self.felt_state_sense(lemma)
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos)
                     or self.class_of_most_senses(lemma))
@@ -733,6 +734,37 @@ class SemClasses:
                 continue
             if self._thing_roots & set(self.wn.ancestors(k)):
                 return self.synset_bits(k)
+        return frozenset()
+
+    _plant_material = None
+
+    def plant_of_its_product(self, lemma):
+        """The classes of the plant a noun names, where WordNet lists first
+        what the plant yields (its wood, bark, stems or dye) and that sense
+        has no class: "oak" (the wood met 3 times, the tree once), "maple",
+        "birch", "yew", "larch", "bamboo".  The word names the plant whose
+        product it is.  Only where WordNet's tagged texts met the plant, or
+        no sense at all: "mahogany", met twice as the wood and never as the
+        tree, is the wood in use ("mahogany wardrobes"); and not where a
+        sense is a food or a fruit, which the word means as often as the
+        plant ("cherries", "chestnuts", "pecan")."""
+        senses = [k for k in self.wn.senses(lemma, "n") if not self.capitalised(lemma, k)]
+        if len(senses) < 2:
+            return frozenset()
+        if self._plant_material is None:
+            self._plant_material = self.wn.find("plant_material.n.1")
+            self._plant_organism = self.wn.find("plant.n.2")
+            self._food_roots = {self.wn.find(spec) for spec in ("food.n.1", "food.n.2", "fruit.n.1")}
+        if self._plant_material not in self.wn.ancestors(senses[0]):
+            return frozenset()
+        if any(self._food_roots & set(self.wn.ancestors(k)) for k in senses):
+            return frozenset()
+        met = self.wn.total_count(lemma, "n") > 0
+        for k in senses[1:]:
+            if self._plant_organism in self.wn.ancestors(k):
+                bits = self.synset_bits(k)
+                if bits:
+                    return bits if self.wn.count(lemma, k) > 0 or not met else frozenset()
         return frozenset()
 
     # the lexicographer files of attributes (traits) and of states

@@ -751,11 +751,12 @@ class SemClassesTest(unittest.TestCase):
         # head first) a hat
         ("bud", "n", {(1, 4), (2, 11)}, set()),
         ("helmet", "n", {(2, 28), (5, 30)}, set()),
-        # a tram is a vehicle, a loudspeaker apparatus; "mike" (a given
-        # name beside the microphone) is none
+        # a tram is a vehicle, a loudspeaker and a microphone ("mike")
+        # apparatus; the given name Mike's entry carries none of it (see
+        # test_given_name_over_a_word_met_once)
         ("tram", "n", {(5, 25)}, set()),
         ("loudspeaker", "n", {(5, 24)}, set()),
-        ("mike", "n", set(), {(5, 24)}),
+        ("mike", "n", {(5, 24)}, set()),
         # a medical instrument is apparatus, not a scalpel two levels down
         ("stethoscope", "n", {(5, 24)}, set()),
         ("scalpel", "n", set(), {(5, 24)}),
@@ -1785,6 +1786,34 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         # nor a noun whose main sense has a class (a car is a vehicle; three
         # of its five senses are compartments, rooms)
         self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
+
+    def test_plant_named_after_its_product(self):
+        # WordNet lists the wood before the tree ("oak" the wood met 3 times,
+        # the tree once): the word takes the tree's codes, as "pine" (the
+        # tree first) has them
+        for key in (b"oak", b"maple", b"yew", b"larch", b"poplar", b"fir"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], self.codes[b"pine"])
+        # not a wood met where the tree never was ("mahogany"), nor a word
+        # with a sense of a fruit or a food ("chestnut", "pecan")
+        for key in (b"mahogany", b"chestnut", b"pecan"):
+            with self.subTest(key=key):
+                self.assertNotEqual(self.codes[key], self.codes[b"pine"])
+
+    def test_given_name_over_a_word_met_once(self):
+        # a microphone is apparatus as a loudspeaker is; the given name
+        # Mike over WordNet's "mike" (met once), and Erica, Althea over a
+        # plant, carry the name's code alone
+        self.assertEqual(self.codes[b"microphone"], self.codes[b"loudspeaker"])
+        self.assertEqual(self.codes[b"mikes"], self.codes[b"loudspeaker"])
+        for key in (b"mike", b"erica", b"althea"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], b"N")
+        # a name over a word never met keeps the word's codes for its
+        # small letters (code j), a city its own ("Florence")
+        self.assertIn(b"j", self.codes[b"heather"])
+        self.assertGreater(len(self.codes[b"heather"]), 2)
+        self.assertGreater(len(self.codes[b"florence"]), 1)
 
 
 if __name__ == "__main__":
