@@ -396,6 +396,10 @@ class SemClasses:
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
+        if pos == "n":
+            animal = self.animal_of_its_flesh(lemma)
+            if animal:
+                bits = self.unite([animal, bits], pos)
         if not bits and pos == "n":
             bits = (self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
                     or self.felt_state_sense(lemma)
@@ -408,6 +412,33 @@ class SemClasses:
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
+
+    def animal_of_its_flesh(self, lemma):
+        """The classes of the animal, for a noun whose first sense is the
+        flesh of an animal eaten as food and a later sense that animal,
+        where WordNet's tagged texts met neither (so that their order says
+        nothing) and the word is no verb: the creature and its meat are
+        named alike, and the word means both ("duckling", "squab",
+        "capon", "partridge" a bird; "lobster", "mussel", "squid" an
+        animal; a fish's food sense is a fish already).  The animal comes
+        before the food, and alone where the two would add up to another
+        class (a duckling's poultry and a bird).  A met word keeps the
+        senses its counts give ("chicken", both met)."""
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or self.wn.total_count(lemma, "n") > 0 or self.wn.senses(lemma, "v"):
+            return frozenset()
+        if self._foods_animal is None:
+            self._foods_animal = ({self.wn.find(spec) for spec in ("food.n.1", "food.n.2")},
+                                  self.wn.find("animal.n.1"))
+        foods, animal = self._foods_animal
+        if not foods & set(self.wn.ancestors(senses[0])):
+            return frozenset()
+        for k in senses[1:]:
+            if not self.capitalised(lemma, k) and animal in self.wn.ancestors(k):
+                return self.synset_bits(k)
+        return frozenset()
+
+    _foods_animal = None
 
     def class_of_most_senses(self, lemma):
         """The class that more than half of a noun's senses written in small
