@@ -1215,6 +1215,14 @@ class Builder:
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
+        elif code == "n" and self.code_of(source) in ("V", "Z") and not self.sem.word_bits(source, "n") and \
+                self.sem.class_of_most_senses(source, apart=True):
+            # A plural alone of a noun-or-verb whose entry leaves out the
+            # class most of the noun's senses share because the verb's
+            # forms would take it ("pounds": seven of the twelve senses of
+            # pound are money, beside to pound) carries that class: a
+            # plural is never the verb.
+            bits = set(self.sem.class_of_most_senses(source, apart=True))
         elif code == "z" and self.code_of(source) in ("A", "d", "D") and \
                 0 < self.wn.total_count(source, "n") >= self.wn.total_count(source, "v") and \
                 not self.people_of_adjective(source):

@@ -440,7 +440,7 @@ class SemClasses:
 
     _foods_animal = None
 
-    def class_of_most_senses(self, lemma):
+    def class_of_most_senses(self, lemma, apart=False):
         """The class that more than half of a noun's senses written in small
         letters share (two at least), where its main senses have none: the
         word means it in most of its uses whichever sense WordNet's tagged
@@ -466,8 +466,10 @@ class SemClasses:
         # The entry of a noun and a verb serves the verb's forms too
         # ("pounding" of pound): a class that no sense of the verb shares
         # would be read in every use of the verb.
+        # (apart: for the noun's reading apart from the verb's, which the
+        # concept rules read only where the sentence makes the word a noun)
         verb = self.wn.senses(lemma, "v")
-        if verb and not any(bits & self.synset_bits(k) for k in verb) and \
+        if verb and not apart and not any(bits & self.synset_bits(k) for k in verb) and \
                 self.wn.total_count(lemma, "n") < 10 * max(1, self.wn.total_count(lemma, "v")):
             return frozenset()
         return bits

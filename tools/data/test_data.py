@@ -1787,10 +1787,11 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
 
 
-class MonthsAnimalsAndNounCombinationsTest(unittest.TestCase):
+class MonthsAnimalsAndNounReadingsTest(unittest.TestCase):
     """A month written with a capital beside an adjective, a noun apart from
     the verb whose class it would combine with, an animal named like its
-    flesh, a verb combination of a noun, through the shipped entries."""
+    flesh, a verb combination of a noun, the plural of a noun beside its
+    verb, through the shipped entries."""
 
     @classmethod
     def setUpClass(cls):
@@ -1829,6 +1830,12 @@ class MonthsAnimalsAndNounCombinationsTest(unittest.TestCase):
                                  (self.codes[head], self.codes[key]))
         # the i of the verb's past stays
         self.assertIn(b"i", self.codes[b"blot out"])
+
+    def test_plural_takes_the_class_its_verb_keeps_from_the_entry(self):
+        # seven of twelve senses of pound are money; the entry, which
+        # serves "pounding" and "pounded", leaves it out, the plural not
+        self.assertEqual(self.codes[b"pounds"], self.codes[b"dollar"])
+        self.assertFalse(set(self.codes[b"dollar"]) & set(self.codes[b"pound"]))
 
 
 if __name__ == "__main__":
