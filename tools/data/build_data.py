@@ -959,8 +959,12 @@ class Builder:
         if measured and total > 0:
             own = sum(w[c] for c in counts)
             if own > 0:
+                unmeasured = self.noun_written_as_name(key, classes, w, counts)
                 for c in counts:
-                    w[c] = own * (0.5 * w[c] / own + 0.5 * counts[c] / total)
+                    if c == unmeasured:
+                        w[c] = own * counts[c] / total
+                    else:
+                        w[c] = own * (0.5 * w[c] / own + 0.5 * counts[c] / total)
             return w, True
         if measured:
             return w, True
@@ -980,6 +984,22 @@ class Builder:
         for c in classes:
             w[c] += (len(order) - order.index(c)) * 1e-3
         return w, False
+
+    def noun_written_as_name(self, key, classes, w, counts):
+        """"N" where the part-of-speech lexicon cannot measure the key's
+        noun: WordNet writes the noun with a capital (the month August, not
+        a named person or place), which the lexicon tags as a proper noun
+        and so leaves out, and its tagged texts met the noun three times or
+        more and the key's other readings never ("august", the adjective):
+        the lexicon's measure is then of another word spelled alike, and
+        the noun's weight is WordNet's share alone."""
+        if "N" not in classes or w.get("N") or counts.get("N", 0) < self.UNMET_BESIDE_MET or \
+                any(counts[c] for c in counts if c != "N") or len(key) < 3:
+            return None
+        first = self.wn.senses(key, "n")[0]
+        if not self.wn.written_capitalised(key, first) or self.wn.is_instance(first):
+            return None
+        return "N"
 
     # How often, next to the noun, WordNet's tagged texts (general prose) must
     # meet a noun's verb for the verb reading to stay, how often at least,
@@ -1205,6 +1225,14 @@ class Builder:
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
             bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
+        elif code == "n" and self.code_of(source) in ("V", "Z") and not self.sem.word_bits(source, "n") and \
+                self.sem.class_of_most_senses(source, apart=True):
+            # A plural alone of a noun-or-verb whose entry leaves out the
+            # class most of the noun's senses share because the verb's
+            # forms would take it ("pounds": seven of the twelve senses of
+            # pound are money, beside to pound) carries that class: a
+            # plural is never the verb.
+            bits = set(self.sem.class_of_most_senses(source, apart=True))
         elif code == "z" and self.code_of(source) in ("A", "d", "D") and \
                 0 < self.wn.total_count(source, "n") >= self.wn.total_count(source, "v") and \
                 not self.people_of_adjective(source):
@@ -1319,6 +1347,13 @@ class Builder:
             return codes or b"j"
         if not codes:
             return codes
+        if self.code_of(head) in ("N", "n"):
+            # the entry of a word mainly a noun carries the noun's classes:
+            # read in a verb they would be other meanings ("boot out": the
+            # footwear's bits as to buy; "belt out", a belt's clothing, as
+            # to dress); the i of its verb's past stays ("blot out")
+            codes = self.sem_codes(own_bits, "V")
+            return codes + b"i" if b"i" in self.entry_codes(head) and b"i" not in codes else codes
         return self.sem_codes(own_bits | self.entry_bits(head), "V")
 
     # the share of a verb's tagged uses below which its class is not what
@@ -1418,8 +1453,13 @@ class Builder:
             return True
         # an entry coded as a verb alone carries no noun's bits, however
         # often the noun is met beside the verb ("cook", the person)
-        return (self.noun_too_rare_for(key) or self.code_of(key) == "V") and \
-            not (self.entry_bits(key) - self.grammar_bits(key))
+        own = self.entry_bits(key) - self.grammar_bits(key)
+        # the noun's class would make a third class with the entry's, which
+        # the entry's one set of codes therefore leaves out ("associate": a
+        # person and to associate, a connection, would read as a relative)
+        if own and self.sem.combines([own, bits]):
+            return True
+        return (self.noun_too_rare_for(key) or self.code_of(key) == "V") and not own
 
     # WordNet's files of concrete nouns: animals, artifacts, body parts,
     # food, natural objects, persons, plants, substances.

@@ -396,6 +396,10 @@ class SemClasses:
         senses = sorted(senses, key=lambda k: (not any(d == 0 for d, _, _ in self._hits(k)),
                                                senses.index(k)))
         bits = self.unite([self.synset_bits(k) for k in senses], pos)
+        if pos == "n":
+            animal = self.animal_of_its_flesh(lemma)
+            if animal:
+                bits = self.unite([animal, bits], pos)
         if not bits and pos == "n":
             bits = (self.plant_of_its_product(lemma)
                     or self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
@@ -410,7 +414,34 @@ class SemClasses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
 
-    def class_of_most_senses(self, lemma):
+    def animal_of_its_flesh(self, lemma):
+        """The classes of the animal, for a noun whose first sense is the
+        flesh of an animal eaten as food and a later sense that animal,
+        where WordNet's tagged texts met neither (so that their order says
+        nothing) and the word is no verb: the creature and its meat are
+        named alike, and the word means both ("duckling", "squab",
+        "capon", "partridge" a bird; "lobster", "mussel", "squid" an
+        animal; a fish's food sense is a fish already).  The animal comes
+        before the food, and alone where the two would add up to another
+        class (a duckling's poultry and a bird).  A met word keeps the
+        senses its counts give ("chicken", both met)."""
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or self.wn.total_count(lemma, "n") > 0 or self.wn.senses(lemma, "v"):
+            return frozenset()
+        if self._foods_animal is None:
+            self._foods_animal = ({self.wn.find(spec) for spec in ("food.n.1", "food.n.2")},
+                                  self.wn.find("animal.n.1"))
+        foods, animal = self._foods_animal
+        if not foods & set(self.wn.ancestors(senses[0])):
+            return frozenset()
+        for k in senses[1:]:
+            if not self.capitalised(lemma, k) and animal in self.wn.ancestors(k):
+                return self.synset_bits(k)
+        return frozenset()
+
+    _foods_animal = None
+
+    def class_of_most_senses(self, lemma, apart=False):
         """The class that more than half of a noun's senses written in small
         letters share (two at least), where its main senses have none: the
         word means it in most of its uses whichever sense WordNet's tagged
@@ -436,8 +467,10 @@ class SemClasses:
         # The entry of a noun and a verb serves the verb's forms too
         # ("pounding" of pound): a class that no sense of the verb shares
         # would be read in every use of the verb.
+        # (apart: for the noun's reading apart from the verb's, which the
+        # concept rules read only where the sentence makes the word a noun)
         verb = self.wn.senses(lemma, "v")
-        if verb and not any(bits & self.synset_bits(k) for k in verb) and \
+        if verb and not apart and not any(bits & self.synset_bits(k) for k in verb) and \
                 self.wn.total_count(lemma, "n") < 10 * max(1, self.wn.total_count(lemma, "v")):
             return frozenset()
         return bits

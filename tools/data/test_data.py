@@ -1816,5 +1816,56 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         self.assertGreater(len(self.codes[b"florence"]), 1)
 
 
+class MonthsAnimalsAndNounReadingsTest(unittest.TestCase):
+    """A month written with a capital beside an adjective, a noun apart from
+    the verb whose class it would combine with, an animal named like its
+    flesh, a verb combination of a noun, the plural of a noun beside its
+    verb, through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+        cls.codes = shipped_codes()
+
+    def test_month_beside_an_adjective_never_met(self):
+        # the lexicon leaves proper nouns out and measured "august" as the
+        # adjective alone; WordNet met the month, never the adjective
+        self.assertEqual(self.entries[b"august"][:1], b"N")
+        self.assertEqual(set(self.codes[b"august"]), set(self.codes[b"june"]))
+        self.assertIn(b"Aaugust", self.entries[b"august"])
+
+    def test_noun_apart_where_its_class_would_combine_with_the_verbs(self):
+        # a person beside to associate (a connection) would read as a
+        # relative: the -s form names the noun reading with the person's code
+        for key, noun in ((b"associates", b"associate"), (b"guides", b"guide"), (b"tinkers", b"tinker")):
+            with self.subTest(key=key):
+                self.assertRegex(self.entries[key], rb"\\\[[^\]]*H[^\]]*\]" + noun + rb"\\$")
+        # the verb's entry keeps its own codes
+        self.assertNotIn(b"H", self.codes[b"associate"])
+
+    def test_animal_named_like_its_flesh(self):
+        # both senses never met, the flesh listed first: the animal comes
+        # first, alone where the two would make another class
+        self.assertEqual(self.codes[b"duckling"], self.codes[b"bird"])
+        self.assertTrue(set(self.codes[b"animal"]) <= set(self.codes[b"lobster"]))
+
+    def test_verb_combination_of_a_noun_takes_none_of_its_classes(self):
+        # "boot out", "belt out", "dish out": the noun's footwear, clothing
+        # and container would be read as a verb's classes (to buy, to dress,
+        # to contain)
+        for key, head in ((b"boot out", b"boot"), (b"belt out", b"belt"), (b"dish out", b"dish")):
+            with self.subTest(key=key):
+                self.assertFalse(set(self.codes[head]) - set(b"i") & set(self.codes[key]),
+                                 (self.codes[head], self.codes[key]))
+        # the i of the verb's past stays
+        self.assertIn(b"i", self.codes[b"blot out"])
+
+    def test_plural_takes_the_class_its_verb_keeps_from_the_entry(self):
+        # seven of twelve senses of pound are money; the entry, which
+        # serves "pounding" and "pounded", leaves it out, the plural not
+        self.assertEqual(self.codes[b"pounds"], self.codes[b"dollar"])
+        self.assertFalse(set(self.codes[b"dollar"]) & set(self.codes[b"pound"]))
+
+
 if __name__ == "__main__":
     unittest.main()
