@@ -513,6 +513,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // The first character after the blanks that follow the token being cut
   // (NUL at the text's end).
   unsigned char nextChar = 0;
+  // Whether a dash set off by blanks follows the token being cut ("property.
+  // -- Dickens"): a dash of two or more characters, or one with a blank or
+  // the text's end after it (not a minus: "-5").
+  bool dashNext = false;
   // Whether the dictionaries hold the word in small letters without its
   // full stop and not with it ("beloved." of "beloved. stardate", where a
   // sentence goes on in small letters): the full stop is then no
@@ -567,16 +571,17 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     }
     // A full stop glued to a word of three small letters or more, that no
     // other full stop is in, before a word in small letters or further dots
-    // ("beloved. stardate", "systems... and"), ends a clause the text goes
-    // on after in small letters where the dictionaries hold the word without
-    // the stop and not with it: a mark of its own.  Abbreviations keep
-    // theirs: those the dictionaries hold ("etc."), those of no word
-    // ("oz.", "pl."), those the cutter knows, and any before a number
-    // ("fig. 3") or a capital.
+    // ("beloved. stardate", "systems... and") or a dash set off by blanks
+    // ("property. -- Dickens"), ends a clause where the dictionaries hold
+    // the word without the stop and not with it: a mark of its own.
+    // Abbreviations keep theirs: those the dictionaries hold ("etc."),
+    // those of no word ("oz.", "pl."), those the cutter knows, and any
+    // before a number ("fig. 3") or a capital.
     if (!punctFree && !ownStop && !beforeDash && k >= 4 && t[k - 1] == '.' && cls.Is(t[k - 2], kSourceAlpha) &&
         !cls.Is(t[0], kUpper) && cls.Is(t[0], kSourceAlpha) &&
         t.substr(0, k - 1).find('.') == std::string_view::npos &&
-        ((k < L && t[k] == '.') || (k == L && nextChar != 0 && cls.Is(nextChar, kSourceAlpha) && !cls.Is(nextChar, kUpper))) &&
+        ((k < L && t[k] == '.') ||
+         (k == L && ((nextChar != 0 && cls.Is(nextChar, kSourceAlpha) && !cls.Is(nextChar, kUpper)) || dashNext))) &&
         IsAbbreviation(t.data(), t.data() + k - 1) == 0 && knownWithoutStop(t.substr(0, k))) {
       --k;
       glued = true;
@@ -779,8 +784,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
     while (cls.Is(*after, kSpace)) ++after;
     beforeDots = *after == '.' || (*after == '\0' && mode == '.');
     nextChar = U(*after);
+    dashNext = cls.Is(nextChar, kDash) && (cls.Is(after[1], kDash) || cls.Is(after[1], kSpace) || after[1] == '\0');
     const bool last = piece(t.substr(from), b + from, e, from == 0, false);
     beforeDots = false;
+    dashNext = false;
     if (!last) return count;
   }
 

@@ -82,6 +82,25 @@ bool HasCommonCodes(const in_word* w) {
   return false;
 }
 
+// The entry has a noun: its information begins with the noun's text (no
+// type letter before it), a name's T, or holds an N.
+bool NounReading(const in_word* w) {
+  if (w->tran == nullptr || w->tran[0] == '\0') return false;
+  const char c = w->tran[0];
+  return c < 'A' || c > 'Z' || c == 'T' || Has(w, 'N');
+}
+
+// A common noun right after a person's given name is the surname
+// ("Donna Reed", "Elizabeth Bennet", "George Bush"), where the name before
+// is a person's by its entry and nothing else (not "Ford Motor", "Saxon
+// Violence"), neither word is a place's or a time's ("Harley Street",
+// "Mansfield Park"), the word is no title and has a noun reading (a verb
+// alone is the verb: "Jane Russell Shake Her Tambourines").
+bool SurnameAfter(const in_word* given, const in_word* w) {
+  return Bit(given, 1, 10) && !HasCommonCodes(given) && !IsPlaceOrTimeNoun(given) && !IsPlaceOrTimeNoun(w) &&
+         !TitleEntry(w) && NounReading(w);
+}
+
 // The words around the word at i say it is a name; *person when they say
 // it is a person's.  A run of capitalised words is followed back to a
 // title ("Dr Fanny Price"), and one word on to a name ("Bill Gates").
@@ -94,8 +113,15 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
     }
     if (!WrittenAsName(b) || Possessive(b)) break;
     // After a name alone the word is as often the thing the name is of
-    // ("Nobel Prize", "Harvard Journal", "Saxon Violence") as a surname.
-    if (NameByEntry(b)) break;
+    // ("Nobel Prize", "Harvard Journal", "Saxon Violence") as a surname;
+    // right after a person's given name it is the surname ("Donna Reed").
+    if (NameByEntry(b)) {
+      if (j == i - 1 && SurnameAfter(b, At(m, i))) {
+        *person = true;
+        return true;
+      }
+      break;
+    }
     if (CapitalIsDue(m, j)) break;
   }
   // An adjective before a name is a title or describes the person

@@ -248,6 +248,21 @@ TEST_F(Tokenizer, FullStopOfAKnownWordBeforeSmallLettersIsAMarkOfItsOwn) {
   EXPECT_EQ(Run("and beloved. ", '.'), "?and ?beloved [#.]");
 }
 
+TEST_F(Tokenizer, FullStopOfAKnownWordBeforeASetOffDashIsAMarkOfItsOwn) {
+  LoadDictionary("beloved*Abeloved\netc.*Detc.\n");
+  // A dash set off by blanks follows no abbreviation's full stop: a
+  // quotation's end before its author, a clause broken off.
+  EXPECT_EQ(Run("beloved. -- Dickens"), "?beloved [#.] [--_] [--] ?Dickens");
+  EXPECT_EQ(Run("beloved. - Dickens"), "?beloved [#.] [--_] ?Dickens");
+  // A minus before a number is no dash; an abbreviation the dictionary
+  // holds keeps its full stop, as does one of no word or a word with a
+  // capital.
+  EXPECT_EQ(Run("beloved. -5"), "?beloved. [--_] H5");
+  EXPECT_EQ(Run("etc. -- and"), "?etc. [--_] [--] ?and");
+  EXPECT_EQ(Run("deg. -- and"), "?deg. [--_] [--] ?and");
+  EXPECT_EQ(Run("Beloved. -- and"), "?Beloved. [--_] [--] ?and");
+}
+
 TEST_F(Tokenizer, WordsListAndSubstitutions) {
   ASSERT_EQ(engine.CreateFindBuffers(), 1);
   engine.wordsBuffer->SetBuffer("alpha\r\nbeta\r\n");
