@@ -242,6 +242,20 @@ def assign(candidates, accepts):
 
 # --- tables of this folder -----------------------------------------------------------
 
+def other_spelling(word, other):
+    """Two spellings of one word: a letter changed, added or dropped
+    ("tyre" and "tire", "bannister" and "banister"), or -re for -er
+    ("louvre" and "louver")."""
+    if word == other:
+        return False
+    if word.endswith("re") and other == word[:-2] + "er":
+        return True
+    if len(word) == len(other):
+        return sum(a != b for a, b in zip(word, other)) == 1
+    short, long_ = sorted((word, other), key=len)
+    return len(long_) - len(short) == 1 and any(long_[:i] + long_[i + 1:] == short for i in range(len(long_)))
+
+
 def read_closed(path):
     rows = []
     with open(path, encoding="latin-1") as f:
@@ -626,6 +640,32 @@ class Builder:
         if any(p == "n" and person in self.wn.ancestors(k) for p, k in common):
             return False
         return all(self.wn.is_instance(k) and person in self.wn.ancestors(k) for _, k in names)
+
+    def name_over_other_spelling(self, key):
+        """A name whose letters are also another spelling of a common noun,
+        which the speller knows only in that spelling: the British "tyre"
+        (Tyre, the city) of tire, "louvre" of louver, "bannister" of
+        banister, "saki" of sake.  WordNet lists the common noun after the
+        name, in the synset of a word the speller knows in lower case that
+        differs by one letter or by -re for -er, and met no sense written
+        with a capital; its definitions name it with a capital fewer than
+        ten times (not "Chile", "Marshall", "Congo": names in use), and no
+        such sense is an abbreviation ("IRA" beside ira, ire).  Written in
+        small letters the word is the common noun, as a name over a common
+        noun never met is ("Fanny", "Villa")."""
+        senses = self.wn.senses(key, "n")
+        if len(key) < 3 or not key.isalpha() or not senses or key in self.sp.words \
+                or not self.wn.written_capitalised(key, senses[0]) or not self.sp.accepts(key.capitalize()):
+            return False
+        names = [k for k in senses if self.wn.written_capitalised(key, k)]
+        common = [k for k in senses if k not in names]
+        if not common or any(self.wn.count(key, k) for k in names) or self.written_in_capitals(key) \
+                or any(w.isupper() for k in names for w, _ in self.wn.synsets[k].words
+                       if wordnet.normalize(w) == key) \
+                or self.wn.capitalised_gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
+            return False
+        return any(other_spelling(key, wordnet.normalize(w)) and self.sp.accepts_lower(wordnet.normalize(w))
+                   for k in common for w, _ in self.wn.synsets[k].words)
 
     def collect_name_plurals(self):
         """The plural of a name ("the Middletons", "the Miss Steeles"): the
@@ -1289,7 +1329,13 @@ class Builder:
             # not N, which the sentence rules read as "may be a noun" when
             # they tell nouns from verbs.
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
-        if not source and code in "NnZ" and self.name_over_unmet_word(key):
+        if not source and code in "NZ" and key in self.proper and self.name_over_other_spelling(key):
+            # The common noun of another spelling ("tyre", Tyre and tire):
+            # its codes, not the name's, which the word in small letters
+            # would print ("the tyre" a town).
+            bits = set(self.common_bits(key))
+        if not source and code in "NnZ" and (self.name_over_unmet_word(key) or
+                                             (code in "NZ" and key in self.proper and self.name_over_other_spelling(key))):
             # The finder gives the forms the code of their base form
             # ("Coles", "Fanny's").
             gram += RARE_COMMON_CODE

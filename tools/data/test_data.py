@@ -1867,5 +1867,44 @@ class MonthsAnimalsAndNounReadingsTest(unittest.TestCase):
         self.assertFalse(set(self.codes[b"dollar"]) & set(self.codes[b"pound"]))
 
 
+
+class OtherSpellingsAndEndingsTest(unittest.TestCase):
+    """A name beside another spelling of a common noun, and the kinds of
+    coming to an end, through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.codes = shipped_codes()
+
+    def test_spellings(self):
+        cases = (("tyre", "tire", True), ("bannister", "banister", True), ("louvre", "louver", True),
+                 ("saki", "sake", True), ("tyre", "tyre", False), ("ira", "ire", True),
+                 ("tyre", "tired", False), ("grey", "gravy", False))
+        for word, other, same in cases:
+            with self.subTest(word=word, other=other):
+                self.assertEqual(build_data.other_spelling(word, other), same)
+
+    def test_name_over_another_spelling_of_a_common_noun(self):
+        # the city Tyre carried the town's and the region's codes, which
+        # "the tyre" printed; now the common noun's (the tire's: none) and
+        # code j, the name read where the word is written with a capital
+        for key in (b"tyre", b"louvre"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], b"Nj")
+        # a person's name keeps its person code beside the common noun's
+        for key in (b"bannister", b"saki", b"pollock"):
+            with self.subTest(key=key):
+                self.assertTrue(self.codes[key].startswith(b"NHj"))
+        # names in use keep their own codes
+        self.assertNotIn(b"j", self.codes[b"chile"])
+        self.assertGreater(len(self.codes[b"chile"]), 1)
+
+    def test_kinds_of_discontinuing_are_endings(self):
+        for key in (b"expire", b"leave off", b"peter out", b"taper off"):
+            with self.subTest(key=key):
+                self.assertTrue(set(self.codes[b"end"]) - set(b"iV") <= set(self.codes[key]),
+                                (self.codes[b"end"], self.codes[key]))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -209,6 +209,15 @@ class WordNet:
         g = self._gloss_words
         return g[word] + g[word + "s"] + g[word + "es"]
 
+    def capitalised_gloss_uses(self, word):
+        """How often the definitions and examples write the word with a
+        capital: a name in use ("Chile", "Congo")."""
+        if getattr(self, "_gloss_names", None) is None:
+            self._gloss_names = collections.Counter()
+            for s in self.synsets.values():
+                self._gloss_names.update(re.findall(r"[A-Z][a-z]+", s.gloss))
+        return self._gloss_names[word.capitalize()]
+
     def written_capitalised(self, lemma, key):
         for w, _ in self.synsets[key].words:
             if normalize(w) == lemma:
