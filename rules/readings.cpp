@@ -1137,6 +1137,26 @@ bool SettleReading(SentenceMatch& m) {
     }
   }
 
+  // An -s form right after adjectives that follow a determiner is the
+  // plural noun those adjectives modify: "let the small packages wait"
+  // (the rules may have read the adjective as an adverb).  An adjective
+  // that is a noun too may be the head a verb follows ("the red fades").
+  if (IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
+      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n' || w->etype == 'z') && IsIn(before, "AD") &&
+      before->prevtag == 'A' && Small(before, 0)) {
+    int k = m.i - 1;
+    bool nounAdjective = false;
+    while (IsIn(At(m, k), "AD") && At(m, k)->prevtag == 'A') {
+      if (HasOwnReading(At(m, k), 'N')) nounAdjective = true;
+      --k;
+    }
+    if (!nounAdjective && IsNounDeterminer(At(m, k))) {
+      w->number = 1;
+      Retag(w, 'N');
+      return true;
+    }
+  }
+
   // An -s form after a singular noun phrase whose determiner begins the
   // clause (the sentence's start, a comma or a conjunction before it) is its
   // verb where adverbs or a comparative follow it to the end of the clause,
