@@ -1116,6 +1116,47 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
 
+  // An -s form after a singular noun with its determiner (nouns and
+  // adjectives between) that a verb taking an object and a base form
+  // governs is the plural noun that ends that object: "to make their
+  // software packages more user-friendly", "let the car parks fill" (the
+  // verb of such an object takes its base form: "made the engine work").
+  // "See" and "hear" may take a clause whose verb it is ("I hear the
+  // company plans to"), so those are left out, and so is a noun written as
+  // such a verb ("with the help the company needs").
+  if (IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
+      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n' || w->etype == 'z') && Is(before, 'N') &&
+      before->number == 0 && Small(before, 0) && !Ends(before, "'s")) {
+    const int k = DeterminerOfNounBefore(m);
+    const in_word* lead = At(m, k - 1);
+    if (IsNounDeterminer(At(m, k)) && TakesObjectAndBaseForm(lead) && !IsIn(lead, "NZnz") &&
+        !EqAny(lead, {"see", "sees", "saw", "hear", "hears", "heard"})) {
+      w->number = 1;
+      Retag(w, 'N');
+      return true;
+    }
+  }
+
+  // An -s form right after adjectives that follow a determiner is the
+  // plural noun those adjectives modify: "let the small packages wait"
+  // (the rules may have read the adjective as an adverb).  An adjective
+  // that is a noun too may be the head a verb follows ("the red fades").
+  if (IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
+      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n' || w->etype == 'z') && IsIn(before, "AD") &&
+      before->prevtag == 'A' && Small(before, 0)) {
+    int k = m.i - 1;
+    bool nounAdjective = false;
+    while (IsIn(At(m, k), "AD") && At(m, k)->prevtag == 'A') {
+      if (HasOwnReading(At(m, k), 'N')) nounAdjective = true;
+      --k;
+    }
+    if (!nounAdjective && IsNounDeterminer(At(m, k))) {
+      w->number = 1;
+      Retag(w, 'N');
+      return true;
+    }
+  }
+
   // An -s form after a singular noun phrase whose determiner begins the
   // clause (the sentence's start, a comma or a conjunction before it) is its
   // verb where adverbs or a comparative follow it to the end of the clause,
@@ -1267,8 +1308,11 @@ bool SettleReading(SentenceMatch& m) {
   // A base form after a singular noun with its determiner, before what
   // follows a noun phrase, is the last noun of a compound: "the post-war
   // decline in", "the bus stop was".
-  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Has(w, 'N') &&
-      FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
+  // The entry may be the noun itself, with the verb as its other reading
+  // ("drizzle*N[]drizzleVdrizzle": "a light drizzle fell").
+  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
+      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n') && FollowsNounPhrase(after) &&
+      AfterSingularNounPhrase(m)) {
     Retag(w, 'N');
     return true;
   }

@@ -196,6 +196,16 @@ TEST(ShippedData, SentencesThroughTheGeneratorAndTheConceptTable) {
       {"She drank three cups of tea", "She drank three cups of tea", {}, {}},
       {"There were many kinds of trees", "There were many kinds of trees", {}, {}},
       {"He met all sorts of people", "He met all sorts of people", {}, {}},
+      // A base form whose entry is a noun, after a singular noun phrase with
+      // its determiner, is the head of the phrase, and the verb after it
+      // keeps its past (not "a light drizzle fall").
+      {"A light drizzle fell all afternoon", "A light drizzle fell all afternoon",
+       {" \\drizzle\\=> rain\n", " \\fell\\=> fall\n"}, {}},
+      {"A sound understanding must guide us", "A sound understanding must guide us",
+       {" \\understanding\\=> knowlge\n"}, {}},
+      // An -s form in the object of "make" is the plural noun.
+      {"The team made the software packages cheaper", "The team made the software packages cheaper",
+       {" \\packages\\=> container\n"}, {"\\packages\\=> contain\n"}},
       // An -ing form keeps the source's spelling.
       {"The counselling was good", "The counselling was good", {}, {}},
       // Old and British spellings, hyphenated old words and old relative
