@@ -46,6 +46,19 @@ void ReadEntryCodes(const char* at, unsigned char kind, GramBlock* codes, std::u
   get_rgramc(at, &type, codes, sem, kind, selector);
 }
 
+// The entry has a noun: a reading in its information, or the entry is the
+// noun itself with the verb as its other reading ("drizzle*N[]...Vdrizzle").
+bool HasNounEntryOrReading(const in_word* w) {
+  return w != nullptr && (Has(w, 'N') || w->etype == 'N' || w->etype == 'n');
+}
+
+// A base -s form in small letters that may be a plural noun ("packages",
+// not "boss"): a noun by its entry or a reading, or a noun-or-verb entry.
+bool MayBePluralNoun(const in_word* w) {
+  return IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
+         (HasNounEntryOrReading(w) || w->etype == 'z');
+}
+
 // The information holds a reading of the letter written as the word itself
 // ("shotVshootFshot": F shot for "shot").
 bool HasOwnReading(const in_word* w, char letter) {
@@ -1124,9 +1137,7 @@ bool SettleReading(SentenceMatch& m) {
   // "See" and "hear" may take a clause whose verb it is ("I hear the
   // company plans to"), so those are left out, and so is a noun written as
   // such a verb ("with the help the company needs").
-  if (IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
-      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n' || w->etype == 'z') && Is(before, 'N') &&
-      before->number == 0 && Small(before, 0) && !Ends(before, "'s")) {
+  if (MayBePluralNoun(w) && Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s")) {
     const int k = DeterminerOfNounBefore(m);
     const in_word* lead = At(m, k - 1);
     if (IsNounDeterminer(At(m, k)) && TakesObjectAndBaseForm(lead) && !IsIn(lead, "NZnz") &&
@@ -1141,9 +1152,7 @@ bool SettleReading(SentenceMatch& m) {
   // plural noun those adjectives modify: "let the small packages wait"
   // (the rules may have read the adjective as an adverb).  An adjective
   // that is a noun too may be the head a verb follows ("the red fades").
-  if (IsIn(w, "VZ") && Tense(w) == 0 && Small(w, 0) && Ends(w, "s") && !Ends(w, "ss") &&
-      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n' || w->etype == 'z') && IsIn(before, "AD") &&
-      before->prevtag == 'A' && Small(before, 0)) {
+  if (MayBePluralNoun(w) && IsIn(before, "AD") && before->prevtag == 'A' && Small(before, 0)) {
     int k = m.i - 1;
     bool nounAdjective = false;
     while (IsIn(At(m, k), "AD") && At(m, k)->prevtag == 'A') {
@@ -1310,9 +1319,8 @@ bool SettleReading(SentenceMatch& m) {
   // decline in", "the bus stop was".
   // The entry may be the noun itself, with the verb as its other reading
   // ("drizzle*N[]drizzleVdrizzle": "a light drizzle fell").
-  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) &&
-      (Has(w, 'N') || w->etype == 'N' || w->etype == 'n') && FollowsNounPhrase(after) &&
-      AfterSingularNounPhrase(m)) {
+  if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && HasNounEntryOrReading(w) &&
+      FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
     Retag(w, 'N');
     return true;
   }
