@@ -668,10 +668,16 @@ bool SettleLiteralParticle(SentenceMatch& m, const in_word* left) {
     return false;
   const in_word* after = At(m, m.i + 1);
   int head = m.i + 1;
-  const bool determiner = IsNounDeterminer(after) || EqAny(after, {"this", "these", "those"});
+  // A cardinal numeral above one stands where a determiner does ("gone in
+  // two years", "come in 20 minutes"); before "times" it counts occasions,
+  // and the verb may take its particle ("I come in three times").  "One"
+  // and a noun of time are a phrase of time by themselves, after which the
+  // combination stands ("would come in one afternoon").
+  const bool numeral = IsIn(after, "IH") && !EqAny(after, {"one", "1"});
+  const bool determiner = IsNounDeterminer(after) || EqAny(after, {"this", "these", "those"}) || numeral;
   if (determiner) ++head;
   while (Is(At(m, head), 'A')) ++head;
-  const bool time = IsTimeNoun(At(m, head));
+  const bool time = IsTimeNoun(At(m, head)) && !(numeral && EqAny(At(m, head), {"time", "times"}));
   // A verb of motion before a noun without a determiner goes somewhere or
   // in some way: "went on strike", "went on foot", "came in force" (a
   // combination such as "go on" or "come in" takes no such object).
@@ -1058,6 +1064,18 @@ bool SettleReading(SentenceMatch& m) {
   // there).
   if (IsIn(w, "VZ") && w->prevtag == 'Z' && Tense(w) == 0 && w->number == 0 && Small(w, 0) &&
       IsIn(before, "IH") && IsIn(after, "NZ") && Small(after, 0)) {
+    Retag(w, 'N');
+    return true;
+  }
+
+  // A noun-or-verb after a cardinal numeral that follows a preposition or
+  // a determiner is the noun the numeral counts: "in one place", "at two
+  // points", "the three sites" ("one" takes the singular; "after one
+  // reads" is a verb after the pronoun "one").  A word that is also an
+  // adjective may describe the pronoun "one" ("into one close by her").
+  if (IsIn(w, "VZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && Tense(w) == 0 &&
+      Small(w, 0) && IsIn(before, "IH") && (IsIn(At(m, m.i - 2), "P") || IsNounDeterminer(At(m, m.i - 2))) &&
+      (w->number == 0 || !Eq(before, "one")) && Has(w, 'N') && !Has(w, 'A')) {
     Retag(w, 'N');
     return true;
   }
