@@ -335,6 +335,10 @@ bool IsDemonstrativeThat(const SentenceMatch& m, int k) {
   return IsIn(noun, "NZ") && noun->number == 0 && !Ends(noun, "'s") && Small(noun, 0);
 }
 
+// A relative that begins a clause with no noun before it ("what you do
+// matters", "whoever comes").
+bool IsFreeRelative(const in_word* w) { return EqAny(w, {"what", "whatever", "who", "whoever", "whichever"}); }
+
 // A mark that opens a bracket: "(" or "[".
 bool OpensBracket(const in_word* w) {
   return w != nullptr && w->kind == 'D' && (w->text[0] == '(' || w->text[0] == '[') && w->text[1] == '\0';
@@ -1230,9 +1234,7 @@ bool SettleReading(SentenceMatch& m) {
   // cares to" (a verb after a subject and a relative "what" or "who" may end
   // a clause whose verb the -s form is: "what you do matters").
   if (Is(w, 'Z') && w->number == 1 && Small(w, 0) && Has(w, 'N') && IsIn(before, "VEFXY") &&
-      !Ends(before, "'s") &&
-      !EqAny(At(m, m.i - 3), {"what", "whatever", "who", "whoever", "whichever"}) &&
-      !EqAny(At(m, m.i - 2), {"what", "whatever", "who", "whoever", "whichever"})) {
+      !Ends(before, "'s") && !IsFreeRelative(At(m, m.i - 3)) && !IsFreeRelative(At(m, m.i - 2))) {
     Retag(w, 'N');
     return true;
   }

@@ -5,16 +5,19 @@
 // before its object (an imperative; a demonstrative "that" may begin it;
 // at the sentence's start a noun without a determiner that a bracket
 // follows may be the object where no verb follows); a noun-or-verb -s
-// form right after a verb is the plural noun, its object or predicate;
-// a word with a noun reading that the rules read as a verb right after an
-// article, a possessive or "no", or at the end of a noun phrase before its
-// verb;
+// form right after a verb, after adjectives that follow a determiner, or
+// ending the object of "make", "let", "help" or "have" is the plural noun;
+// a noun-or-verb after a numeral that follows a preposition or a
+// determiner is the noun it counts ("in one place");
+// a word with a noun reading (or a noun entry) that the rules read as a
+// verb right after an article, a possessive or "no", or at the end of a
+// noun phrase before its verb;
 // and an -ing form or a past participle whose entry is a noun, read as its
 // verb with the codes of the verb's entry (an -ing form after "be" before
 // an object or where the clause goes on without one: "is opening."); and a
 // verb joined with "in", "on" or "at"
-// whose particle begins a phrase of its own (a phrase of time, adjectives
-// between its determiner and its noun included, a noun
+// whose particle begins a phrase of its own (a phrase of time, a numeral
+// above one for its determiner and adjectives before its noun included, a noun
 // without a determiner after a verb of motion, or a noun phrase after a
 // passive participle), read as the verb alone.  An adjective whose entry
 // names a noun written as it, at the end of a noun phrase after its
