@@ -1329,13 +1329,13 @@ class Builder:
             # not N, which the sentence rules read as "may be a noun" when
             # they tell nouns from verbs.
             variants = ["T" + v[1:] if v[:1] == "N" else v for v in variants]
-        if not source and code in "NZ" and key in self.proper and self.name_over_other_spelling(key):
+        spelled_otherwise = not source and code in "NZ" and key in self.proper and self.name_over_other_spelling(key)
+        if spelled_otherwise:
             # The common noun of another spelling ("tyre", Tyre and tire):
             # its codes, not the name's, which the word in small letters
             # would print ("the tyre" a town).
             bits = set(self.common_bits(key))
-        if not source and code in "NnZ" and (self.name_over_unmet_word(key) or
-                                             (code in "NZ" and key in self.proper and self.name_over_other_spelling(key))):
+        if not source and code in "NnZ" and (spelled_otherwise or self.name_over_unmet_word(key)):
             # The finder gives the forms the code of their base form
             # ("Coles", "Fanny's").
             gram += RARE_COMMON_CODE

@@ -163,6 +163,7 @@ class SemClasses:
         self._thing_roots = None
         self._unmet_roots = None
         self._act = None
+        self._synset = {}
         self._ancestors = {}
         self._inherited = {}
         # the bit sets of the classes with more than one bit, by part of
@@ -428,18 +429,28 @@ class SemClasses:
         senses = self.wn.senses(lemma, "n")
         if len(senses) < 2 or self.wn.total_count(lemma, "n") > 0 or self.wn.senses(lemma, "v"):
             return frozenset()
-        if self._foods_animal is None:
-            self._foods_animal = ({self.wn.find(spec) for spec in ("food.n.1", "food.n.2")},
-                                  self.wn.find("animal.n.1"))
-        foods, animal = self._foods_animal
-        if not foods & set(self.wn.ancestors(senses[0])):
+        if not self.below_any(senses[0], self.FOODS):
             return frozenset()
+        animal = self.synset("animal.n.1")
         for k in senses[1:]:
             if not self.capitalised(lemma, k) and animal in self.wn.ancestors(k):
                 return self.synset_bits(k)
         return frozenset()
 
-    _foods_animal = None
+    # The roots of the senses that are food.
+    FOODS = ("food.n.1", "food.n.2")
+
+    def synset(self, spec):
+        """The synset named 'lemma.pos.N', looked up once."""
+        k = self._synset.get(spec)
+        if k is None:
+            k = self._synset[spec] = self.wn.find(spec)
+        return k
+
+    def below_any(self, k, specs):
+        """Whether synset k lies below (or is) one of the synsets named."""
+        ancestors = self.wn.ancestors(k)
+        return any(self.synset(spec) in ancestors for spec in specs)
 
     def class_of_most_senses(self, lemma, apart=False):
         """The class that more than half of a noun's senses written in small
@@ -769,8 +780,6 @@ class SemClasses:
                 return self.synset_bits(k)
         return frozenset()
 
-    _plant_material = None
-
     def plant_of_its_product(self, lemma):
         """The classes of the plant a noun names, where WordNet lists first
         what the plant yields (its wood, bark, stems or dye) and that sense
@@ -784,17 +793,14 @@ class SemClasses:
         senses = [k for k in self.wn.senses(lemma, "n") if not self.capitalised(lemma, k)]
         if len(senses) < 2:
             return frozenset()
-        if self._plant_material is None:
-            self._plant_material = self.wn.find("plant_material.n.1")
-            self._plant_organism = self.wn.find("plant.n.2")
-            self._food_roots = {self.wn.find(spec) for spec in ("food.n.1", "food.n.2", "fruit.n.1")}
-        if self._plant_material not in self.wn.ancestors(senses[0]):
+        if not self.below_any(senses[0], ("plant_material.n.1",)):
             return frozenset()
-        if any(self._food_roots & set(self.wn.ancestors(k)) for k in senses):
+        if any(self.below_any(k, self.FOODS + ("fruit.n.1",)) for k in senses):
             return frozenset()
         met = self.wn.total_count(lemma, "n") > 0
+        plant = self.synset("plant.n.2")
         for k in senses[1:]:
-            if self._plant_organism in self.wn.ancestors(k):
+            if plant in self.wn.ancestors(k):
                 bits = self.synset_bits(k)
                 if bits:
                     return bits if self.wn.count(lemma, k) > 0 or not met else frozenset()
