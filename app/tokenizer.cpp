@@ -16,6 +16,7 @@
 #include "foundation/codepage.h"
 #include "foundation/findbuffer.h"
 #include "foundation/language.h"
+#include "foundation/listfile.h"
 #include "foundation/strlex.h"
 #include "foundation/translit.h"
 #include "lexicon/dicsys.h"
@@ -520,17 +521,25 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
   // Whether the dictionaries hold the word in small letters without its
   // full stop and not with it ("beloved." of "beloved. stardate", where a
   // sentence goes on in small letters): the full stop is then no
-  // abbreviation's.
+  // abbreviation's.  A word they hold only after a prefix of the prefix
+  // list, as the finder will cut it ("overstudying." of "overstudying.
+  // cerebral"), counts as held.
   auto knownWithoutStop = [&](std::string_view dotted) {
     if (dicsys == nullptr) return false;
     std::string key(dotted);
     StrSourceLower(key.data());
-    const auto holds = [&](const std::string& k) {
-      return dic_entry_star(dic_find_aside(dicsys, k.c_str()), k.c_str(), k.size()) != nullptr;
+    const auto holds = [&](std::string_view k) {
+      const std::string z(k);
+      return dic_entry_star(dic_find_aside(dicsys, z.c_str()), z.c_str(), z.size()) != nullptr;
     };
     if (holds(key)) return false;
     key.pop_back();
-    return holds(key);
+    if (holds(key)) return true;
+    CListFile* prefixes = GetPrefixList();
+    const tagLIST_ITEM* item = prefixes != nullptr ? prefixes->Find(key.c_str(), 0) : nullptr;
+    if (item == nullptr || item->word == nullptr || item->len <= 0) return false;
+    const std::size_t n = static_cast<std::size_t>(item->len);
+    return n + 3 <= key.size() && holds(std::string_view(key).substr(n));
   };
   auto piece = [&](std::string_view t, std::size_t b, unsigned char e, bool spaced, bool beforeDash) -> bool {
     const unsigned char f = t.empty() ? 0 : U(t[0]);
