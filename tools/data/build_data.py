@@ -443,16 +443,21 @@ class Builder:
         main senses have a class; each part is a word of the speller."""
         combos = {}
         for lemma in self.wn.index["n"]:
-            words = lemma.split(" ")
+            words = lemma.replace("-", " ").split(" ")
             if len(words) == 2 and all(w.isalpha() and len(w) > 1 for w in words) and \
                     not any(self.wn.senses(lemma, p) for p in ("v", "a", "r")):
                 combos.setdefault("".join(words), []).append(lemma)
         for key in sorted(self.sp.words):
             lemmas = combos.get(key)
+            if lemmas and len({l.replace("-", " ") for l in lemmas}) == 1:
+                # one combination written both ways: the two words first
+                lemmas = sorted(lemmas, key=lambda l: "-" in l)[:1]
             if not lemmas or len(lemmas) > 1 or key in self.readings or key in self.closed:
                 continue
             lemma = lemmas[0]
-            if not all(self.sp.accepts_lower(w) for w in lemma.split()) or \
+            # the first part of a word written with a hyphen may be a prefix
+            # ("co-worker", the speller's "coworker")
+            if not all(self.sp.accepts_lower(w) for w in lemma.split()[:2]) and "-" not in lemma or \
                     not self.sem.word_bits(lemma, "n"):
                 continue
             self.compound_of[key] = lemma

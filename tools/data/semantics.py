@@ -404,7 +404,7 @@ class SemClasses:
         if not bits and pos == "n":
             bits = (self.plant_of_its_product(lemma)
                     or self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
-                    or self.felt_state_sense(lemma)
+                    or self.felt_state_sense(lemma) or self.noun_of_verb_of_one_class(lemma)
                     or self.unite([self.act_of_verb(lemma, k) for k in senses], pos)
                     or self.class_of_most_senses(lemma))
         if not bits and pos == "v":
@@ -414,6 +414,32 @@ class SemClasses:
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
+
+    def noun_of_verb_of_one_class(self, lemma):
+        """The classes of the later sense of a noun that names what its verb
+        does, where neither the noun nor the verb was met in WordNet's
+        tagged texts (so that the order of the senses says nothing) and
+        every sense of the verb shares one class: the word means that
+        class as a verb whatever the sense, and the noun sense linked to
+        it by derivation that has the class too is the same thing (of
+        "waltz" the dance, not the music: an easy victory under
+        walk-in first, the music, then the dance, beside to waltz, to
+        dance a waltz)."""
+        if self.wn.total_count(lemma, "n") or self.wn.total_count(lemma, "v"):
+            return frozenset()
+        verb = self.wn.senses(lemma, "v")
+        if not verb:
+            return frozenset()
+        shared = frozenset.intersection(*[self.synset_bits(k) for k in verb])
+        if not shared:
+            return frozenset()
+        for k in self.wn.senses(lemma, "n")[1:]:
+            if self.capitalised(lemma, k):
+                continue
+            bits = self.synset_bits(k)
+            if shared <= bits and any(t in verb for t, _, _ in self.wn.derived_forms(k, lemma)):
+                return bits
+        return frozenset()
 
     def animal_of_its_flesh(self, lemma):
         """The classes of the animal, for a noun whose first sense is the
@@ -469,10 +495,12 @@ class SemClasses:
         if not senses or self.capitalised(lemma, senses[0]):
             return frozenset()
         senses = [k for k in senses if not self.capitalised(lemma, k)]
-        shared = collections.Counter(b for b in (self.synset_bits(k) for k in senses) if b)
-        if not shared:
-            return frozenset()
-        bits, n = shared.most_common(1)[0]
+        # Where the tagged texts met the first sense at most twice, so that
+        # its order says little, a class that several senses share beneath
+        # narrower classes counts too ("fireman"); a first sense met more
+        # often ("page" of a book, beside three kinds of attendant) keeps
+        # the plain count of senses with the same bits.
+        bits, n = self.shared_class(senses, self.wn.count(lemma, senses[0]) <= 2)
         if n < 2 or 2 * n <= len(senses):
             return frozenset()
         # The entry of a noun and a verb serves the verb's forms too
@@ -485,6 +513,25 @@ class SemClasses:
                 self.wn.total_count(lemma, "n") < 10 * max(1, self.wn.total_count(lemma, "v")):
             return frozenset()
         return bits
+
+    def shared_class(self, senses, inclusive=True):
+        """The bits that most of the senses share, with the number of senses
+        that have them: the bits of a sense, or the bits two senses have in
+        common, counted in every sense that holds them, so that a person
+        shares the person class with a worker and a player ("fireman": the
+        stoker, the relief pitcher, the firefighter).  The most senses win,
+        then the most bits, then the earliest.  Not inclusive: the senses
+        with the same bits alone are counted."""
+        sets = [self.synset_bits(k) for k in senses]
+        sets = [b for b in sets if b]
+        candidates = list(dict.fromkeys(sets + [a & b for i, a in enumerate(sets)
+                                                for b in sets[i + 1:] if a & b and inclusive]))
+        best, best_n = frozenset(), 0
+        for c in candidates:
+            n = sum(1 for b in sets if (c <= b if inclusive else c == b))
+            if n > best_n or (n == best_n and len(c) > len(best)):
+                best, best_n = c, n
+        return best, best_n
 
     # --- an agent noun that names a machine too ---------------------------------
 
@@ -548,7 +595,12 @@ class SemClasses:
         if not lemma.endswith(("er", "or")) or " " in lemma:
             return None
         senses = self.wn.senses(lemma, "n")
-        if len(senses) < 2 or self.wn.synsets[senses[0]].lexfile not in (self.SUBSTANCE_FILE, self.PLANT_FILE):
+        if len(senses) < 2:
+            return None
+        # a preparation that WordNet files among made things, under a
+        # substance ("cleaner": a cleansing agent, a formulation), is one too
+        if self.wn.synsets[senses[0]].lexfile not in (self.SUBSTANCE_FILE, self.PLANT_FILE) and \
+                not any(self.wn.synsets[h].lexfile == self.SUBSTANCE_FILE for h in self.wn.hypernyms(senses[0])):
             return None
         if any(self._person in self.wn.ancestors(k) for k in self.main_senses(lemma, "n")):
             return None

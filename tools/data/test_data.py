@@ -1147,7 +1147,9 @@ class ShippedDataTest(unittest.TestCase):
         # plural a form of it; not a combination that is another part of
         # speech ("per se", "next door")
         info = dict(line.split(b"*", 1) for line in self.lines)
-        for key in (b"trashcan", b"lawnmower", b"zookeeper"):
+        # or with a hyphen, whose first part may be a prefix ("co-worker");
+        # a combination WordNet writes both ways is one ("chin wag")
+        for key in (b"trashcan", b"lawnmower", b"zookeeper", b"coworker", b"payphone", b"chinwag"):
             with self.subTest(key=key):
                 self.assertRegex(info[key], rb"^N\[[^\]]+\]" + key + b"$")
                 self.assertEqual(info[key + b"s"], b"n[]" + key + b"s\\" + key + b"\\")
@@ -1311,9 +1313,14 @@ class ShippedDataTest(unittest.TestCase):
             self.assertEqual(codes(key), b"", key)
         # a verb never met whose every sense shares a class, beside a noun
         # never met either, carries it in its forms all the same
-        for key, base in ((b"nibbled", b"nibble"), (b"waltzed", b"waltz")):
+        for key, base in ((b"nibbled", b"nibble"), (b"brawled", b"brawl")):
             self.assertEqual(codes(base), b"", base)
             self.assertNotEqual(codes(key), b"", key)
+        # where the noun's sense linked to such a verb has the verb's class,
+        # the base form carries it ("waltz" the dance), and the forms take
+        # it from there
+        self.assertNotEqual(codes(b"waltz"), b"")
+        self.assertEqual(codes(b"waltzed"), b"")
         # the plural of an adjective entry whose noun is first a wood, then
         # the tree and its fruit, carries the fruit; a plural of another
         # adjective takes no made thing of a later sense
@@ -1653,7 +1660,9 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
     def test_agent_over_substance(self):
         sem = installed_semclasses()
         # a substance of a trade first, or a plant named for what it does
-        for lemma in ("builder", "stripper", "sealer", "moderator", "climber", "tiller"):
+        # a preparation filed among made things under a substance ("cleaner",
+        # a cleansing agent, a formulation)
+        for lemma in ("builder", "stripper", "sealer", "moderator", "climber", "tiller", "cleaner"):
             with self.subTest(lemma=lemma):
                 key = sem.agent_over_substance(lemma)
                 self.assertIsNotNone(key)
@@ -1786,6 +1795,15 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         # nor a noun whose main sense has a class (a car is a vehicle; three
         # of its five senses are compartments, rooms)
         self.assertFalse(set(self.codes[b"room"]) & set(self.codes[b"car"]), self.codes[b"car"])
+        # a class that most senses share beneath narrower ones counts where
+        # the first sense was met at most twice: three of the four senses of
+        # "fireman" are persons (a stoker a worker, a relief pitcher a
+        # player); not "page", met 34 times as a book's, beside three kinds
+        # of attendant
+        for key in (b"fireman", b"flyer"):
+            with self.subTest(key=key):
+                self.assertEqual(self.codes[key], self.codes[b"person"])
+        self.assertEqual(self.codes[b"page"], b"")
 
     def test_plant_named_after_its_product(self):
         # WordNet lists the wood before the tree ("oak" the wood met 3 times,
