@@ -5,6 +5,7 @@ semclasses.txt, and the code characters that set them."""
 
 import collections
 import os
+import re
 import wordnet
 
 
@@ -411,6 +412,8 @@ class SemClasses:
             bits = self.unite([self.verb_of_act(lemma, k) for k in senses], pos)
         if not bits and pos == "v":
             bits = self.unmet_sense_of_same_parent(lemma, pos)
+        if not bits and pos == "v":
+            bits = self.sense_of_defining_parent(lemma)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
@@ -954,4 +957,52 @@ class SemClasses:
                         parent_words & {l for h in self.wn.hypernyms(k) for l in self.wn.synsets[h].lemmas()}:
                     return bits
                 break
+        return frozenset()
+
+    # --- a verb defined by the parent of another of its senses ---------------
+
+    def genus_of_gloss(self, key):
+        """The first word of a verb synset's definition, its genus: "put"
+        of "put or introduce into something", "leave" of "leave (a job,
+        post, or position) voluntarily".  Words in brackets and a leading
+        "to" are passed over."""
+        text = self.wn.synsets[key].gloss.split(";")[0]
+        text = re.sub(r"\([^)]*\)", " ", text).split()
+        if text and text[0] == "to":
+            text = text[1:]
+        return text[0] if text else None
+
+    # How often at least, against the first main sense, WordNet's tagged
+    # texts must meet the other sense: a sense barely met beside a common
+    # first one is another meaning ("turn" as to grow into, 5 against 187).
+    DEFINING_PARENT_SHARE = 4
+
+    def sense_of_defining_parent(self, lemma):
+        """The classes of a verb whose main senses have none, taken from its
+        first other sense under its own name with a class whose parent is a
+        main sense of the very verb that WordNet's definition of the first
+        main sense begins with: the same meaning filed in two branches
+        ("insert", to put or introduce into something, under attaching,
+        beside "insert" under putting; "vacate", to leave a post, beside
+        "vacate" under leaving), where the tagged texts met it at least a
+        quarter as often as the first.  Not a sense under another word's name
+        ("turn", to change orientation, beside "turn" in the synset of
+        change_state), nor one met rarely beside the first ("turn" as to
+        pass into a condition, under changing; "act" as to act on a stage,
+        under performing).  Empty where no such sense exists."""
+        main = self.main_senses(lemma, "v")
+        if not main:
+            return frozenset()
+        genus = self.genus_of_gloss(main[0])
+        if not genus or genus == lemma:
+            return frozenset()
+        genus_main = self.main_senses(genus, "v")
+        for k in self.wn.senses(lemma, "v"):
+            if k in main:
+                continue
+            bits = self.synset_bits(k)
+            if bits and self.wn.synsets[k].lemmas()[0] == lemma and \
+                    self.wn.count(lemma, k) * self.DEFINING_PARENT_SHARE >= self.wn.count(lemma, main[0]) and \
+                    any(h in genus_main for h in self.wn.hypernyms(k)):
+                return bits
         return frozenset()

@@ -857,6 +857,19 @@ class SemClassesTest(unittest.TestCase):
         ("disjoint", "v", {(2, 11), (2, 13)}, set()),
         ("suckle", "v", set(), {(2, 11), (5, 17)}),
         ("call forth", "v", set(), {(2, 30)}),
+        # chewing and its kinds are biting
+        ("chew", "v", {(3, 4), (5, 17)}, set()),
+        ("chomp", "v", {(3, 4), (5, 17)}, set()),
+        # a verb whose first sense WordNet defines by a verb that is the
+        # parent of another of its senses takes that sense's class: to
+        # insert is to put ("put or introduce into something"), to vacate
+        # to leave; not a sense barely met beside a common first one ("turn"
+        # as to pass into a condition, "act" on a stage)
+        ("insert", "v", {(1, 12)}, set()),
+        ("vacate", "v", {(2, 23)}, set()),
+        ("jettison", "v", {(1, 21)}, set()),
+        ("turn", "v", set(), {(2, 11), (3, 0), (1, 14)}),
+        ("act", "v", set(), {(4, 31)}),
     ]
 
     def test_an_anchor_of_kinds_leaves_out_the_synset_itself(self):
