@@ -806,16 +806,18 @@ class SemClasses:
 
     # --- a thing the first sense hides ---------------------------------------
 
-    # what a hidden sense may be: a made thing, a food or a place
-    THING_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2", "location.n.1")
+    # what a hidden sense may be: a made thing, a food, a place or an
+    # organization (an airline, after the hose)
+    THING_ROOTS = ("artifact.n.1", "food.n.1", "food.n.2", "location.n.1", "organization.n.1")
 
     def anchored_thing_sense(self, lemma):
         """The classes of a later sense of a noun whose main senses have
         none, where WordNet's tagged texts met the first sense at most
         twice (so that the order of its senses says little) and the later
-        sense is itself the anchor of a class of things, foods or places:
-        "cake" (a block of soap first, the dessert later), "flat" (a plain
-        first, the apartment later), "kingdom" (a domain first)."""
+        sense is itself the anchor of a class of things, foods, places or
+        organizations: "cake" (a block of soap first, the dessert later),
+        "flat" (a plain first, the apartment later), "kingdom" (a domain
+        first), "airline" (a hose first, the business later)."""
         main = self.main_senses(lemma, "n")
         if not main or self.wn.count(lemma, main[0]) > 2:
             return frozenset()

@@ -636,14 +636,26 @@ class SemClassesTest(unittest.TestCase):
         ("transformer", "n", {(5, 24)}, set()),
         ("antenna", "n", {(5, 24)}, set()),
         ("nightclub", "n", {(4, 11)}, set()),
+        # an airport and a firehouse are buildings, a fortress military, an
+        # insurer a company; not a station in general (a rank, a post), an
+        # airfield's "field" or a stronghold's dungeon (a prison cell)
+        ("airport", "n", {(4, 11)}, set()),
+        ("firehouse", "n", {(4, 11)}, set()),
+        ("fortress", "n", {(4, 11), (5, 28)}, set()),
+        ("insurer", "n", {(2, 20)}, set()),
+        ("station", "n", set(), {(4, 11)}),
+        ("field", "n", set(), {(4, 11)}),
+        ("dungeon", "n", set(), {(5, 28)}),
         # a robot is apparatus
         ("robot", "n", {(5, 24)}, set()),
         # a noun whose first sense was hardly met takes a later sense that
-        # anchors a class of things, foods or places (a cake is a dessert,
-        # a kingdom a country), not one of acts or groups (an offence is no
-        # crime, a flock of the faithful no flock of birds)
+        # anchors a class of things, foods, places or organizations (a cake
+        # is a dessert, a kingdom a country, an airline a company), not one
+        # of acts or other groups (an offence is no crime, a flock of the
+        # faithful no flock of birds)
         ("cake", "n", {(1, 2), (2, 9)}, set()),
         ("kingdom", "n", {(4, 25)}, set()),
+        ("airline", "n", {(2, 20)}, set()),
         ("offence", "n", set(), {(3, 21)}),
         ("flock", "n", set(), {(5, 7)}),
         # a noun only, never met in text, whose first sense is an idea, a
