@@ -180,7 +180,11 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // A plural after a title is a surname in -s ("Mr Gates", "Mrs Banks"),
   // read as one person; "Messrs." is a title of more than one.
   const in_word* title = At(m, m.i - 1);
-  const bool surname = w->number != 0 && !possessive && IsTitle(m, m.i - 1, true) && !Bit(title, 1, 7);
+  // So is a plural right after a person's given name ("Steve Jobs"), which
+  // would otherwise be read as the common noun's plural (jobs, work).
+  const bool surname = w->number != 0 && !possessive &&
+                       ((IsTitle(m, m.i - 1, true) && !Bit(title, 1, 7)) ||
+                        (NameByEntry(title) && !CapitalIsDue(m, m.i) && SurnameAfter(title, w)));
   // A name whose common word is hardly ever met is the name, also in the
   // plural ("the Coles"), but not inside a run of capitalised words that is
   // no name, as a title's ("the Holy Grail", "Came Out Hamburger").

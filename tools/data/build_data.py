@@ -672,6 +672,19 @@ class Builder:
         return any(other_spelling(key, wordnet.normalize(w)) and self.sp.accepts_lower(wordnet.normalize(w))
                    for k in common for w, _ in self.wn.synsets[k].words)
 
+    def given_name_persons(self):
+        """A name of the speller that WordNet has no noun for and that is a
+        given name of the people WordNet names ("Jane", "Lou" of Lou Gehrig,
+        "Steve" of Steve McQueen) is a person's name, as "Mary" and "George",
+        which WordNet lists, are: its entry carries the person, and a
+        capitalised word right after it is read as the surname ("Lou Reed").
+        Not its plural, which names a place as often ("Randalls", a house)."""
+        given = self.wn.given_names()
+        for key in sorted(self.proper):
+            if key in given and key not in self.persons and not self.wn.senses(key, "n") and \
+                    all(r.cls == "N" and r.lemma == key for r in self.readings.get(key, ())):
+                self.persons.add(key)
+
     def collect_name_plurals(self):
         """The plural of a name ("the Middletons", "the Miss Steeles"): the
         generator builds no plural for a word of the dictionary, and the
@@ -2067,6 +2080,7 @@ def main(argv=None, wn=None):
     b.collect_closed_compounds()
     b.collect_names()
     b.collect_name_plurals()
+    b.given_name_persons()
     b.collect_forms()
     entries = b.build()
     log("entries: %d" % len(entries))

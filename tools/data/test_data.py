@@ -1858,6 +1858,18 @@ class KindsWrittenWithCapitalTest(unittest.TestCase):
         self.assertGreater(len(self.codes[b"heather"]), 2)
         self.assertGreater(len(self.codes[b"florence"]), 1)
 
+    def test_given_name_without_a_noun_is_a_person(self):
+        # a given name of the people WordNet names, which WordNet has no
+        # noun for, is a person's name as "Mary" is; not its plural
+        # ("Randalls", a house), nor a given name over a common word
+        # ("Mike", the microphone)
+        for key in (b"jane", b"lou", b"steve", b"emma", b"mary"):
+            with self.subTest(key=key):
+                self.assertEqual(set(self.codes[key]), set(b"NH"))
+        for key in (b"janes", b"steves", b"mike"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"H", self.codes[key])
+
 
 class MonthsAnimalsAndNounReadingsTest(unittest.TestCase):
     """A month written with a capital beside an adjective, a noun apart from
