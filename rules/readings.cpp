@@ -1042,6 +1042,18 @@ bool SettleReading(SentenceMatch& m) {
     if (IsModal(At(m, k)) || infinitive) return readAsVerb();
   }
 
+  // A word whose entry is an adverb alone, right after an article or a
+  // possessive and where the noun phrase ends (a preposition, a
+  // conjunction, the end of the clause), is a noun: "to build a well in
+  // the village" (before an adjective or a participle it is the adverb:
+  // "a well known man").  An adjective there is one used as a noun ("the
+  // poor", "the last"), which the rules below read as they stand.
+  if (tag == 'D' && w->prevtag == 'D' && w->etype == 'D' && Small(w, 0) && IsNounDeterminer(before) &&
+      EndsNounPhraseHere(after)) {
+    Retag(w, 'N');
+    return true;
+  }
+
   // No reading below is of an adverb.
   if (tag == 'D') return false;
 
@@ -1077,9 +1089,17 @@ bool SettleReading(SentenceMatch& m) {
   // points", "the three sites" ("one" takes the singular; "after one
   // reads" is a verb after the pronoun "one").  A word that is also an
   // adjective may describe the pronoun "one" ("into one close by her").
-  if (IsIn(w, "VZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && Tense(w) == 0 &&
-      Small(w, 0) && IsIn(before, "IH") && (IsIn(At(m, m.i - 2), "P") || IsNounDeterminer(At(m, m.i - 2))) &&
+  // So is a verb whose entry has the noun written as it ("gulpVgulpNgulp":
+  // "in one gulp", "at one glance"); the rules read "one" before a verb as
+  // the pronoun, and the numeral is one again where the noun follows.
+  const bool verbEntry = w->prevtag == 'V' && HasOwnReading(w, 'N');
+  const bool numeralBefore =
+      IsIn(before, "IH") || (verbEntry && Is(before, 'N') && before->prevtag == 'I' && Eq(before, "one"));
+  if (IsIn(w, "VZ") && w->prevtag != 0 && (std::strchr("Zz", w->prevtag) != nullptr || verbEntry) &&
+      Tense(w) == 0 && Small(w, 0) && numeralBefore &&
+      (IsIn(At(m, m.i - 2), "P") || IsNounDeterminer(At(m, m.i - 2))) &&
       (w->number == 0 || !Eq(before, "one")) && Has(w, 'N') && !Has(w, 'A')) {
+    if (!IsIn(before, "IH")) Retag(At(m, m.i - 1), 'I');
     Retag(w, 'N');
     return true;
   }
@@ -1207,6 +1227,31 @@ bool SettleReading(SentenceMatch& m) {
     for (int q = n; noVerbAfter && At(m, q) != nullptr && !IsIn(At(m, q), "*,;:C"); ++q)
       if (IsFiniteVerb(At(m, q)) || Is(At(m, q), 'Z')) noVerbAfter = false;
     if ((n > m.i + 1 || noVerbAfter) && (lead == nullptr || IsIn(lead, "*,;:C")) && EndsNounPhraseHere(At(m, n))) {
+      Retag(w, 'V');
+      return true;
+    }
+  }
+
+  // An -s form after a noun phrase that begins the clause, adverbs between,
+  // is its verb where an article or a possessive follows, the object's
+  // determiner: "Big business never pays a nickel", "the old man often
+  // returns the book" (a plural noun does not go before another noun
+  // phrase; a phrase of time may follow one: "dog biscuits every day").
+  if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
+      Small(w, 0) && MayBeVerb(w) && IsNounDeterminer(after) &&
+      !IsWhDeterminer(after)) {
+    int j = m.i - 1;
+    while (IsAdverb(At(m, j))) --j;
+    const in_word* noun = At(m, j);
+    int k = j;
+    while (IsIn(At(m, k), "NA-")) --k;
+    if (IsNounDeterminer(At(m, k)) || EqAny(At(m, k), {"this", "that", "another"})) --k;
+    const in_word* lead = At(m, k);
+    int h = m.i + 2;
+    while (IsIn(At(m, h), "AN-")) ++h;
+    const in_word* head = At(m, h - 1);
+    if (Is(noun, 'N') && noun->prevtag != 0 && std::strchr("NnZz", noun->prevtag) != nullptr &&
+        !Ends(noun, "'s") && (lead == nullptr || IsIn(lead, "*,;:C")) && !IsTimeNoun(head) && k < j) {
       Retag(w, 'V');
       return true;
     }
