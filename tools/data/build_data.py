@@ -1335,6 +1335,10 @@ class Builder:
             # written in small letters ("the villa").  Not a given name
             # ("Martin", "Peter"), which a sentence's first word is.
             bits |= set(self.common_bits(key))
+        lemma_only = self.verb_form_apart_from_noun(key, code, primary, readings, source)
+        if lemma_only:
+            # the verb's own classes, which the source's entry does not give
+            bits = set(self.sem.word_bits(source, "v"))
         gram = b"P" if plural_code else b""
         # The plural of a common noun stays that noun's form though a name
         # is spelled like it ("gates", "laws", "numbers", "fields"); the
@@ -1379,7 +1383,7 @@ class Builder:
         codes = gram + self.sem_codes(bits, code)
         if code == "V" and " " in key and not source and variants[:1] == ["V" + key]:
             codes = self.verb_combination_codes(key, codes)
-        text = self.join(code, codes, variants, source)
+        text = self.join(code, codes, variants, source, lemma_only)
         return text + self.noun_reading(key, code, readings, source) + \
             self.noun_of_past(key, code, variants, source)
 
@@ -1703,6 +1707,53 @@ class Builder:
                     return True
         return False
 
+    def verb_form_apart_from_noun(self, key, code, primary, readings, source):
+        """Whether a form of a verb ("suited" of suit, "courted" of court, a
+        noun whose rare verb reading its entry leaves out) names its source
+        as its lemma alone, so that the finder does not read the source's
+        entry: the finder reads a form's codes in its own group, the
+        verbs', and a noun's class read there is a verb's ("suited" took
+        the garment as dressing, "courted" the court as judging).  The form
+        then carries the verb's own classes (entry_of).  Only where the
+        source's entry is a noun, or a noun-or-verb whose verb's main senses
+        have no class, whose classes are not all of some sense of the verb,
+        not a feeling alone, which the verb gives or has, none of them
+        derived from or into a sense of the verb (the noun of the verb's
+        act keeps them), where the verb's first definition does not name
+        the noun, and where every verb reading of the form is of that
+        source."""
+        if not source or code not in "EFhg" or VARIANT.get(primary) != "V" or " " in source:
+            return False
+        if not all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
+            return False
+        if self.code_of(source) not in ("N", "Z") or b"\\" in self.entry(source):
+            return False
+        bits = self.entry_bits(source) - self.grammar_bits(source)
+        if not bits:
+            return False
+        own = self.sem.word_bits(source, "v")
+        if own and (self.code_of(source) != "N" or not self.sem_codes(own, code)):
+            # a noun-or-verb's entry unites the verb's classes with the
+            # noun's; a verb's classes the form cannot write stay read
+            # through the source
+            return False
+        verb = set()
+        for k in self.wn.senses(source, "v"):
+            verb |= self.sem.synset_bits(k)
+        if bits <= verb:
+            # the classes of a later sense of the verb ("drain", to empty)
+            return False
+        if bits <= self.sem.inherited_bits(self.wn.find("feeling.n.1")):
+            # a feeling, which the verb gives or has ("comforted", "paining")
+            return False
+        senses = self.wn.senses(source, "v")
+        if senses and re.search(r"\b%s\b" % re.escape(source),
+                                self.wn.synsets[senses[0]].gloss.split(";")[0]):
+            # a verb whose first definition names the noun ("supply the
+            # force or power for", "attach a code to") means the noun's thing
+            return False
+        return not self.derived(source, "n", "v")
+
     def verb_class_lost(self, key, source):
         """A verb form whose base form's entry carries no class ("gloried"
         of glory, a noun whose rare verb reading is left out; "founded" of
@@ -1968,7 +2019,7 @@ class Builder:
                 "adjectives": ("nouns",)}[group]
         return self.codes.chars_for(bits, group, also)
 
-    def join(self, code, codes, variants, source):
+    def join(self, code, codes, variants, source, lemma_only=False):
         seen, out = set(), []
         for v in variants:
             if v not in seen:
@@ -1992,7 +2043,12 @@ class Builder:
         else:
             text = code.encode("latin-1") + b"[" + codes + b"]"
         text += "".join(out).encode("latin-1")
-        if source:
+        if source and lemma_only:
+            # The source as the lemma alone, after two backslashes: the finder takes
+            # the word's lemma from it without reading the source's entry,
+            # whose codes are another reading's (see verb_form_apart_from_noun).
+            text += b"\\\\" + source.encode("latin-1")
+        elif source:
             text += b"\\" + source.encode("latin-1") + b"\\"
         return text
 

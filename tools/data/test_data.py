@@ -1107,9 +1107,10 @@ class ShippedDataTest(unittest.TestCase):
 
     def test_entry_lines(self):
         # a simple past has a blank in place of empty brackets; an -s form
-        # may name its noun reading after its source
+        # may name its noun reading after its source; a verb's form may name
+        # its lemma alone after two backslashes
         info_re = re.compile(rb"^(?:[A-Za-z][\[]([^\]\\*|]*)\]|h )([^*\\\[\]]*)"
-                             rb"(\\[a-z' .\-]+\\(\[[^\]\\*|]*\][a-z' .\-]+\\)?)?$")
+                             rb"(\\[a-z' .\-]+\\(\[[^\]\\*|]*\][a-z' .\-]+\\)?|\\\\[a-z' .\-]+)?$")
         problems = []
         for line in self.lines:
             key, star, info = line.partition(b"*")
@@ -1129,6 +1130,9 @@ class ShippedDataTest(unittest.TestCase):
         missing = []
         for line in self.lines:
             parts = line.split(b"\\")
+            if len(parts) == 3 and parts[1] == b"":
+                # the lemma alone, after two backslashes
+                parts = [parts[0], parts[2], b""]
             named = [parts[1]] if len(parts) > 2 else []
             if len(parts) > 3:
                 named.append(parts[2][parts[2].index(b"]") + 1:])
@@ -1165,6 +1169,25 @@ class ShippedDataTest(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertEqual(info[key].count(b"\\"), 2)
         self.assertEqual(info[b"tailor"], b"V[i]Vtailor4tailoringNtailor")
+
+    def test_verb_forms_apart_from_noun(self):
+        # a form of a verb whose base form's entry carries the noun's
+        # classes names its lemma alone, so that the finder does not read
+        # them in the verb's group ("suited" took the garment as dressing,
+        # "courted" the court as judging);
+        # it carries the verb's own classes where the verb has any; not
+        # where the entry's classes are a later sense of the verb ("drain"),
+        # a feeling ("comfort"), or the thing the verb's definition names
+        # ("power")
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        for key, lemma in ((b"suited", b"suit"), (b"suiting", b"suit"), (b"based", b"base"),
+                           (b"plotting", b"plot")):
+            with self.subTest(key=key):
+                self.assertRegex(info[key], rb"^[Eg]\[\][^\\]*\\\\" + lemma + rb"$")
+        self.assertRegex(info[b"courted"], rb"^E\[[^\]]+\][^\\]*\\\\court$")
+        for key, lemma in ((b"drained", b"drain"), (b"comforted", b"comfort"), (b"powered", b"power")):
+            with self.subTest(key=key):
+                self.assertTrue(info[key].endswith(b"\\" + lemma + b"\\"), info[key])
 
     def test_closed_compounds(self):
         # a noun that the speller writes closed and WordNet only as two
