@@ -150,6 +150,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
       w->tran != nullptr && w->tran[0] == 'T' && w->number == 0) {
     Keep(w);
     w->type = 'N';
+    if (!Bit(w, 1, 10) && IsTitle(m, m.i - 1, true)) SetBit(w, 1, 10);  // "Mr Elton sat"
     return;
   }
   // A word written in small letters is no name: an entry that joins a name
@@ -195,7 +196,17 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   if (w->number != 0 && !possessive && !surname && !rare) return;
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
-  if (name && !common) return;  // a name already
+  if (name && !common) {
+    // A name already; right after a person's title it is the person
+    // ("Mr. Elton", "Mrs. Pierson"), as a word the dictionary lacks is there,
+    // though its entry knows it only as a name (so also where the rules
+    // tagged it a verb, above).
+    if (!Bit(w, 1, 10) && IsTitle(m, m.i - 1, true)) {
+      Keep(w);
+      SetBit(w, 1, 10);
+    }
+    return;
+  }
   bool person = addressed || (name && Bit(w, 1, 10));
   bool named = NamedByNeighbours(m, m.i, &person) || addressed || grouped;
   // A possessive of a thing without a determiner or an adjective before

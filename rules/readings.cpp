@@ -130,8 +130,10 @@ const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return nullptr;
   std::string joined;
+  bool small = false;  // a part begins with a small letter
   for (int k = first; k >= 0 && k <= last; k = k == last ? last + 1 : NextHyphenPart(m, k)) {
     const in_word* part = At(m, k);
+    small = small || !Capital(part, 0);
     for (const char* c = part->text; *c != '\0'; ++c) {
       if (!std::isalpha(static_cast<unsigned char>(*c))) return nullptr;
       joined += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
@@ -139,7 +141,17 @@ const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
   }
   if (joined.size() < 4) return nullptr;
   const char* star = dic_entry_star(dic_find_aside(dicsys, joined.c_str()), joined.c_str(), joined.size());
-  return star != nullptr && star[1] != '=' && star[2] == '[' ? star : nullptr;
+  if (star == nullptr || star[1] == '=' || star[2] != '[') return nullptr;
+  // A word in small letters is no name: a name spelled as the parts run
+  // together ("Midrange", "Easterday") is not the word "mid-range" or
+  // "Easter-day"; a name so joined is written with a capital on each part.
+  if (small) {
+    GramBlock codes{};
+    std::uint32_t sem = 0;
+    ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), &codes, &sem);
+    if (GramBit(codes, 4, 10)) return nullptr;
+  }
+  return star;
 }
 
 // The letter of the entry the word's text is the key of ("rose*h": h, a

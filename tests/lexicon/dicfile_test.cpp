@@ -780,6 +780,9 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
   ASSERT_EQ(depth, 3);
   const std::size_t house = good.find("\nhouse*", static_cast<std::size_t>(textOffset));
   ASSERT_NE(house, std::string::npos);
+  // "hours" comes right before "housand", a surname, so "hourt" stays in order
+  const std::size_t hours = good.find("\nhours*", static_cast<std::size_t>(textOffset));
+  ASSERT_NE(hours, std::string::npos);
   const long n = abc;
   auto pos = [&](char c) { return long(Index0(c, hd.direction, abc)); };
   const std::size_t cellAt =
@@ -797,7 +800,7 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
   const std::size_t first = static_cast<std::size_t>(textOffset) + 1;
   const std::size_t last = good.rfind('\n', good.find_last_not_of('\n', static_cast<std::size_t>(indexOffset) - 1)) + 1;
   ASSERT_EQ(good.compare(first, 2, "a*"), 0);
-  ASSERT_EQ(good.compare(last, 4, "zzz*"), 0);
+  ASSERT_EQ(good.compare(last, 5, "zzzz*"), 0);
   auto cell = [&](std::int32_t v) {
     std::string b = good;
     std::memcpy(b.data() + cellAt, &v, 4);
@@ -811,9 +814,9 @@ TEST(DicOpen, DamagedEntryTextIsRefused) {
       {"intact", good, true},
       {"house -> xouse: out of its cell's block", keyByte(0, 'x'), false},
       {"house -> housz: out of the order of its block", keyByte(4, 'z'), false},
-      {"house -> housd: still in order", keyByte(4, 'd'), true},
+      {"hours -> hourt: still in order", byteAt(hours + 1 + 4, 't'), true},
       {"the first key a -> b: out of its cell's block", byteAt(first, 'b'), false},
-      {"the last key zzz -> azz: out of its cell's block", byteAt(last, 'a'), false},
+      {"the last key zzzz -> azzz: out of its cell's block", byteAt(last, 'a'), false},
       {"the cell of hou emptied", cell(-1), false},
       {"the cell of hou on the second line of its block",
        cell(static_cast<std::int32_t>(good.find('\n', static_cast<std::size_t>(hou) + 1))), false},

@@ -2,8 +2,9 @@
 """Builds the shipped data of `concept` from open lexical data.
 
 Reads WordNet 3.0 (Debian package wordnet-base), the en_US hunspell
-dictionary (hunspell-en-us) and the festival part-of-speech lexicon
-(festlex-poslex), together with the hand-written tables of this folder, and
+dictionary (hunspell-en-us), the festival part-of-speech lexicon
+(festlex-poslex) and the words of the CMU pronouncing dictionary
+(festlex-cmu), together with the hand-written tables of this folder, and
 writes into the data folder:
 
   basedeen.dic.txt  entry lines of the analysis dictionary (kind C)
@@ -2108,6 +2109,57 @@ def form_line(lemma, past, part):
     return ("%s*V[i]%s2%s" % (lemma, past, part)).encode("latin-1")
 
 
+def read_pronounced(path):
+    """The words of the CMU pronouncing dictionary (festival's lexicon in
+    lower case: one entry a line, its word first, in quotes)."""
+    words = set()
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r'\("([^"]+)"', line)
+            if m:
+                words.add(m.group(1).lower())
+    return words
+
+
+def pronounced_names(b, pronounced, entries, table, changes, prefixes):
+    """Names of people and places that only the pronouncing dictionary
+    knows ("Dandridge", "Pierson", "Leibowitz"): a word of three letters or
+    more that neither the speller (in any case) nor WordNet has and that the
+    finder does not reach otherwise, by its endings, by a prefix of the
+    prefix list or by the substitution list.  Nearly all are surnames, given
+    names, towns and firms; each is entered as a name alone, which the
+    sentence rules read only where the word is written with a capital (a
+    word in small letters names nothing).  The -s form of another such name
+    ("Hungerfords") is left to the endings."""
+    speller = {w.lower() for w in b.sp.words}
+    known_wn = set()
+    for index in b.wn.index.values():
+        known_wn.update(k.lower() for k in index)
+
+    def known(word):
+        return word in entries or morph.analyse(word, table) is not None
+
+    names = set()
+    for key in pronounced:
+        if len(key) < 3 or not key.isalpha() or not valid_key(key) or key in speller or key in known_wn:
+            continue
+        if key in entries or known(key):
+            continue
+        if any(key.startswith(p) and len(key) > len(p) and known(key[len(p):]) for p in prefixes):
+            continue
+        changed = lists.change_word(changes, key)
+        if changed != key and known(changed):
+            continue
+        names.add(key)
+    out = {}
+    for key in sorted(names):
+        if key.endswith("s") and key[:-1] in names:
+            continue
+        single = key.endswith("s") and b.singular_name(key)
+        out[key] = b"N[N" + (b"S" if single else b"") + b"]T" + key.encode("latin-1")
+    return out
+
+
 def main(argv=None, wn=None):
     """Writes the data files; wn is WordNet already read from --wordnet (the
     tests read it once for all of them)."""
@@ -2115,6 +2167,7 @@ def main(argv=None, wn=None):
     ap.add_argument("--wordnet", default="/usr/share/wordnet")
     ap.add_argument("--hunspell", default="/usr/share/hunspell/en_US")
     ap.add_argument("--poslex", default="/usr/share/festival/dicts/wsj.wp39.poslexR")
+    ap.add_argument("--cmu", default="/usr/share/festival/dicts/cmu/cmudict-0.4.out")
     ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "data"))
     ap.add_argument("-q", "--quiet", action="store_true")
     args = ap.parse_args(argv)
@@ -2149,9 +2202,6 @@ def main(argv=None, wn=None):
     entries.update({k: v.encode("latin-1") for k, v in b.own_form_copies(british, spell).items()})
     log("entries under British and old spellings: %d" % len(british))
     out = os.path.abspath(args.out)
-    lines = [k.encode("latin-1") + b"*" + v for k, v in sorted(entries.items(), key=lambda kv: morph.dic_order(kv[0]))]
-    write_lines(os.path.join(out, "basedeen.dic.txt"), lines)
-    log("basedeen.dic.txt: %d entries, %d bytes" % (len(lines), sum(len(x) + 1 for x in lines)))
     forms = form_entries(b, spell)
     write_lines(os.path.join(out, "baseen.dig.txt"), forms)
     size = sum(len(x) + 2 for x in forms) + 1
@@ -2159,6 +2209,14 @@ def main(argv=None, wn=None):
     if size >= 0xFFFD:
         raise SystemExit("baseen.dig.txt: too large to be held in memory")
     table = morph.Entries({k: v.decode("latin-1") for k, v in entries.items()})
+    prefixes = [p.split()[0] for p in lists.read_source("prefixes.txt")]
+    names = pronounced_names(b, read_pronounced(args.cmu), entries, table, changes, prefixes)
+    log("names of the pronouncing dictionary: %d" % len(names))
+    entries.update(names)
+    out = os.path.abspath(args.out)
+    lines = [k.encode("latin-1") + b"*" + v for k, v in sorted(entries.items(), key=lambda kv: morph.dic_order(kv[0]))]
+    write_lines(os.path.join(out, "basedeen.dic.txt"), lines)
+    log("basedeen.dic.txt: %d entries, %d bytes" % (len(lines), sum(len(x) + 1 for x in lines)))
 
     def found(word):
         hit = morph.analyse(word, table)

@@ -1946,6 +1946,35 @@ class MonthsAnimalsAndNounReadingsTest(unittest.TestCase):
 
 
 
+class PronouncedNamesTest(unittest.TestCase):
+    """Names that only the pronouncing dictionary knows, through the shipped
+    entries: a name alone, and none where the finder reaches the word
+    otherwise."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+
+    def test_names_alone(self):
+        for key in (b"pierson", b"crutchfield", b"janofsky", b"hungerford"):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[N]T" + key)
+        # a singular name in -s says so, as the speller's names do
+        self.assertEqual(self.entries[b"abalos"], b"N[NS]Tabalos")
+
+    def test_words_the_finder_reaches_otherwise(self):
+        # by its endings ("abatement"), by a prefix ("anti" + "fraud"), by the
+        # substitution list ("remould"), the -s form of another such name,
+        # and words of two letters
+        for key in (b"abatements", b"abided", b"antifraud", b"counterbid", b"remoulded",
+                    b"hungerfords"):
+            with self.subTest(key=key):
+                self.assertNotIn(key, self.entries)
+        self.assertEqual(self.entries[b"ay"], b"D[]Day")
+        # the speller's and WordNet's own entries are untouched
+        self.assertEqual(self.entries[b"adams"], b"N[NHS]Tadams")
+
+
 class OtherSpellingsAndEndingsTest(unittest.TestCase):
     """A name beside another spelling of a common noun, and the kinds of
     coming to an end, through the shipped entries."""
