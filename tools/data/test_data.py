@@ -28,7 +28,8 @@ import spellings   # noqa: E402
 
 PACKAGES = (os.path.exists("/usr/share/wordnet/data.noun")
             and os.path.exists("/usr/share/hunspell/en_US.dic")
-            and os.path.exists("/usr/share/festival/dicts/wsj.wp39.poslexR"))
+            and os.path.exists("/usr/share/festival/dicts/wsj.wp39.poslexR")
+            and os.path.exists("/usr/share/festival/dicts/cmu/cmudict-0.4.out"))
 # The rebuild and the classes WordNet gives a word are Python alone: a
 # second build's run of these tests (the sanitizer build in CI) skips them
 # with CONCEPT_SKIP_REBUILD set.
