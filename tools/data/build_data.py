@@ -418,9 +418,24 @@ class Builder:
     def is_proper(self, lemma):
         """A noun whose main sense is written with a capital in WordNet."""
         senses = self.wn.senses(lemma, "n")
-        if not senses or self.sem.common_before_name(lemma) or self.doctrine_of_name(lemma):
+        if not senses or self.sem.common_before_name(lemma) or self.doctrine_of_name(lemma) \
+                or self.abbreviation_of_common_noun(lemma):
             return False
         return self.wn.written_capitalised(lemma, senses[0])
+
+    def abbreviation_of_common_noun(self, lemma):
+        """A noun whose main sense WordNet writes in capitals as the
+        abbreviation of a synset it heads with a word in small letters
+        ("IQ" of intelligence quotient, "CEO" of chief executive officer,
+        "DNA" of deoxyribonucleic acid): a common noun written short, which
+        names no one, unlike an agency's or a union's ("CIA" of the Central
+        Intelligence Agency).  Not where the speller also writes the word
+        as a name with one capital ("Ed", "Co", "Ms")."""
+        first = self.wn.synsets[self.wn.senses(lemma, "n")[0]]
+        forms = [w for w, _ in first.words if wordnet.normalize(w) == lemma]
+        head = first.words[0][0]
+        return bool(forms) and all(len(w) > 1 and w.isalpha() and w.isupper() for w in forms) \
+            and not wordnet.written_as_name(head) and not self.sp.accepts(lemma.capitalize())
 
     def collect_lemmas(self):
         for p, cls in (("n", "N"), ("v", "V"), ("a", "A"), ("r", "D")):

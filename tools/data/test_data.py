@@ -1631,9 +1631,15 @@ class NamesBesideCommonNounsTest(unittest.TestCase):
         self.assertNotIn(b"jane austen", self.codes)
         # an abbreviation WordNet and the speller write in capitals is a
         # name; one of two letters is left out
-        for key in (b"fortran", b"nasa", b"dna"):
+        for key in (b"fortran", b"nasa", b"cia"):
             with self.subTest(key=key):
                 self.assertIn(b"N", self.codes[key])
+        # but not the short form of a common noun (deoxyribonucleic acid,
+        # intelligence quotient, television), which keeps its own classes
+        for key in (b"dna", b"iq", b"tv", b"ceo"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"N", self.codes[key])
+        self.assertEqual(self.codes[b"dna"], b"c")
         self.assertNotIn(b"bb", self.codes)
 
 
