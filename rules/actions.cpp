@@ -137,7 +137,9 @@ void AttributeNameGroupAfter(const SentenceMatch& m) {
 
 // Concept attribution of the word of a one-word match.
 // A word whose reading its neighbours settle is retagged first; a word
-// they say is a name is read as one while its concepts are chosen.
+// they say is a name is read as one while its concepts are chosen; a verb
+// with its subject after it as ending its clause; the auxiliary of a
+// question prints none.
 SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
   const bool retagged = SettleReading(m);
   AttributeNameGroupBefore(m);
@@ -150,7 +152,10 @@ SentenceActionEnd ConceptAttribution(SentenceMatch& m) {
     JoinedHyphenScope joined(m);
     UnknownWordScope unknown(m);
     NounEntryScope noun(m.A);
-    if (!ModifiesHyphenHead(m) && !IsGoingToFuture(m)) AttributeConcepts(m.A, m.parser->endch);  // marks and writes, changes no tag
+    InvertedSubjectScope inverted(m);
+    // Marks and writes, changes no tag.
+    if (!ModifiesHyphenHead(m) && !IsGoingToFuture(m) && !IsQuestionAuxiliary(m))
+      AttributeConcepts(m.A, m.parser->endch);
   }
   AttributeNameGroupAfter(m);
   AttributePluralPossessive(m);

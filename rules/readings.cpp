@@ -1582,3 +1582,88 @@ UnknownWordScope::UnknownWordScope(const SentenceMatch& m) {
   if (Ends(w, "'s") || Ends(w, "'d") || PrevHyphenPart(m, m.i) >= 0 || NextHyphenPart(m, m.i) >= 0) return;
   Retype(w, '?');
 }
+
+namespace {
+
+// A subject pronoun: it stands alone as the person.
+bool IsSubjectPronoun(const in_word* w) {
+  return w != nullptr && w->kind == 'W' && EqAny(w, {"he", "she", "i", "we", "they"});
+}
+
+// A word the source writes with a capital inside the sentence: a name or a
+// title before it ("Elinor", "Mrs. Jennings"; the tag rules tag such words
+// in many ways).
+bool IsCapitalisedWord(const in_word* w) {
+  return w != nullptr && w->kind == 'W' && !IsSubjectPronoun(w) && SourceFirstIsCapital(w);
+}
+
+// The position after the person that begins at j (j when none does): a
+// subject pronoun, or a run of capitalised words.
+int AfterPersonRun(const SentenceMatch& m, int j) {
+  if (IsSubjectPronoun(At(m, j))) return j + 1;
+  while (IsCapitalisedWord(At(m, j))) ++j;
+  return j;
+}
+
+// A punctuation record written as the mark (the rules retag such records,
+// so their text tells them apart).
+bool IsMark(const in_word* w, const char* mark) {
+  return w != nullptr && w->kind == 'D' && std::strncmp(w->text, mark, sizeof w->text) == 0;
+}
+
+// A record that ends a clause: punctuation, the sentence's mark, or none.
+bool EndsClause(const in_word* w) { return w == nullptr || w->kind == 'D'; }
+
+}  // namespace
+
+InvertedSubjectScope::InvertedSubjectScope(const SentenceMatch& m) {
+  in_word* verb = m.A;
+  if (verb == nullptr || verb->kind != 'W' || !IsIn(verb, "VvEF") || !Has(verb, 'V')) return;
+  const int end = AfterPersonRun(m, m.i + 1);
+  if (end == m.i + 1) return;
+  const in_word* before = At(m, m.i - 1);
+  const in_word* quoted = At(m, m.i - 2);
+  // '"...," said Elinor' (also "?", "!" or a dash before the quotation
+  // mark): the quotation is what is said, the person who follows says it.
+  const bool attribution = IsMark(before, "\"") && (IsMark(quoted, ",") || IsMark(quoted, "?") ||
+                                                     IsMark(quoted, "!") || IsMark(quoted, "-") || IsMark(quoted, "--"));
+  // "..., said Elinor." with no quotation marks: a past verb of saying
+  // begins its clause and the person ends it (any other verb after a
+  // comma may share the subject of the clause before: "he came in,
+  // greeted Elinor.").
+  const bool closing = (IsMark(before, ",") || IsMark(before, ";")) && Bit(verb, 1, 11) && Tense(verb) == 1 &&
+                       EndsClause(At(m, end));
+  if (!attribution && !closing) return;
+  w_ = verb;
+  next_ = verb->next;
+  // The verb is read as ending its clause: it governs nothing that
+  // follows ("said Elinor to her sister" is "said", no "talked to").
+  verb->next = nullptr;
+}
+
+InvertedSubjectScope::~InvertedSubjectScope() {
+  if (w_ != nullptr) w_->next = next_;
+}
+
+bool IsQuestionAuxiliary(const SentenceMatch& m) {
+  const in_word* w = m.A;
+  // The tag rules tag the auxiliary in many ways ("does" x, "Did" V).
+  if (w == nullptr || w->kind != 'W' || !EqAny(w, {"do", "does", "did"})) return false;
+  if (m.parser->endch != '?') return false;
+  // First in the question or its clause ("and did", "but does"), or after
+  // its question word ("what did", "of whom does").
+  const in_word* before = At(m, m.i - 1);
+  if (!(EndsClause(before) || Is(before, 'Q') ||
+        EqAny(before, {"what", "why", "how", "where", "when", "who", "whom", "whose", "which", "and", "but", "or"})))
+    return false;
+  const int end = AfterPersonRun(m, m.i + 1);
+  if (end == m.i + 1) return false;
+  // The verb the auxiliary goes with, adverbs between ("did Elinor really
+  // think").
+  int j = end;
+  while (IsAdverb(At(m, j))) ++j;
+  const in_word* main = At(m, j);
+  // The rules may tag it a noun ("did Mrs. Ferrars look well?").
+  return main != nullptr && main->kind == 'W' && Small(main, 0) && (IsIn(main, "VZ") || Has(main, 'V')) &&
+         Tense(main) != 1;
+}

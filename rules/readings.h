@@ -195,4 +195,30 @@ class NounEntryScope : private TypeScope {
   explicit NounEntryScope(in_word* w);
 };
 
+// A verb with its subject after it: right after a quotation, its closing
+// mark and a comma ('"I think not," said Elinor.', also "?", "!" or a
+// dash), or beginning a clause after a comma that a person's name or a
+// subject pronoun ends ("..., said Elinor.").  The person is no object of
+// the verb: while its concepts are chosen the verb is read as ending its
+// clause, with no next word, as where the subject stands before it
+// ('"I think not," Elinor said.').
+class InvertedSubjectScope {
+ public:
+  explicit InvertedSubjectScope(const SentenceMatch& m);
+  ~InvertedSubjectScope();
+  InvertedSubjectScope(const InvertedSubjectScope&) = delete;
+  InvertedSubjectScope& operator=(const InvertedSubjectScope&) = delete;
+
+ private:
+  in_word* w_ = nullptr;  // the verb while it is so read, else null
+  QUE* next_ = nullptr;  // its next word in the chain
+};
+
+// The word m.A is the auxiliary "do", "does" or "did" of a question, first
+// in it or after its question word, with a person as its subject after it
+// and the verb's base form after that ("Did Elinor think so?", "what does
+// Emma know?"): it means no doing, and prints no concept of its own, as
+// before a pronoun ("Did he think so?").
+bool IsQuestionAuxiliary(const SentenceMatch& m);
+
 #endif  // CONCEPT_RULES_READINGS_H_
