@@ -1619,9 +1619,11 @@ bool EndsClause(const in_word* w) { return w == nullptr || w->kind == 'D'; }
 InvertedSubjectScope::InvertedSubjectScope(const SentenceMatch& m) {
   in_word* verb = m.A;
   if (verb == nullptr || verb->kind != 'W' || !IsIn(verb, "VvEF") || !Has(verb, 'V')) return;
+  // Only after a mark: a quotation's or a comma's (tested first, being cheap).
+  const in_word* before = At(m, m.i - 1);
+  if (before == nullptr || before->kind != 'D') return;
   const int end = AfterPersonRun(m, m.i + 1);
   if (end == m.i + 1) return;
-  const in_word* before = At(m, m.i - 1);
   const in_word* quoted = At(m, m.i - 2);
   // '"...," said Elinor' (also "?", "!" or a dash before the quotation
   // mark): the quotation is what is said, the person who follows says it.
@@ -1648,8 +1650,7 @@ InvertedSubjectScope::~InvertedSubjectScope() {
 bool IsQuestionAuxiliary(const SentenceMatch& m) {
   const in_word* w = m.A;
   // The tag rules tag the auxiliary in many ways ("does" x, "Did" V).
-  if (w == nullptr || w->kind != 'W' || !EqAny(w, {"do", "does", "did"})) return false;
-  if (m.parser->endch != '?') return false;
+  if (m.parser->endch != '?' || w == nullptr || w->kind != 'W' || !EqAny(w, {"do", "does", "did"})) return false;
   // First in the question or its clause ("and did", "but does"), or after
   // its question word ("what did", "of whom does").
   const in_word* before = At(m, m.i - 1);
