@@ -2158,7 +2158,7 @@ def pronounced_names(b, pronounced, entries, table, changes, prefixes):
     for key in pronounced:
         if len(key) < 3 or not key.isalpha() or not valid_key(key) or key in speller or key in known_wn:
             continue
-        if key in entries or known(key):
+        if known(key):
             continue
         if any(key.startswith(p) and len(key) > len(p) and known(key[len(p):]) for p in prefixes):
             continue
