@@ -153,6 +153,7 @@ class SemClasses:
         self._nationality = by_name.get("nationality")
         self._country = {a for a, _, _ in by_name["country"][4]} if "country" in by_name else set()
         self._person = wn.find("person.n.1")
+        self._physical = wn.find("physical_entity.n.1")
         # the names of the speller, in lower case (set by the builder)
         self.name_words = frozenset()
         self._cache = {}
@@ -391,7 +392,8 @@ class SemClasses:
         senses = self.main_senses(lemma, pos)
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
-                       or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma))
+                       or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma)
+                       or self.kinds_over_rare_first(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -540,13 +542,22 @@ class SemClasses:
 
     def _kinds(self, key):
         """The number of synsets below a synset, at every depth."""
-        seen, stack = set(), [key]
-        while stack:
-            for h in self.wn.hyponyms(stack.pop()):
-                if h not in seen:
-                    seen.add(h)
-                    stack.append(h)
-        return len(seen)
+        return len(self._kind_set(key))
+
+    def _kind_set(self, key):
+        """The synsets below a synset, at every depth."""
+        if not hasattr(self, "_kind_sets"):
+            self._kind_sets = {}
+        seen = self._kind_sets.get(key)
+        if seen is None:
+            seen, stack = set(), [key]
+            while stack:
+                for h in self.wn.hyponyms(stack.pop()):
+                    if h not in seen:
+                        seen.add(h)
+                        stack.append(h)
+            self._kind_sets[key] = seen
+        return seen
 
     def machine_over_person(self, lemma):
         """The device sense of an agent noun in -er or -or that WordNet lists
@@ -557,8 +568,8 @@ class SemClasses:
         (laser, inkjet and line printers against the few trades of printing):
         the kinds show which thing is talked of.  A person with as many kinds
         or more stays ("trainer", "broadcaster", "server").  None where the
-        counts exist (they decide: "planner", "viewer", "speaker") or where
-        no device wins."""
+        counts exist (they decide: "planner", "viewer", "speaker"), where
+        no device wins, or where more senses are persons than devices."""
         if not lemma.endswith(("er", "or")) or " " in lemma:
             return None
         senses = self.wn.senses(lemma, "n")
@@ -569,12 +580,100 @@ class SemClasses:
             self._device = self.wn.find("device.n.1")
         if self._person not in self.wn.ancestors(senses[0]):
             return None
-        person = max(self._kinds(k) for k in senses if self._person in self.wn.ancestors(k))
+        persons = [k for k in senses if self._person in self.wn.ancestors(k)]
+        person = max(self._kinds(k) for k in persons)
         devices = [k for k in senses[1:] if self._device in self.wn.ancestors(k) and self.synset_bits(k)]
-        if not devices:
+        # a word that names people in more senses than devices is a person
+        # ("striker": a forward, one on strike, a hitter, a naval trainee,
+        # against the part of a gunlock; "timekeeper")
+        if not devices or len(persons) > len(devices):
             return None
         best = max(devices, key=lambda k: (self._kinds(k), -senses.index(k)))
         return best if self._kinds(best) > person else None
+
+    # --- a sense that WordNet divides into kinds, over a rare first one ---------
+
+    # how many kinds below a sense, named after the word ("claw hammer",
+    # "sledgehammer"), show it is the one in use where no sense was met
+    NAMED_KINDS = 3
+    # WordNet's lexicographer files of foods and of animals
+    FOOD_FILE = 13
+    ANIMAL_FILE = 5
+    # how many kinds below a sense tied in the counts with a first sense
+    # that has none show it is the one in use
+    TIED_KINDS = 5
+
+    def _named_kinds(self, lemma, key):
+        """The kinds below a sense (at every depth) whose name is a compound
+        headed by the word: "claw hammer", "sledgehammer", "rumrunner"."""
+        n = 0
+        for h in self._kind_set(key):
+            for w, _ in self.wn.synsets[h].words:
+                w = wordnet.normalize(w).replace("-", " ")
+                if w != lemma and w.endswith(lemma):
+                    n += 1
+                    break
+        return n
+
+    def kinds_over_rare_first(self, lemma):
+        """A later sense of a noun that WordNet divides into kinds, over a
+        first sense met at most twice in its tagged texts that has no kinds
+        below it: a narrow sense of a trade or a figure of speech (the
+        gun's hammer, a congregation as a flock, a fisherman as a trawler)
+        beside the thing the language talks of and names its kinds after.
+        Where the later sense was met as often as the first (once or
+        twice: their order says nothing), five kinds below it decide
+        (the hand tool "hammer", "flock" of birds, "malady" an illness,
+        "founder" the person); where the later sense was never met and
+        the first at most once, three kinds named after the word do (the
+        "saw" with its hacksaw and bandsaw against the saying, the
+        "canal" with its ship canal against a marking on Mars).  Of
+        several such senses the one with the most kinds wins.  None where
+        the sense has no class or the same bits as the first."""
+        if " " in lemma:
+            return None
+        senses = self.wn.senses(lemma, "n")
+        if len(senses) < 2 or self.capitalised(lemma, senses[0]):
+            return None
+        # the entry of a noun and a verb serves the verb's forms: a verb
+        # met more often than the noun ("hop", "hook", "press") is the word
+        # in use, and would read the noun's new class
+        if self.wn.total_count(lemma, "v") > self.wn.total_count(lemma, "n"):
+            return None
+        senses = [k for k in senses if not self.capitalised(lemma, k)]
+        if len(senses) < 2:
+            return None
+        first = senses[0]
+        met = self.wn.count(lemma, first)
+        if met > 2 or self._kinds(first):
+            return None
+        most = max(senses[1:], key=lambda k: (self._kinds(k), -senses.index(k)))
+        if met and self.wn.count(lemma, most) == met and self._kinds(most) >= self.TIED_KINDS:
+            best = most
+        else:
+            # Only a thing: a legal remedy ("injunction") or a decrease of
+            # troops ("casualty") takes its kinds' names from a trade's terms.
+            named = [(self._named_kinds(lemma, k), k) for k in senses[1:]
+                     if met <= 1 and not self.wn.count(lemma, k)
+                     and self._physical in self.wn.ancestors(k)]
+            named = [(n, k) for n, k in named if n >= self.NAMED_KINDS]
+            if not named:
+                return None
+            best = max(named, key=lambda x: (x[0], -senses.index(x[1])))[1]
+        # a plant or an animal that is also eaten under its name, a fruit
+        # ("strawberry", "cherry", "lime") or the flesh ("partridge",
+        # "bream"): botany and zoology name the creature's kinds, the food
+        # is talked of as much (see animal_of_its_flesh, plant_of_its_product)
+        if self.wn.synsets[best].lexfile in (self.PLANT_FILE, self.ANIMAL_FILE) and \
+                any(self.wn.synsets[k].lexfile == self.FOOD_FILE for k in senses):
+            return None
+        # a noun without a class beside a verb: the verb's forms carry the
+        # verb's class themselves, and would read the noun's new one instead
+        # ("flocked", "flocking" a bird in place of moving)
+        if not self.synset_bits(first) and self.wn.senses(lemma, "v"):
+            return None
+        bits = self.synset_bits(best)
+        return best if bits and bits != self.synset_bits(first) else None
 
     # --- an agent noun that names a substance of a trade first -----------------
 

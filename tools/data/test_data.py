@@ -1707,9 +1707,42 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
                 self.assertIsNotNone(key)
                 self.assertEqual(sem.word_bits(lemma, "n"), sem.synset_bits(key))
         # the person with more kinds, the counts, or no person first
-        for lemma in ("trainer", "broadcaster", "planner", "speaker", "computer", "washer"):
+        # a person in more senses than devices ("striker": a forward, one on
+        # strike, a hitter, a trainee, against the part of a gunlock)
+        for lemma in ("trainer", "broadcaster", "planner", "speaker", "computer", "washer",
+                      "striker", "timekeeper"):
             with self.subTest(lemma=lemma):
                 self.assertIsNone(sem.machine_over_person(lemma))
+
+    @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
+    def test_kinds_over_rare_first(self):
+        sem = installed_semclasses()
+        wn = sem.wn
+        # (word, a word of the definition of the sense taken): tied counts
+        # of one or two with five kinds or more, or a sense never met with
+        # three kinds named after the word beside a first met at most once
+        for lemma, gloss in (("hammer", "hand tool"), ("malady", "physiological"),
+                             ("craftsman", "trade"), ("booth", "walls"),
+                             ("thrush", "songbirds"), ("weasel", "mammal"),
+                             ("turtle", "reptiles"), ("lettuce", "leaves"),
+                             ("shaker", "container"), ("sloth", "mammals")):
+            with self.subTest(lemma=lemma):
+                key = sem.kinds_over_rare_first(lemma)
+                self.assertIsNotNone(key)
+                self.assertIn(gloss, wn.synsets[key].gloss)
+                self.assertEqual(sem.word_bits(lemma, "n"), sem.synset_bits(key))
+        # left: a first sense met three times or more ("scale", "assembly"),
+        # a first sense with kinds ("chip"), a verb met more often than the
+        # noun ("hop", "press"), a later sense that is no thing
+        # ("injunction", "casualty"), a plant or an animal also eaten
+        # ("strawberry", "cherry", "partridge"), a noun without a class
+        # beside a verb, whose forms carry the verb's class ("flock",
+        # "founder"), and no kinds to tell ("hacker", "trawler", "pharmacy")
+        for lemma in ("scale", "assembly", "chip", "hop", "press", "injunction", "casualty",
+                      "strawberry", "cherry", "partridge", "flock", "founder", "hacker",
+                      "trawler", "pharmacy"):
+            with self.subTest(lemma=lemma):
+                self.assertIsNone(sem.kinds_over_rare_first(lemma))
 
     @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
     def test_agent_over_substance(self):
