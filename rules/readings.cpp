@@ -634,7 +634,8 @@ bool BeginsTimeAdverbial(const SentenceMatch& m, int k);
 // house") or where no noun phrase goes on after it ("the door is
 // opening.", "they were meeting in the hall"; the rules may have read it
 // as an adjective, which the entry is not), or right after a preposition
-// before an object ("after spending the night"); the past participle
+// before an object ("after spending the night") or at the start of a
+// sentence before one ("Opening your heart"); the past participle
 // written as the word after a form of "be" where no noun phrase goes on
 // after it ("were shot at", "was not confined to").  "There" before "be"
 // begins no progressive ("there was rising in the").
@@ -658,7 +659,12 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     // Friday").
     const in_word* prev = At(m, m.i - 1);
     const bool participle = Is(prev, 'N') && !Ends(prev, "'s") && object && !BeginsTimeAdverbial(m, m.i + 1);
-    const bool gerund = (Is(prev, 'P') && object) || aspect || participle;
+    // At the start of a sentence or after a colon or a semicolon, with its
+    // object after it, it is a gerund that heads the subject or a
+    // participle that begins a clause ("Opening your heart takes courage",
+    // "Reading the paper, he"), no noun.
+    const bool first = (prev == nullptr || IsIn(prev, "*:;")) && object;
+    const bool gerund = (Is(prev, 'P') && object) || aspect || participle || first;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
         !TakeIngVerbReading(m, w))
       return false;
