@@ -25,6 +25,12 @@ GROUPS = ["nouns", "adjectives", "verbs", "others"]
 # The bit of a person (the class "person").
 PERSON_BIT = (1, 10)
 
+# Footwear is clothing (the table's shoes read both bits); the clothing bit.
+FOOTWEAR = frozenset([(2, 27), (5, 30)])
+CLOTHING_BIT = (5, 30)
+# The concept table, whose word list of shoes names some footwear itself.
+CONCEPTS = os.path.join(HERE, "..", "..", "rules", "tables", "concepts.txt")
+
 # Characters that are signs or separators of the information text, never
 # used as semantic codes.
 RESERVED = set(b"$.-=%&|]\\[*/\n\r\t ")
@@ -404,6 +410,10 @@ class SemClasses:
             animal = self.animal_of_its_flesh(lemma)
             if animal:
                 bits = self.unite([animal, bits], pos)
+        if pos == "n" and FOOTWEAR <= bits and self.shoes_by_word_list(lemma):
+            # the table's word list of shoes prints this word already: the
+            # clothing bit would print the line a second time
+            bits = bits - {CLOTHING_BIT}
         if not bits and pos == "n":
             bits = (self.plant_of_its_product(lemma)
                     or self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
@@ -419,6 +429,29 @@ class SemClasses:
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
+
+    def shoes_by_word_list(self, lemma):
+        """Whether the concept table's word list of shoes names the word
+        (or its plural): "shoe", "skate", "overshoe" (by the ending
+        "-shoe").  Such footwear prints the line by the list; its codes
+        leave out the clothing bit, so that it is not printed twice."""
+        if not hasattr(self, "_shoe_words"):
+            words, ends = set(), []
+            with open(CONCEPTS, encoding="utf-8") as f:
+                for line in f:
+                    if line.startswith('- "shoes":'):
+                        items = line.split(":", 1)[1].split(";", 1)[0]
+                        for x in re.split(r"[,|]", items):
+                            x = x.strip()
+                            if x.startswith("-"):
+                                ends.append(x[1:])
+                            elif x:
+                                words.add(x)
+            self._shoe_words = (frozenset(words), tuple(ends))
+        words, ends = self._shoe_words
+        forms = (lemma, lemma + "s")
+        return any(f in words or f.endswith(ends) for f in forms) if ends else \
+            any(f in words for f in forms)
 
     def noun_of_verb_of_one_class(self, lemma):
         """The classes of the later sense of a noun that names what its verb

@@ -619,11 +619,21 @@ class SemClassesTest(unittest.TestCase):
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
         ("teamwork", "n", {(4, 29)}, set()),
-        # footwear is no clothing (the table's shoes reach a shoe by their
-        # word list; the clothing bit would print them twice); a level of a
+        # footwear is clothing, but not where the table's word list of shoes
+        # names the word (a shoe, an overshoe by "-shoe"), which would print
+        # it twice; a level of a
         # building is a room; a hut a building, not a tent; a lifting device
         # apparatus; a shelf furniture, not the mantel below it
-        ("boot", "n", {(2, 27)}, {(5, 30)}),
+        ("boot", "n", {(2, 27), (5, 30)}, set()),
+        ("sandal", "n", {(2, 27), (5, 30)}, set()),
+        ("shoe", "n", {(2, 27)}, {(5, 30)}),
+        ("overshoe", "n", {(2, 27)}, {(5, 30)}),
+        # a pump and a compressor are whole machines, a piston and a gear
+        # parts of one
+        ("pump", "n", {(5, 24)}, {(3, 23)}),
+        ("compressor", "n", {(5, 24)}, {(3, 23)}),
+        ("piston", "n", {(3, 23)}, {(5, 24)}),
+        ("gear", "n", {(3, 23)}, {(5, 24)}),
         ("cellar", "n", {(5, 31)}, set()),
         ("attic", "n", {(5, 31)}, set()),
         ("hut", "n", {(4, 11)}, set()),
