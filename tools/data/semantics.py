@@ -399,7 +399,7 @@ class SemClasses:
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
                        or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma)
-                       or self.kinds_over_rare_first(lemma))
+                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -647,6 +647,42 @@ class SemClasses:
                     n += 1
                     break
         return n
+
+    def sense_met_under_other_words(self, lemma):
+        """The sense of a noun that WordNet's tagged texts met most often
+        under the other words of its synset, where they never met the noun
+        under this word at all (so that the order of its senses says
+        nothing): "scruple" a qualm (met under qualm and misgiving) before
+        the apothecary's weight, "estimation" an estimate before an
+        appraisal's document, "option" the act of choosing before the
+        contract, "habitation" a dwelling.  The synset must have been met
+        four times or more (one met three times is nearly as rare as one
+        never met: the magnate of "baron", the move of "relocation"), and
+        more than twice as often as the first sense's; it must have a class other than the first's, and neither
+        it nor the first may be a name (New Mexico beside the abbreviation
+        "nm"; "Skinner" the actor, a surname of the speller, before the
+        trade, "Chancellor" of the Exchequer before a head of state).  Left out: a noun
+        whose verb WordNet's texts met (the entry serves the verb, whose
+        forms would read the noun's new class: "snatched" a body part)."""
+        if self.wn.total_count(lemma, "n") or self.wn.total_count(lemma, "v"):
+            return None
+        senses = self.wn.senses(lemma, "n")
+        main = self.main_senses(lemma, "n")
+        if len(senses) < 2 or not main:
+            return None
+
+        def met(k):
+            return sum(self.wn.count(wordnet.normalize(w), k) for w, _ in self.wn.synsets[k].words)
+
+        first = main[0]
+        best = max(senses, key=met)
+        if best == first or met(best) < 4 or met(best) <= 2 * met(first) or \
+                self.capitalised(lemma, best) or self.capitalised(lemma, first):
+            return None
+        bits = self.synset_bits(best)
+        if not bits or bits == self.synset_bits(first):
+            return None
+        return best
 
     def kinds_over_rare_first(self, lemma):
         """A later sense of a noun that WordNet divides into kinds, over a

@@ -634,6 +634,17 @@ class SemClassesTest(unittest.TestCase):
         ("compressor", "n", {(5, 24)}, {(3, 23)}),
         ("piston", "n", {(3, 23)}, {(5, 24)}),
         ("gear", "n", {(3, 23)}, {(5, 24)}),
+        # a noun never met under its own name takes the sense its synset
+        # was met in under its other words: a scruple a qualm (feeling), not
+        # the weight; an option the act of choosing, not the contract; an
+        # estimation an estimate (a judging), not the appraisal's document;
+        # not a noun whose verb was met ("snatch", whose forms would read a
+        # body part)
+        ("scruple", "n", {(2, 10)}, set()),
+        ("option", "n", {(1, 28)}, {(3, 30)}),
+        ("estimation", "n", {(2, 26)}, {(3, 30)}),
+        ("habitation", "n", {(4, 11)}, {(3, 19)}),
+        ("snatch", "n", set(), {(3, 8)}),
         ("cellar", "n", {(5, 31)}, set()),
         ("attic", "n", {(5, 31)}, set()),
         ("hut", "n", {(4, 11)}, set()),
@@ -869,7 +880,7 @@ class SemClassesTest(unittest.TestCase):
         # verb); transporting and its next kinds are movement
         ("congregation", "n", {(5, 10)}, set()),
         ("flock", "n", set(), {(5, 10)}),
-        ("relocation", "n", {(5, 6)}, set()),
+        ("airlift", "n", {(5, 6)}, set()),
         ("resettlement", "n", {(5, 6)}, set()),
         # a verb whose senses WordNet never met takes a later sense's class
         # where that sense is under the word's own name and its parent
