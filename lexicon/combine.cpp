@@ -187,6 +187,76 @@ bool PluralForNoun(const char* entry, const in_word* w, const in_word* last) {
   return false;
 }
 
+// The combination's first word is written in small letters and a later
+// key word with a capital and then a small letter, where the entry writes
+// it in small letters: a name, not the common word of the phrase ("on
+// Earth", the planet, not "on earth", at all).  A name of several words
+// capitalises its first word too ("New York", "the United States"), as
+// does a title, and a title written with capitals has them on the words
+// around the phrase too ("Go Around in Circles", "Tips for Better
+// Driving"): a word before it other than the sentence's first, or the word
+// after it, written with a capital leaves the combination.  `rest` holds
+// the entry's key words after the first word's.  A key with a gap is left
+// as it is.
+bool WrittenWithCapital(const in_word* w) { return w != nullptr && w->kind == 'W' && SourceFirstIsCapital(w); }
+
+bool LaterKeyWordAsName(const QueHead* que, const char* rest, const in_word* before, const in_word* w,
+                        const in_word* last) {
+  if (SourceFirstIsCapital(w) || WrittenWithCapital(NextWord(last))) return false;
+  if (before != nullptr && before != w && NextWord(before) == w && WrittenWithCapital(before)) {
+    // The sentence's first word takes its capital from the sentence.
+    const in_word* first = que != nullptr ? static_cast<const in_word*>(que->head) : nullptr;
+    while (first != nullptr && first->kind != 'W') first = NextWord(first);
+    if (first != before) return false;
+  }
+  const in_word* p = w;
+  const char* k = rest;
+  while (p != last) {
+    while (*k == ' ') ++k;
+    if (*k == '\0' || *k == '*' || *k == '~') return false;
+    p = NextWord(p);
+    if (p == nullptr) return false;
+    // English names begin with a letter of A to Z (an accented capital is
+    // the key's letter for the looser comparison of the second pass).
+    const char c = static_cast<char>(p->text[0] | 0x20);
+    if (p->kind == 'W' && c >= 'a' && c <= 'z' && SourceFirstIsCapital(p) && islower_(U(p->text[1])) != 0 &&
+        *k >= 'a' && *k <= 'z')
+      return true;
+    while (*k != '\0' && *k != ' ' && *k != '*') ++k;
+  }
+  return false;
+}
+
+// A combination that is no verb, whose key ends in an article or a
+// possessive and a noun, and that "of" follows: the noun heads the noun
+// phrase that "of" goes on ("on the side of the warehouse", "in the end of
+// the street"), not the phrase's adverb ("on the side", besides).  The
+// noun is known by the article before it: the words after a combination's
+// first word are looked up after it.  An idiom of a verb keeps "of" ("get
+// the hang of").
+bool NounBeforeOf(unsigned char code, const char* rest, const in_word* last) {
+  const in_word* after = NextWord(last);
+  if (code == 'V' || after == nullptr || after->kind != 'W' || plat::StrICmp(after->text, "of") != 0) return false;
+  // The key words before the entry's '*': the one before the last.
+  std::string words[2];
+  for (const char* k = rest; *k != '\0' && *k != '*';) {
+    if (*k == ' ') {
+      ++k;
+      continue;
+    }
+    const char* e = k;
+    while (*e != '\0' && *e != ' ' && *e != '*') ++e;
+    words[0] = std::move(words[1]);
+    words[1].assign(k, static_cast<std::size_t>(e - k));
+    k = e;
+  }
+  const std::string& det = words[0];
+  static const char* const kDeterminers[] = {"the", "a", "an", "one's", "his", "her", "my", "their", "its", "our", "your"};
+  for (const char* d : kDeterminers)
+    if (det == d) return true;
+  return false;
+}
+
 // The key of a word as the dictionary writes a phrase's words: A-Z in
 // small letters.
 void AppendKeyWord(std::string* key, const char* text) {
@@ -820,13 +890,15 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   }
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
-  if (x == 'V' && ((prev != nullptr && (AfterDeterminer(*prev, w) || AfterDeterminerAndAdjectives(que, *prev, w))) ||
-                   PluralForNoun(text, w, last) ||
-                   ParticleBeginsPhrase(dicsys, last))) {
+  if ((x == 'V' && ((prev != nullptr && (AfterDeterminer(*prev, w) || AfterDeterminerAndAdjectives(que, *prev, w))) ||
+                    PluralForNoun(text, w, last) || ParticleBeginsPhrase(dicsys, last))) ||
+      LaterKeyWordAsName(que, text, prev != nullptr ? *prev : nullptr, w, last) || NounBeforeOf(x, text, last)) {
     // After an article or a possessive, adjectives between or not, the
     // first word is a noun ("the smoke out of the room", "the look on his
     // face", "the heavy boxes up the stairs"), and a particle that
     // begins an adverbial phrase is its preposition: no verb combination.
+    // A name among the later words, or a last noun that "of" follows, is
+    // no part of a phrase either.
     if (gap != nullptr) FinderRestoreGap(w, gap);
     return nullptr;
   }

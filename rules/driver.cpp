@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/strings.h"
 #include "rules/themes.h"
 #include "rules/ruletables.h"
 
@@ -83,6 +84,25 @@ bool RunPass(CEnglishParser* p, int pass, const PatternRule* table, SentenceActi
   });
 }
 
+// A word looked up as a conjunction right after an article is a noun: "it
+// took a while", "all the while" (the dictionary may know such a word only
+// as the conjunction, and the rules would then read the article before it
+// as a label of a list: "a)").  "And", "or" and "nor" are left: an article
+// before them is a letter ("between A and B"); so is the first part of a
+// hyphenated word ("an as-needed basis").
+void SettleConjunctionsAfterArticles(QueHead* que) {
+  in_word* before = nullptr;
+  for (in_word* w = que != nullptr ? static_cast<in_word*>(que->head) : nullptr; w != nullptr; w = NextWord(w)) {
+    if (w->type == 'C' && before != nullptr && before->kind == 'W' && before->type == 'T' &&
+        (plat::StrICmp(before->text, "a") == 0 || plat::StrICmp(before->text, "an") == 0 ||
+         plat::StrICmp(before->text, "the") == 0) &&
+        plat::StrICmp(w->text, "and") != 0 && plat::StrICmp(w->text, "or") != 0 &&
+        plat::StrICmp(w->text, "nor") != 0 && (NextWord(w) == nullptr || NextWord(w)->text[0] != '-'))
+      w->type = 'N';
+    before = w;
+  }
+}
+
 }  // namespace
 
 short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[3],
@@ -95,6 +115,7 @@ short RunSentencePasses(CEnglishParser* parser, const PatternRule* const tables[
 
   // The escaped tags are as a rebuild would leave them (its per-record hook
   // changes no escaped word).
+  SettleConjunctionsAfterArticles(parser->que);
   parser->RebuildTags();
   parser->EscapeTags();
   if (!RunPass(parser, 1, tables[0], lookup, &k, true)) return 0;

@@ -440,6 +440,44 @@ bool FollowsRelativeVerb(const SentenceMatch& m, int j, int k) {
   return Eq(At(m, j), "who") && IsIn(w, "NZ") && Small(w, 0);
 }
 
+// From position k to the end of the clause (the sentence's end, a comma,
+// a semicolon, a colon or a conjunction) no verb follows, nor a word that
+// may be one: a present verb before k is the clause's only verb.
+bool NoVerbToClauseEnd(const SentenceMatch& m, int k) {
+  for (int q = k; At(m, q) != nullptr && !IsIn(At(m, q), "*,;:C"); ++q)
+    if (IsFiniteVerb(At(m, q)) || Is(At(m, q), 'Z')) return false;
+  return true;
+}
+
+bool IsTimeNoun(const in_word* w);
+
+// A noun phrase without its determiner at position k that ends in a plural
+// noun where a noun phrase ends (adjectives and nouns before it): "guide
+// dogs for", "used cars.".  A noun-or-verb among them may have been read as
+// a verb by the rules ("sheep dogs for").  The position after it, or -1.
+int PastBarePluralObject(const SentenceMatch& m, int k) {
+  int n = k;
+  while ((IsIn(At(m, n), "A") && At(m, n)->prevtag == 'A') ||
+         ((Is(At(m, n), 'N') || (IsIn(At(m, n), "ZV") && At(m, n)->prevtag != 0 &&
+                                  std::strchr("Zz", At(m, n)->prevtag) != nullptr && Has(At(m, n), 'N'))) &&
+          Small(At(m, n), 0) && !Ends(At(m, n), "'s")))
+    ++n;
+  const in_word* last = At(m, n - 1);
+  if (n == k || !IsIn(last, "NZV") || last->number != 1 || IsTimeNoun(last) || !EndsNounPhraseHere(At(m, n)))
+    return -1;
+  return n;
+}
+
+// An -s form after a relative pronoun (AfterRelativePronoun) that follows
+// a noun or a comma, before a preposition, where no verb follows to the
+// end of the clause, is the relative clause's verb: "a ferry that runs across the
+// bay", "the road which runs along the river" (a noun there is the subject
+// of a verb after it: "the fact that prices in the shop were high").
+bool RelativeVerbBeforePreposition(const SentenceMatch& m, int j) {
+  return m.A->number == 1 && Is(At(m, m.i + 1), 'P') && IsIn(At(m, j - 1), "NZ,") && AfterRelativePronoun(m, j) &&
+         NoVerbToClauseEnd(m, m.i + 2);
+}
+
 // The form of "be" that a contraction stands for: the auxiliary split off
 // a pronoun ("we're", "he's": a word of no text whose information is "are",
 // "is"), or a negated form ("isn't", "weren't": the information "are" once
@@ -596,7 +634,8 @@ bool BeginsTimeAdverbial(const SentenceMatch& m, int k);
 // house") or where no noun phrase goes on after it ("the door is
 // opening.", "they were meeting in the hall"; the rules may have read it
 // as an adjective, which the entry is not), or right after a preposition
-// before an object ("after spending the night"); the past participle
+// before an object ("after spending the night") or at the start of a
+// sentence before one ("Opening your heart"); the past participle
 // written as the word after a form of "be" where no noun phrase goes on
 // after it ("were shot at", "was not confined to").  "There" before "be"
 // begins no progressive ("there was rising in the").
@@ -620,7 +659,12 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     // Friday").
     const in_word* prev = At(m, m.i - 1);
     const bool participle = Is(prev, 'N') && !Ends(prev, "'s") && object && !BeginsTimeAdverbial(m, m.i + 1);
-    const bool gerund = (Is(prev, 'P') && object) || aspect || participle;
+    // At the start of a sentence or after a colon or a semicolon, with its
+    // object after it, it is a gerund that heads the subject or a
+    // participle that begins a clause ("Opening your heart takes courage",
+    // "Reading the paper, he"), no noun.
+    const bool first = (prev == nullptr || IsIn(prev, "*:;")) && object;
+    const bool gerund = (Is(prev, 'P') && object) || aspect || participle || first;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
         !TakeIngVerbReading(m, w))
       return false;
@@ -1244,14 +1288,53 @@ bool SettleReading(SentenceMatch& m) {
     }
   }
 
+  // An -s form after a plural noun that ends a phrase of "of" after the
+  // clause's subject, whose determiner begins the clause, is the verb where
+  // a preposition follows (adverbs between) and no verb to the end of the
+  // clause, or adverbs to its end: "The exhibition of Japanese prints
+  // closes on Sunday" (two plurals of nouns do not follow each other in one
+  // noun phrase but in a few compounds, "sports cars", whose verb then
+  // follows: "the sale of sports cars rises").
+  if (IsIn(w, "NZ") && w->number == 1 && Small(w, 0) && IsIn(before, "NZ") && before->number == 1 &&
+      Small(before, 0) && !Ends(before, "'s") && before->prevtag != 0 &&
+      std::strchr("NnZz", before->prevtag) != nullptr && MayBeVerb(w)) {
+    int k = m.i - 1;
+    // Adjectives (the rules may have read one as an adverb) and nouns back
+    // to "of".
+    while ((IsIn(At(m, k), "NZA") || (At(m, k) != nullptr && At(m, k)->prevtag == 'A' && IsIn(At(m, k), "DdK"))) &&
+           !Ends(At(m, k), "'s"))
+      --k;
+    if (Eq(At(m, k), "of") && Is(At(m, k - 1), 'N') && !Ends(At(m, k - 1), "'s")) {
+      int d = k - 2;
+      while (IsIn(At(m, d), "NA-")) --d;
+      const in_word* lead = At(m, d - 1);
+      int n = m.i + 1;
+      while (IsAdverb(At(m, n))) ++n;
+      const bool ends = Is(At(m, n), 'P') ? NoVerbToClauseEnd(m, n + 1) : n > m.i + 1 && EndsNounPhraseHere(At(m, n));
+      if (IsNounDeterminer(At(m, d)) && (lead == nullptr || IsIn(lead, "*,;:C")) && ends) {
+        Retag(w, 'V');
+        return true;
+      }
+    }
+  }
+
   // An -s form after a noun phrase that begins the clause, adverbs between,
   // is its verb where an article or a possessive follows, the object's
   // determiner: "Big business never pays a nickel", "the old man often
   // returns the book" (a plural noun does not go before another noun
   // phrase; a phrase of time may follow one: "dog biscuits every day").
+  // So is it where a plural noun without its determiner follows and ends
+  // the noun phrase, and no verb follows to the end of the clause: "My
+  // cousin trains guide dogs for blind people" (a plural compound subject
+  // has its verb after it: "the car sales figures for May are").
+  int bare = -1;
   if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
-      Small(w, 0) && MayBeVerb(w) && IsNounDeterminer(after) &&
-      !IsWhDeterminer(after)) {
+      Small(w, 0) && !IsNounDeterminer(after)) {
+    bare = PastBarePluralObject(m, m.i + 1);
+    if (bare >= 0 && !NoVerbToClauseEnd(m, bare)) bare = -1;
+  }
+  if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
+      Small(w, 0) && MayBeVerb(w) && ((IsNounDeterminer(after) && !IsWhDeterminer(after)) || bare >= 0)) {
     int j = m.i - 1;
     while (IsAdverb(At(m, j))) --j;
     const in_word* noun = At(m, j);
@@ -1265,6 +1348,9 @@ bool SettleReading(SentenceMatch& m) {
     if (Is(noun, 'N') && noun->prevtag != 0 && std::strchr("NnZz", noun->prevtag) != nullptr &&
         !Ends(noun, "'s") && (lead == nullptr || IsIn(lead, "*,;:C")) && !IsTimeNoun(head) && k < j) {
       Retag(w, 'V');
+      // The plural that ends the object is a noun, no verb: it gets back
+      // its looked-up reading.
+      if (bare >= 0 && Is(At(m, bare - 1), 'V')) Retag(At(m, bare - 1), 'Z');
       return true;
     }
   }
@@ -1306,6 +1392,7 @@ bool SettleReading(SentenceMatch& m) {
     // "the effort that counts", "what matters most", "those who paint the
     // house".
     if (AfterRelativePronoun(m, j) && FollowsRelativeVerb(m, j, m.i + 1)) verb = true;
+    if (RelativeVerbBeforePreposition(m, j)) verb = true;
     // After "do" and "not" or an adverb: "does not rain", "did not support"
     // ("do" right before a noun may take it as its object: "do damage").
     if (IsFormOfDo(left) && adverbBetween && w->number == 0) verb = true;
@@ -1373,7 +1460,8 @@ bool SettleReading(SentenceMatch& m) {
   // relative pronoun where the clause ends or an object follows ("the
   // effort that counts is", "the boys who fly kites").
   if (Is(w, 'N') && MayBeVerb(w) &&
-      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) || (AfterRelativePronoun(m, j) && FollowsRelativeVerb(m, j, m.i + 1)))) {
+      (Is(Conjunct(m), 'V') || AfterSubjectPronoun(m, j) ||
+       (AfterRelativePronoun(m, j) && FollowsRelativeVerb(m, j, m.i + 1)) || RelativeVerbBeforePreposition(m, j))) {
     Retag(w, 'V');
     return true;
   }

@@ -1061,10 +1061,28 @@ class SemClasses:
     # food, a creature, a weather or a mass of rock or ice
     MET_AS_IT_IS = UNMET_ROOTS + ("organism.n.1", "phenomenon.n.1", "geological_formation.n.1")
 
+    # How often at most WordNet's tagged texts may have met a noun whose
+    # later thing sense is taken: one use says as little of the order of
+    # its senses as none ("radiator": a radiating body met once, then the
+    # heater and the car's radiator; "avenue" a line of approach, then the
+    # road; "carton", "tapestry", "wafer", "insulation")
+    MET_AT_MOST = 1
+
+    def ing_of_verb(self, lemma):
+        """Whether a noun in -ing is a form of a verb WordNet has ("bidding"
+        of bid, "moulding" of mould, "paving" of pave)."""
+        if not lemma.endswith("ing") or len(lemma) < 6:
+            return False
+        stem = lemma[:-3]
+        bases = [stem, stem + "e"] + ([stem[:-1]] if stem[-1] == stem[-2] else [])
+        return any(self.wn.senses(b, "v") for b in bases)
+
     def unmet_thing_sense(self, lemma, plural=False):
         """The classes of the first later sense that is a made thing or a
         food, for a noun that is no other part of speech, whose senses
-        WordNet's tagged texts never met (so that their order says nothing),
+        WordNet's tagged texts never met (so that their order says nothing)
+        or met once in all (see MET_AT_MOST; not a combination nor the -ing
+        noun of a verb then),
         whose main sense has no class and is an idea, a group, an act or a
         place, not a thing met as it is: "mansion" (an astrological house
         first), "gallery" (the spectators first), "van" (the vanguard
@@ -1079,8 +1097,14 @@ class SemClasses:
         adjective cherry); not a made thing of another word's adjective
         ("universals", "roundabouts", "musts")."""
         senses = self.wn.senses(lemma, "n")
-        if (len(senses) < 2 or self.wn.total_count(lemma, "n") > 0
+        met = self.wn.total_count(lemma, "n")
+        if (len(senses) < 2 or met > self.MET_AT_MOST
                 or (not plural and any(self.wn.senses(lemma, p) for p in ("v", "a", "r")))):
+            return frozenset()
+        # a noun met once: not a combination, whose one use is mostly its
+        # figure ("red herring", "trial balloon"), nor the -ing noun of a
+        # verb, whose entry serves the verb's form ("bidding", "moulding")
+        if met and (" " in lemma or self.ing_of_verb(lemma)):
             return frozenset()
         if self._unmet_roots is None:
             self._unmet_roots = {self.wn.find(spec) for spec in self.UNMET_ROOTS}

@@ -692,6 +692,30 @@ class SemClassesTest(unittest.TestCase):
         ("napkin", "n", set(), {(5, 30)}),
         ("iceberg", "n", set(), {(1, 2)}),
         ("mole", "n", set(), {(1, 2)}),
+        # so does a noun met once in all, whose one use says as little of
+        # the order of its senses (a radiator, a radiating body first, is a
+        # heater; an avenue a road; a carton a container), but not a
+        # combination, whose one use is mostly its figure (a red herring
+        # is no fish, a trial balloon no balloon), nor the -ing noun of a
+        # verb, whose entry serves the verb's form ("bidding")
+        ("radiator", "n", {(5, 24)}, set()),
+        ("avenue", "n", {(5, 16)}, set()),
+        ("carton", "n", {(3, 31)}, set()),
+        ("red herring", "n", set(), {(1, 2)}),
+        ("trial balloon", "n", set(), {(5, 25)}),
+        ("bidding", "n", set(), {(3, 30)}),
+        # an institution of care or confinement (an orphanage, a prison
+        # camp) is a building; a heater is apparatus; a point in time (a
+        # deadline, the outset) is time, but not the end of a thing, which
+        # is first its extremity; to multiply (double, triple) is to increase
+        ("orphanage", "n", {(4, 11)}, set()),
+        ("concentration camp", "n", {(4, 11)}, set()),
+        ("heater", "n", {(5, 24)}, set()),
+        ("deadline", "n", {(3, 28)}, set()),
+        ("outset", "n", {(3, 28)}, set()),
+        ("end", "n", set(), {(3, 28)}),
+        ("double", "v", {(3, 0)}, set()),
+        ("triple", "v", {(3, 0)}, set()),
         # a noun of the act, thought or state of a verb takes the class of
         # the verb sense WordNet links it to (an opinion is thinking,
         # assistance helping, a reconciliation agreeing, war fighting)
