@@ -25,6 +25,12 @@ GROUPS = ["nouns", "adjectives", "verbs", "others"]
 # The bit of a person (the class "person").
 PERSON_BIT = (1, 10)
 
+# Footwear is clothing (the table's shoes read both bits); the clothing bit.
+FOOTWEAR = frozenset([(2, 27), (5, 30)])
+CLOTHING_BIT = (5, 30)
+# The concept table, whose word list of shoes names some footwear itself.
+CONCEPTS = os.path.join(HERE, "..", "..", "rules", "tables", "concepts.txt")
+
 # Characters that are signs or separators of the information text, never
 # used as semantic codes.
 RESERVED = set(b"$.-=%&|]\\[*/\n\r\t ")
@@ -393,7 +399,7 @@ class SemClasses:
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
                        or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma)
-                       or self.kinds_over_rare_first(lemma))
+                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -404,6 +410,10 @@ class SemClasses:
             animal = self.animal_of_its_flesh(lemma)
             if animal:
                 bits = self.unite([animal, bits], pos)
+        if pos == "n" and FOOTWEAR <= bits and self.shoes_by_word_list(lemma):
+            # the table's word list of shoes prints this word already: the
+            # clothing bit would print the line a second time
+            bits = bits - {CLOTHING_BIT}
         if not bits and pos == "n":
             bits = (self.plant_of_its_product(lemma)
                     or self.anchored_thing_sense(lemma) or self.unmet_thing_sense(lemma)
@@ -419,6 +429,29 @@ class SemClasses:
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
+
+    def shoes_by_word_list(self, lemma):
+        """Whether the concept table's word list of shoes names the word
+        (or its plural): "shoe", "skate", "overshoe" (by the ending
+        "-shoe").  Such footwear prints the line by the list; its codes
+        leave out the clothing bit, so that it is not printed twice."""
+        if not hasattr(self, "_shoe_words"):
+            words, ends = set(), []
+            with open(CONCEPTS, encoding="utf-8") as f:
+                for line in f:
+                    if line.startswith('- "shoes":'):
+                        items = line.split(":", 1)[1].split(";", 1)[0]
+                        for x in re.split(r"[,|]", items):
+                            x = x.strip()
+                            if x.startswith("-"):
+                                ends.append(x[1:])
+                            elif x:
+                                words.add(x)
+            self._shoe_words = (frozenset(words), tuple(ends))
+        words, ends = self._shoe_words
+        forms = (lemma, lemma + "s")
+        return any(f in words or f.endswith(ends) for f in forms) if ends else \
+            any(f in words for f in forms)
 
     def noun_of_verb_of_one_class(self, lemma):
         """The classes of the later sense of a noun that names what its verb
@@ -614,6 +647,42 @@ class SemClasses:
                     n += 1
                     break
         return n
+
+    def sense_met_under_other_words(self, lemma):
+        """The sense of a noun that WordNet's tagged texts met most often
+        under the other words of its synset, where they never met the noun
+        under this word at all (so that the order of its senses says
+        nothing): "scruple" a qualm (met under qualm and misgiving) before
+        the apothecary's weight, "estimation" an estimate before an
+        appraisal's document, "option" the act of choosing before the
+        contract, "habitation" a dwelling.  The synset must have been met
+        four times or more (one met three times is nearly as rare as one
+        never met: the magnate of "baron", the move of "relocation"), and
+        more than twice as often as the first sense's; it must have a class other than the first's, and neither
+        it nor the first may be a name (New Mexico beside the abbreviation
+        "nm"; "Skinner" the actor, a surname of the speller, before the
+        trade, "Chancellor" of the Exchequer before a head of state).  Left out: a noun
+        whose verb WordNet's texts met (the entry serves the verb, whose
+        forms would read the noun's new class: "snatched" a body part)."""
+        if self.wn.total_count(lemma, "n") or self.wn.total_count(lemma, "v"):
+            return None
+        senses = self.wn.senses(lemma, "n")
+        main = self.main_senses(lemma, "n")
+        if len(senses) < 2 or not main:
+            return None
+
+        def met(k):
+            return sum(self.wn.count(wordnet.normalize(w), k) for w, _ in self.wn.synsets[k].words)
+
+        first = main[0]
+        best = max(senses, key=met)
+        if best == first or met(best) < 4 or met(best) <= 2 * met(first) or \
+                self.capitalised(lemma, best) or self.capitalised(lemma, first):
+            return None
+        bits = self.synset_bits(best)
+        if not bits or bits == self.synset_bits(first):
+            return None
+        return best
 
     def kinds_over_rare_first(self, lemma):
         """A later sense of a noun that WordNet divides into kinds, over a

@@ -619,11 +619,32 @@ class SemClassesTest(unittest.TestCase):
         ("exam", "n", {(2, 29)}, set()),
         ("quiz", "n", set(), {(2, 29)}),
         ("teamwork", "n", {(4, 29)}, set()),
-        # footwear is no clothing (the table's shoes reach a shoe by their
-        # word list; the clothing bit would print them twice); a level of a
+        # footwear is clothing, but not where the table's word list of shoes
+        # names the word (a shoe, an overshoe by "-shoe"), which would print
+        # it twice; a level of a
         # building is a room; a hut a building, not a tent; a lifting device
         # apparatus; a shelf furniture, not the mantel below it
-        ("boot", "n", {(2, 27)}, {(5, 30)}),
+        ("boot", "n", {(2, 27), (5, 30)}, set()),
+        ("sandal", "n", {(2, 27), (5, 30)}, set()),
+        ("shoe", "n", {(2, 27)}, {(5, 30)}),
+        ("overshoe", "n", {(2, 27)}, {(5, 30)}),
+        # a pump and a compressor are whole machines, a piston and a gear
+        # parts of one
+        ("pump", "n", {(5, 24)}, {(3, 23)}),
+        ("compressor", "n", {(5, 24)}, {(3, 23)}),
+        ("piston", "n", {(3, 23)}, {(5, 24)}),
+        ("gear", "n", {(3, 23)}, {(5, 24)}),
+        # a noun never met under its own name takes the sense its synset
+        # was met in under its other words: a scruple a qualm (feeling), not
+        # the weight; an option the act of choosing, not the contract; an
+        # estimation an estimate (a judging), not the appraisal's document;
+        # not a noun whose verb was met ("snatch", whose forms would read a
+        # body part)
+        ("scruple", "n", {(2, 10)}, set()),
+        ("option", "n", {(1, 28)}, {(3, 30)}),
+        ("estimation", "n", {(2, 26)}, {(3, 30)}),
+        ("habitation", "n", {(4, 11)}, {(3, 19)}),
+        ("snatch", "n", set(), {(3, 8)}),
         ("cellar", "n", {(5, 31)}, set()),
         ("attic", "n", {(5, 31)}, set()),
         ("hut", "n", {(4, 11)}, set()),
@@ -883,7 +904,7 @@ class SemClassesTest(unittest.TestCase):
         # verb); transporting and its next kinds are movement
         ("congregation", "n", {(5, 10)}, set()),
         ("flock", "n", set(), {(5, 10)}),
-        ("relocation", "n", {(5, 6)}, set()),
+        ("airlift", "n", {(5, 6)}, set()),
         ("resettlement", "n", {(5, 6)}, set()),
         # a verb whose senses WordNet never met takes a later sense's class
         # where that sense is under the word's own name and its parent
