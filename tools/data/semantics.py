@@ -679,10 +679,20 @@ class SemClasses:
         if best == first or met(best) < 4 or met(best) <= 2 * met(first) or \
                 self.capitalised(lemma, best) or self.capitalised(lemma, first):
             return None
+        if self.below_any(best, self.BEINGS_AND_PARTS) and \
+                any(self.below_any(k, self.MADE_THINGS) for k in senses if k != best):
+            # a noun that names a made thing or a food does not give way to
+            # a person or a part of the body: that is a figure of speech met
+            # under a plain word of its synset ("mug" a fool, "knocker" a
+            # breast, "shaver" a child, "crumb" a rotter)
+            return None
         bits = self.synset_bits(best)
         if not bits or bits == self.synset_bits(first):
             return None
         return best
+
+    MADE_THINGS = ("artifact.n.1", "food.n.1", "food.n.2")
+    BEINGS_AND_PARTS = ("person.n.1", "body_part.n.1")
 
     def kinds_over_rare_first(self, lemma):
         """A later sense of a noun that WordNet divides into kinds, over a
