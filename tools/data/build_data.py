@@ -1133,6 +1133,60 @@ class Builder:
             # a noun in use beside the verb ("a hook", not "a come")
             w["n"] = w["v"] = (w["n"] + w["v"]) / 2
 
+    # How many times as often as the noun WordNet's tagged texts must meet
+    # the verb for an -s form met in news text as a plural to keep its verb.
+    VERB_BESIDE_PLURAL = 2
+
+    def verb_of_noun_or_verb_plural(self, key, readings, classes, sig):
+        """The verb with -s of an -s form that the part-of-speech lexicon
+        (news text) meets as a plural nearly always ("yields", "gains",
+        "votes"): where the plural and the verb are of one word whose own
+        entry is noun-or-verb (code Z) and general prose (WordNet's tagged
+        texts) meets that word as a verb twice as often as a noun or more,
+        the verb stays beside the plural, which comes first, as in
+        "strikes": left out, no reading of the sentence could make it the
+        verb ("He never yields to temptation").  Where prose meets the noun
+        more often ("seats", "plants", "concerns"), the sentence rules took
+        the plural after an adjective or a possessive for the verb ("her
+        plants", "the general concerns").  Not a plural that is a noun of
+        its own, nor a plural alone that carries codes of its own, which the
+        verb would read too ("pounds" => money, the plural of a feeling: see
+        entry_of)."""
+        if "n" not in sig or "v" not in classes or "v" in sig or " " in key:
+            return False
+        lemmas = {r.lemma for r in readings if r.cls in "nv"}
+        if len(lemmas) != 1 or {r.cls for r in readings if r.cls not in "nvN"}:
+            return False
+        lemma = lemmas.pop()
+        if self.code_of(lemma) != "Z" or self.plural_apart_from_felt(key, lemma):
+            return False
+        if not self.sem.word_bits(lemma, "n") and self.sem.class_of_most_senses(lemma, apart=True):
+            return False
+        return self.wn.total_count(lemma, "v") >= max(1, self.VERB_BESIDE_PLURAL * self.wn.total_count(lemma, "n"))
+
+    # How often WordNet's tagged texts must meet an adjective that the
+    # part-of-speech lexicon never met for a noun they met once or never to
+    # be left out.
+    RARE_BESIDE_MET = 5
+
+    def reading_met_too_rarely(self, key, c, w):
+        """The noun of an adjective that the part-of-speech lexicon never
+        met, which WordNet's tagged texts met once or never beside the
+        adjective met five times or more ("divine": the adjective six
+        times, the noun, a clergyman, once): weighed by the counts plus a
+        half, it stayed a further reading, and the sentence rules read the
+        word as the noun before a word that may be a noun or an adjective
+        ("the divine right of kings": divine read as the noun, right as an
+        adjective).  Other readings so rarely met stay (the nouns of verbs,
+        "a wink", "a shiver": measured, as many lines worse as better)."""
+        if c != "N":
+            return False
+        main = max((m for m in w if m in WN_POS), key=lambda m: w[m], default=None)
+        if main != "A":
+            return False
+        return self.wn.total_count(key, WN_POS[c]) <= 1 and \
+            self.wn.total_count(key, WN_POS[main]) >= self.RARE_BESIDE_MET
+
     # entries ----------------------------------------------------------------------
 
     def entry(self, key):
@@ -1165,12 +1219,14 @@ class Builder:
             if "N" in sig and "V" in sig and w["N"] == top and w["V"] < 0.1 * top and \
                     not self.verb_in_prose(key):
                 sig.remove("V")
+            if self.verb_of_noun_or_verb_plural(key, readings, classes, sig):
+                sig.append("v")
             shown = sig
         else:
             # without counts the evidence is weak: only a strong second reading
             # joins the code letter
             sig = [c for c in classes if w[c] >= 0.5 * top]
-            shown = [c for c in classes if w[c] >= 0.05 * top]
+            shown = [c for c in classes if w[c] >= 0.05 * top and not self.reading_met_too_rarely(key, c, w)]
         shown = sorted(shown, key=lambda c: -w[c])
         sig_set = set(sig)
 

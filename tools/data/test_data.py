@@ -1524,6 +1524,42 @@ class ShippedDataTest(unittest.TestCase):
                     self.assertTrue(os.path.getsize(out) > 0)
 
 
+class ReadingsOfSFormsAndAdjectivesTest(unittest.TestCase):
+    """Which readings an -s form and an adjective carry, through the
+    shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+
+    def test_verb_of_a_plural_met_in_news_text(self):
+        # an -s form that news text meets as a plural nearly always keeps
+        # the verb with -s beside the plural where its word is noun-or-verb
+        # and general prose meets the verb twice as often as the noun or more
+        for key in (b"yields", b"gains", b"votes", b"warrants"):
+            with self.subTest(key=key):
+                info = self.entries[key]
+                self.assertTrue(info.startswith(b"z[]N" + key + b"V"), info)
+        # not where prose meets the verb less often (seats, plants,
+        # concerns, issues), nor a plural alone with codes of its own, which
+        # the verb would read
+        for key in (b"seats", b"plants", b"concerns", b"issues"):
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].startswith(b"n[]"), self.entries[key])
+        self.assertTrue(self.entries[b"pounds"].startswith(b"n[y]"))
+
+    def test_noun_of_an_adjective_met_once(self):
+        # an adjective news text never met, whose noun prose met once or
+        # never beside the adjective met five times or more, is no noun
+        # (divine, a clergyman; stout, the beer); its verb stays, and so
+        # does a noun met in text beside a common adjective (cold, chief)
+        self.assertEqual(self.entries[b"divine"], b"A[]divineVdivine")
+        self.assertEqual(self.entries[b"upright"], b"A[]upright")
+        for key in (b"cold", b"chief"):
+            with self.subTest(key=key):
+                self.assertIn(b"N" + key, self.entries[key])
+
+
 class NameOverRareWordTest(unittest.TestCase):
     """The code j: a name of the speller beside a common word that WordNet's
     tagged texts never met, which the sentence rules read as the name where
