@@ -252,6 +252,16 @@ bool IsNounDeterminer(const in_word* w) {
   return Is(w, 'T') || (Is(w, 'O') && EqAny(w, {"my", "your", "his", "its", "our", "their", "every", "each"}));
 }
 
+// "Her" at position k as the possessive determiner: where an object
+// pronoun cannot stand, the sentence's first word ("Her cook makes") or
+// after a preposition ("with her help"; "for her to go" puts "to" after
+// it).
+bool IsPossessiveHer(const SentenceMatch& m, int k) {
+  if (!Eq(At(m, k), "her")) return false;
+  const in_word* lead = At(m, k - 1);
+  return lead == nullptr || Is(lead, '*') || Is(lead, 'P');
+}
+
 // A determiner of a singular noun.
 bool IsSingularDeterminer(const in_word* w) {
   return EqAny(w, {"a", "an", "every", "each", "this", "another"});
@@ -264,6 +274,12 @@ bool TakesObjectAndBaseForm(const in_word* w) {
                    "see", "sees", "saw", "watch", "watches", "watched", "hear", "hears", "heard"});
 }
 
+// A noun in the singular.  A noun written with "-ss" is one whatever
+// number the rules gave it: a rule of noun pairs takes a last noun ending
+// in "s" for a plural ("the pottery class", "the wine glass"), and no
+// plural ends so.
+bool IsSingularNoun(const in_word* w) { return w->number == 0 || Ends(w, "ss"); }
+
 // The words before position i are a noun phrase of a singular noun with its
 // determiner: the noun right before it, and before that nouns, adjectives
 // and hyphens back to the determiner ("the post-war", "every small").  A
@@ -271,7 +287,7 @@ bool TakesObjectAndBaseForm(const in_word* w) {
 // form there ends the noun phrase as its last noun ("the price rise").
 bool AfterSingularNounPhrase(const SentenceMatch& m) {
   const in_word* noun = At(m, m.i - 1);
-  if (!Is(noun, 'N') || noun->number != 0 || Ends(noun, "'s")) return false;
+  if (!Is(noun, 'N') || !IsSingularNoun(noun) || Ends(noun, "'s")) return false;
   int k = m.i - 2;
   while (IsIn(At(m, k), "NA-")) --k;
   const in_word* det = At(m, k);
@@ -870,6 +886,21 @@ bool IsOrdinal(const in_word* w) {
   return EqAny(w, {"second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"});
 }
 
+// A verb of knowing, saying or perceiving, which may take a clause without
+// "that" whose subject is a bare noun ("knows luck counts", "says money
+// talks").
+bool TakesClause(const in_word* w) {
+  if (w == nullptr || w->lemma == nullptr) return false;
+  static const char* const kVerbs[] = {"know", "say", "think", "believe", "hear", "see", "feel", "find", "hope",
+                                       "suppose", "guess", "fear", "suspect", "doubt", "claim", "insist", "admit",
+                                       "notice", "mean", "show", "prove", "agree", "realize", "realise", "understand",
+                                       "reckon", "bet", "wish", "expect", "assume", "learn", "read", "argue", "note",
+                                       "imagine", "remember", "forget", "discover", "deny", "explain", "swear"};
+  for (const char* v : kVerbs)
+    if (plat::StrICmp(w->lemma, v) == 0) return true;
+  return false;
+}
+
 // A verb of motion or of turning, after which "left" and "right" name a
 // direction ("turn left", "go right", "turned left at").
 bool IsVerbOfDirection(const in_word* w) {
@@ -950,7 +981,8 @@ bool TakeNounReading(SentenceMatch& m) {
     // also read the past after a subject as a noun ("Lady Middleton rose
     // to go").
     const in_word* before = At(m, m.i - 1);
-    if (!IsNounDeterminer(before) && !IsSingularDeterminer(before) && !Eq(before, "no") && !Is(before, 'A'))
+    if (!IsNounDeterminer(before) && !IsSingularDeterminer(before) && !Eq(before, "no") && !Is(before, 'A') &&
+        !IsPossessiveHer(m, m.i - 1))
       return false;
   } else {
     // An -s form without a determiner or an adjective before it that an
@@ -1042,10 +1074,11 @@ bool SettleReading(SentenceMatch& m) {
   // direction, as adverbs: "turn left at the church", "go right" (not the
   // past of leave).  The adverb takes no codes of the verb.
   // A noun-or-verb read as a noun is the verb only where it begins the
-  // clause ("Turn left": not "the turn left him").
+  // clause, a quotation or a bracket among them ("Turn left", "\"Turn left
+  // at the church,\" she said": not "the turn left him").
   if ((w->text[0] == 'l' || w->text[0] == 'r') && IsIn(w, "VEAN") && EqAny(w, {"left", "right"}) &&
       IsVerbOfDirection(before) &&
-      (!IsIn(before, "NZ") || At(m, m.i - 2) == nullptr || IsIn(At(m, m.i - 2), "*,;:"))) {
+      (!IsIn(before, "NZ") || At(m, m.i - 2) == nullptr || IsIn(At(m, m.i - 2), "*,;:\"("))) {
     const std::string text = Eq(w, "left") ? "left" : "right";
     if (!SetReading(w, text, GramBlock{}, 0)) return false;
     w->tense = 0;
@@ -1537,6 +1570,36 @@ bool SettleReading(SentenceMatch& m) {
     const bool finite = IsFiniteVerb(verb) || (Tense(verb) != 0 && Has(verb, 'V')) || (Is(verb, 'Z') && verb->number == 1);
     if (n > m.i + 1 ? finite : ((FollowsNounPhrase(after) || IsIn(after, "Ae") || finite) && !IsIn(after, "NZ#")))
       return TakeOwnNounReading(m, w);
+  }
+
+  // A noun-or-verb read as the verb right after a word of quantity that
+  // goes before a noun ("most", "some", "several"), where a noun follows,
+  // is a noun modifying it: "Most rock journalism", "some paint brushes"
+  // (a verb after "most" takes no noun right after it; a word that is an
+  // adjective too is that adjective there: "any stray letter").
+  if (Is(w, 'V') && Tense(w) == 0 && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && Small(w, 0) &&
+      Is(after, 'N') && Small(after, 0) && !Ends(after, "'s") &&
+      EqAny(before, {"more", "most", "some", "any", "many", "few", "several"}) && !Has(w, 'A')) {
+    Retag(w, 'N');
+    return true;
+  }
+
+  // A noun-or-verb -s form read as the verb right after a singular noun
+  // without a determiner that follows a verb is the plural that ends that
+  // verb's object, where a preposition, a conjunction or the end of the
+  // clause follows: "restores vintage motorbikes in his garage" (the noun
+  // before it modifies it).  A verb that takes a clause may have the noun
+  // as the clause's subject ("knows luck counts in poker").  After an
+  // infinitive the object may end a subject whose verb follows ("the next
+  // person to mention spaghetti stacks is"), which the generator would make
+  // agree with the plural: that is left.
+  if (Is(w, 'V') && Tense(w) == 0 && w->number == 1 && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr &&
+      Small(w, 0) && Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s") &&
+      before->prevtag != 0 && std::strchr("Nn", before->prevtag) != nullptr && Is(At(m, m.i - 2), 'V') &&
+      Small(At(m, m.i - 2), 0) && EndsNounPhraseHere(after) && Has(w, 'N') && !Eq(At(m, m.i - 3), "to") &&
+      !TakesClause(At(m, m.i - 2))) {
+    Retag(w, 'N');
+    return true;
   }
 
   // A verb right after an article or a possessive is the noun: "a shop
