@@ -1053,11 +1053,42 @@ class Builder:
         for c in classes:
             if c not in WN_POS:
                 w[c] = own + 0.4
+        if "g" in classes and "N" in classes and self.ing_noun_of_its_own(key):
+            # a thing of its own ("shilling", not the -ing form of to shill)
+            # comes first; the verb's form stays on as a reading too rare to
+            # give the entry its codes
+            w["N"], w["g"] = own + 0.4, 0.1 * (own + 0.4)
         # without any counts: nouns before verbs before adjectives before adverbs
         order = "NVnvEhFgAaD"
         for c in classes:
             w[c] += (len(order) - order.index(c)) * 1e-3
         return w, False
+
+    # WordNet's files of nouns of doing, happening or being: acts, thought,
+    # talk, events, feelings, processes, states, attributes, phenomena
+    DOING_FILES = frozenset((4, 7, 9, 10, 11, 12, 19, 22, 26))
+
+    def ing_noun_of_its_own(self, key):
+        """Whether a noun in -ing that is also the -ing form of a verb is a
+        word of its own, no act of that verb: every sense of it is a thing,
+        a sum or a kind of being (a coin, a fish, a fabric), none of an
+        act, event, state or quality, one of them written in small letters,
+        and WordNet links none of them to the verb as its form ("shilling"
+        and to shill, "whiting" and to white, "paling" and to pale), whose
+        verb its tagged texts met once at most."""
+        senses = self.wn.senses(key, "n")
+        readings = self.readings.get(key, ())
+        verbs = {r.lemma for r in readings if r.cls == "g"}
+        # an adjective reading ("twinkling") or a verb met more than once
+        # in WordNet's texts ("suiting", "nestling") speaks for the verb
+        if not senses or not verbs or any(r.cls in ("A", "a") for r in readings) or \
+                any(self.wn.total_count(v, "v") > 1 for v in verbs):
+            return False
+        if any(self.wn.synsets[k].lexfile in self.DOING_FILES for k in senses):
+            return False
+        if all(self.wn.written_capitalised(key, k) for k in senses):
+            return False
+        return not any(d[1] in verbs for k in senses for d in self.wn.derived_forms(k, key))
 
     def noun_written_as_name(self, key, classes, w, counts):
         """"N" where the part-of-speech lexicon cannot measure the key's

@@ -370,7 +370,24 @@ class SemClasses:
             return False
         common = [k for k in senses if not self.capitalised(lemma, k)]
         return bool(common) and bool(self.synset_bits(common[0])) \
-            and (self.unmet_persons_only(lemma) or self.unmet_names_of_another(lemma))
+            and (self.unmet_persons_only(lemma) or self.unmet_names_of_another(lemma)
+                 or self.unmet_capitals_of_lower_word(lemma))
+
+    def unmet_capitals_of_lower_word(self, lemma):
+        """Every sense of the noun written with a capital is a people, a
+        kind of person or a language, no one WordNet names, that the tagged
+        texts never met, and the speller writes the word in small letters
+        only (it is no name of the speller): a people that shares a dish's
+        name ("Quiche" and a quiche, "Tyke" and a tyke) comes first for want
+        of counts, and the word in text is the common noun.  Not a named
+        place or person nor a genus ("Hippo" the town, "Cola" the genus),
+        whose name stands in titles and brands ("Jolt Cola")."""
+        return all(not self.wn.count(lemma, k) and not self.wn.is_instance(k)
+                   and self.wn.synsets[k].lexfile in self.PEOPLE_FILES
+                   for k in self.wn.senses(lemma, "n") if self.capitalised(lemma, k))
+
+    # WordNet's files of persons and of communication (a people's language)
+    PEOPLE_FILES = frozenset((18, 10))
 
     def unmet_persons_only(self, lemma):
         """Every sense of the noun written with a capital is a person WordNet

@@ -13,6 +13,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -320,6 +321,21 @@ class EntryChoiceTest(unittest.TestCase):
         def senses(self, lemma, pos):
             return ["%s.%s.1" % (lemma, pos)] if (lemma, pos) in self.counts else []
 
+        # a made-up noun is an act (WordNet's file 4) unless it is listed
+        # among the things (file 21, possessions)
+        things = set()
+
+        @property
+        def synsets(self):
+            return {k: types.SimpleNamespace(lexfile=21 if k.split(".")[0] in self.things else 4)
+                    for k in (("%s.%s.1" % lp) for lp in self.counts)}
+
+        def written_capitalised(self, lemma, key):
+            return False
+
+        def derived_forms(self, key, lemma):
+            return []
+
     class PosLex:
         def __init__(self, tags):
             self.table = tags
@@ -460,6 +476,21 @@ class EntryChoiceTest(unittest.TestCase):
                          {("counselling", "n"): 1})
         b.ing = {"counsel": "counseling"}
         self.assertEqual(b.entry("counselling"), b"g[]VcounselNcounselling\\counsel\\")
+
+    def test_ing_noun_of_its_own_comes_first(self):
+        # "shilling" is a coin, no act, and no verb form WordNet links to
+        # to shill, which its texts never met: the noun comes first and the
+        # verb's form stays a reading; as an act ("counselling" above) the
+        # -ing form keeps its verb first
+        b = self.builder("shilling", [("g", "shill"), ("N", "shilling")], {},
+                         {("shilling", "n"): 0, ("shill", "v"): 0})
+        b.wn.things = {"shilling"}
+        self.assertEqual(b.entry("shilling"), b"N[]shillingVshill")
+        # a verb met more than once speaks for the verb's form
+        b = self.builder("suiting", [("g", "suit"), ("N", "suiting")], {},
+                         {("suiting", "n"): 0, ("suit", "v"): 9})
+        b.wn.things = {"suiting"}
+        self.assertEqual(b.entry("suiting"), b"g[]VsuitNsuiting\\suit\\")
 
     def test_plural_met_only_as_a_verb(self):
         # The lexicon has "hooks" only as a verb: the plural stays, first,
