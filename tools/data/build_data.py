@@ -662,6 +662,20 @@ class Builder:
             return False
         return all(self.wn.is_instance(k) and person in self.wn.ancestors(k) for _, k in names)
 
+    def name_over_form(self, key):
+        """A surname that is also a form of a common word ("Wilder" beside the
+        comparative of wild): WordNet has the word only as people it names,
+        written with a capital, and the speller knows the name with its
+        possessive ("Wilder's").  Written with a capital in mid-sentence the
+        word is the name, as one over a common word never met is ("Fanny")."""
+        senses = self.wn.senses(key, "n")
+        if len(key) < 3 or not key.isalpha() or not senses or key.capitalize() + "'s" not in self.sp.words \
+                or any(self.wn.senses(key, p) for p in "var"):
+            return False
+        person = self.wn.find("person.n.1")
+        return all(self.wn.written_capitalised(key, k) and self.wn.is_instance(k) and person in self.wn.ancestors(k)
+                   for k in senses)
+
     def name_over_other_spelling(self, key):
         """A name whose letters are also another spelling of a common noun,
         which the speller knows only in that spelling: the British "tyre"
@@ -1433,6 +1447,12 @@ class Builder:
             # The finder gives the forms the code of their base form
             # ("Coles", "Fanny's").
             gram += RARE_COMMON_CODE
+        if source and code in "AdEFg" and self.name_over_form(key):
+            # A surname over a comparative or a participle ("Wilder"): the
+            # sentence rules read it, written with a capital, as the name.
+            # Not over a plural ("Banks", "Gates", "Fields"), which a
+            # sentence's first word is as often as the name.
+            gram += RARE_COMMON_CODE
         if key in COLLECTIVE and code in "NZ":
             gram += b"P"
         if code == "N" and not source and self.singular_in_s(key):
@@ -2192,11 +2212,23 @@ def read_pronounced(path):
     return words
 
 
+def foreign_ending(word, code):
+    """Whether the finder reduces the word by an ending that no English word
+    of the entry's kind takes: "-t" or "-et" on any entry, "-er" on an entry
+    that is no verb (an agent noun).  These are endings of the finder's
+    German flexions; a word of the pronouncing dictionary that only they
+    reach is a name ("Brackett" is no bracket, "Bamberger" no Bamberg, "Alper"
+    no alp)."""
+    ending = next((e for e, *_ in morph.ENDINGS if word.endswith(e)), None)
+    return ending in ("t", "et") or (ending == "er" and code not in "ZVvhz")
+
+
 def pronounced_names(b, pronounced, entries, table, changes, prefixes):
     """Names of people and places that only the pronouncing dictionary
     knows ("Dandridge", "Pierson", "Leibowitz"): a word of three letters or
     more that neither the speller (in any case) nor WordNet has and that the
-    finder does not reach otherwise, by its endings, by a prefix of the
+    finder does not reach otherwise, by its English endings (see
+    foreign_ending), by a prefix of the
     prefix list or by the substitution list.  Nearly all are surnames, given
     names, towns and firms; each is entered as a name alone, which the
     sentence rules read only where the word is written with a capital (a
@@ -2208,7 +2240,10 @@ def pronounced_names(b, pronounced, entries, table, changes, prefixes):
         known_wn.update(k.lower() for k in index)
 
     def known(word):
-        return word in entries or morph.analyse(word, table) is not None
+        if word in entries:
+            return True
+        hit = morph.analyse(word, table)
+        return hit is not None and not foreign_ending(word, hit[1])
 
     names = set()
     for key in pronounced:
