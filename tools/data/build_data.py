@@ -1368,7 +1368,10 @@ class Builder:
                 all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
-            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
+            # without a class of the singular's noun, that of the plural's own
+            # noun where WordNet has one ("savings" money, "the fifties")
+            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True)
+                       or self.classed_plural_noun(key))
         elif code == "n" and self.code_of(source) in ("V", "Z") and not self.sem.word_bits(source, "n") and \
                 self.sem.class_of_most_senses(source, apart=True):
             # A plural alone of a noun-or-verb whose entry leaves out the
@@ -1928,6 +1931,13 @@ class Builder:
             not (semantics.PERSON_BIT in self.sem.word_bits(source, "n")
                  and semantics.PERSON_BIT not in self.sem.word_bits(key, "n")
                  and self.wn.total_count(source, "n"))
+
+    def classed_plural_noun(self, key):
+        """The classes of a plural that WordNet has as a noun of its own,
+        met in its tagged texts ("savings", a fund of money)."""
+        if key not in self.wn.index["n"] or not self.wn.total_count(key, "n"):
+            return frozenset()
+        return self.sem.word_bits(key, "n")
 
     def plural_of_other_reading(self, code, source):
         """A plural whose singular is entered first as another part of

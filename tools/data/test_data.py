@@ -2117,6 +2117,21 @@ class PronouncedNamesTest(unittest.TestCase):
                 self.assertNotIn(b"j", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
 
 
+class PluralOfItsOwnTest(unittest.TestCase):
+    """A plural whose singular is entered as another part of speech, through
+    the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+
+    def test_plural_with_a_class_of_its_own(self):
+        # the singular is an -ing form or a number without a noun class;
+        # the plural's own noun has one
+        self.assertEqual(self.entries[b"savings"], b"n[y]savings\\saving\\")
+        self.assertEqual(self.entries[b"fifties"], b"n[T]fifties\\fifty\\")
+
+
 class OtherSpellingsAndEndingsTest(unittest.TestCase):
     """A name beside another spelling of a common noun, and the kinds of
     coming to an end, through the shipped entries."""
