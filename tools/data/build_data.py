@@ -662,6 +662,20 @@ class Builder:
             return False
         return all(self.wn.is_instance(k) and person in self.wn.ancestors(k) for _, k in names)
 
+    def name_over_form(self, key):
+        """A surname that is also a form of a common word ("Wilder" beside the
+        comparative of wild): WordNet has the word only as people it names,
+        written with a capital, and the speller knows the name with its
+        possessive ("Wilder's").  Written with a capital in mid-sentence the
+        word is the name, as one over a common word never met is ("Fanny")."""
+        senses = self.wn.senses(key, "n")
+        if len(key) < 3 or not key.isalpha() or not senses or key.capitalize() + "'s" not in self.sp.words \
+                or any(self.wn.senses(key, p) for p in "var"):
+            return False
+        person = self.wn.find("person.n.1")
+        return all(self.wn.written_capitalised(key, k) and self.wn.is_instance(k) and person in self.wn.ancestors(k)
+                   for k in senses)
+
     def name_over_other_spelling(self, key):
         """A name whose letters are also another spelling of a common noun,
         which the speller knows only in that spelling: the British "tyre"
@@ -1385,7 +1399,10 @@ class Builder:
                 all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
             bits = set(self.sem.word_bits(source, "v"))
         elif self.plural_of_other_reading(code, source):
-            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True))
+            # without a class of the singular's noun, that of the plural's own
+            # noun where WordNet has one ("savings" money, "the fifties")
+            bits = set(self.sem.word_bits(source, "n") or self.sem.unmet_thing_sense(source, plural=True)
+                       or self.classed_plural_noun(key))
         elif code == "n" and self.code_of(source) in ("V", "Z") and not self.sem.word_bits(source, "n") and \
                 self.sem.class_of_most_senses(source, apart=True):
             # A plural alone of a noun-or-verb whose entry leaves out the
@@ -1463,6 +1480,12 @@ class Builder:
         if not source and code in "NnZ" and (spelled_otherwise or self.name_over_unmet_word(key)):
             # The finder gives the forms the code of their base form
             # ("Coles", "Fanny's").
+            gram += RARE_COMMON_CODE
+        if source and code in "AdEFg" and self.name_over_form(key):
+            # A surname over a comparative or a participle ("Wilder"): the
+            # sentence rules read it, written with a capital, as the name.
+            # Not over a plural ("Banks", "Gates", "Fields"), which a
+            # sentence's first word is as often as the name.
             gram += RARE_COMMON_CODE
         if key in COLLECTIVE and code in "NZ":
             gram += b"P"
@@ -1940,6 +1963,13 @@ class Builder:
                  and semantics.PERSON_BIT not in self.sem.word_bits(key, "n")
                  and self.wn.total_count(source, "n"))
 
+    def classed_plural_noun(self, key):
+        """The classes of a plural that WordNet has as a noun of its own,
+        met in its tagged texts ("savings", a fund of money)."""
+        if key not in self.wn.index["n"] or not self.wn.total_count(key, "n"):
+            return frozenset()
+        return self.sem.word_bits(key, "n")
+
     def plural_of_other_reading(self, code, source):
         """A plural whose singular is entered first as another part of
         speech ("individuals" of the adjective individual, "thoughts" of the
@@ -2223,11 +2253,23 @@ def read_pronounced(path):
     return words
 
 
+def foreign_ending(word, code):
+    """Whether the finder reduces the word by an ending that no English word
+    of the entry's kind takes: "-t" or "-et" on any entry, "-er" on an entry
+    that is no verb (an agent noun).  These are endings of the finder's
+    German flexions; a word of the pronouncing dictionary that only they
+    reach is a name ("Brackett" is no bracket, "Bamberger" no Bamberg, "Alper"
+    no alp)."""
+    ending = next((e for e, *_ in morph.ENDINGS if word.endswith(e)), None)
+    return ending in ("t", "et") or (ending == "er" and code not in "ZVvhz")
+
+
 def pronounced_names(b, pronounced, entries, table, changes, prefixes):
     """Names of people and places that only the pronouncing dictionary
     knows ("Dandridge", "Pierson", "Leibowitz"): a word of three letters or
     more that neither the speller (in any case) nor WordNet has and that the
-    finder does not reach otherwise, by its endings, by a prefix of the
+    finder does not reach otherwise, by its English endings (see
+    foreign_ending), by a prefix of the
     prefix list or by the substitution list.  Nearly all are surnames, given
     names, towns and firms; each is entered as a name alone, which the
     sentence rules read only where the word is written with a capital (a
@@ -2239,7 +2281,10 @@ def pronounced_names(b, pronounced, entries, table, changes, prefixes):
         known_wn.update(k.lower() for k in index)
 
     def known(word):
-        return word in entries or morph.analyse(word, table) is not None
+        if word in entries:
+            return True
+        hit = morph.analyse(word, table)
+        return hit is not None and not foreign_ending(word, hit[1])
 
     names = set()
     for key in pronounced:

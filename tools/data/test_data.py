@@ -2126,6 +2126,42 @@ class PronouncedNamesTest(unittest.TestCase):
         # the speller's and WordNet's own entries are untouched
         self.assertEqual(self.entries[b"adams"], b"N[NHS]Tadams")
 
+    def test_words_only_foreign_endings_reach(self):
+        # -t and -et on any entry, -er on one that is no verb: the finder's
+        # German flexions make no English word of "bracket", "scarlet",
+        # "alp"; -er on a verb's entry is its agent noun and -al an
+        # adjective, which stay the finder's
+        for key in (b"brackett", b"scarlett", b"galt", b"gillet", b"alper", b"bamberger"):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[N]T" + key)
+        for key in (b"batterer", b"carer", b"collisional", b"erosional"):
+            with self.subTest(key=key):
+                self.assertNotIn(key, self.entries)
+
+    def test_surname_over_a_form(self):
+        # code j on the comparative that WordNet has only as people it
+        # names; not on a plural ("banks", "gates") nor a comparative that
+        # is also a common noun ("fuller", a worker)
+        self.assertEqual(self.entries[b"wilder"], b"A[j]wilderNwilder\\wild\\")
+        for key in (b"banks", b"gates", b"fuller", b"harder"):
+            with self.subTest(key=key):
+                self.assertNotIn(b"j", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
+
+
+class PluralOfItsOwnTest(unittest.TestCase):
+    """A plural whose singular is entered as another part of speech, through
+    the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+
+    def test_plural_with_a_class_of_its_own(self):
+        # the singular is an -ing form or a number without a noun class;
+        # the plural's own noun has one
+        self.assertEqual(self.entries[b"savings"], b"n[y]savings\\saving\\")
+        self.assertEqual(self.entries[b"fifties"], b"n[T]fifties\\fifty\\")
+
 
 class OtherSpellingsAndEndingsTest(unittest.TestCase):
     """A name beside another spelling of a common noun, and the kinds of
