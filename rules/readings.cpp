@@ -718,6 +718,15 @@ bool SettleParticiple(SentenceMatch& m, int j) {
 // time.
 bool IsTimeNoun(const in_word* w) { return IsIn(w, "NZ") && Bit(w, 3, 28); }
 
+// A quantity that begins a noun phrase at position k: a number other than
+// one ("two pounds") or a plural of a number before "of" ("hundreds of
+// litres").  "one" may be the pronoun.
+bool QuantityBegins(const SentenceMatch& m, int k) {
+  const in_word* q = At(m, k);
+  if (IsIn(q, "IH") && !EqAny(q, {"one", "1"})) return true;
+  return EqAny(q, {"dozens", "hundreds", "thousands", "millions", "billions"}) && Eq(At(m, k + 1), "of");
+}
+
 // A noun phrase of time at position k, which is an adverbial and no
 // object: "every morning", "each week", "last year", "this evening".
 bool BeginsTimeAdverbial(const SentenceMatch& m, int k) {
@@ -1070,6 +1079,18 @@ bool SettleReading(SentenceMatch& m) {
   const in_word* before = At(m, m.i - 1);
   const in_word* after = At(m, m.i + 1);
 
+  // A word looked up as a noun (or noun-or-verb) and read as the verb right
+  // after a possessive determiner is the noun where "and", "or" or the end
+  // of the clause follows: "trimmed his beard and sprayed him" (a
+  // possessive takes a noun, and no verb stands between it and "and").
+  if (tag == 'V' && w->number == 0 && Tense(w) == 0 && Small(w, 0) && w->prevtag != 0 &&
+      std::strchr("NZ", w->prevtag) != nullptr &&
+      (EqAny(before, {"my", "your", "his", "its", "our", "their"}) || IsPossessiveHer(m, m.i - 1)) &&
+      (after == nullptr || IsIn(after, "*,;:") || EqAny(after, {"and", "or"}))) {
+    Retag(w, 'N');
+    return true;
+  }
+
   // "Left" and "right" after a verb of motion or of turning name the
   // direction, as adverbs: "turn left at the church", "go right" (not the
   // past of leave).  The adverb takes no codes of the verb.
@@ -1353,7 +1374,8 @@ bool SettleReading(SentenceMatch& m) {
 
   // An -s form after a noun phrase that begins the clause, adverbs between,
   // is its verb where an article or a possessive follows, the object's
-  // determiner: "Big business never pays a nickel", "the old man often
+  // determiner, or a quantity ("wastes hundreds of litres", "costs two
+  // pounds"): "Big business never pays a nickel", "the old man often
   // returns the book" (a plural noun does not go before another noun
   // phrase; a phrase of time may follow one: "dog biscuits every day").
   // So is it where a plural noun without its determiner follows and ends
@@ -1367,18 +1389,20 @@ bool SettleReading(SentenceMatch& m) {
     if (bare >= 0 && !NoVerbToClauseEnd(m, bare)) bare = -1;
   }
   if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
-      Small(w, 0) && MayBeVerb(w) && ((IsNounDeterminer(after) && !IsWhDeterminer(after)) || bare >= 0)) {
+      Small(w, 0) && MayBeVerb(w) &&
+      ((IsNounDeterminer(after) && !IsWhDeterminer(after)) || bare >= 0 || QuantityBegins(m, m.i + 1))) {
     int j = m.i - 1;
     while (IsAdverb(At(m, j))) --j;
     const in_word* noun = At(m, j);
-    int k = j;
-    while (IsIn(At(m, k), "NA-")) --k;
+    // The subject's noun may be left noun-or-verb ("A leaking tap wastes").
+    int k = Is(noun, 'Z') ? j - 1 : j;
+    while (IsIn(At(m, k), "NA-gG")) --k;
     if (IsNounDeterminer(At(m, k)) || EqAny(At(m, k), {"this", "that", "another"})) --k;
     const in_word* lead = At(m, k);
     int h = m.i + 2;
     while (IsIn(At(m, h), "AN-")) ++h;
     const in_word* head = At(m, h - 1);
-    if (Is(noun, 'N') && noun->prevtag != 0 && std::strchr("NnZz", noun->prevtag) != nullptr &&
+    if (IsIn(noun, "NZ") && noun->prevtag != 0 && std::strchr("NnZz", noun->prevtag) != nullptr &&
         !Ends(noun, "'s") && (lead == nullptr || IsIn(lead, "*,;:C")) && !IsTimeNoun(head) && k < j) {
       Retag(w, 'V');
       // The plural that ends the object is a noun, no verb: it gets back
