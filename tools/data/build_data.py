@@ -727,10 +727,21 @@ class Builder:
             plural = key + "s"
             if plural in self.readings or plural in self.closed:
                 continue
+            if key.endswith("ie") and self.common_noun_in_y(key[:-2] + "y"):
+                continue   # "lorries" is lorry's plural, not that of the name Lorrie
             self.add(plural, "n", key)
             self.proper.add(plural)
             if key in self.persons:
                 self.persons.add(plural)
+
+    def common_noun_in_y(self, noun):
+        """A common noun in consonant and -y ("lorry", "holly", "nanny"),
+        whose plural in -ies is also the plural of a name in -ie ("Lorrie",
+        "Hollie", "Nannie"): the common noun's plural is met far more
+        often, so the name's plural is not written in its place."""
+        if not _consonant_y(noun) or noun not in self.readings or noun not in self.wn.index["n"]:
+            return False
+        return noun not in self.proper or self.common_plural(noun)
 
     def collect_forms(self):
         wn, sp = self.wn, self.sp

@@ -1389,7 +1389,11 @@ class ShippedDataTest(unittest.TestCase):
         # its plural, though the speller has a name spelled like it; a
         # name they hardly write in lower case stays one
         for key, source in ((b"onion", None), (b"onions", b"onion"), (b"camel", None),
-                            (b"lilies", b"lily")):
+                            (b"lilies", b"lily"),
+                            # the plural in -ies of a common noun in -y, not
+                            # that of a name in -ie spelled like it (Lorrie)
+                            (b"lorries", b"lorry"), (b"hollies", b"holly"),
+                            (b"nannies", b"nanny")):
             self.assertNotIn(b"N", info[key].split(b"]")[0][2:], key)
             if source:
                 self.assertTrue(info[key].endswith(b"\\" + source + b"\\"), key)
