@@ -35,10 +35,29 @@ def parse_changes(lines):
     return pairs
 
 
+_by_first = (None, 0, {})  # the pairs last indexed, their count, and the index
+
+
+def _keys_by_first_letter(pairs):
+    """The positions of the entries in list order, by the first letter of
+    their key: only those can begin where that letter stands.  Kept for
+    the list last asked about (the builder asks about one list for many
+    thousand words)."""
+    global _by_first
+    if _by_first[0] is not pairs or _by_first[1] != len(pairs):
+        index = {}
+        for i, (key, _) in enumerate(pairs):
+            if key:
+                index.setdefault(key[0], []).append(i)
+        _by_first = (pairs, len(pairs), index)
+    return _by_first[2]
+
+
 def change_word(pairs, text):
     """Applies the substitution list to a token the way the tokenizer does:
     at every position the first entry (in list order) whose key begins
     there wins; an entry without '=' deletes its key."""
+    index = _keys_by_first_letter(pairs)
     out = []
     t = 0
     n = len(text)
@@ -46,9 +65,8 @@ def change_word(pairs, text):
         start = 0
         while True:
             hit = None
-            for i in range(start, len(pairs)):
-                key = pairs[i][0]
-                if key and text.startswith(key, t):
+            for i in index.get(text[t], ()):
+                if i >= start and text.startswith(pairs[i][0], t):
                     hit = i
                     break
             if hit is None:
