@@ -246,6 +246,12 @@ const in_word* Conjunct(const SentenceMatch& m) {
   return c;
 }
 
+// The word's entry has one of the code letters of `set` (its tag as looked
+// up, before the rules retagged it).
+bool LookedUpAs(const in_word* w, const char* set) {
+  return w != nullptr && w->prevtag != 0 && std::strchr(set, w->prevtag) != nullptr;
+}
+
 // A determiner that no verb follows: an article, a possessive determiner,
 // "every" and "each" ("her" may be the object before a verb: "let her go").
 bool IsNounDeterminer(const in_word* w) {
@@ -474,8 +480,7 @@ bool IsTimeNoun(const in_word* w);
 int PastBarePluralObject(const SentenceMatch& m, int k) {
   int n = k;
   while ((IsIn(At(m, n), "A") && At(m, n)->prevtag == 'A') ||
-         ((Is(At(m, n), 'N') || (IsIn(At(m, n), "ZV") && At(m, n)->prevtag != 0 &&
-                                  std::strchr("Zz", At(m, n)->prevtag) != nullptr && Has(At(m, n), 'N'))) &&
+         ((Is(At(m, n), 'N') || (IsIn(At(m, n), "ZV") && LookedUpAs(At(m, n), "Zz") && Has(At(m, n), 'N'))) &&
           Small(At(m, n), 0) && !Ends(At(m, n), "'s")))
     ++n;
   const in_word* last = At(m, n - 1);
@@ -855,7 +860,7 @@ bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
   // have read as adverbs), and adverbs before an adjective ("a very cheap
   // flat"), but no adverb of its own ("a kind of cold hearted").
   auto adjective = [](const in_word* x) {
-    return IsIn(x, "Ad") || (Is(x, 'D') && x->prevtag != 0 && std::strchr("Ad", x->prevtag) != nullptr);
+    return IsIn(x, "Ad") || (Is(x, 'D') && LookedUpAs(x, "Ad"));
   };
   int k = m.i - 1;
   while ((adjective(At(m, k)) || (k < m.i - 1 && Is(At(m, k), 'D') && adjective(At(m, k + 1)))) &&
@@ -1083,8 +1088,7 @@ bool SettleReading(SentenceMatch& m) {
   // after a possessive determiner is the noun where "and", "or" or the end
   // of the clause follows: "trimmed his beard and sprayed him" (a
   // possessive takes a noun, and no verb stands between it and "and").
-  if (tag == 'V' && w->number == 0 && Tense(w) == 0 && Small(w, 0) && w->prevtag != 0 &&
-      std::strchr("NZ", w->prevtag) != nullptr &&
+  if (tag == 'V' && w->number == 0 && Tense(w) == 0 && Small(w, 0) && LookedUpAs(w, "NZ") &&
       (EqAny(before, {"my", "your", "his", "its", "our", "their"}) || IsPossessiveHer(m, m.i - 1)) &&
       (after == nullptr || IsIn(after, "*,;:") || EqAny(after, {"and", "or"}))) {
     Retag(w, 'N');
@@ -1175,7 +1179,7 @@ bool SettleReading(SentenceMatch& m) {
   // walks").
   if (IsIn(w, "NZV") && Tense(w) == 0 && w->number == 0 && Small(w, 0) && IsNounDeterminer(before) &&
       IsIn(after, "NZV") && Tense(after) == 0 && !(IsIn(after, "VZ") && Ends(after, "s")) &&
-      after->prevtag != 0 && std::strchr("NnZz", after->prevtag) != nullptr && Small(after, 0) &&
+      LookedUpAs(after, "NnZz") && Small(after, 0) &&
       !Ends(after, "'s") && HasOwnReading(w, 'A') && !HasOwnReading(w, 'N')) {
     Retag(w, 'A');
     // The noun after it, which the rules may have read as a verb, is the
@@ -1205,7 +1209,7 @@ bool SettleReading(SentenceMatch& m) {
   const bool verbEntry = w->prevtag == 'V' && HasOwnReading(w, 'N');
   const bool numeralBefore =
       IsIn(before, "IH") || (verbEntry && Is(before, 'N') && before->prevtag == 'I' && Eq(before, "one"));
-  if (IsIn(w, "VZ") && w->prevtag != 0 && (std::strchr("Zz", w->prevtag) != nullptr || verbEntry) &&
+  if (IsIn(w, "VZ") && (LookedUpAs(w, "Zz") || verbEntry) &&
       Tense(w) == 0 && Small(w, 0) && numeralBefore &&
       (IsIn(At(m, m.i - 2), "P") || IsNounDeterminer(At(m, m.i - 2))) &&
       (w->number == 0 || !Eq(before, "one")) && Has(w, 'N') && !Has(w, 'A')) {
@@ -1328,7 +1332,7 @@ bool SettleReading(SentenceMatch& m) {
   // where no verb follows in the clause: "a white lorry trundles down the
   // hill", not "the village shops in town sell bread".
   if (IsIn(w, "NZ") && w->number == 1 && Small(w, 0) && MayBeVerb(w) && AfterSingularNounPhrase(m) &&
-      before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr) {
+      LookedUpAs(before, "NnZz")) {
     const in_word* lead = At(m, DeterminerOfNounBefore(m) - 1);
     int n = m.i + 1;
     while (IsAdverb(At(m, n)) || (Is(At(m, n), 'A') && Ends(At(m, n), "er"))) ++n;
@@ -1350,8 +1354,7 @@ bool SettleReading(SentenceMatch& m) {
   // noun phrase but in a few compounds, "sports cars", whose verb then
   // follows: "the sale of sports cars rises").
   if (IsIn(w, "NZ") && w->number == 1 && Small(w, 0) && IsIn(before, "NZ") && before->number == 1 &&
-      Small(before, 0) && !Ends(before, "'s") && before->prevtag != 0 &&
-      std::strchr("NnZz", before->prevtag) != nullptr && MayBeVerb(w)) {
+      Small(before, 0) && !Ends(before, "'s") && LookedUpAs(before, "NnZz") && MayBeVerb(w)) {
     int k = m.i - 1;
     // Adjectives (the rules may have read one as an adverb) and nouns back
     // to "of".
@@ -1383,12 +1386,12 @@ bool SettleReading(SentenceMatch& m) {
   // cousin trains guide dogs for blind people" (a plural compound subject
   // has its verb after it: "the car sales figures for May are").
   int bare = -1;
-  if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
+  if (IsIn(w, "NZ") && LookedUpAs(w, "Zz") && w->number == 1 &&
       Small(w, 0) && !IsNounDeterminer(after)) {
     bare = PastBarePluralObject(m, m.i + 1);
     if (bare >= 0 && !NoVerbToClauseEnd(m, bare)) bare = -1;
   }
-  if (IsIn(w, "NZ") && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && w->number == 1 &&
+  if (IsIn(w, "NZ") && LookedUpAs(w, "Zz") && w->number == 1 &&
       Small(w, 0) && MayBeVerb(w) &&
       ((IsNounDeterminer(after) && !IsWhDeterminer(after)) || bare >= 0 || QuantityBegins(m, m.i + 1))) {
     int j = m.i - 1;
@@ -1402,7 +1405,7 @@ bool SettleReading(SentenceMatch& m) {
     int h = m.i + 2;
     while (IsIn(At(m, h), "AN-")) ++h;
     const in_word* head = At(m, h - 1);
-    if (IsIn(noun, "NZ") && noun->prevtag != 0 && std::strchr("NnZz", noun->prevtag) != nullptr &&
+    if (IsIn(noun, "NZ") && LookedUpAs(noun, "NnZz") &&
         !Ends(noun, "'s") && (lead == nullptr || IsIn(lead, "*,;:C")) && !IsTimeNoun(head) && k < j) {
       Retag(w, 'V');
       // The plural that ends the object is a noun, no verb: it gets back
@@ -1531,7 +1534,7 @@ bool SettleReading(SentenceMatch& m) {
   // is one by its entry, not an adjective the rules read as a noun ("his
   // own remarks to have been", "your various dresses to be").
   if (IsIn(w, "NZ") && Is(after, 'B') && Eq(after, "to") && MayBeVerb(w) && Is(before, 'N') &&
-      before->prevtag != 0 && std::strchr("NnZz", before->prevtag) != nullptr && !Ends(before, "'s") && before->number != w->number) {
+      LookedUpAs(before, "NnZz") && !Ends(before, "'s") && before->number != w->number) {
     Retag(w, 'V');
     return true;
   }
@@ -1601,7 +1604,7 @@ bool SettleReading(SentenceMatch& m) {
   // is a noun modifying it: "Most rock journalism", "some paint brushes"
   // (a verb after "most" takes no noun right after it; a word that is an
   // adjective too is that adjective there: "any stray letter").
-  if (Is(w, 'V') && Tense(w) == 0 && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr && Small(w, 0) &&
+  if (Is(w, 'V') && Tense(w) == 0 && LookedUpAs(w, "Zz") && Small(w, 0) &&
       Is(after, 'N') && Small(after, 0) && !Ends(after, "'s") &&
       EqAny(before, {"more", "most", "some", "any", "many", "few", "several"}) && !Has(w, 'A')) {
     Retag(w, 'N');
@@ -1617,9 +1620,9 @@ bool SettleReading(SentenceMatch& m) {
   // infinitive the object may end a subject whose verb follows ("the next
   // person to mention spaghetti stacks is"), which the generator would make
   // agree with the plural: that is left.
-  if (Is(w, 'V') && Tense(w) == 0 && w->number == 1 && w->prevtag != 0 && std::strchr("Zz", w->prevtag) != nullptr &&
+  if (Is(w, 'V') && Tense(w) == 0 && w->number == 1 && LookedUpAs(w, "Zz") &&
       Small(w, 0) && Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s") &&
-      before->prevtag != 0 && std::strchr("Nn", before->prevtag) != nullptr && Is(At(m, m.i - 2), 'V') &&
+      LookedUpAs(before, "Nn") && Is(At(m, m.i - 2), 'V') &&
       Small(At(m, m.i - 2), 0) && EndsNounPhraseHere(after) && Has(w, 'N') && !Eq(At(m, m.i - 3), "to") &&
       !TakesClause(At(m, m.i - 2))) {
     Retag(w, 'N');
