@@ -119,6 +119,7 @@ SentenceActionEnd Pass1Edit5(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit7(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   in_word* Ap = Next(A);
@@ -226,6 +227,7 @@ SentenceActionEnd Pass1Edit19(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit21(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (m.B->number == 0 && Sem(m.B, 23) && (Bit(m.A, 7, 16) || IsNot(m.A, 'V'))) {
     Retag(m.B, 'A');
     Rebuild(m);
@@ -234,6 +236,7 @@ SentenceActionEnd Pass1Edit21(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit25(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.P, 6, 6)) {
     Retag(m.P, 'N');
     Rebuild(m);
@@ -303,6 +306,7 @@ SentenceActionEnd Pass1Edit32(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit34(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bit(A, 5, 12) && Bit(A, 4, 25) && Bit(B, 5, 12) && Bit(B, 4, 25)) {
@@ -350,6 +354,7 @@ SentenceActionEnd Pass1Edit37(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit38(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (End(m) != '?' && Bit(A, 8, 0)) {
     Retag(A, 'S');
@@ -605,6 +610,7 @@ SentenceActionEnd Pass1Edit72(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit74(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   // A capitalised "No" after another word is a name or a title ("Room No
   // 5"); after the sentence start, an opening quote or bracket, or a dash it
@@ -886,6 +892,7 @@ SentenceActionEnd Pass1Edit103(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Edit104(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.B, 4, 25) || Bit(m.B, 5, 8) || Bit(m.B, 4, 10)) {
     Retag(m.A, 'P');
     Rebuild(m);

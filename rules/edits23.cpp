@@ -98,6 +98,7 @@ SentenceActionEnd Pass2Edit3(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit4(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   auto c = [&] { return Bits(A, 9, 15, 22) == 0xA5 && B->mark != 'w' && !Bit(A, 3, 28); };
@@ -130,6 +131,7 @@ SentenceActionEnd Pass2Edit7(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit8(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (m.A->number == 0 && Has(m.A, 'A')) {
     Retag(m.A, 'A');
     Rebuild(m);
@@ -155,6 +157,7 @@ SentenceActionEnd Pass2Edit10(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit11(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Has(m.B, 'N') && Ends(m.B, "s")) Retag(m.B, 'N');
   return RebuildAfter(m);
 }
@@ -198,6 +201,7 @@ SentenceActionEnd Pass2Edit18(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit20(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* w1 = At(m, m.i + 1);
   if (w1 != nullptr && w1->mark == '\'') {
     Retag(w1, 'Y');
@@ -349,6 +353,7 @@ SentenceActionEnd Pass2Edit33(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit34(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* w1 = At(m, m.i + 1);
   if (Bit(w1, 8, 8)) {
     Retag(w1, 'A');
@@ -358,6 +363,7 @@ SentenceActionEnd Pass2Edit34(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit35(SentenceMatch& m) {
+  m.retagsOnly = true;
   m.A->person = 3;
   m.B->feat_tf = 1;
   return ApplyRule(m);
@@ -458,6 +464,7 @@ SentenceActionEnd Pass2Edit48(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit49(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'O'));
   if (Bit(w, 5, 26) && Bit(w, 1, 1)) {
     Retag(w, 'M');
@@ -616,6 +623,7 @@ SentenceActionEnd Pass2Edit79(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit80(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   if (Sem(A, 27)) Retag(A, 'L');
   if (Sem(A, 27) && A->person != 0) A->feat_tf = 1;
@@ -700,6 +708,7 @@ SentenceActionEnd Pass2Edit95(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit96(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Is(At(m, m.i - 1), 'B')) return AfterMatch(m);
@@ -748,6 +757,7 @@ SentenceActionEnd Pass2Edit108(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Edit109(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (m.A->prevtag == 'E') EmptyTran(m.B);
   return AfterMatch(m);
 }

@@ -396,6 +396,7 @@ SentenceActionEnd Pass1Restructure46(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Restructure54(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (m.A->mark == 'w') return AtNext(m);
   in_word* w = At(m, FirstTagged(m, m.i, m.r, 'R'));
   if (Person(w) == 1) {
@@ -499,6 +500,7 @@ SentenceActionEnd Pass2Restructure58(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass2Restructure62(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* P = m.P;
   if (P->prevtag != 'A' && !Bit(P, 8, 8) && P->sense == 0) {
     MoveFirstTranslation(P, m.B);

@@ -88,6 +88,7 @@ bool IngAgreement(const in_word* be, in_word* B) {
 }  // namespace
 
 SentenceActionEnd Pass1Sense138(SentenceMatch& m) {
+  m.retagsOnly = true;
   in_word* A = m.A;
   in_word* B = m.B;
   if (Bit(B, 1, 10) && EqAny(A, {"shadow", "shadowed", "shadows"})) ReplaceTran(A, "follow");
@@ -365,6 +366,7 @@ SentenceActionEnd Pass1Sense171(SentenceMatch& m) {
 }
 
 SentenceActionEnd Pass1Sense172(SentenceMatch& m) {
+  m.retagsOnly = true;
   if (Bit(m.A, 1, 10) && Eq(m.B, "tope")) Retag(m.B, 'C');
   return EndGuarded(m, Bit(m.A, 1, 10));
 }

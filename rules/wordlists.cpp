@@ -1216,6 +1216,41 @@ void Apply(const ai::Table& t, const ai::Effect& e, const Words& ws) {
   }
 }
 
+// Whether the rebuild's per-record hook (CChunkParser::NormalizeTag) reads
+// grammar bit word.bit of a record.
+bool HookReadsBit(int word, int bit) {
+  return (word == 6 && (bit == 6 || bit == 27)) || (word == 8 && (bit == 5 || bit == 12 || bit == 18));
+}
+
+// Whether effect e keeps to what an action that says `retagsOnly` may
+// change (SentenceMatch::retagsOnly): it retags through Retag, writes a
+// translation text or a line of output, or writes bits and fields of a
+// word that the rebuild's per-record hook does not read.
+bool KeepsToRetags(const ai::Table& t, const ai::Effect& e) {
+  switch (static_cast<EK>(e.kind)) {
+    case EK::kSet:
+    case EK::kClear:
+      for (std::uint32_t i = 0; i < e.bits.count; ++i) {
+        const ai::BitRef& b = t.bitrefs[e.bits.first + i];
+        if (HookReadsBit(b.gw, b.b)) return false;
+      }
+      return true;
+    case EK::kBits:
+      for (std::int32_t b = e.lo; b <= e.hi; ++b) {
+        if (HookReadsBit(e.gw, b)) return false;
+      }
+      return true;
+    case EK::kField:
+      return kFields[e.field].member != &in_word::prevtag;
+    case EK::kBlank:
+    case EK::kRetag:
+    case EK::kTran:
+    case EK::kPrint:
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct ActionLists::Impl {
@@ -1392,6 +1427,10 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   // is then left out, it would change nothing.
   bool fresh = m.freshIn;
   bool unchanged = true;  // no effect applied and no rebuild made
+  // Every effect applied so far keeps to what `retagsOnly` allows: the pass
+  // then reads again only the words retagged, and a rebuild of a fresh
+  // sentence brings only those up to date.
+  m.retagsOnly = true;
   Words ws;
   Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless a word's text or ending is
@@ -1460,7 +1499,11 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
       if (!Holds(t, t.conds[e.cond], ws)) continue;
       fresh = false;
       unchanged = false;
-      for (std::uint32_t i = 0; i < e.effects.count; ++i) Apply(t, t.effects[e.effects.first + i], ws);
+      for (std::uint32_t i = 0; i < e.effects.count; ++i) {
+        const ai::Effect& effect = t.effects[e.effects.first + i];
+        m.retagsOnly = m.retagsOnly && KeepsToRetags(t, effect);
+        Apply(t, effect, ws);
+      }
     }
   }
   m.freshOut = fresh;

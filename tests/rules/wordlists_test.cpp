@@ -434,6 +434,46 @@ TEST_F(Language, AnActionThatIsNotHeldResumesAfterTheMatch) {
   EXPECT_EQ(s[1]->egram.w[1], 0u);
 }
 
+// An action tells its pass that it changed tags only by retagging (so that
+// the pass reads again only the words retagged) unless an effect it applied
+// wrote what the rebuild's per-record hook reads besides the tag: the
+// prevtag and the grammar bits 6.6, 6.27, 8.5, 8.12 and 8.18.  On a fresh
+// sentence its closing rebuild then brings up to date only those words.
+TEST(ActionListEffects, OnlyRetagsUnlessAnEffectWritesWhatTheRebuildReads) {
+  const char kList[] =
+      "- **Action 1** (rule 1 \"N\"):\n"
+      "  - If A = \"retag\": A -> `V`, set A 1.1, clear A 8.11, A 6.0-5 := 3, A.kindmark := 1, "
+      "tran(A) := \"t\", print \"%s\\n\" with the text of A.\n"
+      "  - If A = \"bit\": set A 8.12.\n"
+      "  - If A = \"cleared\": clear A 6.27.\n"
+      "  - If A = \"bits\": A 8.4-6 := 0.\n"
+      "  - If A = \"field\": A.prevtag := `A`.\n"
+      "  - If A = \"blank\": A -> blank.\n"
+      "  - rebuild. Resumes at i + 1.\n";
+  ActionLists lists;
+  ASSERT_EQ(lists.Load(kList, std::strlen(kList)), 0) << lists.error();
+  const struct {
+    const char* text;
+    bool retagsOnly;
+    const char* tags;  // after the action, on a fresh sentence
+  } cases[] = {
+      {"retag", true, "*VN*"}, {"bit", false, "*NN*"},  {"cleared", false, "*NN*"}, {"bits", false, "*NN*"},
+      {"field", false, "*NN*"}, {"blank", true, "*N*"}, {"other", true, "*NN*"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Sentence s({{'N', c.text}, {'N', "x"}});
+    SentenceMatch m = Match(s, 1, 2);
+    m.freshIn = true;
+    testing::internal::CaptureStdout();
+    lists.Run(1, m);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m.retagsOnly, c.retagsOnly);
+    EXPECT_STREQ(s.parser.tags, c.tags);
+    EXPECT_TRUE(m.freshOut);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The word lists of pass 1.
 
