@@ -1266,6 +1266,18 @@ bool SettleReading(SentenceMatch& m) {
   // A verb whose particle begins a phrase of its own: "went on holiday".
   if (SettleLiteralParticle(m, left)) return true;
 
+  // Right after "to", a word that may only be a plural noun or the -s form
+  // of a verb is the plural noun, and "to" its preposition: no -s form
+  // follows the "to" of an infinitive ("fields left to weeds", "fed to
+  // pigs").  A word whose base form is written with an "s" is left
+  // ("to focus", "to bias").
+  if (IsIn(w, "VZ") && j == m.i - 1 && Eq(before, "to") && MayBePluralNoun(w) && !HasOwnReading(w, 'V')) {
+    Retag(At(m, j), 'P');
+    w->number = 1;
+    Retag(w, 'N');
+    return true;
+  }
+
   // After the "to" of an infinitive, a word whose entry has its base form
   // as a verb is that base form: "wants to cut the cake" (no past),
   // "plans to fish the lake" (no noun).  A noun read so must begin what a

@@ -6,7 +6,8 @@
 // at the sentence's start a noun without a determiner that a bracket
 // follows may be the object where no verb follows); a noun-or-verb -s
 // form right after a verb, after adjectives that follow a determiner, or
-// ending the object of "make", "let", "help" or "have" is the plural noun;
+// ending the object of "make", "let", "help" or "have", or right after
+// "to" (an -s form is no infinitive: "left to weeds") is the plural noun;
 // a noun-or-verb after a numeral that follows a preposition or a
 // determiner is the noun it counts ("in one place");
 // a word with a noun reading (or a noun entry) that the rules read as a
