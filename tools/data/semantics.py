@@ -416,7 +416,8 @@ class SemClasses:
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
                        or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma)
-                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma))
+                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma)
+                       or self.own_name_over_longer_name(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -664,6 +665,37 @@ class SemClasses:
                     n += 1
                     break
         return n
+
+    def own_name_over_longer_name(self, lemma):
+        """The sense a noun names under its own name, where its first sense
+        is a synset headed by a longer name that holds the word, of which
+        the word is a short form ("dolphin" of the dolphinfish before the
+        dolphin, "scooter" of the water scooter before the scooter,
+        "fodder" of cannon fodder, "assassination" of character
+        assassination, "blitz" of a safety blitz), and WordNet's tagged
+        texts met neither the noun nor its verb (the order of the senses
+        says nothing then).  The senses headed by the word itself, not
+        written with a capital, must agree on their class: where they do
+        not ("mole" the sauce, the spy, the animal), none of them is
+        chosen."""
+        if self.wn.total_count(lemma, "n") or self.wn.total_count(lemma, "v"):
+            return None
+        senses = self.wn.senses(lemma, "n")
+        main = self.main_senses(lemma, "n")
+        if len(senses) < 2 or not main or self.capitalised(lemma, main[0]):
+            return None
+
+        def head(k):
+            return wordnet.normalize(self.wn.synsets[k].words[0][0])
+
+        longer = head(main[0])
+        if longer == lemma or lemma not in longer:
+            return None
+        own = [k for k in senses if k != main[0] and head(k) == lemma and not self.capitalised(lemma, k)
+               and self.synset_bits(k)]
+        if not own or len({self.synset_bits(k) for k in own}) > 1:
+            return None
+        return own[0]
 
     def sense_met_under_other_words(self, lemma):
         """The sense of a noun that WordNet's tagged texts met most often
