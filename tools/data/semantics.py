@@ -444,6 +444,8 @@ class SemClasses:
             bits = self.unmet_sense_of_same_parent(lemma, pos)
         if not bits and pos == "v":
             bits = self.sense_of_defining_parent(lemma)
+        if not bits and pos == "v":
+            bits = self.broader_sense_of_same_verb(lemma)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
@@ -1210,6 +1212,34 @@ class SemClasses:
                         parent_words & {l for h in self.wn.hypernyms(k) for l in self.wn.synsets[h].lemmas()}:
                     return bits
                 break
+        return frozenset()
+
+    def broader_sense_of_same_verb(self, lemma):
+        """The classes of a later sense of a verb whose first main sense has
+        none and lies, at any depth, below that later sense: the first
+        sense is a narrower way of the verb's own broader meaning, which
+        the word names too ("cram", to jam a space full, below to stuff,
+        below to cram, to fill; "withstand" below to resist; "nominate"
+        below to choose).  Only where the first sense holds at least two
+        thirds of the verb's uses in WordNet's tagged texts, or none was
+        met: a verb whose other senses are met nearly as often means them
+        as often, and the broader sense would print its class for them
+        too ("escape" to run away, 22 of 39 uses, beside to miss and to
+        get off: "it did not escape her", no leaving).  Not a verb of
+        several words: the finder joins "give in" and "send away" where
+        the words only stand side by side ("the praise given in
+        abundance", "a letter sent away"), and a combination's own sense
+        keeps it apart from its first word (see verb_combination_codes)."""
+        main = self.main_senses(lemma, "v")
+        if not main or " " in lemma:
+            return frozenset()
+        total = self.wn.total_count(lemma, "v")
+        if total and 3 * self.wn.count(lemma, main[0]) < 2 * total:
+            return frozenset()
+        above = set(self.wn.ancestors(main[0])) - {main[0]}
+        for k in self.wn.senses(lemma, "v"):
+            if k in above and self.synset_bits(k):
+                return self.synset_bits(k)
         return frozenset()
 
     # --- a verb defined by the parent of another of its senses ---------------
