@@ -280,6 +280,17 @@ bool TakesObjectAndBaseForm(const in_word* w) {
                    "see", "sees", "saw", "watch", "watches", "watched", "hear", "hears", "heard"});
 }
 
+// The empty word that follows a noun with "'s", kept for the "is" the
+// ending may stand for ("the firm's chief accountant"; a name loses the
+// ending and keeps its form, 2: "Mary's"): where the ending is the
+// possessive, the noun phrase goes on over it.
+bool IsPossessiveSlot(const SentenceMatch& m, int k) {
+  const in_word* s = At(m, k);
+  if (s == nullptr || s->text[0] != '\0' || s->tran == nullptr || std::strcmp(s->tran, "'s") != 0) return false;
+  const in_word* owner = At(m, k - 1);
+  return owner != nullptr && (owner->tense == 2 || Ends(owner, "'s"));
+}
+
 // A noun in the singular.  A noun written with "-ss" is one whatever
 // number the rules gave it: a rule of noun pairs takes a last noun ending
 // in "s" for a plural ("the pottery class", "the wine glass"), and no
@@ -295,7 +306,7 @@ bool AfterSingularNounPhrase(const SentenceMatch& m) {
   const in_word* noun = At(m, m.i - 1);
   if (!Is(noun, 'N') || !IsSingularNoun(noun) || Ends(noun, "'s")) return false;
   int k = m.i - 2;
-  while (IsIn(At(m, k), "NA-")) --k;
+  while (IsIn(At(m, k), "NA-") || IsPossessiveSlot(m, k)) --k;
   const in_word* det = At(m, k);
   if (!IsNounDeterminer(det) && !EqAny(det, {"this", "another"})) return false;
   // Nor after a modal or "do" before the subject, as in a question ("does
@@ -438,7 +449,7 @@ bool AfterRelativePronoun(const SentenceMatch& m, int j) {
 // position i ends: back over nouns, adjectives and hyphens ("the old tea").
 int DeterminerOfNounBefore(const SentenceMatch& m) {
   int k = m.i - 2;
-  while (IsIn(At(m, k), "NA-")) --k;
+  while (IsIn(At(m, k), "NA-") || IsPossessiveSlot(m, k)) --k;
   return k;
 }
 
@@ -898,6 +909,14 @@ bool EndsDeterminedNounPhrase(const SentenceMatch& m) {
 // second", "a third time"), not for its noun ("a second" of time).
 bool IsOrdinal(const in_word* w) {
   return EqAny(w, {"second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"});
+}
+
+// The word's lemma is one of these.
+bool LemmaIsAny(const in_word* w, std::initializer_list<const char*> lemmas) {
+  if (w == nullptr || w->lemma == nullptr) return false;
+  for (const char* v : lemmas)
+    if (plat::StrICmp(w->lemma, v) == 0) return true;
+  return false;
 }
 
 // A verb of knowing, saying or perceiving, which may take a clause without
@@ -1399,7 +1418,7 @@ bool SettleReading(SentenceMatch& m) {
     const in_word* noun = At(m, j);
     // The subject's noun may be left noun-or-verb ("A leaking tap wastes").
     int k = Is(noun, 'Z') ? j - 1 : j;
-    while (IsIn(At(m, k), "NA-gG")) --k;
+    while (IsIn(At(m, k), "NA-gG") || IsPossessiveSlot(m, k)) --k;
     if (IsNounDeterminer(At(m, k)) || EqAny(At(m, k), {"this", "that", "another"})) --k;
     const in_word* lead = At(m, k);
     int h = m.i + 2;
@@ -1627,6 +1646,31 @@ bool SettleReading(SentenceMatch& m) {
       !TakesClause(At(m, m.i - 2))) {
     Retag(w, 'N');
     return true;
+  }
+
+  // A noun-or-verb read as the base form right after a singular noun
+  // without a determiner that follows a verb or a preposition is the noun
+  // that noun modifies, where a preposition, a conjunction or the end of
+  // the clause follows: "stole copper cable from the railway", "with
+  // cotton thread." (a singular noun takes the -s form of a present verb).
+  // A verb that takes an object and then a base form has the noun as that
+  // object ("let water flow into", "made Dad laugh", "felt sand shift
+  // under"), as may a verb asking for what is to be done ("insisted payment
+  // go to").  A conjunction the rules read as a preposition does not count
+  // ("hearing her father and mother remark on"), nor a preposition that
+  // begins the clause, whose phrase may go before an imperative ("After
+  // dinner walk to the park").
+  if (IsIn(w, "VZ") && Tense(w) == 0 && w->number == 0 && LookedUpAs(w, "Zz") && Small(w, 0) &&
+      Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s") &&
+      LookedUpAs(before, "NnZz") && EndsNounPhraseHere(after) && Has(w, 'N')) {
+    const in_word* lead = At(m, m.i - 2);
+    const in_word* start = At(m, m.i - 3);
+    if (IsIn(lead, "VEP") && Small(lead, 0) && !EqAny(lead, {"and", "or", "but", "nor"}) &&
+        (!Is(lead, 'P') || (start != nullptr && !IsIn(start, "*,;:"))) && !TakesObjectAndBaseForm(lead) &&
+        !LemmaIsAny(lead, {"feel", "notice", "bid", "insist", "demand", "suggest", "ask", "require", "recommend"})) {
+      Retag(w, 'N');
+      return true;
+    }
   }
 
   // A verb right after an article or a possessive is the noun: "a shop

@@ -1571,7 +1571,8 @@ class Builder:
         less than half of its uses in WordNet's tagged texts (a verb they
         never met says nothing of it; a verb that
         mostly means its class means it with a particle too: "looked up",
-        "sent away", "drove off"), and none of the combination's main
+        "sent away", "drove off"; a verb joined with an adjective needs no
+        share, see adjective_after), and none of the combination's main
         senses has, at any depth above it, a synset of its first word or
         one whose class that word shares."""
         senses = self.sem.main_senses(key, "v")
@@ -1580,13 +1581,21 @@ class Builder:
         total = self.wn.total_count(head, "v")
         classed = sum(self.wn.count(head, s) for s in self.wn.senses(head, "v")
                       if self.sem.synset_bits(s) & head_bits)
-        if not total or classed >= self.LIGHT_VERB_SHARE * total:
+        if not self.adjective_after(key) and (not total or classed >= self.LIGHT_VERB_SHARE * total):
             return False
         for s in senses:
             for a in self.wn.ancestors(s):
                 if head in self.wn.synsets[a].lemmas() or self.sem.synset_bits(a) & head_bits:
                     return False
         return True
+
+    def adjective_after(self, key):
+        """Whether a verb combination is a verb and an adjective, one the
+        part-of-speech lexicon mostly tags as an adjective ("fall asleep",
+        "fall short", "keep quiet", "drop dead"): the verb only links the
+        state the adjective names, and means none of its own senses."""
+        words = key.split(" ")
+        return len(words) == 2 and self.pl.share(words[1], ("jj",)) >= 0.5
 
     def entry_codes(self, key):
         """The code characters in the brackets of a key's entry."""
@@ -2150,6 +2159,33 @@ class Builder:
             out[key] = info
         return out
 
+    def doubled_letter_copies(self, entries):
+        """Entries for nouns of WordNet that the dictionary lacks and that
+        differ from another word of their synset, a key of the dictionary,
+        by one letter written once or twice ("grandad" beside "granddad",
+        "racoon" beside "raccoon", "teepee" beside "tepee"): the same word
+        in another spelling, which the speller left out.  The copy takes the
+        other key's noun entry, its text spelled as the copy is.  A lemma
+        with a reading of another part of speech, or beside a key that has
+        one (a noun and a verb, "fagoting"), is left: a verb's forms would
+        need entries of their own."""
+        out = {}
+        for lemma in self.wn.index["n"]:
+            if not lemma.isalpha() or not lemma.islower() or lemma in entries or \
+                    any(self.wn.senses(lemma, p) for p in ("v", "a", "r")):
+                continue
+            mates = {m for k in self.wn.senses(lemma, "n") for m in self.wn.synsets[k].lemmas()
+                     if m != lemma and m in entries and one_letter_doubled(lemma, m)}
+            if len(mates) != 1:
+                continue
+            mate = mates.pop()
+            info = entries[mate]
+            close = info.find(b"]") + 1
+            if not info.startswith(b"N[") or info[close:].lstrip(b"T") != mate.encode("latin-1"):
+                continue   # a noun alone, or a name, with no other reading
+            out[lemma] = info[:close] + info[close:-len(mate)] + lemma.encode("latin-1")
+        return out
+
     def base_text(self, lemma):
         """A verb's base form, with its -ing form after '4' where the
         generator's rule would miss it."""
@@ -2213,6 +2249,15 @@ class Builder:
                 raise SystemExit("%s: entry line of %d bytes" % (key, len(line)))
             entries[key] = info
         return entries
+
+
+def one_letter_doubled(a, b):
+    """Whether one of two words is the other with one of its letters written
+    twice ("grandad", "granddad")."""
+    if len(a) > len(b):
+        a, b = b, a
+    return len(b) == len(a) + 1 and any(
+        b[i] == b[i + 1] and b[:i] + b[i + 1:] == a for i in range(len(b) - 1))
 
 
 def write_lines(path, lines, eol=b"\n"):
@@ -2359,6 +2404,9 @@ def main(argv=None, wn=None):
     british = spell.copies(text)
     entries.update({k: v.encode("latin-1") for k, v in b.own_form_copies(british, spell).items()})
     log("entries under British and old spellings: %d" % len(british))
+    doubled = b.doubled_letter_copies(entries)
+    entries.update(doubled)
+    log("nouns spelled with one letter doubled or single: %d" % len(doubled))
     out = os.path.abspath(args.out)
     forms = form_entries(b, spell)
     write_lines(os.path.join(out, "baseen.dig.txt"), forms)

@@ -1974,6 +1974,13 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
             (b"come back", b"V[]"),
             (b"look up", b"V[]"),
             (b"pick up", b"V[_}\x8b]"),
+            # a verb and an adjective is the state the adjective names,
+            # whatever share of its uses the verb's class holds
+            (b"fall asleep", b"V[i]"),
+            (b"fall short", b"V[i]"),
+            (b"cut short", b"V[i]"),
+            (b"stop dead", b"V[j]"),
+            (b"fall down", b"V[]"),
         ]
         for key, start in table:
             with self.subTest(key=key):
@@ -2241,6 +2248,30 @@ class OtherSpellingsAndEndingsTest(unittest.TestCase):
         # names in use keep their own codes
         self.assertNotIn(b"j", self.codes[b"chile"])
         self.assertGreater(len(self.codes[b"chile"]), 1)
+
+    def test_one_letter_doubled(self):
+        cases = (("grandad", "granddad", True), ("granddad", "grandad", True), ("racoon", "raccoon", True),
+                 ("teepee", "tepee", True), ("tepee", "tepee", False), ("grandad", "grandma", False),
+                 ("bandana", "bandanna", True), ("sat", "seat", False), ("cat", "cats", False))
+        for a, b, same in cases:
+            with self.subTest(a=a, b=b):
+                self.assertEqual(build_data.one_letter_doubled(a, b), same)
+
+    def test_noun_spelled_with_one_letter_doubled_or_single(self):
+        # the speller's granddad, raccoon, wagon: WordNet's other spelling
+        # takes the entry with its own text, and its plural is reduced to it
+        entries = shipped_entries()
+        self.assertEqual(entries[b"grandad"], b"N[Hx]grandad")
+        self.assertEqual(entries[b"granddad"], b"N[Hx]granddad")
+        self.assertEqual(entries[b"racoon"][:2], b"N[")
+        self.assertEqual(self.codes[b"racoon"], self.codes[b"raccoon"])
+        self.assertEqual(self.codes[b"waggon"], self.codes[b"wagon"])
+        # the names of the pronouncing dictionary that were its plurals go
+        self.assertNotIn(b"guerillas", entries)
+        # not beside a key with readings of other parts of speech, whose
+        # forms would need entries of their own ("fagoting", "programing")
+        self.assertNotIn(b"faggoting", entries)
+        self.assertNotIn(b"programing", entries)
 
     def test_kinds_of_discontinuing_are_endings(self):
         for key in (b"expire", b"leave off", b"peter out", b"taper off"):
