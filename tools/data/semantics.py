@@ -416,7 +416,8 @@ class SemClasses:
         if pos == "n":
             machine = (self.machine_over_person(lemma) or self.animal_over_figurative_person(lemma)
                        or self.agent_over_substance(lemma) or self.topic_over_unmet_first(lemma)
-                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma))
+                       or self.kinds_over_rare_first(lemma) or self.sense_met_under_other_words(lemma)
+                       or self.own_name_over_longer_name(lemma))
             if machine:
                 senses = [machine]
         # a sense that is itself an anchor of a class before the others
@@ -443,6 +444,8 @@ class SemClasses:
             bits = self.unmet_sense_of_same_parent(lemma, pos)
         if not bits and pos == "v":
             bits = self.sense_of_defining_parent(lemma)
+        if not bits and pos == "v":
+            bits = self.broader_sense_of_same_verb(lemma)
         if not bits and pos == "a" and senses:
             bits = self.adjective_of_feeling(lemma, self.main_senses(lemma, pos)[0])
         return bits
@@ -664,6 +667,37 @@ class SemClasses:
                     n += 1
                     break
         return n
+
+    def own_name_over_longer_name(self, lemma):
+        """The sense a noun names under its own name, where its first sense
+        is a synset headed by a longer name that holds the word, of which
+        the word is a short form ("dolphin" of the dolphinfish before the
+        dolphin, "scooter" of the water scooter before the scooter,
+        "fodder" of cannon fodder, "assassination" of character
+        assassination, "blitz" of a safety blitz), and WordNet's tagged
+        texts met neither the noun nor its verb (the order of the senses
+        says nothing then).  The senses headed by the word itself, not
+        written with a capital, must agree on their class: where they do
+        not ("mole" the sauce, the spy, the animal), none of them is
+        chosen."""
+        if self.wn.total_count(lemma, "n") or self.wn.total_count(lemma, "v"):
+            return None
+        senses = self.wn.senses(lemma, "n")
+        main = self.main_senses(lemma, "n")
+        if len(senses) < 2 or not main or self.capitalised(lemma, main[0]):
+            return None
+
+        def head(k):
+            return wordnet.normalize(self.wn.synsets[k].words[0][0])
+
+        longer = head(main[0])
+        if longer == lemma or lemma not in longer:
+            return None
+        own = [k for k in senses if k != main[0] and head(k) == lemma and not self.capitalised(lemma, k)
+               and self.synset_bits(k)]
+        if not own or len({self.synset_bits(k) for k in own}) > 1:
+            return None
+        return own[0]
 
     def sense_met_under_other_words(self, lemma):
         """The sense of a noun that WordNet's tagged texts met most often
@@ -1178,6 +1212,34 @@ class SemClasses:
                         parent_words & {l for h in self.wn.hypernyms(k) for l in self.wn.synsets[h].lemmas()}:
                     return bits
                 break
+        return frozenset()
+
+    def broader_sense_of_same_verb(self, lemma):
+        """The classes of a later sense of a verb whose first main sense has
+        none and lies, at any depth, below that later sense: the first
+        sense is a narrower way of the verb's own broader meaning, which
+        the word names too ("cram", to jam a space full, below to stuff,
+        below to cram, to fill; "withstand" below to resist; "nominate"
+        below to choose).  Only where the first sense holds at least two
+        thirds of the verb's uses in WordNet's tagged texts, or none was
+        met: a verb whose other senses are met nearly as often means them
+        as often, and the broader sense would print its class for them
+        too ("escape" to run away, 22 of 39 uses, beside to miss and to
+        get off: "it did not escape her", no leaving).  Not a verb of
+        several words: the finder joins "give in" and "send away" where
+        the words only stand side by side ("the praise given in
+        abundance", "a letter sent away"), and a combination's own sense
+        keeps it apart from its first word (see verb_combination_codes)."""
+        main = self.main_senses(lemma, "v")
+        if not main or " " in lemma:
+            return frozenset()
+        total = self.wn.total_count(lemma, "v")
+        if total and 3 * self.wn.count(lemma, main[0]) < 2 * total:
+            return frozenset()
+        above = set(self.wn.ancestors(main[0])) - {main[0]}
+        for k in self.wn.senses(lemma, "v"):
+            if k in above and self.synset_bits(k):
+                return self.synset_bits(k)
         return frozenset()
 
     # --- a verb defined by the parent of another of its senses ---------------

@@ -1861,6 +1861,50 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
                 self.assertIsNone(sem.kinds_over_rare_first(lemma))
 
     @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
+    def test_own_name_over_longer_name(self):
+        sem = installed_semclasses()
+        wn = sem.wn
+        # (word, a word of the definition of the sense taken): a first sense
+        # headed by a longer name holding the word, never met, before a sense
+        # headed by the word itself
+        for lemma, gloss in (("dolphin", "whales"), ("scooter", "two-wheeled"),
+                             ("fodder", "livestock"), ("assassination", "murder")):
+            with self.subTest(lemma=lemma):
+                key = sem.own_name_over_longer_name(lemma)
+                self.assertIsNotNone(key)
+                self.assertIn(gloss, wn.synsets[key].gloss)
+                self.assertEqual(sem.word_bits(lemma, "n"), sem.synset_bits(key))
+        # left: senses under the word's own name that disagree ("mole" the
+        # sauce, the spy, the animal), a noun met in the tagged texts
+        # ("tank", "quarry" is never met but no sense is headed by it), a
+        # verb met there ("shuttle", "lash"), a first sense headed by a word
+        # that does not hold it ("volcano" under vent), or by the word itself
+        for lemma in ("mole", "tank", "quarry", "shuttle", "lash", "volcano", "laboratory"):
+            with self.subTest(lemma=lemma):
+                self.assertIsNone(sem.own_name_over_longer_name(lemma))
+
+    @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
+    def test_broader_sense_of_same_verb(self):
+        sem = installed_semclasses()
+        # (verb, a verb of the broader sense taken): the first sense lies
+        # below a later sense of the same verb that has a class
+        for lemma, above in (("cram", "cram"), ("extinguish", "extinguish"),
+                             ("withstand", "resist"), ("nominate", "nominate")):
+            with self.subTest(lemma=lemma):
+                bits = sem.broader_sense_of_same_verb(lemma)
+                self.assertTrue(bits)
+                self.assertEqual(sem.word_bits(lemma, "v"), bits)
+                first = sem.main_senses(lemma, "v")[0]
+                self.assertTrue(any(above in sem.wn.synsets[k].lemmas() and k != first
+                                    for k in sem.wn.ancestors(first)))
+        # left: a first sense holding under two thirds of the uses ("escape"
+        # 22 of 39, "tie"), a verb of several words ("give in", "send
+        # away"), a first sense below no sense of its own verb ("memorize")
+        for lemma in ("escape", "tie", "give in", "send away", "memorize"):
+            with self.subTest(lemma=lemma):
+                self.assertFalse(sem.broader_sense_of_same_verb(lemma))
+
+    @unittest.skipUnless(REBUILD, "the Debian data packages are not installed, or CONCEPT_SKIP_REBUILD is set")
     def test_agent_over_substance(self):
         sem = installed_semclasses()
         # a substance of a trade first, or a plant named for what it does
