@@ -1646,9 +1646,23 @@ class Builder:
             # has no class at all to read in its place ("turns", "presents":
             # WordNet's first sense of the singular, a bend, the present
             # time, is seldom what the plural means)
-            if not self.noun_apart_from_verb(source, bits):
+            if not self.noun_apart_from_verb(source, bits) and not self.thing_apart_from_verb(source, bits):
                 return b""
         return b"[" + bytes(dict.fromkeys(self.sem_codes(bits, "N"))) + b"]" + noun.encode("latin-1") + b"\\"
+
+    def thing_apart_from_verb(self, key, bits):
+        """Whether the entry of a noun-or-verb whose noun is first a
+        concrete thing ("shop", "ship", "drum") holds, beside all of that
+        noun's classes, classes of its verb alone (to shop, getting; to
+        ship, moving; to drum, a sound): the plural read as a noun is the
+        thing, never the act, and names its noun reading with the noun's
+        codes alone.  The entry keeps both for the verb's -s form and for
+        the singular, which has one set of codes."""
+        if not bits or self.code_of(key) != "Z" or not self.concrete_first_sense(key):
+            return False
+        own = self.entry_bits(key) - self.grammar_bits(key)
+        extra = own - bits
+        return bool(extra) and bits <= own and extra <= self.sem.word_bits(key, "v")
 
     def noun_apart_from_verb(self, key, bits):
         """Whether the entry of a noun-or-verb lacks its noun's classes

@@ -1247,6 +1247,24 @@ class ShippedDataTest(unittest.TestCase):
                 self.assertEqual(info[key].count(b"\\"), 2)
         self.assertEqual(info[b"tailor"], b"V[i]Vtailor4tailoringNtailor")
 
+    def test_noun_reading_of_a_thing_beside_its_verb(self):
+        # a noun-or-verb whose entry holds all of its noun's classes and
+        # classes of its verb alone names, on its -s form, the noun's codes
+        # alone where the noun is first a concrete thing: a shop is no
+        # getting, a ship no movement, a train no science; the base form's
+        # entry keeps both, and a noun of an act ("visits", "walks") or one
+        # whose entry is the noun's alone ("dogs") names none
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        entry_codes = lambda k: info[k][2:info[k].index(b"]")]
+        for key in (b"shops", b"ships", b"trains", b"stuffs", b"cracks"):
+            with self.subTest(key=key):
+                m = re.search(rb"\\" + key[:-1] + rb"\\\[([^\]]+)\]" + key[:-1] + rb"\\$", info[key])
+                self.assertIsNotNone(m)
+                self.assertLess(set(m.group(1)), set(entry_codes(key[:-1])))
+        for key in (b"visits", b"walks", b"dogs"):
+            with self.subTest(key=key):
+                self.assertEqual(info[key].count(b"\\"), 2)
+
     def test_verb_forms_apart_from_noun(self):
         # a form of a verb whose base form's entry carries the noun's
         # classes names its lemma alone, so that the finder does not read
