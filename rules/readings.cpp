@@ -349,17 +349,34 @@ bool LeadsImperative(const in_word* w) {
                    "never", "again", "instead", "otherwise", "next", "finally"});
 }
 
+// The comma at position k closes a clause or a phrase that opens the
+// sentence (or the part after a colon or a semicolon) with a subordinating
+// word: "If reproducibility may be a problem, conduct the test", "When it
+// rains, cover the plants".  No other comma comes before it there; marks
+// and numerals that number the sentence ("(1) If ...") may precede the
+// subordinating word.
+bool ClosesOpeningClause(const SentenceMatch& m, int k) {
+  int j = k - 1;
+  for (; At(m, j) != nullptr && !IsIn(At(m, j), "*:;"); --j)
+    if (IsIn(At(m, j), ",&")) return false;
+  ++j;
+  while (j < k && (At(m, j)->kind == 'D' || IsIn(At(m, j), "IH"))) ++j;
+  return j < k - 1 && EqAny(At(m, j), {"if", "when", "whenever", "once", "unless", "while", "although",
+                                        "though", "because", "since", "after", "before", "until"});
+}
+
 // The word at m.i begins a sentence or a clause: the sentence's start, a
 // colon or a semicolon right before it ("Save energy: Drive a smaller
 // car"), or one or two of the words that lead an imperative after the
 // start, a comma, a semicolon or a colon ("Heavy frost is likely tonight,
 // so cover").  Right after a comma a clause does not begin (a list or an
-// apposition goes on there).
+// apposition goes on there), except after a clause that opens the sentence
+// ("If it rains, cover the plants").
 bool AtClauseStart(const SentenceMatch& m) {
   int k = m.i - 1;
   while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
   const in_word* start = At(m, k);
-  if (k == m.i - 1) return IsIn(start, "*:;");
+  if (k == m.i - 1) return IsIn(start, "*:;") || (Is(start, ',') && ClosesOpeningClause(m, k));
   // "and" or "or" after the comma of a list of nouns joins the list
   // ("books, music, and dance the most"; the rules may have typed the
   // list's earlier commas '&').
