@@ -353,14 +353,14 @@ bool LeadsImperative(const in_word* w) {
 // sentence (or the part after a colon or a semicolon) with a subordinating
 // word: "If reproducibility may be a problem, conduct the test", "When it
 // rains, cover the plants".  No other comma comes before it there; marks
-// and numerals that number the sentence ("(1) If ...") may precede the
-// subordinating word.
+// and numerals that number the sentence ("(1) If ...": the words of a
+// bracket as the rules tag them, 'w') may precede the subordinating word.
 bool ClosesOpeningClause(const SentenceMatch& m, int k) {
   int j = k - 1;
   for (; At(m, j) != nullptr && !IsIn(At(m, j), "*:;"); --j)
     if (IsIn(At(m, j), ",&")) return false;
   ++j;
-  while (j < k && (At(m, j)->kind == 'D' || IsIn(At(m, j), "IH"))) ++j;
+  while (j < k && (At(m, j)->kind == 'D' || IsIn(At(m, j), "IHw"))) ++j;
   return j < k - 1 && EqAny(At(m, j), {"if", "when", "whenever", "once", "unless", "while", "although",
                                         "though", "because", "since", "after", "before", "until"});
 }
