@@ -349,17 +349,34 @@ bool LeadsImperative(const in_word* w) {
                    "never", "again", "instead", "otherwise", "next", "finally"});
 }
 
+// The comma at position k closes a clause or a phrase that opens the
+// sentence (or the part after a colon or a semicolon) with a subordinating
+// word: "If reproducibility may be a problem, conduct the test", "When it
+// rains, cover the plants".  No other comma comes before it there; marks
+// and numerals that number the sentence ("(1) If ...": the words of a
+// bracket as the rules tag them, 'w') may precede the subordinating word.
+bool ClosesOpeningClause(const SentenceMatch& m, int k) {
+  int j = k - 1;
+  for (; At(m, j) != nullptr && !IsIn(At(m, j), "*:;"); --j)
+    if (IsIn(At(m, j), ",&")) return false;
+  ++j;
+  while (j < k && (At(m, j)->kind == 'D' || IsIn(At(m, j), "IHw"))) ++j;
+  return j < k - 1 && EqAny(At(m, j), {"if", "when", "whenever", "once", "unless", "while", "although",
+                                        "though", "because", "since", "after", "before", "until"});
+}
+
 // The word at m.i begins a sentence or a clause: the sentence's start, a
 // colon or a semicolon right before it ("Save energy: Drive a smaller
 // car"), or one or two of the words that lead an imperative after the
 // start, a comma, a semicolon or a colon ("Heavy frost is likely tonight,
 // so cover").  Right after a comma a clause does not begin (a list or an
-// apposition goes on there).
+// apposition goes on there), except after a clause that opens the sentence
+// ("If it rains, cover the plants").
 bool AtClauseStart(const SentenceMatch& m) {
   int k = m.i - 1;
   while (k >= m.i - 2 && LeadsImperative(At(m, k))) --k;
   const in_word* start = At(m, k);
-  if (k == m.i - 1) return IsIn(start, "*:;");
+  if (k == m.i - 1) return IsIn(start, "*:;") || (Is(start, ',') && ClosesOpeningClause(m, k));
   // "and" or "or" after the comma of a list of nouns joins the list
   // ("books, music, and dance the most"; the rules may have typed the
   // list's earlier commas '&').
@@ -696,7 +713,19 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     // participle that begins a clause ("Opening your heart takes courage",
     // "Reading the paper, he"), no noun.
     const bool first = (prev == nullptr || IsIn(prev, "*:;")) && object;
-    const bool gerund = (Is(prev, 'P') && object) || aspect || participle || first;
+    // After "by", "for", "before", "after", "without" or "on" the -ing form
+    // of a verb is the gerund also before a particle, a noun or where the
+    // clause ends ("by signing up for", "before taking leave", "for
+    // dancing."), not the noun its entry is ("signing" the sign language).
+    const auto clauseEnd = [after]() {
+      return after == nullptr || Is(after, '*') ||
+             (after->kind == 'D' && after->text[0] != '\0' && std::strchr(".,;:!?", after->text[0]) != nullptr);
+    };
+    const auto nounAfter = [after]() { return IsIn(after, "NZnz") && Small(after, 0) && !Ends(after, "'s"); };
+    const bool afterPreposition =
+        EqAny(prev, {"by", "for", "before", "after", "without", "on"}) && !VerbLemma(w).empty() &&
+        (object || IsParticle(after) || nounAfter() || clauseEnd());
+    const bool gerund = (Is(prev, 'P') && object) || afterPreposition || aspect || participle || first;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
         !TakeIngVerbReading(m, w))
       return false;
@@ -1086,7 +1115,9 @@ bool ModifiesHyphenHead(const SentenceMatch& m) {
   return !(Capital(w, 0) && Capital(last, 0));
 }
 
-bool SettleReading(SentenceMatch& m) {
+namespace {
+
+bool SettleTag(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
   // A pronoun that is a noun too (the entry of its plural names it:
@@ -1693,6 +1724,44 @@ bool SettleReading(SentenceMatch& m) {
     return true;
   }
   return false;
+}
+
+// The codes of the word's own entry where it is a noun or a noun-or-verb
+// ("beard*N[i]beardVbeard"); false where the dictionaries hold no such
+// entry of its text.  The dictionaries' memory of their last hit is left
+// as it was.
+bool OwnNounEntryCodes(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem) {
+  DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
+  if (dicsys == nullptr) return false;
+  const std::string key = LowerText(w);
+  const char* line = dic_find_aside(dicsys, key.c_str());
+  const char* star = dic_entry_star(line, key.c_str(), key.size());
+  if (star == nullptr || (star[1] != 'N' && star[1] != 'Z') || star[2] != '[') return false;
+  ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), codes, sem);
+  return true;
+}
+
+}  // namespace
+
+// A word the rules read as a verb and its neighbours settle as the noun
+// of its entry keeps only the codes that entry gives: while it was read as
+// the verb, the word lists of the passes may have given it codes of the
+// verb's sense ("beard" the verb, to confront: movement), which the noun
+// ("trimmed his beard and") has not.  A code the passes took away stays
+// away.
+bool SettleReading(SentenceMatch& m) {
+  in_word* w = m.A;
+  const bool verb = w != nullptr && IsIn(w, "VEe");
+  if (!SettleTag(m)) return false;
+  if (verb && IsIn(w, "Nn") && LookedUpAs(w, "NZ")) {
+    GramBlock codes{};
+    std::uint32_t sem = 0;
+    if (OwnNounEntryCodes(m, w, &codes, &sem)) {
+      for (int k = 0; k < 11; ++k) w->egram.w[k] &= codes.w[k];
+      w->sem &= sem;
+    }
+  }
+  return true;
 }
 
 ContractedIsScope::ContractedIsScope(const SentenceMatch& m) {

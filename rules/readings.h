@@ -15,7 +15,9 @@
 // noun phrase before its verb;
 // and an -ing form or a past participle whose entry is a noun, read as its
 // verb with the codes of the verb's entry (an -ing form after "be" before
-// an object or where the clause goes on without one: "is opening."); and a
+// an object or where the clause goes on without one: "is opening."; after
+// "by", "for", "before", "after", "without" or "on" before an object, a
+// particle, a noun or the clause's end: "by signing up"); and a
 // verb joined with "in", "on" or "at"
 // whose particle begins a phrase of its own (a phrase of time, a numeral
 // above one for its determiner and adjectives before its noun included, a noun
@@ -31,7 +33,11 @@
 // the adverb of direction.  A pronoun that is a noun too ("mine", "nobody")
 // is the noun after a determiner ("the mine"); an -ing noun whose entry has
 // no codes and names no verb ("jamming") is the -ing form of its verb where
-// a verb is due ("is jamming", "keeps jamming").
+// a verb is due ("is jamming", "keeps jamming").  A word the rules read
+// as a verb that is settled as the noun of its entry keeps only the codes
+// that entry gives ("trimmed his beard and": not the movement of the verb
+// "beard").  A comma that closes a clause opening the sentence with "if",
+// "when", ... begins a clause ("If it rains, cover the plants").
 #ifndef CONCEPT_RULES_READINGS_H_
 #define CONCEPT_RULES_READINGS_H_
 
