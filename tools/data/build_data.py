@@ -1559,7 +1559,43 @@ class Builder:
             # to dress); the i of its verb's past stays ("blot out")
             codes = self.sem_codes(own_bits, "V")
             return codes + b"i" if b"i" in self.entry_codes(head) and b"i" not in codes else codes
-        return self.sem_codes(own_bits | self.entry_bits(head), "V")
+        return self.sem_codes(self.beside_first_word(key, head, head_bits, own_bits), "V")
+
+    def beside_first_word(self, key, head, head_bits, own_bits):
+        """The bits of a verb combination that carries its first word's codes
+        beside its own: both, unless together they would carry the bits of a
+        class that neither has, which the concept rules would read as a third
+        meaning ("bring up": bring and make's conjuring up read as repair;
+        "pass away": pass's moving and dying read as coming).  Then one of
+        the two: its own where they are what the combination mostly means,
+        else the first word's (see own_sense_holds)."""
+        first = self.entry_bits(head)
+        if not self.sem.combines([first, own_bits], "v"):
+            return own_bits | first
+        if not self.own_sense_holds(key, head_bits, own_bits):
+            return first
+        # the i of an irregular verb's past stays (the generator's "brought")
+        return own_bits | (first & self.entry_bits_of(b"i", "V"))
+
+    def own_sense_holds(self, key, head_bits, own_bits):
+        """Whether a verb combination mostly means the sense that its own
+        classes come from, and not its first word's meaning with the
+        particle: none of its main senses lies, at any depth, below a
+        synset of a class of its first word ("come down" is to descend,
+        below to travel, coming), and the senses with its own classes hold
+        more than half of its uses in WordNet's tagged texts, where they met
+        it ("pass away" to die, 3 of 4; not "bring up", conjuring met 3
+        times in 8 beside rearing and raising; not "bring forward", moving
+        forward once in 2 beside proposing; "find fault", never met, is to
+        blame).  Otherwise the first word's classes, which the finder gave
+        it before it had codes of its own."""
+        if any(self.sem.synset_bits(a) & head_bits
+               for s in self.sem.main_senses(key, "v") for a in self.wn.ancestors(s)):
+            return False
+        total = self.wn.total_count(key, "v")
+        own = sum(self.wn.count(key, s) for s in self.wn.senses(key, "v")
+                  if self.sem.synset_bits(s) & own_bits)
+        return not total or 2 * own > total
 
     # the share of a verb's tagged uses below which its class is not what
     # the verb mostly means (give, take, make, get, set, leave)
@@ -1578,16 +1614,23 @@ class Builder:
         senses = self.sem.main_senses(key, "v")
         if not senses:
             return False
-        total = self.wn.total_count(head, "v")
-        classed = sum(self.wn.count(head, s) for s in self.wn.senses(head, "v")
-                      if self.sem.synset_bits(s) & head_bits)
-        if not self.adjective_after(key) and (not total or classed >= self.LIGHT_VERB_SHARE * total):
+        if not self.adjective_after(key) and not self.light_verb(head, head_bits):
             return False
         for s in senses:
             for a in self.wn.ancestors(s):
                 if head in self.wn.synsets[a].lemmas() or self.sem.synset_bits(a) & head_bits:
                     return False
         return True
+
+    def light_verb(self, head, head_bits):
+        """Whether the senses that carry a verb's classes (head_bits) hold
+        less than half of its uses in WordNet's tagged texts: its class is
+        not what it mostly means (give, take, make, get, set, leave).  A
+        verb the texts never met is none."""
+        total = self.wn.total_count(head, "v")
+        classed = sum(self.wn.count(head, s) for s in self.wn.senses(head, "v")
+                      if self.sem.synset_bits(s) & head_bits)
+        return bool(total) and classed < self.LIGHT_VERB_SHARE * total
 
     def adjective_after(self, key):
         """Whether a verb combination is a verb and an adjective, one the

@@ -1999,6 +1999,15 @@ class ReadingsOfTheWordMeantTest(unittest.TestCase):
             (b"cut short", b"V[i]"),
             (b"stop dead", b"V[j]"),
             (b"fall down", b"V[]"),
+            # own codes and the verb's that would together read as a third
+            # class: the verb's where the combination's own sense is not
+            # what it mostly means (bring up: not repair), its own where it
+            # is (pass away: to die, not coming) or never met (find fault),
+            # the verb's where a main sense lies below its class (come down)
+            (b"bring up", b"V[i{\x9d]"),
+            (b"pass away", b"V[+\xe2]"),
+            (b"find fault", b"V[i\xaa\xf1]"),
+            (b"come down", b"V[i+\xad]"),
         ]
         for key, start in table:
             with self.subTest(key=key):
