@@ -501,10 +501,13 @@ bool NoVerbToClauseEnd(const SentenceMatch& m, int k) {
 
 bool IsTimeNoun(const in_word* w);
 
+bool BeginsTimeAdverbial(const SentenceMatch& m, int k);
+
 // A noun phrase without its determiner at position k that ends in a plural
-// noun where a noun phrase ends (adjectives and nouns before it): "guide
-// dogs for", "used cars.".  A noun-or-verb among them may have been read as
-// a verb by the rules ("sheep dogs for").  The position after it, or -1.
+// noun where a noun phrase ends (adjectives and nouns before it) or a
+// phrase of time begins: "guide dogs for", "used cars.", "onions every
+// October".  A noun-or-verb among them may have been read as a verb by the
+// rules ("sheep dogs for").  The position after it, or -1.
 int PastBarePluralObject(const SentenceMatch& m, int k) {
   int n = k;
   while ((IsIn(At(m, n), "A") && At(m, n)->prevtag == 'A') ||
@@ -512,7 +515,8 @@ int PastBarePluralObject(const SentenceMatch& m, int k) {
           Small(At(m, n), 0) && !Ends(At(m, n), "'s")))
     ++n;
   const in_word* last = At(m, n - 1);
-  if (n == k || !IsIn(last, "NZV") || last->number != 1 || IsTimeNoun(last) || !EndsNounPhraseHere(At(m, n)))
+  if (n == k || !IsIn(last, "NZV") || last->number != 1 || IsTimeNoun(last) ||
+      !(EndsNounPhraseHere(At(m, n)) || BeginsTimeAdverbial(m, n) || IsAdverb(At(m, n))))
     return -1;
   return n;
 }
@@ -1117,6 +1121,30 @@ bool ModifiesHyphenHead(const SentenceMatch& m) {
 
 namespace {
 
+// A noun-or-verb read as the verb after a possessive, adjectives between,
+// where a verb, a preposition, a conjunction or the end of the clause
+// follows, is the noun: "The plumber's invoice included", "her undivided
+// care for", "his good wishes for" (a possessive takes a noun; no base
+// form follows "'s" as "is" or "has", and no -s form a possessive).
+// "Her" is the possessive after a preposition or at the start, or where an
+// adjective follows it ("let her go" keeps the verb).
+bool NounAfterPossessive(SentenceMatch& m) {
+  in_word* w = m.A;
+  if (!Is(w, 'V') || Tense(w) != 0 || !Small(w, 0) || !LookedUpAs(w, "NZnz") || !Has(w, 'N'))
+    return false;
+  const in_word* after = At(m, m.i + 1);
+  if (!(after == nullptr || IsIn(after, "*,;:CP") || IsFiniteVerb(after) || EqAny(after, {"and", "or", "but"})))
+    return false;
+  int k = m.i - 1;
+  while (At(m, k) != nullptr && At(m, k)->prevtag == 'A' && IsIn(At(m, k), "ANDd") && Small(At(m, k), 0)) --k;
+  const in_word* owner = At(m, k);
+  const bool possessive = EqAny(owner, {"my", "your", "his", "its", "our", "their"}) || IsPossessiveSlot(m, k) ||
+                          (Eq(owner, "her") && (k < m.i - 1 || IsPossessiveHer(m, k)));
+  if (!possessive) return false;
+  Retag(w, 'N');
+  return true;
+}
+
 bool SettleTag(SentenceMatch& m) {
   in_word* w = m.A;
   if (w == nullptr) return false;
@@ -1144,6 +1172,7 @@ bool SettleTag(SentenceMatch& m) {
     Retag(w, 'N');
     return true;
   }
+  if (NounAfterPossessive(m)) return true;
 
   // "Left" and "right" after a verb of motion or of turning name the
   // direction, as adverbs: "turn left at the church", "go right" (not the
