@@ -1466,7 +1466,8 @@ class Builder:
             # written in small letters ("the villa").  Not a given name
             # ("Martin", "Peter"), which a sentence's first word is.
             bits |= set(self.common_bits(key))
-        lemma_only = self.verb_form_apart_from_noun(key, code, primary, readings, source)
+        lemma_only = self.verb_form_apart_from_noun(key, code, primary, readings, source) or \
+            self.verb_form_of_dropped_class(key, code, primary, readings, source)
         if lemma_only:
             # the verb's own classes, which the source's entry does not give
             bits = set(self.sem.word_bits(source, "v"))
@@ -1956,6 +1957,41 @@ class Builder:
             # force or power for", "attach a code to") means the noun's thing
             return False
         return not self.derived(source, "n", "v")
+
+    def verb_form_of_dropped_class(self, key, code, primary, readings, source):
+        """Whether a form of a noun-or-verb ("fooled" of fool) names its
+        source as its lemma alone and carries the verb's own classes, where
+        the source's entry, which unites the noun's classes with the verb's,
+        left the verb's out: the two together would carry the bits of a
+        third class (the fool, a person, and to fool, to deceive, make a
+        liar), so the entry holds the noun's alone, and the form, which
+        is only ever the verb, read the noun's class as a verb's ("fooled"
+        stupid, not cheat).  Only for a past, a participle or an -ing form
+        all of whose verb readings are of that source, where the verb's
+        classes can be written in the form's group and the entry holds
+        none of them, and not a form that WordNet's tagged texts met as an
+        adjective ("crowded", "headed"): "a crowded room", "clear-headed"
+        name no moving."""
+        if not source or code not in "EFhg" or VARIANT.get(primary) != "V" or " " in source:
+            return False
+        if self.wn.total_count(key, "a") > 0:
+            return False
+        if not all(r.lemma == source for r in readings if VARIANT.get(r.cls) == "V"):
+            return False
+        if self.code_of(source) != "Z" or b"\\" in self.entry(source):
+            return False
+        own = self.sem.word_bits(source, "v")
+        if not own or not self.sem_codes(own, code):
+            return False
+        held = self.entry_bits(source) - self.grammar_bits(source)
+        if not held or own & held:
+            return False
+        # the noun's classes that are also a later sense of the verb itself
+        # (a gain, an increase, and to gain weight) keep the entry
+        verb = set()
+        for k in self.wn.senses(source, "v"):
+            verb |= self.sem.synset_bits(k)
+        return not (held & verb)
 
     def verb_class_lost(self, key, source):
         """A verb form whose base form's entry carries no class ("gloried"

@@ -997,10 +997,29 @@ class SemClasses:
             self._results = {self.inherited_bits(self.wn.find(spec)) for spec in self.RESULTS}
             self._feeling = self.inherited_bits(self.wn.find("feeling.n.1"))
         feeling_verb = self.wn.synsets[key].lexfile in self.FEELING_VERBS
-        return self._linked_noun_bits(
-            key, lemma, self.ACT_FILES,
-            lambda bits: bits in self.verb_signatures() and bits not in self._results and
-            (bits != self._feeling or feeling_verb))
+
+        def accept(bits):
+            return bits in self.verb_signatures() and bits not in self._results and \
+                (bits != self._feeling or feeling_verb)
+        return self._linked_noun_bits(key, lemma, self.ACT_FILES, accept) or \
+            self.linked_noun_of_same_class(key, lemma, accept)
+
+    def linked_noun_of_same_class(self, key, lemma, accept):
+        """The bits of a later sense of a noun that WordNet links to the
+        verb sense, where they are the noun's own bits, those of its main
+        senses: to hoot is linked to a hoot as a cry of contempt, a rarer
+        sense than the owl's cry, and both are sounds ("declaim" and a
+        declamation, "scare" and a scare, "supplicate").  The word as a
+        reader knows it has that class whichever sense the link names.
+        Only the nouns of verb_of_act's files whose bits it accepts."""
+        found = []
+        for t, word, number in self.wn.derived_forms(key, lemma):
+            if t[0] != "n" or self.wn.synsets[t].lexfile not in self.ACT_FILES:
+                continue
+            bits = self.synset_bits(t)
+            if bits and bits == self.word_bits(word, "n") and accept(bits):
+                found.append((-self.wn.count(word, t), number, word, bits))
+        return min(found)[3] if found else frozenset()
 
     def _linked_noun_bits(self, key, lemma, files, accept):
         """The bits of the main noun sense, of a lexicographer file in

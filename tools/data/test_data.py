@@ -1284,6 +1284,32 @@ class ShippedDataTest(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertTrue(info[key].endswith(b"\\" + lemma + b"\\"), info[key])
 
+    def test_verb_forms_of_a_class_the_entry_dropped(self):
+        # a form of a noun-or-verb whose entry left the verb's classes out
+        # (the fool, a person, with to fool, to deceive, would make a liar)
+        # names its lemma alone and carries the verb's classes ("fooled" is
+        # to cheat, not stupid; "stated" to tell); not a form met as an
+        # adjective ("crowded", "headed"), nor where the noun's classes are
+        # a later sense of the verb itself ("gained": a gain, an increase,
+        # and to gain weight)
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        for key, lemma in ((b"fooled", b"fool"), (b"phoned", b"phone"),
+                           (b"benefited", b"benefit"), (b"stated", b"state")):
+            with self.subTest(key=key):
+                self.assertRegex(info[key], rb"^[Eg]\[[^\]]+\][^\\]*\\\\" + lemma + rb"$")
+        for key, lemma in ((b"crowded", b"crowd"), (b"headed", b"head"), (b"gained", b"gain")):
+            with self.subTest(key=key):
+                self.assertTrue(info[key].endswith(b"\\" + lemma + b"\\"), info[key])
+
+    def test_verb_linked_to_a_later_noun_sense_of_the_nouns_class(self):
+        # a verb linked to a later sense of a noun whose main senses share
+        # its class takes that class (to hoot, a hoot as a cry of contempt,
+        # and a hoot is a sound: the sound's code; to declaim, a
+        # declamation, is to talk)
+        info = dict(line.split(b"*", 1) for line in self.lines)
+        self.assertEqual(info[b"hoot"], b"V[i\xae]VhootNhoot")
+        self.assertEqual(info[b"declaim"], b"V[t]Vdeclaim")
+
     def test_closed_compounds(self):
         # a noun that the speller writes closed and WordNet only as two
         # words is a noun of its own with the combination's codes, its
