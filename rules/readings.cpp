@@ -1756,15 +1756,22 @@ bool SettleTag(SentenceMatch& m) {
 }
 
 // The codes of the word's own entry where it is a noun or a noun-or-verb
-// ("beard*N[i]beardVbeard"); false where the dictionaries hold no such
-// entry of its text.  The dictionaries' memory of their last hit is left
-// as it was.
+// ("beard*N[i]beardVbeard"); for a plural looked up through its form
+// entry ("dogs*z[]...\dog\"), those of its lemma's entry ("dog*N[...]"),
+// which the lookup gave it.  False where the dictionaries hold no such
+// entry.  The dictionaries' memory of their last hit is left as it was.
 bool OwnNounEntryCodes(SentenceMatch& m, const in_word* w, GramBlock* codes, std::uint32_t* sem) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return false;
-  const std::string key = LowerText(w);
+  std::string key = LowerText(w);
   const char* line = dic_find_aside(dicsys, key.c_str());
   const char* star = dic_entry_star(line, key.c_str(), key.size());
+  if (star != nullptr && (star[1] == 'n' || star[1] == 'z') && w->lemma != nullptr) {
+    key.clear();
+    for (const char* c = w->lemma; *c != '\0'; ++c) key.push_back(LowerByte(*c));
+    line = dic_find_aside(dicsys, key.c_str());
+    star = dic_entry_star(line, key.c_str(), key.size());
+  }
   if (star == nullptr || (star[1] != 'N' && star[1] != 'Z') || star[2] != '[') return false;
   ReadEntryCodes(star + 3, static_cast<unsigned char>(star[1]), codes, sem);
   return true;
