@@ -2261,7 +2261,10 @@ class Builder:
         other key's noun entry, its text spelled as the copy is.  A lemma
         with a reading of another part of speech, or beside a key that has
         one (a noun and a verb, "fagoting"), is left: a verb's forms would
-        need entries of their own."""
+        need entries of their own.  The copy is made only where every class
+        of the other key's entry belongs to a synset the two share: a
+        spelling of another sense ("jargoon", a zircon, beside "jargon", a
+        language) would take the classes of a sense it does not have."""
         out = {}
         for lemma in self.wn.index["n"]:
             if not lemma.isalpha() or not lemma.islower() or lemma in entries or \
@@ -2272,6 +2275,10 @@ class Builder:
             if len(mates) != 1:
                 continue
             mate = mates.pop()
+            shared = set(self.wn.senses(mate, "n")) & set(self.wn.senses(lemma, "n"))
+            if not set(self.sem.word_bits(mate, "n")) <= \
+                    set().union(*(self.sem.synset_bits(k) for k in shared)):
+                continue   # the mate's classes are those of a sense the two don't share
             info = entries[mate]
             close = info.find(b"]") + 1
             if not info.startswith(b"N[") or info[close:].lstrip(b"T") != mate.encode("latin-1"):
