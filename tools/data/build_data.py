@@ -496,6 +496,7 @@ class Builder:
         # "Sears" stay names, though "la" and "sear" are words.
         words = {k for k, rs in self.readings.items() if any(r.cls in ("N", "V") for r in rs)
                  and self.wn_count(k) > 2}
+        name_plurals = []
         for name in self.sp.proper_names():
             key = name.lower()
             if key in self.closed or len(key) < 3:
@@ -554,8 +555,44 @@ class Builder:
                 if kind in self.persons:
                     self.persons.add(key)
                 continue
+            if self.speller_name_plural(key):
+                name_plurals.append(key)
+                continue
             self.add(key, "N", key)
             self.proper.add(key)
+        self.name_plurals_left = name_plurals
+
+    def collect_left_name_plurals(self):
+        """The speller's name plurals that no noun's or name's plural became
+        (see speller_name_plural) are names of their own."""
+        for key in sorted(self.name_plurals_left):
+            if key not in self.readings:
+                self.add(key, "N", key)
+                self.proper.add(key)
+
+    def speller_name_plural(self, key):
+        """The singular whose plural the speller's name is, where the speller
+        writes that singular as a name and in small letters, and the plural
+        in small letters too ("Pilgrims" of Pilgrim beside pilgrim, a noun of
+        WordNet): the capitalised plural is the name's plural, no name of
+        its own, and where the singular is a common noun and no name
+        ("pilgrims"), the word is the plural of that noun, built as any
+        plural is (collect_name_plurals, collect_forms), with the noun's
+        classes: "Pilgrims" was a name without the person of "pilgrim".
+        Not where the singular's first sense is one place or one person that
+        WordNet names ("Midland" a town: "the Midlands" stays a name), nor
+        where it is also a verb, whose -s form the key is too ("Moors")."""
+        if not self.sp.accepts_lower(key):
+            return None
+        stems = ([key[:-3] + "y"] if key.endswith("ies") else []) + \
+            ([key[:-2]] if key.endswith("es") else []) + \
+            ([key[:-1]] if key.endswith("s") and not key.endswith("ss") else [])
+        for st in stems:
+            if st.capitalize() in self.sp.words and self.sp.accepts_lower(st) and \
+                    st in self.wn.index["n"] and key in plural_candidates(st) and \
+                    not self.wn.is_instance(self.wn.senses(st, "n")[0]) and st not in self.wn.index["v"]:
+                return st
+        return None
 
     def plural_of_kind(self, key):
         """The noun whose regular plural the key is, where WordNet writes it
@@ -2494,6 +2531,7 @@ def main(argv=None, wn=None):
     b.collect_name_plurals()
     b.given_name_persons()
     b.collect_forms()
+    b.collect_left_name_plurals()
     entries = b.build()
     log("entries: %d" % len(entries))
     changes = lists.parse_changes(lists.read_source("changes.txt"))

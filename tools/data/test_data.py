@@ -1383,6 +1383,11 @@ class ShippedDataTest(unittest.TestCase):
             # spelled like it (Gates, Laws, Fields)
             (b"gates", b"n", b"[]gates\\gate\\"), (b"laws", b"n", b"[]laws\\law\\"),
             (b"fields", b"n", b"[]fields\\field\\"),
+            # the speller's plural of a name that is a common noun
+            # ("Pilgrims") is the noun's plural with its person; not where
+            # the singular names one place ("Midland") or is a verb ("moor")
+            (b"pilgrims", b"n", b"[H]pilgrims"), (b"midlands", b"N", b"[N]Tmidlands"),
+            (b"moors", b"v", b"Vmoor"),
             # a noun whose verb is rare is a noun only
             (b"breakfast", b"N", b"]breakfast"), (b"lunch", b"N", b"]lunch"),
             # a singular noun or a name in -s is coded singular (S): a
