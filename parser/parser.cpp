@@ -412,11 +412,7 @@ inline void ChunkNormalize(in_word* w) {
   if (type == 'N') {
     if (w->prevtag == 'Z' || w->prevtag == 'z') {
       // A former noun-or-verb that became a noun sheds its verbal features.
-      GramClear(w->egram, 6, 6);
-      GramClear(w->egram, 6, 27);
-      GramClear(w->egram, 8, 5);
-      GramClear(w->egram, 8, 12);
-      GramClear(w->egram, 8, 18);
+      for (const GramBitRef& b : kVerbalFeatureBits) GramClear(w->egram, b.word, b.bit);
     }
   } else if (type == 'V') {
     if (w->prevtag == 'u') w->prevtag = 'V';

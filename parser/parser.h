@@ -71,6 +71,14 @@ constexpr unsigned char kTagUnderscore = '_'; // an unfound word that begins wit
 constexpr int kTagAlphabetSize = 84;
 extern const unsigned char kTagAlphabet[kTagAlphabetSize];
 
+// The grammar bits (word, bit) of a noun-or-verb's verbal features, which
+// the chunk parser's rebuild clears on a word that has become a noun.
+struct GramBitRef {
+  int word;
+  int bit;
+};
+inline constexpr GramBitRef kVerbalFeatureBits[] = {{6, 6}, {6, 27}, {8, 5}, {8, 12}, {8, 18}};
+
 class CParser : public PatternHooks {
  public:
   // lang: the language code (at most 4 characters kept), or null for none.

@@ -956,15 +956,11 @@ bool LemmaIsAny(const in_word* w, std::initializer_list<const char*> lemmas) {
 // "that" whose subject is a bare noun ("knows luck counts", "says money
 // talks").
 bool TakesClause(const in_word* w) {
-  if (w == nullptr || w->lemma == nullptr) return false;
-  static const char* const kVerbs[] = {"know", "say", "think", "believe", "hear", "see", "feel", "find", "hope",
-                                       "suppose", "guess", "fear", "suspect", "doubt", "claim", "insist", "admit",
-                                       "notice", "mean", "show", "prove", "agree", "realize", "realise", "understand",
-                                       "reckon", "bet", "wish", "expect", "assume", "learn", "read", "argue", "note",
-                                       "imagine", "remember", "forget", "discover", "deny", "explain", "swear"};
-  for (const char* v : kVerbs)
-    if (plat::StrICmp(w->lemma, v) == 0) return true;
-  return false;
+  return LemmaIsAny(w, {"know", "say", "think", "believe", "hear", "see", "feel", "find", "hope", "suppose",
+                        "guess", "fear", "suspect", "doubt", "claim", "insist", "admit", "notice", "mean", "show",
+                        "prove", "agree", "realize", "realise", "understand", "reckon", "bet", "wish", "expect",
+                        "assume", "learn", "read", "argue", "note", "imagine", "remember", "forget", "discover",
+                        "deny", "explain", "swear"});
 }
 
 // A verb of motion or of turning, after which "left" and "right" name a

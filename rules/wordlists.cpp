@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parser/parser.h"
 #include "parser/pattern.h"
 #include "rules/actionimage.h"
 #include "rules/editkit.h"
@@ -1217,9 +1218,11 @@ void Apply(const ai::Table& t, const ai::Effect& e, const Words& ws) {
 }
 
 // Whether the rebuild's per-record hook (CChunkParser::NormalizeTag) reads
-// grammar bit word.bit of a record.
+// grammar bit word.bit of a record: the verbal features it clears.
 bool HookReadsBit(int word, int bit) {
-  return (word == 6 && (bit == 6 || bit == 27)) || (word == 8 && (bit == 5 || bit == 12 || bit == 18));
+  for (const GramBitRef& b : kVerbalFeatureBits)
+    if (b.word == word && b.bit == bit) return true;
+  return false;
 }
 
 // Whether effect e keeps to what an action that says `retagsOnly` may
