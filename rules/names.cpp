@@ -35,13 +35,26 @@ bool AbbreviationAtEnd(const SentenceMatch& m, int i) {
   return std::strlen(At(m, i)->text) <= 3 && m.parser->endch == '.' && (next == nullptr || Is(next, '*'));
 }
 
+// The word at i is a possessive: it ends in "'s", or its ending was split
+// off into the empty word after it ("Blore's") or into an apostrophe after
+// an s ("Slous'").
+bool PossessiveAt(const SentenceMatch& m, int i) {
+  const in_word* w = At(m, i);
+  const in_word* n = At(m, i + 1);
+  if (Possessive(w)) return true;
+  if (n == nullptr) return false;
+  if (n->text[0] == '\0') return n->tran != nullptr && std::strcmp(n->tran, "'s") == 0;
+  return n->kind != 'W' && n->text[0] == '\'' && n->text[1] == '\0' && Ends(w, "s");
+}
+
 // A word the dictionary lacks that the lookup made a noun by its capital
 // (a capital and then a small letter) and that the sentence writes with a
-// capital it does not call for.
+// capital it does not call for, or that is a possessive wherever it stands
+// ("Blore's Razor:", "Slous' Contention:" at the head of a sentence).
 bool UnknownNameInSentence(const SentenceMatch& m, int i) {
   const in_word* w = At(m, i);
-  return w != nullptr && Unknown(w) && IsIn(w, "NAZV") && w->etype == 'N' && WrittenAsName(w) && !CapitalIsDue(m, i) &&
-         !AbbreviationAtEnd(m, i);
+  return w != nullptr && Unknown(w) && IsIn(w, "NAZV") && w->etype == 'N' && WrittenAsName(w) &&
+         (!CapitalIsDue(m, i) || PossessiveAt(m, i)) && !AbbreviationAtEnd(m, i);
 }
 
 // A name by its entry: the name code.  (A capitalised word the dictionary
@@ -185,14 +198,13 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // A word the dictionary lacks is a surname right after a title ("Mrs
   // Dashwood", "Miss Morland"), and a name where the lookup read its
   // capital as one (a noun) and the sentence does not call for it ("We met
-  // Connellan", "Blore's shop"): whose, a person's, a place's or a firm's,
-  // only its neighbours tell.  A title is read as ever.  A capital the
+  // Connellan", "Blore's shop") or it is a possessive ("Blore's Razor:"):
+  // whose, a person's, a place's or a firm's, only its neighbours tell.  A title is read as ever.  A capital the
   // sentence calls for leaves the entry as it is, but for a name of code
   // j, whose common word is hardly ever met ("Fanny was").
   const bool unknownName = UnknownNameInSentence(m, m.i);
   if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true) && !unknownName) ||
-      TitleEntry(w) ||
-      (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w)))
+      TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w) && !unknownName))
     return;
   // A person's noun before a name is its title ("Captain Wentworth"); in a
   // group of names a name's entry is none ("Dick Musgrove").

@@ -22,7 +22,8 @@
 //     sentence, unless the word is in a run of capitalised words that is
 //     no name ("the Holy Grail");
 //   - a word the dictionary lacks that the lookup made a noun by its
-//     capital ("We met Connellan", "Blore's shop", "the Dranfields"): a
+//     capital ("We met Connellan", "Blore's shop", "the Dranfields"),
+//     also first in the sentence as a possessive ("Blore's Razor:"): a
 //     name, a person's only where the words around say so, but not a
 //     short word whose full stop ended the sentence ("Vol.").
 // A word written in small letters is no name ("un", "moon"), and the
