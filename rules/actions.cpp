@@ -105,10 +105,12 @@ void AttributeAddressedName(const SentenceMatch& m) {
 // ("John Smith", "Pershing II"; tag 0x89, as a word the dictionary lacks),
 // which the attribution's rule does not match.  A word of such a group
 // that the dictionary holds and the source writes with a capital (not
-// "de" in "Catherine de Bourgh") is read as a name.
+// "de" in "Catherine de Bourgh"), or that it lacks and the source writes
+// as a name, a capital and then small letters ("Lord Ravenshaw"), is
+// read as a name.
 bool InNameGroup(const in_word* w) {
-  return w != nullptr && w->kind == 'W' && w->type == 0x89 && w->etype == 'N' && w->tran != nullptr &&
-         w->tran[0] != '\0' && SourceFirstIsCapital(w);
+  if (w == nullptr || w->kind != 'W' || w->type != 0x89 || w->etype != 'N' || !SourceFirstIsCapital(w)) return false;
+  return (w->tran != nullptr && w->tran[0] != '\0') || editkit::Small(w, 1);
 }
 
 // Whether the one-word rule of the match takes a word of the tag: its

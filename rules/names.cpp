@@ -28,6 +28,35 @@ bool Possessive(const in_word* w) { return Ends(w, "'s") || Ends(w, "s'"); }
 
 bool Unknown(const in_word* w) { return w->tran == nullptr || w->tran[0] == '\0'; }
 
+// A short word whose full stop the sentence took for its end, as an
+// abbreviation's ("Journal, Vol. 12", "Vol. II").
+bool AbbreviationAtEnd(const SentenceMatch& m, int i) {
+  const in_word* next = At(m, i + 1);
+  return std::strlen(At(m, i)->text) <= 3 && m.parser->endch == '.' && (next == nullptr || Is(next, '*'));
+}
+
+// The word at i is a possessive: it ends in "'s", or its ending was split
+// off into the empty word after it ("Blore's") or into an apostrophe after
+// an s ("Slous'").
+bool PossessiveAt(const SentenceMatch& m, int i) {
+  const in_word* w = At(m, i);
+  const in_word* n = At(m, i + 1);
+  if (Possessive(w)) return true;
+  if (n == nullptr) return false;
+  if (n->text[0] == '\0') return n->tran != nullptr && std::strcmp(n->tran, "'s") == 0;
+  return n->kind != 'W' && n->text[0] == '\'' && n->text[1] == '\0' && Ends(w, "s");
+}
+
+// A word the dictionary lacks that the lookup made a noun by its capital
+// (a capital and then a small letter) and that the sentence writes with a
+// capital it does not call for, or that is a possessive wherever it stands
+// ("Blore's Razor:", "Slous' Contention:" at the head of a sentence).
+bool UnknownNameInSentence(const SentenceMatch& m, int i) {
+  const in_word* w = At(m, i);
+  return w != nullptr && Unknown(w) && IsIn(w, "NAZV") && w->etype == 'N' && WrittenAsName(w) &&
+         (!CapitalIsDue(m, i) || PossessiveAt(m, i)) && !AbbreviationAtEnd(m, i);
+}
+
 // A name by its entry: the name code.  (A capitalised word the dictionary
 // lacks is as often a firm's or a product's part as a surname.)
 bool NameByEntry(const in_word* w) { return WrittenAsName(w) && Bit(w, 4, 10); }
@@ -95,10 +124,11 @@ bool NounReading(const in_word* w) {
 // is a person's by its entry and nothing else (not "Ford Motor", "Saxon
 // Violence"), neither word is a place's or a time's ("Harley Street",
 // "Mansfield Park"), the word is no title and has a noun reading (a verb
-// alone is the verb: "Jane Russell Shake Her Tambourines").
+// alone is the verb: "Jane Russell Shake Her Tambourines") or is one the
+// dictionary lacks ("Edward Ferrars").
 bool SurnameAfter(const in_word* given, const in_word* w) {
   return Bit(given, 1, 10) && !HasCommonCodes(given) && !IsPlaceOrTimeNoun(given) && !IsPlaceOrTimeNoun(w) &&
-         !TitleEntry(w) && NounReading(w);
+         !TitleEntry(w) && (NounReading(w) || Unknown(w));
 }
 
 // The words around the word at i say it is a name; *person when they say
@@ -165,13 +195,16 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
     if (NameOverRareWord(w)) ClearBit(w, 1, 10);
     return;
   }
-  // A word the dictionary lacks is read as ever, but right after a title,
-  // where it is a surname ("Mrs Dashwood", "Miss Morland"); a title is read
-  // as ever too.  A capital the sentence calls for leaves the entry as it
-  // is, but for a name of code j, whose common word is hardly ever met
-  // ("Fanny was").
-  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true)) || TitleEntry(w) ||
-      (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w)))
+  // A word the dictionary lacks is a surname right after a title ("Mrs
+  // Dashwood", "Miss Morland"), and a name where the lookup read its
+  // capital as one (a noun) and the sentence does not call for it ("We met
+  // Connellan", "Blore's shop") or it is a possessive ("Blore's Razor:"):
+  // whose, a person's, a place's or a firm's, only its neighbours tell.  A title is read as ever.  A capital the
+  // sentence calls for leaves the entry as it is, but for a name of code
+  // j, whose common word is hardly ever met ("Fanny was").
+  const bool unknownName = UnknownNameInSentence(m, m.i);
+  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true) && !unknownName) ||
+      TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w) && !unknownName))
     return;
   // A person's noun before a name is its title ("Captain Wentworth"); in a
   // group of names a name's entry is none ("Dick Musgrove").
@@ -193,7 +226,9 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   const bool inTitle = WrittenAsName(before) && !CapitalIsDue(m, m.i - 1) && !NameByEntry(before) &&
                        !Bit(before, 1, 10);
   const bool rare = NameOverRareWord(w) && !inTitle;
-  if (w->number != 0 && !possessive && !surname && !rare) return;
+  // A word the dictionary lacks that a rule read as a plural is a name as
+  // it stands ("the Dranfields", "Sun Microsystems").
+  if (w->number != 0 && !possessive && !surname && !rare && !unknownName) return;
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
   if (name && !common) {
@@ -213,7 +248,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // it is a company's ("Apple's profits"), no common noun's.  A person's
   // noun keeps its sense ("Mamma's", "Grandmother's").
   if (!named && possessive && !Bit(w, 1, 10) && !IsIn(At(m, m.i - 1), "TOAI")) named = true;
-  if (!named && rare) named = true;
+  if (!named && (rare || unknownName)) named = true;
   if (!named) return;
 
   Keep(w);

@@ -20,7 +20,12 @@
 //   - an entry whose common word is hardly ever met beside a name spelled
 //     alike (code j: "Fanny", "Cole", "the Coles"), also first in the
 //     sentence, unless the word is in a run of capitalised words that is
-//     no name ("the Holy Grail").
+//     no name ("the Holy Grail");
+//   - a word the dictionary lacks that the lookup made a noun by its
+//     capital ("We met Connellan", "Blore's shop", "the Dranfields"),
+//     also first in the sentence as a possessive ("Blore's Razor:"): a
+//     name, a person's only where the words around say so, but not a
+//     short word whose full stop ended the sentence ("Vol.").
 // A word written in small letters is no name ("un", "moon"), and the
 // common word of code j no person ("the villa").
 // A name and nothing else that the rules tagged a verb or an adjective is
