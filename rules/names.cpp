@@ -199,9 +199,10 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // Dashwood", "Miss Morland"), and a name where the lookup read its
   // capital as one (a noun) and the sentence does not call for it ("We met
   // Connellan", "Blore's shop") or it is a possessive ("Blore's Razor:"):
-  // whose, a person's, a place's or a firm's, only its neighbours tell.  A title is read as ever.  A capital the
-  // sentence calls for leaves the entry as it is, but for a name of code
-  // j, whose common word is hardly ever met ("Fanny was").
+  // whose, a person's, a place's or a firm's, only its neighbours tell.  A
+  // title is read as ever.  A capital the sentence calls for leaves the
+  // entry as it is, but for a name of code j, whose common word is hardly
+  // ever met ("Fanny was").
   const bool unknownName = UnknownNameInSentence(m, m.i);
   if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true) && !unknownName) ||
       TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w) && !unknownName))
