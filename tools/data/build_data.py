@@ -543,9 +543,9 @@ class Builder:
           one such split alone holds, is a kind of its head: it takes the
           head's classes where the head decides (head_decides: "floodwater"
           water), else it is a noun without a class ("heatwave").
-        - A noun in -ster, -ist or -ian made from a word WordNet met, which
-          the speller gives a plural, is a person ("fraudster",
-          "ufologist")."""
+        - A noun in -ster, -ist or -ian made from a word of the speller
+          (WordNet may lack it too: "glaciology"), which the speller gives
+          a plural, is a person ("fraudster", "glaciologist")."""
         for end, bases in self.ABSTRACT_ENDINGS:
             if key.endswith(end):
                 if any(self.known_word(key[:-len(end)] + b) for b in bases
@@ -565,7 +565,7 @@ class Builder:
             return ("compound", head) if self.head_decides(head) else ("compound, no class", None)
         if countable:
             for end, bases in self.PERSON_ENDINGS:
-                if key.endswith(end) and any(self.known_word(key[:-len(end)] + b) for b in bases
+                if key.endswith(end) and any(self.sp.accepts_lower(key[:-len(end)] + b) for b in bases
                                              if len(key) - len(end) + len(b) >= self.MIN_PART):
                     return ("person", "person")
         return None

@@ -2365,7 +2365,8 @@ class UnlistedNounsTest(unittest.TestCase):
                 self.assertEqual(self.entries[key], b"N[]" + key)
 
     def test_person_and_abstract_endings(self):
-        for key in (b"fraudster", b"creationist", b"folklorist", b"prehistorian"):
+        # the word it is made from may be one WordNet lacks ("glaciology")
+        for key in (b"fraudster", b"creationist", b"folklorist", b"prehistorian", b"glaciologist"):
             with self.subTest(key=key):
                 self.assertEqual(self.entries[key], b"N[H]" + key)
         self.assertEqual(self.entries[b"fraudsters"], b"n[]fraudsters\\fraudster\\")
