@@ -322,7 +322,7 @@ class Builder:
         self.ing = {}           # verb -> its -ing form where the rule misses it
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
-        self.compound_of = {}   # closed compound -> WordNet's combination of two words
+        self.compound_of = {}   # closed compound -> WordNet's combination of two words, or the noun whose classes it takes
 
     # readings ---------------------------------------------------------------------
 
@@ -483,9 +483,133 @@ class Builder:
                     self.add(form, "n", key)
                     break
 
+    # endings of a noun of a person made from a word ("fraudster",
+    # "reflexologist", "grammarian"), with the endings of the word they are
+    # made from, tried in turn ("-ologist" of "-ology", "-ist" of "-ism")
+    PERSON_ENDINGS = (("ster", ("",)), ("ist", ("", "e", "y", "ism", "ic", "ics")),
+                      ("ian", ("", "y", "e", "ia", "ic", "ics")))
+    # endings of an abstract noun made from an adjective or a noun
+    ABSTRACT_ENDINGS = (("iness", ("y",)), ("ness", ("",)), ("ism", ("", "e", "ist", "ic")),
+                        ("ability", ("able",)), ("ibility", ("ible",)), ("osity", ("ous",)),
+                        ("icity", ("ic",)), ("ivity", ("ive",)), ("ity", ("", "e", "ous")))
+
+    def collect_unlisted_words(self, prefixes=()):
+        """Nouns of the speller's list that neither WordNet nor any rule
+        above enters ("floodwater", "fraudster", "heatwave"), and so printed
+        no word at all, are entries of their own where their make-up tells
+        what they are (see unlisted_noun), and so are their plurals as the
+        speller writes them.  Only a word the speller lists as a noun (no
+        verb's or adjective's affix flags) and that the finder does not
+        reach by a prefix."""
+        self.unlisted = {}
+        self.prefix_words = frozenset(prefixes)
+        for key, flags in sorted(self.sp.stems.items()):
+            if not (key.isalpha() and key.isascii() and key.islower()) or set(flags) - set("MS") or \
+                    key in self.readings or key in self.closed or \
+                    any(key.startswith(p) and key[len(p):] in self.readings for p in prefixes):
+                continue
+            # a compound only where the speller gives the word a noun's
+            # flags: one without any is as often an adjective ("surefire",
+            # "dustproof")
+            found = self.unlisted_noun(key, "S" in flags if flags else None)
+            if not found:
+                continue
+            rule, lemma = found
+            self.unlisted[key] = rule
+            if lemma:
+                self.compound_of[key] = lemma
+            self.add(key, "N", key)
+            for form in plural_candidates(key):
+                if self.sp.accepts_lower(form) and form not in self.readings:
+                    self.add(form, "n", key)
+                    break
+
+    def known_word(self, word, least=1):
+        """A word of the speller that WordNet met in text."""
+        return self.sp.accepts_lower(word) and self.wn_count(word) >= least
+
+    def unlisted_noun(self, key, countable):
+        """What a noun WordNet lacks is, by its make-up: (rule, the noun whose
+        classes it takes or None), or None where no rule holds; countable
+        tells whether the speller gives the word a plural (None: no noun's
+        flags at all).
+        - A noun in -ness, -ity or -ism made from a word of the speller that
+          WordNet met in text is a noun without a class ("wobbliness",
+          "historicity", "statism").
+        - A closed compound with a noun's flags, of two words WordNet met at
+          least MIN_COUNT times, each of at least MIN_PART letters, the
+          second a noun at least as often as anything else and no noun
+          spelled like an ending, the first no prefix of the finder, where
+          one such split alone holds, is a kind of its head: it takes the
+          head's classes where the head decides (head_decides: "floodwater"
+          water), else it is a noun without a class ("heatwave").
+        - A noun in -ster, -ist or -ian made from a word of the speller
+          (WordNet may lack it too: "glaciology"), which the speller gives
+          a plural, is a person ("fraudster", "glaciologist")."""
+        for end, bases in self.ABSTRACT_ENDINGS:
+            if key.endswith(end):
+                if any(self.known_word(key[:-len(end)] + b) for b in bases
+                       if len(key) - len(end) + len(b) >= self.MIN_PART):
+                    return ("abstract", None)
+                break
+        splits = []
+        for i in range(self.MIN_PART, len(key) - self.MIN_PART + 1):
+            first, head = key[:i], key[i:]
+            n = self.wn.total_count(head, "n")
+            if n >= self.MIN_COUNT and n >= max(self.wn.total_count(head, p) for p in "var") and \
+                    head not in self.SUFFIX_WORDS and self.sp.accepts_lower(head) and \
+                    self.known_word(first, self.MIN_COUNT) and first not in self.prefix_words:
+                splits.append(head)
+        if len(splits) == 1 and countable is not None:
+            head = splits[0]
+            return ("compound", head) if self.head_decides(head) else ("compound, no class", None)
+        if countable:
+            for end, bases in self.PERSON_ENDINGS:
+                if key.endswith(end) and any(self.sp.accepts_lower(key[:-len(end)] + b) for b in bases
+                                             if len(key) - len(end) + len(b) >= self.MIN_PART):
+                    return ("person", "person")
+        return None
+
+    def head_decides(self, head):
+        """Whether WordNet's own closed compounds of a noun share its classes
+        more often than they have others ("rainwater", "seawater"
+        water; not "egghead", "hothead", persons beside the head's body
+        part): a compound of that head that WordNet lacks then takes its
+        classes; otherwise it is a noun without a class.  Compounds without
+        a class count neither way, so a head with no compound of a class
+        decides nothing, nor does a head without a class."""
+        bits = self.sem.word_bits(head, "n")
+        if not bits:
+            return False
+        by_end = getattr(self, "_by_end", None)
+        if by_end is None:
+            by_end = self._by_end = {}
+            for lemma in self.wn.index["n"]:
+                if lemma.isalpha():
+                    for i in range(self.MIN_PART, len(lemma) - self.MIN_PART + 1):
+                        by_end.setdefault(lemma[i:], []).append(lemma)
+        shared = other = 0
+        for lemma in by_end.get(head, ()):
+            if self.sp.accepts_lower(lemma[:-len(head)]):
+                own = self.sem.word_bits(lemma, "n")
+                shared += bool(own & bits)
+                other += bool(own) and not own & bits
+        return shared > other
+
+    MIN_PART = 3
+    MIN_COUNT = 3
+    # nouns of WordNet spelled like an ending: a word that ends in one is
+    # made with that ending ("kinetically", "wantage", "matronhood"), not a
+    # compound with that noun
+    SUFFIX_WORDS = frozenset("ally ability ism hood ward wards ness ship dom age ate ine ite ity ion "
+                             "ology able ible ish less like ling let ton ant ent ment ade ese ster ist "
+                             "ian ery ure ics".split())
+    prefix_words = frozenset()
+
     def noun_bits(self, lemma):
         """The classes of a noun, of the combination for a closed compound
-        (see collect_closed_compounds)."""
+        (see collect_closed_compounds), of the head or of a person for a
+        noun WordNet lacks (see collect_unlisted_words)."""
         return self.sem.word_bits(getattr(self, "compound_of", {}).get(lemma, lemma), "n")
 
     def collect_names(self):
@@ -2532,6 +2656,7 @@ def main(argv=None, wn=None):
     b.given_name_persons()
     b.collect_forms()
     b.collect_left_name_plurals()
+    b.collect_unlisted_words([p.split()[0] for p in lists.read_source("prefixes.txt")])
     entries = b.build()
     log("entries: %d" % len(entries))
     changes = lists.parse_changes(lists.read_source("changes.txt"))

@@ -71,8 +71,9 @@ def _apply_prefix(word, a):
     return a.add + word
 
 
-def expand(dic_path, aff_path):
-    """Every form the dictionary accepts, as written (case kept)."""
+def expand(dic_path, aff_path, stems=None):
+    """Every form the dictionary accepts, as written (case kept); stems, a
+    dict where given, receives each word of the list with its flags."""
     prefixes, suffixes = _read_aff(aff_path)
     words = set()
     with open(dic_path, encoding="utf-8", errors="replace") as f:
@@ -89,6 +90,8 @@ def expand(dic_path, aff_path):
         if "c" in flags:   # only inside compounds (ordinal endings)
             continue
         words.add(stem)
+        if stems is not None:
+            stems[stem] = flags
         sfx_forms = []
         for fl in flags:
             for a in suffixes.get(fl, ()):
@@ -117,7 +120,8 @@ class Speller:
     a capitalised one only as written."""
 
     def __init__(self, dic_path, aff_path):
-        self.words = expand(dic_path, aff_path)
+        self.stems = {}   # the words of the list as written, with their affix flags
+        self.words = expand(dic_path, aff_path, self.stems)
         self.lower = {w for w in self.words if w == w.lower()}
 
     def accepts(self, form):

@@ -2338,5 +2338,54 @@ class OtherSpellingsAndEndingsTest(unittest.TestCase):
                                 (self.codes[b"end"], self.codes[key]))
 
 
+class UnlistedNounsTest(unittest.TestCase):
+    """Nouns of the speller's list that WordNet lacks entirely, entered by
+    their make-up, through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+        cls.codes = shipped_codes()
+
+    def test_compound_takes_its_heads_classes(self):
+        # the head decides where WordNet's own compounds of it mostly share
+        # its classes; the plural is a form of the compound
+        for key, head in ((b"floodwater", b"water"), (b"rosewater", b"water"),
+                          (b"anchorwoman", b"woman"), (b"midtown", b"town")):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[" + self.codes[head] + b"]" + key)
+        self.assertEqual(self.entries[b"floodwaters"], b"n[]floodwaters\\floodwater\\")
+
+    def test_head_that_decides_nothing(self):
+        # a head without a class ("wave"), or whose compounds in WordNet
+        # are mostly of other classes (a hairband is no orchestra, a
+        # crackhead no bodily organ), gives a noun without a class
+        for key in (b"heatwave", b"hairband", b"crackhead", b"screenshot"):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[]" + key)
+
+    def test_person_and_abstract_endings(self):
+        # the word it is made from may be one WordNet lacks ("glaciology")
+        for key in (b"fraudster", b"creationist", b"folklorist", b"prehistorian", b"glaciologist"):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[H]" + key)
+        self.assertEqual(self.entries[b"fraudsters"], b"n[]fraudsters\\fraudster\\")
+        for key in (b"wobbliness", b"implacability", b"statism"):
+            with self.subTest(key=key):
+                self.assertEqual(self.entries[key], b"N[]" + key)
+
+    def test_false_splits_and_other_parts_of_speech(self):
+        # a split whose second part is spelled like an ending ("kinetic" +
+        # "ally", "want" + "age"), whose first part is a prefix of the finder
+        # or a word WordNet hardly met ("spat" + "hose", "cult" + "rate"),
+        # or a word the speller gives no noun's flags ("surefire",
+        # "dustproof", adjectives) is no compound; an agent noun in -er is
+        # as often a device ("extender", "gritter") and is not entered
+        for key in (b"kinetically", b"wantage", b"spathose", b"cultrate", b"prosector",
+                    b"surefire", b"dustproof", b"extender", b"gritter"):
+            with self.subTest(key=key):
+                self.assertNotIn(key, self.entries)
+
+
 if __name__ == "__main__":
     unittest.main()
