@@ -279,7 +279,9 @@ class RuleStarts {
   mutable std::unique_ptr<std::uint32_t[], Free> kinds_;
   mutable std::vector<std::uint64_t> wordRows_;
   mutable std::vector<std::uint32_t> stringKinds_;
-  static constexpr int kKeyCacheBits = 9;
+  // 2,048 entries, 16 KiB: with 512, kinds that shared an entry pushed
+  // each other out and about one ask in five worked the place out again.
+  static constexpr int kKeyCacheBits = 11;
   struct KeyCache {
     std::uint32_t raw = 0;
     std::uint32_t at = 0;  // 0: empty (the rows of a kind never lie at 0)
