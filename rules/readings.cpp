@@ -122,10 +122,23 @@ int PrevHyphenPart(const SentenceMatch& m, int j) {
   return -1;
 }
 
+// The parts of a split hyphenated word from `first` to `last` in small
+// letters, a space between each two.
+std::string SpacedParts(const SentenceMatch& m, int first, int last) {
+  std::string spaced;
+  for (int k = first; k >= 0 && k <= last; k = k == last ? last + 1 : NextHyphenPart(m, k)) {
+    if (!spaced.empty()) spaced += ' ';
+    for (const char* c = At(m, k)->text; *c != '\0'; ++c)
+      spaced += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return spaced;
+}
+
 // The entry of a hyphenated word that the finder split, written as one
-// word ("bed-room": bedroom, "re-established": reestablished), from its
-// first part at `first` to its last at `last`: the star of the entry line,
-// or null.
+// word ("bed-room": bedroom, "re-established": reestablished) or, a noun
+// with a class, with spaces ("card-table": card table), from its first
+// part at `first` to its last at `last`: the star of the entry line, or
+// null.
 const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
   DictionarySystem* dicsys = m.parser != nullptr ? m.parser->dicsys : nullptr;
   if (dicsys == nullptr) return nullptr;
@@ -141,6 +154,15 @@ const char* JoinedEntry(const SentenceMatch& m, int first, int last) {
   }
   if (joined.size() < 4) return nullptr;
   const char* star = dic_entry_star(dic_find_aside(dicsys, joined.c_str()), joined.c_str(), joined.size());
+  if (star == nullptr) {
+    // A compound noun the dictionary writes with spaces ("card table",
+    // "fruit tree"): the same noun written with hyphens, where it has a
+    // class.  One without ("first aid", "phone call") leaves its parts
+    // to say what they say.
+    const std::string spaced = SpacedParts(m, first, last);
+    star = dic_entry_star(dic_find_aside(dicsys, spaced.c_str()), spaced.c_str(), spaced.size());
+    if (star != nullptr && ((star[1] != 'N' && star[1] != 'n') || star[2] != '[' || star[3] == ']')) return nullptr;
+  }
   if (star == nullptr || star[1] == '=' || star[2] != '[') return nullptr;
   // A word in small letters is no name: a name spelled as the parts run
   // together ("Midrange", "Easterday") is not the word "mid-range" or

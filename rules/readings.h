@@ -150,14 +150,16 @@ bool TakeNounReading(SentenceMatch& m);
 // "gentleman-like"), a part before an adjective or a participle
 // ("brain-damaged") and a name before a name ("Rolls-Royce") keep theirs.
 // Where the dictionary holds the word written as one ("bed-room",
-// "re-established"), every part but the last prints none whatever its
+// "re-established") or as a noun with a class written with spaces
+// ("card-table"), every part but the last prints none whatever its
 // reading, the last carrying that entry's codes (JoinedHyphenScope); a
 // particle or "like" as the last part is left out of that.
 bool ModifiesHyphenHead(const SentenceMatch& m);
 
 // The last part of a hyphenated word that the finder split, where the
 // dictionary holds the word written as one ("bed-room": bedroom,
-// "re-established": reestablished): while its concepts are chosen the part
+// "re-established": reestablished) or as a noun with a class written with
+// spaces ("fruit-trees": fruit trees): while its concepts are chosen the part
 // carries the codes of that entry in place of its own.
 class JoinedHyphenScope {
  public:
