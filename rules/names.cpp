@@ -166,6 +166,13 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
     *person = Bit(a, 1, 10);
     return true;
   }
+  // Right after a participle of naming the word is the name given ("a
+  // lawyer named Strange", "a village called Hope"): a common word written
+  // with a capital the sentence does not call for.  A name by its entry
+  // ("called America") is read as it is.
+  if (EqAny(At(m, i - 1), {"named", "called", "nicknamed", "dubbed"}) && Small(At(m, i - 1), 0) &&
+      !Bit(w, 4, 10))
+    return true;
   return false;
 }
 

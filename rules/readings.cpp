@@ -720,7 +720,18 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   const in_word* be = At(m, j);
   const in_word* after = At(m, m.i + 1);
   const bool afterBe = IsFormOfBe(be) && !EqAny(At(m, j - 1), {"there", "there's", "there're"});
-  if (Is(w, 'A') && !(w->prevtag == 'N' && afterBe && Ends(w, "ing"))) return false;
+  // An -ing word whose entry is an adjective that names its verb is the
+  // verb's gerund right after a preposition before an object: "without
+  // damaging the nerve", "for amusing the children" (no adjective goes
+  // before a determiner or an object pronoun).
+  const auto adjectiveGerund = [&]() {
+    if (!Ends(w, "ing") || !EqAny(At(m, m.i - 1), {"by", "for", "before", "after", "without", "on", "in", "of",
+                                                   "from", "about", "upon", "at"}))
+      return false;
+    const in_word* next = At(m, m.i + 1);
+    return ((BeginsObject(next) && !IsWhDeterminer(next)) || IsObjectPronoun(next)) && !VerbLemma(w).empty();
+  };
+  if (Is(w, 'A') && !(w->prevtag == 'N' && afterBe && Ends(w, "ing")) && !adjectiveGerund()) return false;
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
                         IsObjectPronoun(after);
@@ -751,7 +762,8 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     const bool afterPreposition =
         EqAny(prev, {"by", "for", "before", "after", "without", "on"}) && !VerbLemma(w).empty() &&
         (object || IsParticle(after) || nounAfter() || clauseEnd());
-    const bool gerund = (Is(prev, 'P') && object) || afterPreposition || aspect || participle || first;
+    const bool gerund = (Is(prev, 'P') && object) || afterPreposition || (Is(w, 'A') && adjectiveGerund()) ||
+                        aspect || participle || first;
     if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
         !TakeIngVerbReading(m, w))
       return false;
@@ -1425,6 +1437,69 @@ bool SettleTag(SentenceMatch& m) {
       --k;
     }
     if (!nounAdjective && IsNounDeterminer(At(m, k))) {
+      w->number = 1;
+      Retag(w, 'N');
+      return true;
+    }
+  }
+
+  // An -s form that opens the sentence before "like" and a clause is the
+  // verb of a subject left out: "Sounds like we took too much", "Looks like
+  // it will rain" ("It sounds like").  A noun there would be a subject
+  // whose verb the clause has not ("Sounds like thunder filled the room"
+  // has its noun before a noun).
+  if (IsIn(w, "NZ") && w->number == 1 && Tense(w) == 0 && (before == nullptr || Is(before, '*')) &&
+      Ends(w, "s") && Eq(after, "like") && MayBeVerb(w)) {
+    const in_word* subject = At(m, m.i + 2);
+    if (IsIn(subject, "R") && EqAny(subject, {"i", "we", "you", "he", "she", "it", "they", "there", "i'm",
+                                               "we're", "you're", "he's", "she's", "it's", "they're", "there's"})) {
+      Retag(w, 'V');
+      w->number = 0;
+      w->person = 3;
+      return true;
+    }
+  }
+
+  // A noun-or-verb left undecided after "and" or "or", before a determiner,
+  // where the first verb back in the clause is a base form, is that verb's
+  // second verb before its object: "will kill the men and shoot the
+  // wounded", "to wash the pan and dry the plates".  A past or an -s form
+  // there takes a verb of its own form ("bought bread and milk the day
+  // before": milk is no past); a phrase of time is no object.  So is it
+  // after a particle that ends the clause before "and" ("after the battle
+  // is over and shoot the wounded"): no noun phrase went on there.
+  if (Is(w, 'Z') && w->number == 0 && Tense(w) == 0 && Small(w, 0) && EqAny(before, {"and", "or"}) &&
+      IsNounDeterminer(after) && !BeginsTimeAdverbial(m, m.i + 1)) {
+    if (IsParticle(At(m, m.i - 2))) {
+      Retag(w, 'V');
+      return true;
+    }
+    for (int k = m.i - 2; k > 0 && k >= m.i - 8; --k) {
+      const in_word* v = At(m, k);
+      if (IsIn(v, "*,;:CXYUx") || IsWhDeterminer(v)) break;
+      if (!IsIn(v, "VEe")) continue;
+      if (Is(v, 'V') && Tense(v) == 0 && Small(v, 0) && !Ends(v, "s") && !Ends(v, "ing")) {
+        Retag(w, 'V');
+        return true;
+      }
+      break;
+    }
+  }
+
+  // An -s form right after a word whose entry is an adjective (a noun too,
+  // whatever the rules read it as) that follows a determiner, where a verb
+  // or a preposition governs that determiner, is the plural noun the
+  // adjective modifies: "rounded up the stray lambs", "with the cold
+  // winds".  A noun phrase there is an object, whose verb cannot follow
+  // inside it.  A verb that may take a clause without "that" is left ("I
+  // think the cold bites").
+  // (The search of the information comes last: it costs the most.)
+  if (IsIn(before, "NZAD") && IsNounDeterminer(At(m, m.i - 2)) && MayBePluralNoun(w) && Small(before, 0) &&
+      HasOwnReading(before, 'A')) {
+    int k = m.i - 3;
+    while (IsAdverb(At(m, k))) --k;
+    const in_word* lead = At(m, k);
+    if ((IsIn(lead, "VEe") && !TakesClause(lead) && !TakesObjectAndBaseForm(lead)) || Is(lead, 'P')) {
       w->number = 1;
       Retag(w, 'N');
       return true;
