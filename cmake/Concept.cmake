@@ -22,11 +22,25 @@ function(embed_files target prefix)
   endforeach()
 endfunction()
 
-# concept_library(<name> [DEPS <lib>...])
+# concept_library(<name> [DEPS <lib>...] [READERS <file>... READER_DEPS <lib>...])
 # The library of one subsystem folder: every .cpp file of the folder.
+# READERS are the folder's files that the table writer (tools/tableimage.cpp)
+# is built from as well: they form the object library <name>_readers (with
+# the headers of READER_DEPS, the libraries the table writer links), whose
+# objects go into the library and, where both take the same flags, into the
+# table writer (tools/CMakeLists.txt), so that they are compiled once.
 function(concept_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;READERS;READER_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_READERS)
+    list(TRANSFORM ARG_READERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM srcs ${ARG_READERS})
+    add_library(${name}_readers OBJECT ${ARG_READERS})
+    target_include_directories(${name}_readers PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name}_readers PRIVATE ${CONCEPT_PROGRAM_OPTIONS})
+    target_link_libraries(${name}_readers PUBLIC ${ARG_READER_DEPS})
+    list(APPEND srcs $<TARGET_OBJECTS:${name}_readers>)
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

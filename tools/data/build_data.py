@@ -331,7 +331,13 @@ class Builder:
             self.readings.setdefault(key, set()).add(Reading(cls, lemma))
 
     def wn_count(self, lemma):
-        return sum(self.wn.total_count(lemma, p) for p in "nvar")
+        """How often WordNet's tagged texts met the lemma in any part of
+        speech (asked for the same lemmas again and again: kept)."""
+        counts = self.__dict__.setdefault("_wn_counts", {})
+        n = counts.get(lemma)
+        if n is None:
+            n = counts[lemma] = sum(self.wn.total_count(lemma, p) for p in "nvar")
+        return n
 
     def keep_lemma(self, lemma, pos):
         if lemma in SKIP_PHRASES:

@@ -174,6 +174,7 @@ class SemClasses:
         self._synset = {}
         self._ancestors = {}
         self._inherited = {}
+        self._hit_lists = {}      # synset key -> _hits(key)
         # the bit sets of the classes with more than one bit, by part of
         # speech, which a word must not get by adding up the bits of classes
         # of its own (a noun's classes are read against the noun classes:
@@ -199,7 +200,14 @@ class SemClasses:
         return heads
 
     def _hits(self, key):
-        """The classes that reach a synset: (distance, class, anchor)."""
+        """The classes that reach a synset: (distance, class, anchor).  Asked
+        for the same synsets again and again: kept, as a tuple."""
+        found = self._hit_lists.get(key)
+        if found is None:
+            found = self._hit_lists[key] = tuple(self._find_hits(key))
+        return found
+
+    def _find_hits(self, key):
         pos = self.wn.synsets[key].pos
         if pos in ("n", "v"):
             dist = self.wn.ancestors(key)

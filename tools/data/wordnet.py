@@ -59,6 +59,8 @@ class WordNet:
         self._gloss_words = None
         self._ancestors = {}      # synset key -> ancestors(key), asked again and again
         self._totals = {}         # (lemma, pos) -> total_count, asked as often
+        self._hypernyms = {}      # synset key -> hypernyms(key)
+        self._capitalised = {}    # (lemma, synset key) -> written_capitalised
 
     def _path(self, name):
         return os.path.join(self.dir, name)
@@ -151,8 +153,12 @@ class WordNet:
         return total
 
     def hypernyms(self, key):
-        s = self.synsets[key]
-        return [t for sym, t, _ in s.pointers if sym in ("@", "@i")]
+        """The synsets right above this one.  The caller must not change the
+        list: it is kept for the next question."""
+        hs = self._hypernyms.get(key)
+        if hs is None:
+            hs = self._hypernyms[key] = [t for sym, t, _ in self.synsets[key].pointers if sym in ("@", "@i")]
+        return hs
 
     def hyponyms(self, key):
         """The synsets right below this one (hyponyms and instances;
@@ -219,10 +225,18 @@ class WordNet:
         return self._gloss_names[word.capitalize()]
 
     def written_capitalised(self, lemma, key):
-        for w, _ in self.synsets[key].words:
-            if normalize(w) == lemma:
-                return written_as_name(w)
-        return False
+        """Whether the synset writes the lemma with a capital (asked for the
+        same pairs again and again: the answer is kept)."""
+        pair = (lemma, key)
+        found = self._capitalised.get(pair)
+        if found is None:
+            found = False
+            for w, _ in self.synsets[key].words:
+                if normalize(w) == lemma:
+                    found = written_as_name(w)
+                    break
+            self._capitalised[pair] = found
+        return found
 
     def common_before_name(self, lemma):
         """A noun whose first sense is a name (the composer Piston, the
