@@ -843,6 +843,46 @@ class Builder:
         return all(self.wn.written_capitalised(key, k) and self.wn.is_instance(k) and person in self.wn.ancestors(k)
                    for k in senses)
 
+    def name_over_rare_form(self, key, source, pos, most=2):
+        """A name of the speller that is also a form of a word hardly ever met
+        in the part of speech (pos) the form is of ("Tangier", the
+        comparative of tangy; "Kent", the past of ken): WordNet met the base
+        word so at most `most` times, and neither its tagged texts nor the
+        part-of-speech lexicon ever met the form itself in lower case.  The
+        speller knows the name with its possessive ("Kent's").  Written with
+        a capital the word is the name, as one over a common word never met
+        is ("Fanny").  Not a form of a word in use ("Reading", "Hung",
+        "Lent", "Born"), which a sentence's first word is as often as the
+        name."""
+        if len(key) < 3 or not key.isalpha() or key.capitalize() + "'s" not in self.sp.words \
+                or self.pl.tags(key) or self.wn.gloss_uses(key) >= wordnet.GLOSS_USES_COMMON:
+            return False
+        if self.wn.total_count(source, pos) > most:
+            return False
+        return not any(self.wn.count(key, k) for p in "nvar" for k in self.wn.senses(key, p)
+                       if not (p == "n" and self.wn.written_capitalised(key, k)))
+
+    def drop_unmet_verb_forms_of_names(self):
+        """A name of the speller (or of WordNet) that is also the past, the
+        participle or the -ing form of a verb WordNet's tagged texts never
+        met ("Kent" of to ken, "Corning" of to corn, "Waring" of to ware,
+        "Redding" of to red) is the name: the entry took the form's code
+        letter, under which it carried no name code, and the finder gives a
+        form the verb's codes, so the word printed the verb's lines or none
+        ("drove to Kent").  The form is left to the finder's endings where
+        they reach it; the name's entry, in small letters, names nothing.
+        Only where the key has no reading but the name and such forms (see
+        name_over_rare_form)."""
+        for key in sorted(self.proper):
+            rs = self.readings.get(key, set())
+            forms = [r for r in rs if r.cls in "EFhg" and r.lemma != key]
+            if not forms or any(r.cls not in "EFhgN" or (r.cls == "N" and r.lemma != key) for r in rs) \
+                    or not any(r.cls == "N" for r in rs):
+                continue
+            if all(self.name_over_rare_form(key, r.lemma, "v", most=0) for r in forms):
+                for r in forms:
+                    rs.discard(r)
+
     def name_over_other_spelling(self, key):
         """A name whose letters are also another spelling of a common noun,
         which the speller knows only in that spelling: the British "tyre"
@@ -1660,8 +1700,10 @@ class Builder:
             # The finder gives the forms the code of their base form
             # ("Coles", "Fanny's").
             gram += RARE_COMMON_CODE
-        if source and code in "AdEFg" and self.name_over_form(key):
-            # A surname over a comparative or a participle ("Wilder"): the
+        if source and code in "AdEFg" and (self.name_over_form(key) or
+                                          (code in "Ad" and self.name_over_rare_form(key, source, "a"))):
+            # A surname over a comparative or a participle ("Wilder"), or a
+            # name over a form of a word hardly met ("Kent" of ken): the
             # sentence rules read it, written with a capital, as the name.
             # Not over a plural ("Banks", "Gates", "Fields"), which a
             # sentence's first word is as often as the name.
@@ -2661,6 +2703,7 @@ def main(argv=None, wn=None):
     b.collect_name_plurals()
     b.given_name_persons()
     b.collect_forms()
+    b.drop_unmet_verb_forms_of_names()
     b.collect_left_name_plurals()
     b.collect_unlisted_words([p.split()[0] for p in lists.read_source("prefixes.txt")])
     entries = b.build()

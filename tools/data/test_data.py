@@ -2260,6 +2260,24 @@ class PronouncedNamesTest(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertNotIn(b"j", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
 
+    def test_name_over_a_form_of_a_word_never_met(self):
+        # the past or -ing form of a verb never met is the name's entry
+        # (Kent of to ken, Corning of to corn); the comparative of an
+        # adjective hardly met carries code j ("Tangier" of tangy)
+        for key in (b"kent", b"corning", b"waring", b"redding"):
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].startswith(b"N[N"), self.entries[key])
+        for key in (b"tangier", b"snider", b"collier"):
+            with self.subTest(key=key):
+                self.assertIn(b"j", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
+        # forms of words in use, or met in lower case, stay the forms
+        for key, start in ((b"jarred", b"E["), (b"reading", b"N["), (b"hung", b"E["), (b"lent", b"E["),
+                           (b"browning", b"g["), (b"rove", b"E["), (b"fuller", b"A[")):
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].startswith(start), self.entries[key])
+                self.assertNotIn(b"j", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
+                self.assertNotIn(b"N", self.entries[key].split(b"[", 1)[1].split(b"]", 1)[0])
+
 
 class PluralOfItsOwnTest(unittest.TestCase):
     """A plural whose singular is entered as another part of speech, through
