@@ -1758,12 +1758,17 @@ bool SettleTag(SentenceMatch& m) {
   // follows a noun phrase, is the last noun of a compound: "the post-war
   // decline in", "the bus stop was".  So it is before adverbs and the
   // verb of the clause, finite: "Our village shop now sells", "the bus
-  // stop usually stood" (the subject's verb takes the -s form).
+  // stop usually stood" (the subject's verb takes the -s form; not where
+  // the noun phrase is the last of two joined by "and" or "or", whose verb
+  // takes the base form: "the dog and the cat often play games").
   // The entry may be the noun itself, with the verb as its other reading
   // ("drizzle*N[]drizzleVdrizzle": "a light drizzle fell").
+  const auto beforeAdverbs = [&]() {
+    return IsAdverb(after) && !(Ends(w, "s") && !Ends(w, "ss")) && FiniteVerbAfterAdverbs(m, m.i + 1) &&
+           !EqAny(At(m, DeterminerOfNounBefore(m) - 1), {"and", "or", "nor"});
+  };
   if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && HasNounEntryOrReading(w) &&
-      (FollowsNounPhrase(after) || (IsAdverb(after) && !(Ends(w, "s") && !Ends(w, "ss")) && FiniteVerbAfterAdverbs(m, m.i + 1))) &&
-      AfterSingularNounPhrase(m)) {
+      (FollowsNounPhrase(after) || beforeAdverbs()) && AfterSingularNounPhrase(m)) {
     Retag(w, 'N');
     return true;
   }
@@ -1771,10 +1776,11 @@ bool SettleTag(SentenceMatch& m) {
   // After "than", in a clause that compares two doings with "rather" or
   // "sooner" after a modal or "had" ("would rather die than reign among
   // the dead", "had rather fight than yield"), a noun-or-verb is the base
-  // form of the second doing: where "than" follows the first verb (adverbs
-  // between), or where an object or a preposition follows it ("than stand
-  // on the stage", "than lose the battle"; "rather have tea than coffee."
-  // keeps the noun, the object of "have").
+  // form of the second doing: where "than" follows the first verb right
+  // after it ("would rather walk than drive."), or where an object or a
+  // preposition follows it ("than stand on the stage", "than shop for
+  // clothes"; "rather have tea than coffee." keeps the noun, the object
+  // of "have").
   if (IsIn(w, "NZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Eq(before, "than") &&
       LookedUpAs(w, "NZ") && MayBeVerb(w)) {
     const int verb = FirstVerbOfRather(m, m.i - 1);
