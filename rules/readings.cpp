@@ -1151,6 +1151,37 @@ bool ModifiesHyphenHead(const SentenceMatch& m) {
 
 namespace {
 
+// After adverbs from position k on, the verb of a clause comes, finite: an
+// auxiliary, a modal, a past or an -s form ("now sells", "never closed").
+bool FiniteVerbAfterAdverbs(const SentenceMatch& m, int k) {
+  while (IsAdverb(At(m, k))) ++k;
+  const in_word* v = At(m, k);
+  return IsFiniteVerb(v) || (IsIn(v, "VNZ") && Tense(v) == 0 && Ends(v, "s") && !Ends(v, "ss") && MayBeVerb(v) && Small(v, 0) &&
+                             (Is(v, 'V') ? v->person == 3 : v->number == 1)) ||
+         (Tense(v) != 0 && Has(v, 'V'));
+}
+
+// The position of the verb that "rather" or "sooner" takes in the clause
+// before the "than" at position t, where they follow a modal or "had"
+// ("would rather die", "'d rather climb", "had sooner go"): the base form
+// right after them, adverbs between; or -1.  Back from "than" no mark
+// that ends a clause comes between.
+int FirstVerbOfRather(const SentenceMatch& m, int t) {
+  for (int k = t - 1; k > t - 16; --k) {
+    const in_word* w = At(m, k);
+    if (w == nullptr || IsIn(w, "*;:")) return -1;
+    if (!EqAny(w, {"rather", "sooner"})) continue;
+    const in_word* lead = At(m, k - 1);
+    if (!IsModal(lead) && !Eq(lead, "had")) return -1;
+    int v = k + 1;
+    while (IsAdverb(At(m, v))) ++v;
+    const in_word* verb = At(m, v);
+    const bool base = Eq(verb, "be") || (IsIn(verb, "VZNY") && (Is(verb, 'V') || Is(verb, 'Y') || MayBeVerb(verb)));
+    return base && Tense(verb) == 0 && v < t ? v : -1;
+  }
+  return -1;
+}
+
 // A noun-or-verb read as the verb after a possessive, adjectives between,
 // where a verb, a preposition, a conjunction or the end of the clause
 // follows, is the noun: "The plumber's invoice included", "her undivided
@@ -1725,13 +1756,39 @@ bool SettleTag(SentenceMatch& m) {
 
   // A base form after a singular noun with its determiner, before what
   // follows a noun phrase, is the last noun of a compound: "the post-war
-  // decline in", "the bus stop was".
+  // decline in", "the bus stop was".  So it is before adverbs and the
+  // verb of the clause, finite: "Our village shop now sells", "the bus
+  // stop usually stood" (the subject's verb takes the -s form; not where
+  // the noun phrase is the last of two joined by "and" or "or", whose verb
+  // takes the base form: "the dog and the cat often play games").
   // The entry may be the noun itself, with the verb as its other reading
   // ("drizzle*N[]drizzleVdrizzle": "a light drizzle fell").
+  const auto beforeAdverbs = [&]() {
+    return IsAdverb(after) && !(Ends(w, "s") && !Ends(w, "ss")) && FiniteVerbAfterAdverbs(m, m.i + 1) &&
+           !EqAny(At(m, DeterminerOfNounBefore(m) - 1), {"and", "or", "nor"});
+  };
   if (IsIn(w, "VZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && HasNounEntryOrReading(w) &&
-      FollowsNounPhrase(after) && AfterSingularNounPhrase(m)) {
+      (FollowsNounPhrase(after) || beforeAdverbs()) && AfterSingularNounPhrase(m)) {
     Retag(w, 'N');
     return true;
+  }
+
+  // After "than", in a clause that compares two doings with "rather" or
+  // "sooner" after a modal or "had" ("would rather die than reign among
+  // the dead", "had rather fight than yield"), a noun-or-verb is the base
+  // form of the second doing: where "than" follows the first verb right
+  // after it ("would rather walk than drive."), or where an object or a
+  // preposition follows it ("than stand on the stage", "than shop for
+  // clothes"; "rather have tea than coffee." keeps the noun, the object
+  // of "have").
+  if (IsIn(w, "NZ") && w->number == 0 && Tense(w) == 0 && Small(w, 0) && Eq(before, "than") &&
+      LookedUpAs(w, "NZ") && MayBeVerb(w)) {
+    const int verb = FirstVerbOfRather(m, m.i - 1);
+    const bool object = BeginsObject(after) || IsObjectPronoun(after) || Is(after, 'P');
+    if (verb >= 0 && (verb == m.i - 2 || object)) {
+      Retag(w, 'V');
+      return true;
+    }
   }
 
   // A past whose entry has a noun written as the word, after an adjective
