@@ -107,8 +107,11 @@ void AttributeAddressedName(const SentenceMatch& m) {
 // that the dictionary holds and the source writes with a capital (not
 // "de" in "Catherine de Bourgh"), or that it lacks and the source writes
 // as a name, a capital and then small letters ("Lord Ravenshaw"), is
-// read as a name.
+// read as a name.  So are initials in capitals that the dictionary lacks,
+// which the rules tag so alone ("works for IBM"), where the words around
+// them are in small letters.
 bool InNameGroup(const in_word* w) {
+  if (w != nullptr && w->type == 0x89 && UnknownInCapitals(w)) return true;
   if (w == nullptr || w->kind != 'W' || w->type != 0x89 || w->etype != 'N' || !SourceFirstIsCapital(w)) return false;
   return (w->tran != nullptr && w->tran[0] != '\0') || editkit::Small(w, 1);
 }

@@ -176,7 +176,48 @@ bool NamedByNeighbours(const SentenceMatch& m, int i, bool* person) {
   return false;
 }
 
+// A word written as a name right after a title, of an open class (a
+// noun, an adjective, a verb's form or an adverb), that is no title itself
+// ("Mr. Long", "Mrs. Suckling", "Miss Grey").
+bool SurnameByTitle(const SentenceMatch& m, int i) {
+  const in_word* w = At(m, i);
+  return WrittenAsName(w) && IsIn(w, "NAZVEGghDd") && !TitleEntry(w) && IsTitle(m, i - 1, true);
+}
+
+// A roman numeral ("XIV" of "CHAPTER XIV").
+bool Roman(const in_word* w) {
+  for (const char* c = w->text; *c != '\0'; ++c)
+    if (std::strchr("IVXLCDM", *c) == nullptr) return false;
+  return true;
+}
+
+// A word of two letters or more written in capitals (the lookup may have
+// lowered its first letter: "cHAPTER").
+bool InCapitals(const in_word* w) {
+  return w != nullptr && w->kind == 'W' && SourceFirstIsCapital(w) && Capital(w, 1);
+}
+
+// Initials written in capitals inside a sentence written in small letters
+// ("works for IBM", "over UUCP"): the name of a firm, a system, a language
+// or an agency.  Not the sentence's first word (a heading's label, "QOTD:"),
+// nor a word beside another in capitals (a heading, a shouted phrase), nor
+// a roman numeral.
+bool Acronym(const SentenceMatch& m, int i) {
+  const in_word* b = At(m, i - 1);
+  return UnknownInCapitals(At(m, i)) && !Roman(At(m, i)) && b != nullptr && !Is(b, '*') && !InCapitals(b) &&
+         !InCapitals(At(m, i + 1));
+}
+
 }  // namespace
+
+bool UnknownInCapitals(const in_word* w) {
+  if (w == nullptr || w->kind != 'W' || !Unknown(w)) return false;
+  if (!SourceFirstIsCapital(w)) return false;
+  int n = 1;
+  for (const char* c = w->text + 1; *c != '\0'; ++c, ++n)
+    if (*c < 'A' || *c > 'Z') return false;
+  return n >= 2 && n <= 6;
+}
 
 NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool grouped) {
   in_word* w = m.A;
@@ -211,8 +252,14 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // entry as it is, but for a name of code j, whose common word is hardly
   // ever met ("Fanny was").
   const bool unknownName = UnknownNameInSentence(m, m.i);
-  if (!IsIn(w, "NAZV") || !WrittenAsName(w) || (Unknown(w) && !IsTitle(m, m.i - 1, true) && !unknownName) ||
-      TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w) && !unknownName))
+  // Right after a title a word written as a name is the surname whatever
+  // the rules tagged it ("Mrs. Long" an adverb, "Mr. Suckling" a
+  // participle, "Mr Collier" read as a comparative).  Initials in capitals
+  // the dictionary lacks are a name, no person's by themselves ("IBM").
+  const bool acronym = Acronym(m, m.i);
+  if (!IsIn(w, "NAZV") && !SurnameByTitle(m, m.i) && !acronym) return;
+  if ((!WrittenAsName(w) && !acronym) || (Unknown(w) && !IsTitle(m, m.i - 1, true) && !unknownName && !acronym) ||
+      TitleEntry(w) || (CapitalIsDue(m, m.i) && !grouped && !NameOverRareWord(w) && !unknownName && !acronym))
     return;
   // A person's noun before a name is its title ("Captain Wentworth"); in a
   // group of names a name's entry is none ("Dick Musgrove").
@@ -236,7 +283,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   const bool rare = NameOverRareWord(w) && !inTitle;
   // A word the dictionary lacks that a rule read as a plural is a name as
   // it stands ("the Dranfields", "Sun Microsystems").
-  if (w->number != 0 && !possessive && !surname && !rare && !unknownName) return;
+  if (w->number != 0 && !possessive && !surname && !rare && !unknownName && !acronym) return;
   const bool common = HasCommonCodes(w);
   const bool name = Bit(w, 4, 10);
   if (name && !common) {
@@ -256,7 +303,7 @@ NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool groupe
   // it is a company's ("Apple's profits"), no common noun's.  A person's
   // noun keeps its sense ("Mamma's", "Grandmother's").
   if (!named && possessive && !Bit(w, 1, 10) && !IsIn(At(m, m.i - 1), "TOAI")) named = true;
-  if (!named && (rare || unknownName)) named = true;
+  if (!named && (rare || unknownName || acronym)) named = true;
   if (!named) return;
 
   Keep(w);

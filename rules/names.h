@@ -41,6 +41,11 @@
 #include "lexicon/word.h"
 #include "rules/actions.h"
 
+// A word the dictionary lacks written in capitals alone, of two to six
+// letters, as initials are ("IBM", "UUCP"); longer ones are words shouted
+// or headings ("WIERDEST", "FROBNODULE").
+bool UnknownInCapitals(const in_word* w);
+
 // The word m.A read by the words around it while its concepts are chosen:
 // the reading is put on the word when the scope begins and taken off when
 // it ends, so that the rest of the analysis sees the entry as it was.
