@@ -323,6 +323,7 @@ class Builder:
         self.forms = {}         # verb -> (past, participle) real forms
         self.own_forms = set()  # pasts and participles whose forms are themselves
         self.compound_of = {}   # closed compound -> WordNet's combination of two words, or the noun whose classes it takes
+        self.sounds = {}        # word -> its pronunciations (phonemes without stress), where main reads them
 
     # readings ---------------------------------------------------------------------
 
@@ -390,7 +391,26 @@ class Builder:
         return (self.sp.accepts_lower(lemma) or self.sp.accepts(lemma.capitalize())
                 or self.wn_count(lemma) > 0 or lemma in self.pl.words or "-" in lemma
                 or (pos in ("a", "r") and lemma.isalpha())
-                or (pos == "n" and self.written_in_capitals(lemma)))
+                or (pos == "n" and self.written_in_capitals(lemma))
+                or (pos in ("n", "v") and self.spelled_alike(lemma, pos)))
+
+    def spelled_alike(self, lemma, pos):
+        """A word of one of the lemma's synsets, single and one the speller
+        accepts, that the pronouncing dictionary sounds as the lemma: the
+        lemma is another spelling of that word, mostly the British one the
+        American speller lacks ("cheque" of check, "storey" of story,
+        "programme" of program)."""
+        own = self.sounds.get(lemma)
+        if not own or lemma.endswith("ing"):
+            # a noun in -ing ("programing", "focussing") is the -ing form
+            # the finder reads as the verb's: as a noun alone it hid the verb
+            return False
+        for s in self.wn.senses(lemma, pos):
+            for w, _ in self.wn.synsets[s].words:
+                w = wordnet.normalize(w)
+                if w != lemma and w.isalpha() and self.sp.accepts_lower(w) and own & self.sounds.get(w, set()):
+                    return True
+        return False
 
     def speller_name(self, word):
         """A word the speller writes with a capital or in capitals only."""
@@ -2606,6 +2626,19 @@ def form_line(lemma, past, part):
     return ("%s*V[i]%s2%s" % (lemma, past, part)).encode("latin-1")
 
 
+def read_sounds(path):
+    """Each word of the CMU pronouncing dictionary with its pronunciations,
+    the phonemes without syllables and stress ("cheque" and "check" both
+    "ch eh k")."""
+    sounds = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r'\("([^"]+)" \S+ (.*)\)$', line.strip())
+            if m:
+                sounds.setdefault(m.group(1).lower(), set()).add(" ".join(re.sub(r"[()\d\s]+", " ", m.group(2)).split()))
+    return sounds
+
+
 def read_pronounced(path):
     """The words of the CMU pronouncing dictionary (festival's lexicon in
     lower case: one entry a line, its word first, in quotes)."""
@@ -2693,6 +2726,7 @@ def main(argv=None, wn=None):
     sp = hunspell.Speller(args.hunspell + ".dic", args.hunspell + ".aff")
     pl = poslex.PosLex(args.poslex)
     b = Builder(wn, sp, pl, log)
+    b.sounds = read_sounds(args.cmu)
     for p in b.sem.problems:
         log("semclasses: " + p)
     b.collect_closed(read_closed(os.path.join(HERE, "closed.txt")))

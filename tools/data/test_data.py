@@ -2060,6 +2060,50 @@ class RebuildTest(unittest.TestCase):
         self.assertEqual(installed_semclasses().problems, [])
 
 
+class SpelledAlikeTest(unittest.TestCase):
+    """A lemma the speller rejects, kept as another spelling of a word of its
+    synset that sounds the same, through the shipped entries."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.entries = shipped_entries()
+
+    def test_other_spelling_is_an_entry_and_its_plural_no_name(self):
+        table = [
+            # lemma, its plural: the noun's form, not a name of its own
+            (b"cheque", b"cheques"),
+            (b"racquet", b"racquets"),
+            (b"sulphate", b"sulphates"),
+            (b"tsar", None),
+            (b"storey", None),
+        ]
+        for key, plural in table:
+            with self.subTest(key=key):
+                self.assertTrue(self.entries[key].startswith(b"N["), self.entries[key])
+                if plural:
+                    # a name's entry writes T after its codes ("cheques*N[NS]Tcheques")
+                    self.assertNotIn(b"]T", self.entries.get(plural, b""))
+
+    def test_words_unlike_in_sound_stay_out(self):
+        # rejected by the speller with no word of the synset that sounds
+        # alike: kept out as before (a mate spelled otherwise, "kerb" of curb,
+        # is not in the pronouncing dictionary)
+        for key in (b"myosarcoma", b"kerb"):
+            with self.subTest(key=key):
+                self.assertNotIn(key, self.entries)
+
+    def test_sounds_drop_syllables_and_stress(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "lex.out")
+            with open(path, "w", encoding="latin-1") as f:
+                f.write('("check" nil (((ch eh k) 1)))\n("cheque" n (((ch eh k) 1)))\n'
+                        '("storey" nil (((s t ao) 1) ((r iy) 0)))\n')
+            sounds = build_data.read_sounds(path)
+        self.assertEqual(sounds["cheque"], {"ch eh k"})
+        self.assertEqual(sounds["check"], sounds["cheque"])
+        self.assertEqual(sounds["storey"], {"s t ao r iy"})
+
+
 class KindsWrittenWithCapitalTest(unittest.TestCase):
     """The plurals of peoples and the common nouns listed after a nickname,
     through the shipped entries."""
