@@ -503,11 +503,7 @@ class Builder:
                     not self.sem.word_bits(lemma, "n"):
                 continue
             self.compound_of[key] = lemma
-            self.add(key, "N", key)
-            for form in plural_candidates(key):
-                if self.sp.accepts_lower(form) and form not in self.readings:
-                    self.add(form, "n", key)
-                    break
+            self.add_noun_and_plural(key)
 
     # endings of a noun of a person made from a word ("fraudster",
     # "reflexologist", "grammarian"), with the endings of the word they are
@@ -544,11 +540,15 @@ class Builder:
             self.unlisted[key] = rule
             if lemma:
                 self.compound_of[key] = lemma
-            self.add(key, "N", key)
-            for form in plural_candidates(key):
-                if self.sp.accepts_lower(form) and form not in self.readings:
-                    self.add(form, "n", key)
-                    break
+            self.add_noun_and_plural(key)
+
+    def add_noun_and_plural(self, key):
+        """A noun entry of its own and its first plural the speller accepts."""
+        self.add(key, "N", key)
+        for form in plural_candidates(key):
+            if self.sp.accepts_lower(form) and form not in self.readings:
+                self.add(form, "n", key)
+                break
 
     def known_word(self, word, least=1):
         """A word of the speller that WordNet met in text."""
