@@ -1156,9 +1156,9 @@ namespace {
 bool FiniteVerbAfterAdverbs(const SentenceMatch& m, int k) {
   while (IsAdverb(At(m, k))) ++k;
   const in_word* v = At(m, k);
-  return IsFiniteVerb(v) || (IsIn(v, "VNZ") && Tense(v) == 0 && Ends(v, "s") && !Ends(v, "ss") && MayBeVerb(v) && Small(v, 0) &&
-                             (Is(v, 'V') ? v->person == 3 : v->number == 1)) ||
-         (Tense(v) != 0 && Has(v, 'V'));
+  const bool sForm = IsIn(v, "VNZ") && Tense(v) == 0 && Ends(v, "s") && !Ends(v, "ss") && MayBeVerb(v) &&
+                     Small(v, 0) && (Is(v, 'V') ? v->person == 3 : v->number == 1);
+  return IsFiniteVerb(v) || sForm || (Tense(v) != 0 && Has(v, 'V'));
 }
 
 // The position of the verb that "rather" or "sooner" takes in the clause
