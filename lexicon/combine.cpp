@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/codepage.h"
 #include "foundation/language.h"
@@ -228,17 +229,18 @@ bool LaterKeyWordAsName(const QueHead* que, const char* rest, const in_word* bef
 }
 
 // A combination that is no verb, whose key ends in an article or a
-// possessive and a noun, and that "of" follows: the noun heads the noun
-// phrase that "of" goes on ("on the side of the warehouse", "in the end of
-// the street"), not the phrase's adverb ("on the side", besides).  The
-// noun is known by the article before it: the words after a combination's
-// first word are looked up after it.  An idiom of a verb keeps "of" ("get
-// the hang of").
+// possessive, adjectives between or not, and a noun, and that "of" follows:
+// the noun heads the noun phrase that "of" goes on ("on the side of the
+// warehouse", "in the end of the street", "in the long run of houses", "on
+// the other hand of the clock"), not the phrase's adverb ("on the side",
+// besides).  The noun is known by an article before it: the words after a
+// combination's first word are looked up after it.  An idiom of a verb
+// keeps "of" ("get the hang of").
 bool NounBeforeOf(unsigned char code, const char* rest, const in_word* last) {
   const in_word* after = NextWord(last);
   if (code == 'V' || after == nullptr || after->kind != 'W' || plat::StrICmp(after->text, "of") != 0) return false;
-  // The key words before the entry's '*': the one before the last.
-  std::string words[2];
+  // The key words before the entry's '*', the last one left out.
+  std::vector<std::string> words;
   for (const char* k = rest; *k != '\0' && *k != '*';) {
     if (*k == ' ') {
       ++k;
@@ -246,14 +248,14 @@ bool NounBeforeOf(unsigned char code, const char* rest, const in_word* last) {
     }
     const char* e = k;
     while (*e != '\0' && *e != ' ' && *e != '*') ++e;
-    words[0] = std::move(words[1]);
-    words[1].assign(k, static_cast<std::size_t>(e - k));
+    words.emplace_back(k, static_cast<std::size_t>(e - k));
     k = e;
   }
-  const std::string& det = words[0];
+  if (!words.empty()) words.pop_back();
   static const char* const kDeterminers[] = {"the", "a", "an", "one's", "his", "her", "my", "their", "its", "our", "your"};
-  for (const char* d : kDeterminers)
-    if (det == d) return true;
+  for (const std::string& det : words)
+    for (const char* d : kDeterminers)
+      if (det == d) return true;
   return false;
 }
 

@@ -345,11 +345,15 @@ class Builder:
             return False
         if " " in lemma:
             words = lemma.split()
-            if len(words) > 3 or not all(self.sp.accepts_lower(w) or w in self.closed or
+            if (len(words) > 3 and pos != "r") or not all(self.sp.accepts_lower(w) or w in self.closed or
                                          (pos == "n" and self.speller_name(w)) for w in words):
                 # A noun of WordNet may have a word that the speller writes
                 # with a capital only ("Christmas Eve", "Sunday school"); like
                 # any combination it is kept where WordNet met it in text.
+                # An adverb of common words is kept whatever its length ("on
+                # the other hand", "at the same time", "from time to time"):
+                # it is a fixed phrase the finder joins, whose words alone
+                # would each be read for a concept of their own.
                 return False
             if pos == "v" and words[-1] in PREPOSITIONS:
                 return False   # "go to", "look at": the preposition begins a phrase of its own

@@ -1532,6 +1532,16 @@ class ShippedDataTest(unittest.TestCase):
                 self.assertRegex(line, rb"^[a-z][a-z'\-]*\*V\[i\][a-z'\-]+2[a-z'\-]+$")
         self.assertLess(sum(len(x) + 2 for x in lines) + 1, 0xFFFD)
 
+    def test_adverbs_of_many_common_words(self):
+        # an adverb of WordNet is an entry whatever the number of its words,
+        # as "by the way" is, where each word is a common one; a noun of
+        # four words or more is still left out ("man in the street")
+        lines = set(self.lines)
+        for adverb in (b"by the way", b"on the other hand", b"at the same time",
+                       b"on the spur of the moment", b"from time to time"):
+            self.assertIn(adverb + b"*D[]D" + adverb, lines)
+        self.assertNotIn(b"man in the street", set(self.keys))
+
     def test_british_spellings_are_entries_of_their_own(self):
         info = shipped_entries()
         sp = spellings.Spellings(lists.parse_changes(lists.read_source("changes.txt")))
