@@ -302,6 +302,48 @@ bool ParticleBeginsPhrase(DictionarySystem* dicsys, const in_word* last) {
   return false;
 }
 
+// The code of a verb combination ending in "in", "on" or "at" none of
+// whose senses takes an object ("go on", "fall in", "give in"); it sets no
+// bit in a verb.
+constexpr char kNoObjectCode = 'X';
+
+// Whether the bracketed codes after an entry's '*' and type letter hold the
+// code of a combination that takes no object.
+bool TakesNoObject(const char* info) {
+  if (info == nullptr || info[0] != '[') return false;
+  const char* close = std::strchr(info, ']');
+  return close != nullptr && std::memchr(info + 1, kNoObjectCode, static_cast<std::size_t>(close - info - 1)) != nullptr;
+}
+
+// A verb combination that takes no object, before a noun phrase: the
+// particle is the preposition of that phrase and the verb is meant by itself
+// ("go on strike", "went on a pilgrimage", "falls in blast furnace", "given
+// in abundance"), not as the combination (go on => continue, fall in =>
+// change).  A noun phrase begins with an article, a possessive or a
+// demonstrative, a numeral, a word with a capital, or a word whose entry is
+// a noun or noun-or-verb (not an -ing form: "go on talking").  "every" and
+// "each" begin a phrase of time, after which the combination stands ("so
+// much going on every day").  The dictionaries' memory of their last hit is left as it was.
+bool NoObjectBeforeNounPhrase(DictionarySystem* dicsys, const char* info, const in_word* last) {
+  if (dicsys == nullptr || last == nullptr || last->kind != 'W' || !TakesNoObject(info)) return false;
+  if (plat::StrICmp(last->text, "in") != 0 && plat::StrICmp(last->text, "on") != 0 &&
+      plat::StrICmp(last->text, "at") != 0)
+    return false;
+  const in_word* p = NextWord(last);
+  if (p == nullptr || p->kind != 'W' || p->text[0] == '\0' || std::strchr(p->text, ' ') != nullptr) return false;
+  static const char* const kDeterminers[] = {"a",   "an",    "the", "my",   "your",  "his",  "its",
+                                             "our", "their", "this", "these", "those", "some"};
+  for (const char* d : kDeterminers)
+    if (plat::StrICmp(p->text, d) == 0) return true;
+  if ((p->text[0] >= '0' && p->text[0] <= '9') || SourceFirstIsCapital(p)) return true;
+  std::string key;
+  AppendKeyWord(&key, p->text);
+  const std::size_t n = key.size();
+  if (n > 4 && key.compare(n - 3, 3, "ing") == 0) return false;
+  const char* star = dic_entry_star(dic_find_aside(dicsys, key.c_str()), key.c_str(), key.size());
+  return star != nullptr && (star[1] == 'N' || star[1] == 'n' || star[1] == 'Z');
+}
+
 // The byte compares as the '*' that ends an entry's key.
 bool StarLike(const LanguageFolds& folds, char c) {
   if (folds.russian) return c == '*';
@@ -332,7 +374,9 @@ bool CodesOfOwnEntry(DictionarySystem* dicsys, unsigned char code, const char* i
   // give it its first word's beside them where its sense is that word's
   // ("pick up"), and leave them out where it is not ("give up" abandons,
   // "leave out" omits).  Empty brackets keep the first word's.
-  if (code == 'V') return info[0] == '[' && info[1] != ']' && info[1] != '\0';
+  // The code of a combination that takes no object alone is no code.
+  if (code == 'V')
+    return info[0] == '[' && info[1] != ']' && info[1] != '\0' && !(info[1] == kNoObjectCode && info[2] == ']');
   if (code != 'N' && code != 'n') return false;
   if (info[0] == '[' && info[1] != ']' && info[1] != '\0') return true;
   static const char* const kHeadFirst[] = {"of", "in", "at", "on", "for", "from", "to", "and"};
@@ -893,12 +937,14 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
   in_word* s = NextWord(last);  // the walk goes on here
   const unsigned char x = U(star[1]);
   if ((x == 'V' && ((prev != nullptr && (AfterDeterminer(*prev, w) || AfterDeterminerAndAdjectives(que, *prev, w))) ||
-                    PluralForNoun(text, w, last) || ParticleBeginsPhrase(dicsys, last))) ||
+                    PluralForNoun(text, w, last) || ParticleBeginsPhrase(dicsys, last) ||
+                    NoObjectBeforeNounPhrase(dicsys, star + 2, last))) ||
       LaterKeyWordAsName(que, text, prev != nullptr ? *prev : nullptr, w, last) || NounBeforeOf(x, text, last)) {
     // After an article or a possessive, adjectives between or not, the
     // first word is a noun ("the smoke out of the room", "the look on his
     // face", "the heavy boxes up the stairs"), and a particle that
-    // begins an adverbial phrase is its preposition: no verb combination.
+    // begins an adverbial phrase, or a noun phrase after a combination that
+    // takes no object, is its preposition: no verb combination.
     // A name among the later words, or a last noun that "of" follows, is
     // no part of a phrase either.
     if (gap != nullptr) FinderRestoreGap(w, gap);

@@ -95,6 +95,10 @@ OPEN_CLOSED = set("PCJDAIN")
 # which no concept rule reads): the sentence rules read the word written
 # with a capital in mid-sentence as the name.
 RARE_COMMON_CODE = b"j"
+# The grammar code of a verb combination ending in "in", "on" or "at" that
+# takes no object (bit 1.2, of nouns only: it sets nothing in a verb): the
+# finder joins it before no noun phrase.
+NO_OBJECT_CODE = b"X"
 GROUP = {"N": "nouns", "n": "nouns", "Z": "nouns", "z": "nouns",
          "V": "verbs", "v": "verbs", "h": "verbs", "F": "verbs", "E": "verbs", "g": "verbs",
          "e": "verbs", "A": "adjectives", "d": "adjectives", "D": "adjectives"}
@@ -1754,6 +1758,8 @@ class Builder:
         codes = gram + self.sem_codes(bits, code)
         if code == "V" and " " in key and not source and variants[:1] == ["V" + key]:
             codes = self.verb_combination_codes(key, codes)
+            if self.no_object_particle(key):
+                codes += NO_OBJECT_CODE
         text = self.join(code, codes, variants, source, lemma_only)
         return text + self.noun_reading(key, code, readings, source) + \
             self.noun_of_past(key, code, variants, source)
@@ -1762,6 +1768,15 @@ class Builder:
     # "come back", "walk out"): the combination is the motion in text,
     # whatever else WordNet files it under (exit, reappear, strike)
     MOTION = frozenset([(5, 6)])
+
+    def no_object_particle(self, key):
+        """A verb combination of a verb and "in", "on" or "at" none of whose
+        WordNet senses takes an object ("go on", "fall in", "give in"):
+        before a noun phrase the particle is that phrase's preposition ("go
+        on strike", "fell in the river"), which the finder reads by the
+        code NO_OBJECT_CODE."""
+        words = key.split(" ")
+        return len(words) == 2 and words[1] in ("in", "on", "at") and self.wn.takes_no_object(key)
 
     def verb_combination_codes(self, key, codes):
         """The codes of a verb combination ("give up", "pick up"), which the

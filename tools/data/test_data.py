@@ -1171,6 +1171,30 @@ class SourcesTest(unittest.TestCase):
                     self.assertFalse(q.startswith(p), "%s hides %s" % (p, q))
 
 
+@unittest.skipUnless(PACKAGES, "WordNet not installed")
+class NoObjectCombinationTest(unittest.TestCase):
+    """Verb combinations that take no object by WordNet's verb frames, and
+    the code their entries carry for the finder."""
+
+    def test_frames_of_the_installed_wordnet(self):
+        wn = installed_wordnet()
+        for key, expected in [("go on", True), ("fall in", True), ("give in", True),
+                              ("come in", False), ("put on", False), ("take off", False),
+                              ("carry on", False), ("no such verb", False)]:
+            with self.subTest(key=key):
+                self.assertEqual(wn.takes_no_object(key), expected)
+
+    def test_shipped_entries(self):
+        with open(os.path.join(DATA, "basedeen.dic.txt"), "rb") as f:
+            entries = {line.split(b"*", 1)[0]: line for line in f.read().split(b"\n")}
+        code = build_data.NO_OBJECT_CODE
+        for key, marked in [(b"go on", True), (b"fall in", True), (b"move in", True),
+                            (b"come in", False), (b"put on", False), (b"go out", False)]:
+            with self.subTest(key=key):
+                codes = entries[key].split(b"[", 1)[1].split(b"]", 1)[0]
+                self.assertEqual(code in codes, marked)
+
+
 class ShippedDataTest(unittest.TestCase):
     """The generated files of data/ as the program's readers need them."""
 

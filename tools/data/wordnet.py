@@ -24,6 +24,7 @@ class Synset:
         self.words = words        # [(word as written, lex_id)]
         self.pointers = pointers  # [(symbol, target key, source/target field)]
         self.gloss = gloss
+        self.frames = []          # verbs: [(frame number, word number or 0 for all)]
 
     def lemmas(self):
         return [normalize(w) for w, _ in self.words]
@@ -87,6 +88,11 @@ class WordNet:
                         i += 4
                     key = (p, offset)
                     self.synsets[key] = Synset(key, pos, lexfile, words, pointers, gloss.strip())
+                    if p == "v" and i < len(t):
+                        # the verb frames: "+ frame word" after their count
+                        frames = self.synsets[key].frames
+                        for k in range(int(t[i])):
+                            frames.append((int(t[i + 2 + 3 * k]), int(t[i + 3 + 3 * k], 16)))
 
     def _read_index(self):
         for p, name in POS_FILES.items():
@@ -141,6 +147,25 @@ class WordNet:
     def senses(self, lemma, pos):
         """Synset keys of the lemma in sense order (most frequent first)."""
         return self.index[pos].get(lemma, [])
+
+    # WordNet's verb frames with a noun phrase for an object: "Somebody
+    # ----s something", "... somebody", "... somebody something", "...
+    # something PP", "... somebody to INFINITIVE" and the like
+    OBJECT_FRAMES = frozenset([8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 30, 31])
+
+    def takes_no_object(self, lemma):
+        """Whether a verb has senses in WordNet and none of them has a frame
+        with an object: "go on" (Somebody ----s; ----s VERB-ing), "fall in",
+        "give in"; not "come in" (Somebody ----s something) or "put on"."""
+        senses = self.senses(lemma, "v")
+        if not senses:
+            return False
+        for key in senses:
+            s = self.synsets[key]
+            own = [i + 1 for i, (w, _) in enumerate(s.words) if normalize(w) == lemma]
+            if any(f in self.OBJECT_FRAMES and (n == 0 or n in own) for f, n in s.frames):
+                return False
+        return True
 
     def count(self, lemma, key):
         return self.counts.get((lemma, key), 0)
