@@ -323,7 +323,8 @@ bool TakesNoObject(const char* info) {
 // demonstrative, a numeral, a word with a capital, or a word whose entry is
 // a noun or noun-or-verb (not an -ing form: "go on talking").  "every" and
 // "each" begin a phrase of time, after which the combination stands ("so
-// much going on every day").  The dictionaries' memory of their last hit is left as it was.
+// much going on every day").  The dictionaries' memory of their last hit
+// is left as it was.
 bool NoObjectBeforeNounPhrase(DictionarySystem* dicsys, const char* info, const in_word* last) {
   if (dicsys == nullptr || last == nullptr || last->kind != 'W' || !TakesNoObject(info)) return false;
   if (plat::StrICmp(last->text, "in") != 0 && plat::StrICmp(last->text, "on") != 0 &&
