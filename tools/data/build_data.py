@@ -2646,9 +2646,11 @@ def form_line(lemma, past, part):
 
 
 def read_sounds(path):
-    """Each word of the CMU pronouncing dictionary with its pronunciations,
-    the phonemes without syllables and stress ("cheque" and "check" both
-    "ch eh k")."""
+    """Each word of the CMU pronouncing dictionary (festival's lexicon in
+    lower case: one entry a line, its word first, in quotes) with its
+    pronunciations, the phonemes without syllables and stress ("cheque" and
+    "check" both "ch eh k").  Its keys are the dictionary's words, which
+    are names where neither WordNet nor the speller knows them."""
     sounds = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -2656,18 +2658,6 @@ def read_sounds(path):
             if m:
                 sounds.setdefault(m.group(1).lower(), set()).add(" ".join(re.sub(r"[()\d\s]+", " ", m.group(2)).split()))
     return sounds
-
-
-def read_pronounced(path):
-    """The words of the CMU pronouncing dictionary (festival's lexicon in
-    lower case: one entry a line, its word first, in quotes)."""
-    words = set()
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            m = re.match(r'\("([^"]+)"', line)
-            if m:
-                words.add(m.group(1).lower())
-    return words
 
 
 def foreign_ending(word, code):
@@ -2781,7 +2771,7 @@ def main(argv=None, wn=None):
         raise SystemExit("baseen.dig.txt: too large to be held in memory")
     table = morph.Entries({k: v.decode("latin-1") for k, v in entries.items()})
     prefixes = [p.split()[0] for p in lists.read_source("prefixes.txt")]
-    names = pronounced_names(b, read_pronounced(args.cmu), entries, table, changes, prefixes)
+    names = pronounced_names(b, set(b.sounds), entries, table, changes, prefixes)
     log("names of the pronouncing dictionary: %d" % len(names))
     entries.update(names)
     out = os.path.abspath(args.out)
