@@ -265,6 +265,12 @@ void AppendKeyWord(std::string* key, const char* text) {
   for (const char* c = text; *c != '\0'; ++c) *key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c + ('a' - 'A')) : *c;
 }
 
+// The word is "in", "on" or "at", the particles that may be a phrase's
+// preposition instead.
+bool InOnOrAt(const in_word* w) {
+  return plat::StrICmp(w->text, "in") == 0 || plat::StrICmp(w->text, "on") == 0 || plat::StrICmp(w->text, "at") == 0;
+}
+
 // The last key word of a verb combination is "in", "on" or "at" and begins,
 // with the one to three words after it, an adverbial phrase of the
 // dictionary (an adverb's or an adjective's entry: "on purpose", "in the
@@ -275,9 +281,7 @@ void AppendKeyWord(std::string* key, const char* text) {
 // enter).  The dictionaries' memory of their last hit is left as it was.
 bool ParticleBeginsPhrase(DictionarySystem* dicsys, const in_word* last) {
   if (dicsys == nullptr || last == nullptr || last->kind != 'W') return false;
-  if (plat::StrICmp(last->text, "in") != 0 && plat::StrICmp(last->text, "on") != 0 &&
-      plat::StrICmp(last->text, "at") != 0)
-    return false;
+  if (!InOnOrAt(last)) return false;
   std::string key;
   AppendKeyWord(&key, last->text);
   const in_word* p = last;
@@ -327,9 +331,7 @@ bool TakesNoObject(const char* info) {
 // is left as it was.
 bool NoObjectBeforeNounPhrase(DictionarySystem* dicsys, const char* info, const in_word* last) {
   if (dicsys == nullptr || last == nullptr || last->kind != 'W' || !TakesNoObject(info)) return false;
-  if (plat::StrICmp(last->text, "in") != 0 && plat::StrICmp(last->text, "on") != 0 &&
-      plat::StrICmp(last->text, "at") != 0)
-    return false;
+  if (!InOnOrAt(last)) return false;
   const in_word* p = NextWord(last);
   if (p == nullptr || p->kind != 'W' || p->text[0] == '\0' || std::strchr(p->text, ' ') != nullptr) return false;
   static const char* const kDeterminers[] = {"a",   "an",    "the", "my",   "your",  "his",  "its",
