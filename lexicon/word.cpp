@@ -469,13 +469,19 @@ void free_wrd(in_word* word) {
   word->owntext2 = nullptr;
   Release(word->graminfo);
   word->graminfo = nullptr;
-  if (word->variants != nullptr) {
-    for (int i = 0; i < kVariantSlots; ++i) {
-      if (word->variants[i].text == nullptr || word->variants[i].inRoom != 0) continue;
-      ReleaseWordText(word->variants[i].text);
-      word->variants[i].text = nullptr;
+  if (VariantEntry* v = word->variants; v != nullptr) {
+    // Most variant texts lie in the array's room: the entries are first
+    // read without a branch for one that owns its text.
+    bool owned = false;
+    for (int i = 0; i < kVariantSlots; ++i) owned |= (v[i].text != nullptr) & (v[i].inRoom == 0);
+    if (owned) {
+      for (int i = 0; i < kVariantSlots; ++i) {
+        if (v[i].text == nullptr || v[i].inRoom != 0) continue;
+        ReleaseWordText(v[i].text);
+        v[i].text = nullptr;
+      }
     }
-    kept_variants.Give(word->variants);
+    kept_variants.Give(v);
     word->variants = nullptr;
   }
   // The records grouped under a segment head belong to it.

@@ -233,21 +233,32 @@ short BuildArray(QueHead* q, in_word** a, char* t, const TagMarks& marks, Normal
   if (q != nullptr && a != nullptr && t != nullptr) {
     // The common case, no record to drop: only the kept records are walked
     // here; the first blank record hands over to the general loop below.
-    // An array built again as it was is no change of its entries.
+    // An array built again as it was is no change of its entries: most
+    // rebuilds find every entry as it was, so the entries are only compared
+    // up to the first that differs, and written from there on.
     in_word** out = a;
     char* tout = t;
     in_word** const last = a + kMaxSentenceWords;
     in_word* w = static_cast<in_word*>(q->head);
-    bool same = true;
-    while (w != nullptr && out != last) {
-      const unsigned char type = w->type;
+    // A kept record: normalised, its tag written; false for a blank one.
+    auto keep = [&](in_word* r) {
+      const unsigned char type = r->type;
       if (marks.mark[type]) {
-        if (type == kTagDeleted) break;
-        normalize(w);
+        if (type == kTagDeleted) return false;
+        normalize(r);
       }
-      same &= *out == w;
-      *out++ = w;
       *tout++ = static_cast<char>(type);
+      return true;
+    };
+    while (w != nullptr && out != last && *out == w && keep(w)) {
+      ++out;
+      w = NextWord(w);
+    }
+    // No entry differed when the comparing loop stopped at the end, at the
+    // array's size or at a blank record.
+    const bool same = w == nullptr || out == last || w->type == kTagDeleted;
+    while (w != nullptr && out != last && keep(w)) {
+      *out++ = w;
       w = NextWord(w);
     }
     if (w == nullptr || out == last) {

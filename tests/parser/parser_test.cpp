@@ -505,6 +505,23 @@ TEST(ActionWatch, SeesEveryChangeOfTheEntries) {
          p.RebuildTags();
        },
        false},
+      {"a word added at the chain's end and a rebuild",
+       [](CChunkParser& p) {
+         enque(p.que, NewWord('N'));
+         p.RebuildTags();
+       },
+       false},
+      {"the last record taken off the chain and a rebuild",
+       [](CChunkParser& p) {
+         in_word* last = p.words[p.nwords - 1];
+         in_word* before = p.words[p.nwords - 2];
+         before->next = nullptr;
+         p.que->tail = before;
+         free_wrd(last);
+         std::free(last);
+         p.RebuildTags();
+       },
+       false},
       {"an exchange", [](CChunkParser& p) { p.ChangeWords(1, 3, 1); }, false},
       {"a move", [](CChunkParser& p) { p.nwords = p.MoveWords(1, 3, 2); }, false},
       {"an insertion", [](CChunkParser& p) { p.nwords = p.InsertWord(NewWord('N'), 2); }, false},
