@@ -1,6 +1,7 @@
 #include "rules/themes.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -627,6 +628,8 @@ TEST_F(HeldResultFiles, BatchedLinesReachTheFileWhenAFatalSignalEndsTheRun) {
     std::remove("r.txt");
     const int status = InChild([signal] {
       std::signal(signal, SIG_DFL);  // as a run starts with it, whatever ran the test set
+      const rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);  // SIGABRT and SIGSEGV leave no core file
       const ResultFileScope run(ResultFileScope::kBatched);
       Sentence(5);
       std::raise(signal);
