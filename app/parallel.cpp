@@ -855,6 +855,9 @@ bool ParallelRun::Fork(CEngine& e) {
   SegmentRuleStatus();
   TagRuleStatus();
 
+  // What the result files' buffers hold is written before the fork: no
+  // helper is to hold it too.
+  FlushHeldFiles();
   const pid_t runPid = ::getpid();
   for (int w = 0; w < workers_; ++w) {
     const pid_t pid = ::fork();
@@ -1185,6 +1188,6 @@ bool ParallelRun::Take(CEngine& e, char* text, short endch) {
         break;
     }
   }
-  FlushHeldFiles();  // the result files once a sentence, as the analysis would
+  EndSentenceOfHeldFiles();  // the result files at a sentence's end, as the analysis would
   return true;
 }

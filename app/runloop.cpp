@@ -168,7 +168,10 @@ void CEngine::LoadPrefixList() {
 }
 
 short CEngine::RunOver(const char* inputName, const char* outputName) {
-  const ResultFileScope resultFiles;  // the result files stay open for the whole run
+  // The result files stay open for the whole run; a run over a file writes
+  // them in larger pieces, one over standard input after each sentence.
+  const ResultFileScope resultFiles(inputFromFile != 0 ? ResultFileScope::kBatched
+                                                       : ResultFileScope::kEachSentence);
   block.runState = 2;
   BindFileNames();
   // Refused before anything is opened for writing.
@@ -374,6 +377,9 @@ short CEngine::EndRun(const char* inputName, const char* outputName) {
     PrintSentence(0, 1, block.bannerGuard != 0 ? "" : "\n", lineCount);
     lineCount = 0;
   }
+  // The result files' last lines are written now, so that a file they do
+  // not reach fails the run.
+  FlushHeldFiles();
   block.runTime = std::difftime(std::time(nullptr), static_cast<std::time_t>(block.startTime));
   if (block.noTranslate == 0) PrintEndReport(inputName, outputName);
 

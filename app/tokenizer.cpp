@@ -415,7 +415,7 @@ short CEngine::ProcessSentence(char* text, QueHead* queue, short endch) {
   block.statSentences = AddCount(block.statSentences, 1);
   if (sentenceHasOutput != 0) block.statOutSentences = AddCount(block.statOutSentences, 1);
   clrtrans(queue);
-  FlushHeldFiles();  // the result files once a sentence
+  EndSentenceOfHeldFiles();  // the result files at a sentence's end
   return 2;
 }
 

@@ -1,9 +1,13 @@
 // Themes and topics of a sentence, and the result-file stream.
 #include "rules/themes.h"
 
+#include <signal.h>
 #include <stdio_ext.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -319,12 +323,105 @@ bool IsHeld(const std::FILE* f) {
   return capture != nullptr && capture->Holds(f);
 }
 
+// The flushing of the outermost scope alive.
+bool batched = false;
+// When a batched scope's files were last written at a sentence's end.
+std::chrono::steady_clock::time_point batch_written;
+constexpr auto kBatchInterval = std::chrono::seconds(1);
+// A held file's buffer under a batched scope: room for the lines of a
+// sentence on top of the bytes written at a sentence's end.
+constexpr std::size_t kBatchBuffer = 2 * ResultFileScope::kBatchBytes;
+
+// What a batched scope's files hold at a fatal signal is written out by
+// its handler: the streams in a table it may read at any moment, the
+// process that holds them (a helper forked from the run holds none), and
+// the signals' actions before.
+constexpr int kFatalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGBUS,
+                                 SIGFPE, SIGSEGV, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
+constexpr int kFatalCount = static_cast<int>(sizeof kFatalSignals / sizeof kFatalSignals[0]);
+constexpr int kSignalFiles = 8;
+std::FILE* volatile signal_files[kSignalFiles];
+volatile std::sig_atomic_t signal_file_count = 0;
+pid_t signal_owner = 0;
+struct sigaction signal_before[kFatalCount];
+bool signal_taken[kFatalCount];
+
+// Writes the bytes waiting in the batched files' buffers with write(2),
+// the one thing a signal handler may do with them: glibc keeps them from
+// _IO_write_base to _IO_write_ptr.  The action was reset to the default
+// as the handler was entered, so the signal raised again ends the process
+// as it would have.
+extern "C" void WriteOutBatchedFiles(int signal) {
+  if (::getpid() == signal_owner) {
+    for (int i = 0; i < signal_file_count; ++i) {
+      std::FILE* f = signal_files[i];
+      const char* p = f->_IO_write_base;
+      while (p != nullptr && p < f->_IO_write_ptr) {
+        const ssize_t n = ::write(f->_fileno, p, static_cast<std::size_t>(f->_IO_write_ptr - p));
+        if (n <= 0) break;
+        p += n;
+      }
+    }
+  }
+  std::raise(signal);
+}
+
+// Takes the fatal signals whose action is the default, for the files of a
+// batched scope.
+void TakeFatalSignals() {
+  signal_owner = ::getpid();
+  signal_file_count = 0;
+  struct sigaction take = {};
+  take.sa_handler = WriteOutBatchedFiles;
+  take.sa_flags = SA_RESETHAND;
+  sigemptyset(&take.sa_mask);
+  for (int i = 0; i < kFatalCount; ++i) {
+    signal_taken[i] = ::sigaction(kFatalSignals[i], nullptr, &signal_before[i]) == 0 &&
+                      signal_before[i].sa_handler == SIG_DFL &&
+                      ::sigaction(kFatalSignals[i], &take, nullptr) == 0;
+  }
+}
+
+// Gives the signals back before the files are closed.
+void GiveBackFatalSignals() {
+  signal_file_count = 0;
+  for (int i = 0; i < kFatalCount; ++i) {
+    if (signal_taken[i]) ::sigaction(kFatalSignals[i], &signal_before[i], nullptr);
+    signal_taken[i] = false;
+  }
+}
+
+// A file held under a batched scope: a larger buffer (the C library takes
+// the size only with the buffer), and the handler of the fatal signals
+// writes it out.  The buffers are the program's own, one a slot, touched
+// only when used; a file past the slots is written unbuffered, so that it
+// never holds lines back.
+alignas(64) char batch_buffers[kSignalFiles][kBatchBuffer];
+void Batch(std::FILE* f) {
+  const int slot = signal_file_count;
+  if (slot >= kSignalFiles) {
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    return;
+  }
+  std::setvbuf(f, batch_buffers[slot], _IOFBF, kBatchBuffer);
+  signal_files[slot] = f;
+  signal_file_count = slot + 1;
+}
+
 }  // namespace
 
-ResultFileScope::ResultFileScope() { ++file_scopes; }
+ResultFileScope::ResultFileScope(Flushing flushing) {
+  if (file_scopes++ > 0) return;
+  batched = flushing == kBatched;
+  if (!batched) return;
+  batch_written = std::chrono::steady_clock::now();
+  TakeFatalSignals();
+}
 
 ResultFileScope::~ResultFileScope() {
   if (--file_scopes > 0) return;
+  if (batched) GiveBackFatalSignals();
+  batched = false;
   for (const HeldFile& h : held_files) CloseResultStream(h.file, h.name.c_str());
   held_files.clear();
   ++held_generation;
@@ -358,6 +455,7 @@ std::FILE* HeldFileOf(const char* name, const char* mode, bool report) {
     return nullptr;
   }
   if (file_scopes > 0) {
+    if (batched) Batch(f);
     held_files.push_back(HeldFile{name, mode, f});
     ++held_generation;
   }
@@ -382,15 +480,35 @@ void EndFileUse(std::FILE* f, const char* name) {
   if (!IsHeld(f)) CloseResultStream(f, name);
 }
 
-void FlushHeldFiles() {
+namespace {
+
+// Flushes the held files that hold at least `least` bytes waiting, and
+// reports those that what was written did not reach.
+void FlushHeldFilesOf(std::size_t least) {
   for (const HeldFile& h : held_files) {
     // A stream with no bytes waiting in its buffer has nothing to flush
     // (the result files are only written).
-    if ((__fpending(h.file) > 0 && std::fflush(h.file) != 0) || std::ferror(h.file) != 0) {
+    const std::size_t waiting = __fpending(h.file);
+    if ((waiting > 0 && waiting >= least && std::fflush(h.file) != 0) || std::ferror(h.file) != 0) {
       ReportResultFileError(h.name.c_str(), errno != 0 ? errno : EIO, false);
       std::clearerr(h.file);  // reported now: the close at the end has nothing new to say
     }
   }
+}
+
+}  // namespace
+
+void FlushHeldFiles() { FlushHeldFilesOf(0); }
+
+void EndSentenceOfHeldFiles() {
+  if (!batched) {
+    FlushHeldFilesOf(0);
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  const bool due = now - batch_written >= kBatchInterval;
+  if (due) batch_written = now;
+  FlushHeldFilesOf(due ? 0 : ResultFileScope::kBatchBytes);
 }
 
 bool HeldFileHandle::Current(const std::FILE* f) const {

@@ -18,6 +18,7 @@
 #ifndef CONCEPT_RULES_THEMES_H_
 #define CONCEPT_RULES_THEMES_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -63,19 +64,37 @@ inline constexpr const char* kResultFileNames[] = {"meaning.txt", "theme.txt", "
 
 // While one lives (they nest), the result files ("meaning.txt", "theme.txt",
 // "thematic.txt", "annotate.txt") stay open between words and actions
-// instead of being opened and closed every time.  What was written is
-// flushed once a sentence (FlushHeldFiles, which the run calls after each
-// sentence) and when the last scope closes the files: between sentences
-// every file holds what an open and a close at each use would leave in it,
-// while during a sentence a reader may find its last lines missing.  A file
-// is still created by its first open.  The program's run holds one, and the
-// sentence rule passes hold one while they run.
+// instead of being opened and closed every time.  A file is still created
+// by its first open.  What a reader finds in them while they are held is
+// what the outermost scope was made for:
+// - each sentence (kEachSentence, the default; a run over standard input,
+//   whose user reads a sentence's results as soon as it is analysed): what
+//   was written is flushed at every sentence's end (EndSentenceOfHeldFiles,
+//   which the run calls after each sentence): between sentences every file
+//   holds what an open and a close at each use would leave in it, while
+//   during a sentence a reader may find its last lines missing;
+// - batched (kBatched, a run over a file): the lines wait in a larger
+//   buffer and are written at a sentence's end once kBatchBytes of a file
+//   wait or a second has passed since they were last written, so a reader
+//   during the run finds the lines of whole sentences, those of the last
+//   second or so missing.
+// In both, every line reaches its file when the last scope closes the
+// files (the run's end, also when it fails), when the process exits, and
+// when it is ended by a signal whose default action ends it (the lines of
+// a sentence under way may be cut off there).  The program's run holds
+// one, and the sentence rule passes hold one while they run.
 class ResultFileScope {
  public:
-  ResultFileScope();
+  enum Flushing { kEachSentence, kBatched };
+  // The flushing of the outermost scope holds; a scope within another
+  // keeps it.
+  explicit ResultFileScope(Flushing flushing = kEachSentence);
   ~ResultFileScope();
   ResultFileScope(const ResultFileScope&) = delete;
   ResultFileScope& operator=(const ResultFileScope&) = delete;
+
+  // Bytes of a file that a batched scope writes at a sentence's end.
+  static constexpr std::size_t kBatchBytes = 32 * 1024;
 };
 
 // Where the result files go while a process analyses sentences for
@@ -118,8 +137,12 @@ std::FILE* TryHeldFile(const char* name, const char* mode);
 // flushed by FlushHeldFiles); a file that what was written did not reach is
 // reported as above.
 void EndFileUse(std::FILE* f, const char* name);
-// Flushes the held result files, reporting as EndFileUse does.
+// Flushes the held result files now, reporting as EndFileUse does.
 void FlushHeldFiles();
+// The end of a sentence for the held files: flushes them as the outermost
+// scope's flushing asks (see ResultFileScope), and reports a file that
+// what was written did not reach as EndFileUse does.
+void EndSentenceOfHeldFiles();
 
 // OpenHeldFile and EndFileUse for one name and mode, for a caller that uses
 // the file again and again (a word at a time): once the file is held, and

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -273,6 +275,39 @@ TEST(Run, SampleFromTheReadme) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Masked(r.out).substr(0, Banner("SAMPLE.TXT CON.").size()), Banner("SAMPLE.TXT CON."));
   EXPECT_NE(r.out.find("Lines: 12 Chars: 715 "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Over standard input, whose user reads a sentence's results as soon as it
+// is analysed, the result files hold them while the run waits for the next
+// line (a run over a file writes them in batches, and all of them by its
+// end: the other runs here read them after it).
+TEST(Run, OverStandardInputTheResultFilesHoldEachSentenceAtOnce) {
+  TempDir dir;
+  ASSERT_TRUE(testing_app::MakeDataDir(dir.File("lib")));
+  const std::string in = dir.File("in");
+  ASSERT_EQ(::mkfifo(in.c_str(), 0600), 0);
+  const std::string lib = dir.File("lib");
+  const std::string cmd = "cd '" + dir.path() + "' && (ZRBIN='" + lib + "' ZRLIB='" + lib + "' timeout 30 '" +
+                          CONCEPT_BINARY "' - < in > out 2> err; echo $? > status) &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::FILE* feed = std::fopen(in.c_str(), "w");  // waits for the run to open it
+  ASSERT_NE(feed, nullptr);
+  std::fputs("The tree is rotten.\n", feed);
+  std::fflush(feed);
+  std::string meaning;
+  for (int i = 0; i < 200 && meaning != "bad\ndecay\n"; ++i) {
+    ::usleep(50 * 1000);
+    meaning = dir.Read("meaning.txt");
+  }
+  EXPECT_EQ(meaning, "bad\ndecay\n");
+  EXPECT_EQ(dir.Read("theme.txt"), "negative\n");
+  std::fclose(feed);  // the run ends
+  for (int i = 0; i < 200 && dir.Read("status").empty(); ++i) ::usleep(50 * 1000);
+  EXPECT_EQ(dir.Read("status"), "0\n");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "rules/themes.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -563,3 +566,104 @@ TEST_F(TopicActions, ClosedStreamWritesNothing) {
 }
 
 }  // namespace
+
+// The result files under a run's scope: each sentence's lines at its end
+// (a run over standard input), or, in a run over a file, in pieces of at
+// least ResultFileScope::kBatchBytes; in both, every line once the scope
+// closes or a fatal signal ends the process.
+class HeldResultFiles : public editfixture::InTempDir {
+ protected:
+  // Writes lines "0".."n-1" to r.txt through the result-file stream, as
+  // a sentence does, and ends the sentence.
+  static std::string Sentence(int n) {
+    std::string lines;
+    EXPECT_EQ(OpenResultFile("r.txt"), 1);
+    for (int i = 0; i < n; ++i) {
+      WriteResultLine(std::to_string(i).c_str());
+      lines += std::to_string(i) + "\n";
+    }
+    CloseResultFile();
+    EndSentenceOfHeldFiles();
+    return lines;
+  }
+  // Runs body in a child process and returns how it ended.
+  static int InChild(const std::function<void()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return status;
+  }
+};
+
+TEST_F(HeldResultFiles, EachSentenceOrBatchedAsTheOutermostScopeAsks) {
+  struct Case {
+    ResultFileScope::Flushing outer;
+    bool batched;
+  } cases[] = {{ResultFileScope::kEachSentence, false}, {ResultFileScope::kBatched, true}};
+  for (const Case& c : cases) {
+    std::remove("r.txt");
+    std::string all;
+    {
+      const ResultFileScope outer(c.outer);
+      const ResultFileScope inner;  // a nested scope keeps the outer one's flushing
+      all += Sentence(3);
+      EXPECT_TRUE(ReadFile("r.txt") == (c.batched ? "" : all)) << c.batched;
+      // A batch is written at the end of the sentence that fills it: whole
+      // sentences, never a line cut in two.
+      while (all.size() < ResultFileScope::kBatchBytes) all += Sentence(1000);
+      EXPECT_TRUE(ReadFile("r.txt") == all) << c.batched;
+      all += Sentence(2);
+      EXPECT_EQ(ReadFile("r.txt").size(), c.batched ? all.size() - 4 : all.size()) << c.batched;
+    }
+    EXPECT_TRUE(ReadFile("r.txt") == all) << c.batched;
+  }
+}
+
+TEST_F(HeldResultFiles, BatchedLinesReachTheFileWhenAFatalSignalEndsTheRun) {
+  for (const int signal : {SIGTERM, SIGINT, SIGABRT, SIGSEGV, SIGPIPE}) {
+    std::remove("r.txt");
+    const int status = InChild([signal] {
+      std::signal(signal, SIG_DFL);  // as a run starts with it, whatever ran the test set
+      const rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);  // SIGABRT and SIGSEGV leave no core file
+      const ResultFileScope run(ResultFileScope::kBatched);
+      Sentence(5);
+      std::raise(signal);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(ReadFile("r.txt"), "0\n1\n2\n3\n4\n") << signal;
+  }
+}
+
+// A process forked from the run (a helper) that a signal ends writes none
+// of the run's lines; the run writes them once.
+TEST_F(HeldResultFiles, AForkedProcessEndedByASignalWritesNoneOfTheRunsLines) {
+  const int status = InChild([] {
+    const ResultFileScope run(ResultFileScope::kBatched);
+    Sentence(2);
+    const int helper = InChild([] { std::raise(SIGTERM); });
+    if (!WIFSIGNALED(helper) || ReadFile("r.txt") != "") _exit(2);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile("r.txt"), "0\n1\n");
+}
+
+TEST_F(HeldResultFiles, ABatchThatCannotBeWrittenIsReported) {
+  ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+  testing::internal::CaptureStderr();
+  {
+    const ResultFileScope run(ResultFileScope::kBatched);
+    ASSERT_EQ(OpenResultFile("full.txt"), 1);
+    WriteResultLine("lost");
+    CloseResultFile();
+    EndSentenceOfHeldFiles();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 28 writing file full.txt\n");
+  EXPECT_EQ(TakeResultFileFailures(), 1);
+}
