@@ -1196,6 +1196,12 @@ namespace {
 // What a null entry offers.
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
 
+// v holds at least `size` entries (new ones zero).
+template <class T>
+void GrowTo(std::vector<T>& v, std::size_t size) {
+  if (v.size() < size) v.resize(size);
+}
+
 // The room of the matrices no pass holds, and the matrices that live: the
 // list has room for all of them, so that a matrix hands its room back
 // without allocating.
@@ -1277,8 +1283,13 @@ void StartMatrix::Layout() {
   n_ = n;
   pw_ = (n + 63) / 64;
   nulls_ = 0;
-  raw_.resize(static_cast<std::size_t>(n));
-  keys_.resize(static_cast<std::size_t>(n));
+  // The room's vectors only grow here: a layout writes every entry it
+  // reads, and the room passes from table to table, so that resizing to
+  // each table's size would clear what the next larger one grows into.
+  const std::size_t nw = image_->nw;
+  GrowTo(raw_, static_cast<std::size_t>(n));
+  GrowTo(keys_, static_cast<std::size_t>(n));
+  GrowTo(rows_, static_cast<std::size_t>(n) * nw);
   std::uint32_t* raw = raw_.data();
   std::uint32_t* keys = keys_.data();
   int nulls = 0;
@@ -1292,9 +1303,7 @@ void StartMatrix::Layout() {
   KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
-  const std::size_t nw = image_->nw;
-  rows_.resize(static_cast<std::size_t>(n) * nw);
-  if (cols_.size() < nw * 64 * pw_) cols_.resize(nw * 64 * pw_, 0);
+  GrowTo(cols_, nw * 64 * pw_);
   any_.assign(nw, 0);
   Work(0, n - 1, true);
 }
