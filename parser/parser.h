@@ -257,6 +257,10 @@ template <class OnMatch>
   StartMatrix starts(table, p.words, &p.nwords, p.tags);
   TagsRead tags;
   RuleTries tries{starts, tags};
+  // Whether the starts prove the word tests is a fact of the table: read
+  // once, not again after every try (a try's call may change what the
+  // compiler must assume of the matrix).
+  const bool proven = starts.Proves();
   for (const PatternRule* rule = table, *const end = starts.End(); rule != end; ++rule) {
     if (!(deletions && p.modified != 0) && (rule = starts.NextRule(rule)) == nullptr) break;
     const StartTarget& target = starts.TargetOf(rule);
@@ -266,7 +270,7 @@ template <class OnMatch>
       const int bound = p.nwords - tail;
       while ((r = tags.MayMatch(target, p.tags, i, p.nwords) && tags.MayFindText(target, p.words, p.tags, i, p.nwords)
                       ? p.MatchRule(p.words, p.tags, static_cast<short>(i), p.nwords, *rule, target.program,
-                                    tags.Limit(), starts.Proves())
+                                    tags.Limit(), proven)
                       : 0) == 0) {
         i = cursor.AfterFailed(i);
         if (i < 0 || i >= bound) break;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/codepage.h"
@@ -1156,6 +1157,14 @@ std::uint32_t RuleStarts::LayWordRows(std::size_t kind, std::uint32_t sclass) co
     const bool tested = (im.textOffsets >> o & 1) != 0;
     for (std::size_t k = 0; k < nw; ++k)
       wordRows_[at + o * nw + k] = tested ? tags[k] & (texts[k] | lemmas[k]) : tags[k];
+    if (o == 0) {
+      // The rows by the words left grow with the words, the last holding
+      // every rule that may start anywhere: at offset 0 the word's rows
+      // keep only those, so that a position with that many words left
+      // needs no row by the words left (StartMatrix::Work).
+      const std::uint64_t* most = im.rows + im.offsets * perOffset + (im.lengths - 1) * nw;
+      for (std::size_t k = 0; k < nw; ++k) wordRows_[at + k] &= most[k];
+    }
     if (strings != nullptr) {
       for (std::size_t k = 0; k < nw; ++k) wordRows_[at + o * nw + k] &= strings[o * nw + k];
     }
@@ -1195,6 +1204,12 @@ namespace {
 
 // What a null entry offers.
 constexpr std::uint32_t kNoWord = 0xFFFFFFFFu;
+
+// v holds at least `size` entries (new ones zero).
+template <class T>
+void GrowTo(std::vector<T>& v, std::size_t size) {
+  if (v.size() < size) v.resize(size);
+}
 
 // The room of the matrices no pass holds, and the matrices that live: the
 // list has room for all of them, so that a matrix hands its room back
@@ -1277,8 +1292,13 @@ void StartMatrix::Layout() {
   n_ = n;
   pw_ = (n + 63) / 64;
   nulls_ = 0;
-  raw_.resize(static_cast<std::size_t>(n));
-  keys_.resize(static_cast<std::size_t>(n));
+  // The room's vectors only grow here: a layout writes every entry it
+  // reads, and the room passes from table to table, so that resizing to
+  // each table's size would clear what the next larger one grows into.
+  const std::size_t nw = image_->nw;
+  GrowTo(raw_, static_cast<std::size_t>(n));
+  GrowTo(keys_, static_cast<std::size_t>(n));
+  GrowTo(rows_, static_cast<std::size_t>(n) * nw);
   std::uint32_t* raw = raw_.data();
   std::uint32_t* keys = keys_.data();
   int nulls = 0;
@@ -1292,9 +1312,7 @@ void StartMatrix::Layout() {
   KeepTags();
   // The rows are written whole; the rules' sets of positions are empty
   // (the room is handed on so).
-  const std::size_t nw = image_->nw;
-  rows_.resize(static_cast<std::size_t>(n) * nw);
-  if (cols_.size() < nw * 64 * pw_) cols_.resize(nw * 64 * pw_, 0);
+  GrowTo(cols_, nw * 64 * pw_);
   any_.assign(nw, 0);
   Work(0, n - 1, true);
 }
@@ -1492,12 +1510,15 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     std::uint64_t* any = any_.data();
     const int n = n_;
     const int most = static_cast<int>(im.offsets);
-    auto lay = [&](int p, const std::uint64_t* len, const std::uint64_t* w0, const std::uint64_t* w1,
-                   const std::uint64_t* w2) {
+    // len: the row by the words left, or AllLengths where it is the row of
+    // the most, which the rows of the words at offset 0 hold already.
+    struct AllLengths {};
+    auto lay = [&](int p, auto len, const std::uint64_t* w0, const std::uint64_t* w1, const std::uint64_t* w2) {
       const std::uint64_t bit = std::uint64_t{1} << p;
       std::uint64_t* out = rows + static_cast<std::size_t>(p) * nw;
       for (std::size_t k = k0; k < nw; ++k) {
-        const std::uint64_t starts = len[k] & w0[k] & w1[k] & w2[k];
+        std::uint64_t starts = w0[k] & w1[k] & w2[k];
+        if constexpr (!std::is_same_v<decltype(len), AllLengths>) starts &= len[k];
         out[k] = starts;
         any[k] |= starts;
         // Whether a block has a start at a position, and how many, follows
@@ -1516,11 +1537,10 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
     };
     int p = lo;
     if (most == 3 && cap >= 3) {
-      // Up to the last cap words every row reads the same row by the words
-      // left and the words at all three offsets.
-      const std::uint64_t* len = lengthRows + cap * nw;
+      // Up to the last cap words every position has the most words left,
+      // and its row reads the words at all three offsets.
       for (const int last = hi < n - cap ? hi : n - cap; p <= last; ++p)
-        lay(p, len, wordRows + keys[p], wordRows + keys[p + 1] + nw, wordRows + keys[p + 2] + 2 * nw);
+        lay(p, AllLengths{}, wordRows + keys[p], wordRows + keys[p + 1] + nw, wordRows + keys[p + 2] + 2 * nw);
     }
     for (; p <= hi; ++p) {
       const int d = n - p < cap ? n - p : cap;
