@@ -40,8 +40,9 @@ enum CandidateStyle {
 };
 
 // The bytes of combination lines the finder keeps before it reads them
-// afresh.
-constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
+// afresh: 2.5 MiB, which weighs the lines read again against the peak
+// memory of a run.
+constexpr std::size_t kCombinationLinesBytes = std::size_t{5} << 19;
 // The bytes of exact lookups the finder keeps before it searches afresh.
 constexpr std::size_t kFormLookupBytes = std::size_t{2} << 20;
 
