@@ -655,7 +655,7 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
     auto place = [](std::size_t at) {
       return at == std::string::npos ? CombinationLines::kNone : static_cast<std::uint32_t>(at);
     };
-    CombinationLines::Shape shape{place(line.find('*')), place(line.rfind('*')), 0, 0, 0};
+    CombinationLines::Shape shape{place(line.find('*')), place(line.rfind('*')), 0, 0, 0, 0};
     // As MatchKeyWords and KeepModel read the line from the key's end on.
     const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
     const char* e = line.c_str();
@@ -664,7 +664,11 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
       const char* first = e + at;
       while (*first == ' ') ++first;
       const bool firstIsGap = first[0] == '~' && (first[1] == ' ' || first[1] == '*' || first[1] == '\0');
-      if (*first != '\0' && *first != '*' && !firstIsGap) shape.first = *first;
+      if (*first != '\0' && *first != '*' && !firstIsGap) {
+        shape.first = *first;
+        const std::size_t length = std::strcspn(first, " *");
+        if (length < kWordTextSize - 1) shape.firstLength = static_cast<std::uint8_t>(length);
+      }
       const char* text = e + at;
       if (*text == ' ') ++text;
       if (*text != '\0' && lastStar != nullptr && lastStar[1] != 'w') {
@@ -744,6 +748,7 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   // word only leaves its model.
   const in_word* next = NextWord(w);
   const bool asRead = next != nullptr && n == lines.readLen && w->kind == 'W';
+  int nextLength = -1;  // of the next word's text, once needed
   if (asRead && lines.byLetters) {
     bool ruledOut = true;
     for (std::size_t i = 0; ruledOut && i < lines.letters.size(); ++i)
@@ -788,6 +793,16 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
         const char* star = e + shape.keyEnd;
         const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
         const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
+        if (asRead && best == nullptr && shape.firstLength != 0) {
+          // The next word, of another length than the first key word, is not
+          // equal to it (stricmp compares byte by byte): the line only
+          // leaves its model, as MatchKeyWords would.
+          if (nextLength < 0) nextLength = static_cast<int>(std::strlen(next->text));
+          if (nextLength != shape.firstLength) {
+            KeepModel(w, e + at, lastStar, e + line.size());
+            continue;
+          }
+        }
         in_word* g = nullptr;
         in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + line.size());
         if (r != nullptr) {
@@ -851,10 +866,19 @@ in_word* CFinder::FindWordw(short passArg, in_word* w, in_word** prev) {
     return next != nullptr && c != ' ' && c != '*' && c != '\0' && c != '~' && U(c) != lemma0 &&
            !LettersEqual(true, next->text[0], c);
   };
+  // A first key word equals the next word or its lemma only at their
+  // length (stroemaicmp and strcmp compare byte by byte).
+  const std::size_t nextLength = next != nullptr ? std::strlen(next->text) : 0;
+  const std::size_t lemmaLength = lemma0 >= 0 ? std::strlen(next->lemma) : 0;
+  auto lengthRuledOut = [&](const char* e) {
+    if (next == nullptr || e[0] == ' ' || e[0] == '*' || e[0] == '\0' || e[0] == '~') return false;
+    const std::size_t length = std::strcspn(e, " *");
+    return length < kWordTextSize - 1 && length != nextLength && (lemma0 < 0 || length != lemmaLength);
+  };
   // One entry: false on a match with a gap word, which ends the walk and is
   // taken.
   auto entry = [&](const char* e) {
-    if (ruledOut(e[0])) return true;
+    if (ruledOut(e[0]) || lengthRuledOut(e)) return true;
     in_word* g = nullptr;
     in_word* r = MatchKeyWords(w, e, &g, true, nullptr, nullptr);
     if (r == nullptr) return true;

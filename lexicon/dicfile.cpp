@@ -1008,13 +1008,29 @@ std::int32_t FirstLineInMemory(DicHandler* h, std::string_view pat) {
   return hit != nullptr ? static_cast<std::int32_t>(static_cast<const char*>(hit) - h->buffer) + 1 : -1;
 }
 
+// The first byte a or b (which may be the same) in [from, end), or null:
+// sixteen bytes at a time while they lie inside, inline (the lines of a
+// block are short: most ends are met in the first sixteen bytes, where a
+// call of memchr would cost more than the search).
+inline const char* FindEither(const char* from, const char* end, char a, char b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (; end - from >= 16; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+    if (hits != 0) return from + std::countr_zero(hits);
+  }
+#endif
+  for (; from < end; ++from)
+    if (*from == a || *from == b) return from;
+  return nullptr;
+}
+
 // The line of a block whose key begins at line, up to its '*' inside
 // [line, end); false when it holds none before its line feed.
 bool BlockKey(const char* line, const char* end, std::string_view* key) {
-  const char* lf = FindByte(line, end, '\n');
-  if (lf == nullptr) lf = end;
-  const char* star = FindByte(line, lf, '*');
-  if (star == nullptr) return false;
+  const char* star = FindEither(line, end, '*', '\n');
+  if (star == nullptr || *star != '*') return false;
   *key = std::string_view(line, static_cast<std::size_t>(star - line));
   return true;
 }
@@ -1032,7 +1048,7 @@ std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view 
   // size when there is none.
   auto lineFrom = [&](std::int32_t x) -> std::int32_t {
     for (std::int32_t i = x > 0 ? x : 1;;) {
-      const char* lf = FindByte(text + i - 1, end, '\n');
+      const char* lf = FindEither(text + i - 1, end, '\n', '\n');
       if (lf == nullptr) return size;
       const std::int32_t p = static_cast<std::int32_t>(lf - text) + 1;
       if (p >= size) return size;

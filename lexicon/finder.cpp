@@ -2,6 +2,7 @@
 // one word (FindWord) and of a sentence (FindWords).
 #include "lexicon/finder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,8 +40,9 @@ enum CandidateStyle {
 };
 
 // The bytes of combination lines the finder keeps before it reads them
-// afresh.
-constexpr std::size_t kCombinationLinesBytes = std::size_t{2} << 20;
+// afresh: 2.5 MiB, which weighs the lines read again against the peak
+// memory of a run.
+constexpr std::size_t kCombinationLinesBytes = std::size_t{5} << 19;
 // The bytes of exact lookups the finder keeps before it searches afresh.
 constexpr std::size_t kFormLookupBytes = std::size_t{2} << 20;
 
@@ -518,17 +520,17 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
   const bool ours = dicsys != nullptr && dicque >= &dicsys->ques[0] && dicque < &dicsys->ques[6];
   if (!ours || pair[0] != nullptr || pair[1] != nullptr) return dic_find(dicsys, dicque, k, 0);
   if (formsGeneration != dicsys->generation || formsBytes > kFormLookupBytes) {
-    for (auto& queue : forms) queue.clear();
+    for (FormTable& queue : forms) queue.Clear();
     formsBytes = 0;
     formsGeneration = dicsys->generation;
   }
-  auto& known = forms[dicque - &dicsys->ques[0]];
+  FormTable& known = forms[dicque - &dicsys->ques[0]];
   const std::string_view form(k);
-  auto at = known.find(form);
-  if (at != known.end()) {
-    FinderSetHitPair(at->second.hit);
-    *memo = &at->second;
-    return at->second.found ? at->second.line.data() : nullptr;
+  const std::uint64_t hash = FormTable::Hash(form);
+  if (FormLookup* at = known.Find(form, hash)) {
+    FinderSetHitPair(at->hit);
+    *memo = at;
+    return at->found ? at->line.data() : nullptr;
   }
   char* e = dic_find(dicsys, dicque, k, 0);
   if (zr_dict_dic_errno() != DIC_OK) return e;  // a failed read is not kept
@@ -539,8 +541,49 @@ char* CFinder::LookupForm(const char* k, FormLookup** memo) {
   FinderHitPair(f.hit);
   if (f.hit[0] != nullptr && !dicwhere(f.hit[0], &f.at[0], &f.at[1])) f.at[0] = f.at[1] = -2;
   formsBytes += 128 + 2 * form.size() + f.line.size();
-  known.emplace(form, std::move(f));
+  known.Add(hash, std::move(f));
   return e;
+}
+
+CFinder::FormLookup* CFinder::FormTable::Find(std::string_view form, std::uint64_t hash) const {
+  if (slots.empty()) return nullptr;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
+    if (s.entry == nullptr) return nullptr;
+    if (s.hash == hash && s.entry->key == form) return s.entry;
+  }
+}
+
+CFinder::FormLookup* CFinder::FormTable::Add(std::uint64_t hash, FormLookup entry) {
+  if (2 * (entries.size() + 1) > slots.size()) {
+    // Twice the slots (1024 at first): every entry is placed again.
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots.size()));
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& s : old) {
+      if (s.entry == nullptr) continue;
+      std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+      while (slots[i].entry != nullptr) i = (i + 1) & mask;
+      slots[i] = s;
+    }
+  }
+  FormLookup* placed = &entries.emplace_back(std::move(entry));
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  while (slots[i].entry != nullptr) i = (i + 1) & mask;
+  slots[i] = Slot{hash, placed};
+  return placed;
+}
+
+void CFinder::FormTable::Clear() {
+  slots.clear();
+  entries.clear();
+}
+
+bool CFinder::BeginsNoCombination(const char* text, const FormLookup* placed) const {
+  return placed != nullptr && placed->lines != nullptr && placed->lines->lines.empty() && dicsys != nullptr &&
+         placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
 }
 
 in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
@@ -808,8 +851,9 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
             }
           }
         }
-        // 2.4 The combinations that begin with the word.
-        if (combs && !FinderIsFrame(NextWord(w))) {
+        // 2.4 The combinations that begin with the word (a walk over no
+        // lines would only move the hit dictionary, set again here).
+        if (combs && !FinderIsFrame(NextWord(w)) && !BeginsNoCombination(key, memo)) {
           in_word* r = CombinationFrom(key, w, prev, 0, kCandAuto, memo);
           if (r != nullptr) return r;
           FinderSetHit(curdic);

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +92,10 @@ struct CombinationLines {
     std::uint32_t keyEnd, lastStar;
     std::uint32_t modelAt, modelBytes;
     char first;
+    // The length of the first key word (from `first` to a blank, a '*' or
+    // the end), 0 when there is no `first` or the word is longer than a
+    // word's text holds: a next word of another length does not equal it.
+    std::uint8_t firstLength = 0;
     // The first bytes of the entries of the line's part of its stretch's
     // models (each once; 0xFF: more than two).
     std::uint8_t groupFirsts = 0;
@@ -309,6 +314,9 @@ class CFinder {
   // (it is not moved to its line), or null.
   in_word* CombinationFrom(const char* text, in_word* word, in_word** prev, short mode, int style,
                            FormLookup* placed = nullptr);
+  // Whether the walk from text's line, the lookup of placed, is known to
+  // read no lines (the lines it read before are kept and there are none).
+  bool BeginsNoCombination(const char* text, const FormLookup* placed) const;
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
@@ -347,17 +355,32 @@ class CFinder {
   // The exact lookup of k; from a cleared hit through the memo, *memo then
   // the entry that answered it without a search (else null).
   char* LookupForm(const char* k, FormLookup** memo);
-  // Word forms are short: a plain FNV-1a hash, looked up by view.
-  struct FormHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const {
+  // The exact lookups of one queue by form: open addressing (linear
+  // probing, at most half full) over a plain FNV-1a hash of the form (word
+  // forms are short), so that a probe reads the slots and one key.  The
+  // entries stay where they were placed until the table is cleared (memos
+  // point at them).
+  class FormTable {
+   public:
+    static std::uint64_t Hash(std::string_view form) {
       std::uint64_t h = 0xcbf29ce484222325ull;
-      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-      return static_cast<std::size_t>(h ^ (h >> 32));
+      for (char c : form) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+      return h ^ (h >> 32);
     }
+    FormLookup* Find(std::string_view form, std::uint64_t hash) const;
+    FormLookup* Add(std::uint64_t hash, FormLookup entry);
+    void Clear();
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      FormLookup* entry = nullptr;  // null: empty
+    };
+    std::vector<Slot> slots;
+    std::deque<FormLookup> entries;
   };
-  // By queue (the index of dicque in the system's queues) and form.
-  std::unordered_map<std::string, FormLookup, FormHash, std::equal_to<>> forms[6];
+  // By queue (the index of dicque in the system's queues).
+  FormTable forms[6];
   std::uint32_t formsGeneration = 0;
   std::size_t formsBytes = 0;
   // The lines read for each key that a lookup walk began with

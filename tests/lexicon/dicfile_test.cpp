@@ -474,11 +474,16 @@ TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->sortedBlocks, 0);
   dicclose(h);
-  h = dicopen(AbcDictionary(dir, "short.dic", "\nabc*one\nabc y*two\n").c_str(), 0);
+  // Keys longer than sixteen bytes, whose '*' the search meets past them.
+  const std::string longKey = "abc " + std::string(20, 'y');
+  h = dicopen(AbcDictionary(dir, "short.dic", "\nabc*one\nabc y*two\n" + longKey + "*three\n").c_str(), 0);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->sortedBlocks, 1);
   EXPECT_STREQ(dicfind(h, "abc y", 0), "abc y*two");
   EXPECT_EQ(dicfind(h, "abc z", 0), nullptr);
+  EXPECT_STREQ(dicfind(h, longKey.c_str(), 0), (longKey + "*three").c_str());
+  EXPECT_EQ(dicfind(h, longKey.substr(0, 19).c_str(), 0), nullptr);
+  EXPECT_STREQ(dicfind(h, longKey.substr(0, 19).c_str(), 1), (longKey + "*three").c_str());
   dicclose(h);
 }
 
