@@ -1824,12 +1824,16 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
   // printed; most words print none.
   char text[kWordTextSize];
   int tl = -1;
-  // A line is put together and written at once; a pool text ends at its
-  // first NUL.
-  static thread_local std::string line;
+  // A line is put together in line and written at once; a pool text ends
+  // at its first NUL.
+  static thread_local std::vector<char> line;
+  auto room = [](std::size_t size) {
+    if (line.size() < size) line.resize(std::max(size, 2 * line.size()));
+    return line.data();
+  };
   auto pooled = [&t](TextRef r) { return std::string_view(t.pool + r.off, strnlen(t.pool + r.off, r.len)); };
   // Under a capture its streams take the lines directly.
-  auto put = [](std::FILE* f, std::string_view s) { PutBytes(f, s); };
+  auto put = [](std::FILE* f, const char* end) { PutBytes(f, std::string_view(line.data(), end - line.data())); };
   for (int n : fired) {
     if (g_ruleObserver != nullptr) g_ruleObserver->ConceptRuleFired(A, n);
     const ci::Outputs& o = t.outputs[t.rules[n - 1].outputs];
@@ -1842,19 +1846,26 @@ int ConceptTable::Attribute(in_word* A, short endch) const {
         SourceText(A, text);
         tl = static_cast<int>(strnlen(text, kWordTextSize));
       }
-      line.clear();
-      if (o.form != kConceptLineNoBlank) line += ' ';
-      line += '\\';
-      line.append(text, static_cast<std::size_t>(tl));
-      line += o.form == kConceptLineTwoBlanks ? "\\=>  " : "\\=> ";
-      line += pooled(o.concept_text);
-      line += '\n';
-      put(stdout, line);
+      const std::string_view concept_text = pooled(o.concept_text);
+      char* p = room(2 + static_cast<std::size_t>(tl) + 5 + concept_text.size() + 1);
+      if (o.form != kConceptLineNoBlank) *p++ = ' ';
+      *p++ = '\\';
+      std::memcpy(p, text, static_cast<std::size_t>(tl));
+      p += tl;
+      std::memcpy(p, "\\=>  ", 5);
+      p += o.form == kConceptLineTwoBlanks ? 5 : 4;
+      std::memcpy(p, concept_text.data(), concept_text.size());
+      p += concept_text.size();
+      *p++ = '\n';
+      put(stdout, p);
     }
     auto keyword = [&](std::FILE* f, TextRef r) {
-      line.assign(pooled(r));
-      line += '\n';
-      put(f, line);
+      const std::string_view k = pooled(r);
+      char* p = room(k.size() + 1);
+      std::memcpy(p, k.data(), k.size());
+      p += k.size();
+      *p++ = '\n';
+      put(f, p);
     };
     if (o.meaning.len > 0 && meaning != nullptr) keyword(meaning, o.meaning);
     if (o.theme.len > 0 && theme != nullptr) keyword(theme, o.theme);

@@ -138,12 +138,25 @@ int SuffixIndex::Add(std::string_view ending) {
 
 SuffixIndexView SuffixIndex::View() const {
   if (!laid_out_) {
-    // Breadth first, so that the children of a node lie side by side.
+    // Breadth first, so that the children of a node lie side by side; the
+    // root's are one a byte value, those of no branch (-1) without children.
     nodes_.assign(1, SuffixNode{0, 0, 0, tree_[0].id});
     std::vector<int> order(1, 0);
     for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i] < 0) continue;
       const Branch& b = tree_[static_cast<std::size_t>(order[i])];
       nodes_[i].first = static_cast<std::uint32_t>(nodes_.size());
+      if (i == 0) {
+        nodes_[i].count = 256;
+        auto kid = b.kids.begin();
+        for (int c = 0; c < 256; ++c) {
+          const bool kept = kid != b.kids.end() && kid->first == c;
+          const int k = kept ? (kid++)->second : -1;
+          order.push_back(k);
+          nodes_.push_back(SuffixNode{0, 0, static_cast<unsigned char>(c), kept ? tree_[static_cast<std::size_t>(k)].id : -1});
+        }
+        continue;
+      }
       nodes_[i].count = static_cast<std::uint16_t>(b.kids.size());
       for (const auto& [c, k] : b.kids) {
         order.push_back(k);

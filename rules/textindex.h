@@ -101,7 +101,9 @@ class TextIndex {
 // from the root spells an ending backwards.  A node's children are records
 // [first, first + count) of the nodes, by ascending byte; id is the number
 // of the ending that ends at the node (0, 1, ... in the order of adding), or
-// -1.  Node 0 is the root.
+// -1.  Node 0 is the root.  The root has a child for every byte value (one
+// with no ending and no children where no ending ends with the byte), so
+// that the child of a text's last byte is found without a search.
 struct SuffixNode {
   std::uint32_t first;
   std::uint16_t count;
@@ -118,8 +120,9 @@ struct SuffixIndexView {
   // shortest first.
   template <typename F>
   void Each(const char* text, std::size_t n, F f) const {
-    if (nnodes == 0) return;
-    const SuffixNode* node = nodes;
+    if (nnodes == 0 || n == 0) return;
+    const SuffixNode* node = nodes + nodes->first + static_cast<unsigned char>(text[--n]);
+    if (node->id >= 0) f(node->id);
     while (n > 0) {
       const unsigned char c = static_cast<unsigned char>(text[--n]);
       const SuffixNode* kid = nodes + node->first;

@@ -306,10 +306,6 @@ struct HeldFile {
 };
 int file_scopes = 0;
 std::vector<HeldFile> held_files;
-// Changes whenever held_files does: a remembered held handle is good while
-// it is the same.
-unsigned long held_generation = 1;
-
 // Where the result files go instead, while set.
 ResultFileCapture* capture = nullptr;
 // Changes whenever the capture is set: a stream a capture gave is its own
@@ -424,12 +420,14 @@ ResultFileScope::~ResultFileScope() {
   batched = false;
   for (const HeldFile& h : held_files) CloseResultStream(h.file, h.name.c_str());
   held_files.clear();
-  ++held_generation;
+  HeldFileHandle::Renew();
 }
 
 void SetResultFileCapture(ResultFileCapture* c) {
   capture = c;
   ++capture_set;
+  // A held handle is given again only while no capture is set.
+  HeldFileHandle::Renew();
 }
 
 bool ResultFileCapture::Put(std::FILE*, std::string_view) { return false; }
@@ -457,7 +455,7 @@ std::FILE* HeldFileOf(const char* name, const char* mode, bool report) {
   if (file_scopes > 0) {
     if (batched) Batch(f);
     held_files.push_back(HeldFile{name, mode, f});
-    ++held_generation;
+    HeldFileHandle::Renew();
   }
   return f;
 }
@@ -511,12 +509,7 @@ void EndSentenceOfHeldFiles() {
   FlushHeldFilesOf(due ? 0 : ResultFileScope::kBatchBytes);
 }
 
-bool HeldFileHandle::Current(const std::FILE* f) const {
-  return f != nullptr && f == file_ && generation_ == held_generation && capture == nullptr;
-}
-
-std::FILE* HeldFileHandle::Open() {
-  if (Current(file_)) return file_;
+std::FILE* HeldFileHandle::OpenAgain() {
   if (capture != nullptr) {
     file_ = nullptr;
     if (captured_ != nullptr && captureSet_ == capture_set) {
@@ -532,12 +525,11 @@ std::FILE* HeldFileHandle::Open() {
   // among the held files or held just now.
   const bool held = f != nullptr && capture == nullptr && file_scopes > 0;
   file_ = held ? f : nullptr;
-  generation_ = held_generation;
+  generation_ = generation_now_;
   return f;
 }
 
-void HeldFileHandle::End(std::FILE* f) {
-  if (Current(f)) return;  // held: flushed by FlushHeldFiles
+void HeldFileHandle::EndAgain(std::FILE* f) {
   if (f != nullptr && f == captured_ && capture != nullptr && captureSet_ == capture_set) {
     if (!kept_) capture->End(f);
     return;

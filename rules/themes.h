@@ -158,14 +158,23 @@ void EndSentenceOfHeldFiles();
 class HeldFileHandle {
  public:
   HeldFileHandle(const char* name, const char* mode) : name_(name), mode_(mode) {}
-  std::FILE* Open();
-  void End(std::FILE* f);
+  // The held handle is given again, and its use ended, here: most calls.
+  std::FILE* Open() { return Current(file_) ? file_ : OpenAgain(); }
+  void End(std::FILE* f) {
+    if (!Current(f)) EndAgain(f);  // a held file is flushed by FlushHeldFiles
+  }
   // Whether the handle it gave last is held still (Open gives it again).
   bool Held() const { return Current(file_); }
+  // The held files or the capture have changed: no handle given before is
+  // given again without looking.
+  static void Renew() { ++generation_now_; }
 
  private:
-  bool Current(const std::FILE* f) const;
+  bool Current(const std::FILE* f) const { return f != nullptr && f == file_ && generation_ == generation_now_; }
+  std::FILE* OpenAgain();
+  void EndAgain(std::FILE* f);
 
+  inline static unsigned long generation_now_ = 1;
   const char* name_;
   const char* mode_;
   std::FILE* file_ = nullptr;  // held when given, while generation_ is current

@@ -1438,25 +1438,20 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   Resolve(m, &ws);
   // A keyed entry's condition cannot hold unless a word's text or ending is
   // one of its keys, and no effect changes a word's text or length: the entries that may hold
-  // are the unkeyed ones and those filed under the texts of the words.  They
-  // are marked in a bit set by entry number and taken in table order.
-  // An entry with grammar-bit keys is taken always; one of its texts or
-  // endings met (hit) spares the test of its bits.
-  static thread_local std::vector<std::uint64_t> take, hit;
+  // are the unkeyed ones and those filed under the texts of the words (hit).
+  // The hits are marked in a bit set by entry number, clear between calls
+  // (the loop below clears each word of it as it reads it), and the entries
+  // taken in table order.  An entry with grammar-bit keys is taken always;
+  // one of its texts or endings met spares the test of its bits.  (A mark
+  // left over would only have an entry's whole condition tested.)
+  static thread_local std::vector<std::uint64_t> hit;
   const std::size_t k_action = static_cast<std::size_t>(a - t.actions);
   const std::size_t nbits = impl_->unkeyed_at[k_action + 1] - impl_->unkeyed_at[k_action];
-  if (take.size() < nbits) {
-    take.resize(nbits);
-    hit.resize(nbits);
-  }
-  std::memcpy(take.data(), impl_->unkeyed_bits.data() + impl_->unkeyed_at[k_action], nbits * sizeof take[0]);
-  std::memset(hit.data(), 0, nbits * sizeof hit[0]);
+  if (hit.size() < nbits) hit.resize(nbits);
   auto mark = [&t](ai::Range list) {
     for (std::uint32_t i = 0; i < list.count; ++i) {
       const int n = t.ints[list.first + i];
-      const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-      take[static_cast<std::size_t>(n) >> 6] |= bit;
-      hit[static_cast<std::size_t>(n) >> 6] |= bit;
+      hit[static_cast<std::size_t>(n) >> 6] |= std::uint64_t{1} << (n & 63);
     }
   };
   for (const int* ref = impl_->keyed_refs[k_action].data(); *ref != kRefCount; ++ref) {
@@ -1478,12 +1473,15 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   }
   const ai::Entry* entries = t.entries + a->entries.first;
   const ai::Needs* needs = t.needs + a->needs.first;
+  const std::uint64_t* unkeyed = impl_->unkeyed_bits.data() + impl_->unkeyed_at[k_action];
   for (std::size_t k = 0; k < nbits; ++k) {
-    for (std::uint64_t bits = take[k]; bits != 0; bits &= bits - 1) {
+    const std::uint64_t hits = hit[k];
+    hit[k] = 0;
+    for (std::uint64_t bits = unkeyed[k] | hits; bits != 0; bits &= bits - 1) {
       const std::size_t n = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (!NeedsMet(needs[n], ws)) continue;
       const ai::Entry& e = entries[n];
-      if (e.keybits.count > 0 && ((hit[k] >> (n & 63)) & 1) == 0) {
+      if (e.keybits.count > 0 && ((hits >> (n & 63)) & 1) == 0) {
         bool any = false;
         for (std::uint32_t i = 0; i < e.keybits.count && !any; ++i) {
           const ai::KeyBit& b = t.keybits[e.keybits.first + i];

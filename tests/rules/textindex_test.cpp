@@ -57,12 +57,13 @@ TEST(TextHash64, ReadsEveryByteOfTheTextAndNoOther) {
 }
 
 // Every ending a text ends with, the shortest first, by its number: endings
-// that end others, bytes above 0x7F, an ending added again, an empty one
-// (never added), texts shorter than an ending or equal to one.
+// that end others, bytes above 0x7F (the last byte value among them), an
+// ending added again, an empty one (never added), texts shorter than an
+// ending or equal to one, texts whose last byte ends no ending.
 TEST(SuffixIndex, FindsEveryEndingOfATextShortestFirst) {
   SuffixIndex index;
   EXPECT_EQ(index.View().nnodes, 0u);
-  const char* endings[] = {"ing", "g", "walking", "\216a", "a", "ng"};
+  const char* endings[] = {"ing", "g", "walking", "\216a", "a", "ng", "x\377"};
   for (int i = 0; i < static_cast<int>(std::size(endings)); ++i) EXPECT_EQ(index.Add(endings[i]), i);
   EXPECT_EQ(index.Add("ing"), 0);
   EXPECT_EQ(index.Add(""), -1);
@@ -73,7 +74,8 @@ TEST(SuffixIndex, FindsEveryEndingOfATextShortestFirst) {
   } cases[] = {
       {"walking", {1, 5, 0, 2}}, {"talking", {1, 5, 0}}, {"ng", {1, 5}},  {"g", {1}},
       {"\216a", {4, 3}},      {"xa", {4}},            {"ingx", {}},    {"", {}},
-      {"G", {}},
+      {"G", {}},             {"ax\377", {6}},        {"\377", {}},    {"x\376", {}},
+      {std::string(1, '\0'), {}},
   };
   const SuffixIndexView v = index.View();
   for (const auto& c : cases) {
