@@ -3,11 +3,13 @@
 // pass, and the German/English applier.
 #include "lexicon/combine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/codepage.h"
@@ -485,7 +487,7 @@ void CFinder::ShareModels(CombinationLines* lines) {
   lines->modelsFirsts = told ? static_cast<std::uint32_t>(lines->letters.size()) : kAnyFirst;
   for (CombinationLines::Shape& shape : lines->shapes) {
     if (shape.groupBytes == 0) continue;
-    const char* run = lines->groupModels.data() + shape.groupAt;
+    const char* run = lines->models.data() + shape.groupAt;
     firsts(run, run + shape.groupBytes, [&](char c) {
       if (shape.groupFirsts == 0xFF) return;
       for (std::uint8_t i = 0; i < shape.groupFirsts; ++i)
@@ -614,9 +616,8 @@ in_word* CFinder::FindWcw(in_word* w, const char* text, in_word** gap) {
 
 void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationLines* out) {
   out->runs.clear();
-  out->lines.clear();
+  out->text.clear();
   out->shapes.clear();
-  out->groupModels.clear();
   out->byLetters = true;
   out->letters.clear();
   out->models.clear();
@@ -637,28 +638,36 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
   for (;;) {
     CombinationLines::Run run{};
     FinderHitPair(run.hit);
-    run.first = out->lines.size();
+    run.first = out->size();
     DicHandler* d = FinderHitDic();
-    for (; e != nullptr && stroemancmp(e, k, static_cast<std::size_t>(n), folds) == 0; e = d != nullptr ? dicnext(d) : nullptr)
-      out->lines.emplace_back(e);
+    for (; e != nullptr && stroemancmp(e, k, static_cast<std::size_t>(n), folds) == 0; e = d != nullptr ? dicnext(d) : nullptr) {
+      const std::size_t size = std::strlen(e);
+      CombinationLines::Shape shape{};
+      shape.lineAt = static_cast<std::uint32_t>(out->text.size());
+      shape.lineSize = static_cast<std::uint32_t>(size);
+      out->shapes.push_back(shape);
+      out->text.append(e, size + 1);
+    }
     if (zr_dict_dic_errno() == DIC_ERR_IO) out->complete = false;
-    run.end = out->lines.size();
-    out->runs.push_back(run);
+    run.end = out->size();
+    // A run without lines changes nothing the walk does.
+    if (run.end > run.first) out->runs.push_back(run);
     DicHandler* next = dic_get_next(dicsys, dicque);
     if (next == nullptr) break;
     e = dicfind(next, k, 1);
     if (zr_dict_dic_errno() == DIC_ERR_IO) out->complete = false;
   }
   FinderHitPair(out->after);
-  out->shapes.reserve(out->lines.size());
-  for (const std::string& line : out->lines) {
+  for (CombinationLines::Shape& shape : out->shapes) {
+    const std::string_view line(out->text.data() + shape.lineAt, shape.lineSize);
     auto place = [](std::size_t at) {
       return at == std::string::npos ? CombinationLines::kNone : static_cast<std::uint32_t>(at);
     };
-    CombinationLines::Shape shape{place(line.find('*')), place(line.rfind('*')), 0, 0, 0, 0};
+    shape.keyEnd = place(line.find('*'));
+    shape.lastStar = place(line.rfind('*'));
     // As MatchKeyWords and KeepModel read the line from the key's end on.
     const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
-    const char* e = line.c_str();
+    const char* e = line.data();
     const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
     if (lastStar == nullptr || lastStar[1] != '$') {
       const char* first = e + at;
@@ -676,7 +685,6 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
         shape.modelBytes = static_cast<std::uint32_t>(line.size() - shape.modelAt + 1);
       }
     }
-    out->shapes.push_back(shape);
     // A line the walk refuses counts for nothing.
     if (shape.keyEnd == CombinationLines::kNone || shape.keyEnd + 2 >= kFinderEntrySize) continue;
     if (shape.first == 0) {
@@ -684,12 +692,12 @@ void CFinder::ReadCombinationLines(char* e, const char* k, short n, CombinationL
     } else if (out->letters.find(shape.first) == std::string::npos) {
       out->letters += shape.first;
     }
+    // The models of the lines counted are side by side: a stretch's are a
+    // part of them (GroupLines).
+    shape.groupAt = static_cast<std::uint32_t>(out->models.size());
     if (shape.modelBytes != 0) AppendModelEntry(&out->models, e + shape.modelAt, shape.modelBytes);
   }
-  if (!out->byLetters) {
-    out->letters.clear();
-    out->models.clear();
-  }
+  if (!out->byLetters) out->letters.clear();
   GroupLines(out);
 }
 
@@ -700,14 +708,13 @@ void CFinder::GroupLines(CombinationLines* out) {
     const CombinationLines::Shape& s = shapes[i];
     return s.keyEnd != CombinationLines::kNone && s.keyEnd + 2 < kFinderEntrySize && s.first != 0;
   };
+  // The bytes of a line's model as a word's models hold it.
+  auto kept = [&](std::size_t t) { return shapes[t].modelBytes != 0 ? kModelEntryHead + shapes[t].modelBytes : 0; };
   for (const CombinationLines::Run& run : out->runs) {
     for (std::size_t i = run.first; i < run.end;) {
       std::size_t j = i + 1;
       if (byLetter(i)) {
         // A stretch's models fit a kept model node, as one line's mostly do.
-        auto kept = [&](std::size_t t) {
-          return shapes[t].modelBytes != 0 ? kModelEntryHead + shapes[t].modelBytes : 0;
-        };
         std::size_t bytes = kept(i);
         while (j < run.end && byLetter(j) && shapes[j].first == shapes[i].first && bytes + kept(j) <= kKeptNodeEntry) {
           bytes += kept(j);
@@ -716,13 +723,9 @@ void CFinder::GroupLines(CombinationLines* out) {
       }
       for (std::size_t t = i; t < j; ++t) shapes[t].groupEnd = static_cast<std::uint32_t>(j);
       if (j - i > 1) {
-        // Each line's models from its own on: a suffix of the stretch's.
-        for (std::size_t t = i; t < j; ++t) {
-          shapes[t].groupAt = static_cast<std::uint32_t>(out->groupModels.size());
-          if (shapes[t].modelBytes != 0)
-            AppendModelEntry(&out->groupModels, out->lines[t].data() + shapes[t].modelAt, shapes[t].modelBytes);
-        }
-        const std::size_t end = out->groupModels.size();
+        // Each line's models from its own on: a suffix of the stretch's, all
+        // of them lines the walk counts, whose models follow each other.
+        const std::size_t end = shapes[j - 1].groupAt + kept(j - 1);
         for (std::size_t t = i; t < j; ++t) shapes[t].groupBytes = static_cast<std::uint32_t>(end - shapes[t].groupAt);
       }
       i = j;
@@ -767,10 +770,9 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
   }
   for (const CombinationLines::Run& run : lines.runs) {
     for (std::size_t i = run.first; i < run.end; ++i) {
-      const std::string& line = lines.lines[i];
-      const char* e = line.c_str();
-      if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       const CombinationLines::Shape& shape = lines.shapes[i];
+      const char* e = lines.Line(i);
+      if (gap != nullptr || (compare && stroemancmp(e, k, static_cast<std::size_t>(n), folds) != 0)) break;
       // An entry whose key and code do not fit the entry buffer is refused.
       if (shape.keyEnd != CombinationLines::kNone && shape.keyEnd + 2 < kFinderEntrySize) {
         if (asRead && best == nullptr && shape.first != 0 && !LettersEqual(false, next->text[0], shape.first)) {
@@ -778,11 +780,11 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
           if (shape.groupEnd > i + 1) {
             if (shape.groupBytes != 0) {
               if (lines.kept)
-                AppendShared(w, SharedModels{lines.groupModels.data() + shape.groupAt, shape.groupBytes,
+                AppendShared(w, SharedModels{lines.models.data() + shape.groupAt, shape.groupBytes,
                                              shape.groupFirsts == 0xFF ? kAnyFirst : shape.groupFirsts,
                                              shape.groupFirst});
               else
-                AppendModels(w, lines.groupModels.data() + shape.groupAt, shape.groupBytes);
+                AppendModels(w, lines.models.data() + shape.groupAt, shape.groupBytes);
             }
             i = shape.groupEnd - 1;
           } else if (shape.modelBytes != 0) {
@@ -791,7 +793,7 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
           continue;
         }
         const char* star = e + shape.keyEnd;
-        const std::size_t at = static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size();
+        const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(n), shape.lineSize);
         const char* lastStar = shape.lastStar != CombinationLines::kNone && shape.lastStar >= at ? e + shape.lastStar : nullptr;
         if (asRead && best == nullptr && shape.firstLength != 0) {
           // The next word, of another length than the first key word, is not
@@ -799,12 +801,12 @@ in_word* CFinder::WalkCombinations(const CombinationLines& lines, char* k, short
           // leaves its model, as MatchKeyWords would.
           if (nextLength < 0) nextLength = static_cast<int>(std::strlen(next->text));
           if (nextLength != shape.firstLength) {
-            KeepModel(w, e + at, lastStar, e + line.size());
+            KeepModel(w, e + at, lastStar, e + shape.lineSize);
             continue;
           }
         }
         in_word* g = nullptr;
-        in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + line.size());
+        in_word* r = MatchKeyWords(cur, e + at, &g, false, lastStar, e + shape.lineSize);
         if (r != nullptr) {
           best = r;
           cur = r;

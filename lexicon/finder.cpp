@@ -40,9 +40,9 @@ enum CandidateStyle {
 };
 
 // The bytes of combination lines the finder keeps before it reads them
-// afresh: 2.5 MiB, which weighs the lines read again against the peak
-// memory of a run.
-constexpr std::size_t kCombinationLinesBytes = std::size_t{5} << 19;
+// afresh: 4 MiB, which holds the lines of a whole novel (austen.txt)
+// and bounds the peak memory of a longer text.
+constexpr std::size_t kCombinationLinesBytes = std::size_t{4} << 20;
 // The bytes of exact lookups the finder keeps before it searches afresh.
 constexpr std::size_t kFormLookupBytes = std::size_t{2} << 20;
 
@@ -51,6 +51,15 @@ DicHandler** HitPair(DictionarySystem* sys, const QueHead* q) {
   if (q == &sys->ques[3]) return sys->hit[1];
   if (q == &sys->ques[2]) return sys->hit[2];
   return sys->hit[0];
+}
+
+// Appends a place in a dictionary (dicwhere; -2 for none) in seven bits a
+// byte, the last byte's high bit clear: the places are far smaller than
+// their eight bytes tell, and a short key is kept in less room.
+void AppendPlace(std::string* key, std::int64_t at) {
+  auto v = static_cast<std::uint64_t>(at + 2);
+  for (; v >= 0x80; v >>= 7) key->push_back(static_cast<char>(0x80 | (v & 0x7F)));
+  key->push_back(static_cast<char>(v));
 }
 
 // A word of the sentence that still needs the lookup.
@@ -582,7 +591,7 @@ void CFinder::FormTable::Clear() {
 }
 
 bool CFinder::BeginsNoCombination(const char* text, const FormLookup* placed) const {
-  return placed != nullptr && placed->lines != nullptr && placed->lines->lines.empty() && dicsys != nullptr &&
+  return placed != nullptr && placed->lines != nullptr && placed->lines->lines == nullptr && dicsys != nullptr &&
          placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
 }
 
@@ -598,7 +607,7 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   // The walk from a form's line met again reads the lines it read before.
   const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
   if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
-    return WalkCombinations(*placed->lines, k, n, work[0], w, prev, mode);
+    return WalkKept(*placed->lines, k, n, w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read
   // once for each.  The place: after the line just found in the hit
@@ -620,7 +629,8 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
     }
     place.assign(1, 'N');
     place.append(reinterpret_cast<const char*>(pair), sizeof pair);
-    place.append(reinterpret_cast<const char*>(at), sizeof at);
+    AppendPlace(&place, at[0]);
+    AppendPlace(&place, at[1]);
   }
   place += k;
   if (dicsys == nullptr || combGeneration != dicsys->generation || combBytes > kCombinationLinesBytes) {
@@ -634,7 +644,6 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   }
   auto at = combLines.find(place);
   if (at == combLines.end()) {
-    at = combLines.emplace(place, CombinationLines{}).first;
     char* cand = nullptr;
     if (place[0] == 'N') {
       if (placed != nullptr && d != nullptr) {
@@ -651,30 +660,44 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
       FinderClearHit();
       cand = dic_find(dicsys, dicque, k, 1);
     }
-    CombinationLines& read = at->second;
-    ReadCombinationLines(cand, k, n, &read);
-    read.lines.shrink_to_fit();
-    read.runs.shrink_to_fit();
-    read.models.shrink_to_fit();
-    read.groupModels.shrink_to_fit();
-    if (read.complete) ShareModels(&read);
-    // What the entry takes with the allocator's own bytes (about 16 a block).
-    auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 17 : 0; };
-    combBytes += 64 + sizeof(CombinationLines) + heap(at->first) + read.runs.size() * sizeof(CombinationLines::Run) +
-                 read.lines.size() * (sizeof(std::string) + sizeof(CombinationLines::Shape));
-    for (const std::string& line : read.lines) combBytes += heap(line);
-    combBytes += heap(read.letters) + heap(read.models) + heap(read.groupModels);
+    auto read = std::make_unique<CombinationLines>();
+    ReadCombinationLines(cand, k, n, read.get());
+    // Lines whose read failed are walked once and not kept.
+    if (!read->complete) return WalkCombinations(*read, k, n, work[0], w, prev, mode);
+    KeptCombinations kept;
+    kept.after[0] = read->after[0];
+    kept.after[1] = read->after[1];
+    // What the entry takes with the allocator's own bytes (about 16 a
+    // block, and the table's slot).
+    auto heap = [](std::size_t bytes) { return bytes != 0 ? bytes + 16 : 0; };
+    auto text = [&](const std::string& s) { return s.capacity() > 15 ? heap(s.capacity() + 1) : 0; };
+    if (read->size() != 0) {
+      read->runs.shrink_to_fit();
+      read->text.shrink_to_fit();
+      read->shapes.shrink_to_fit();
+      read->models.shrink_to_fit();
+      ShareModels(read.get());
+      combBytes += heap(sizeof(CombinationLines)) + heap(read->runs.capacity() * sizeof(CombinationLines::Run)) +
+                   heap(read->shapes.capacity() * sizeof(CombinationLines::Shape)) + text(read->text) +
+                   text(read->models) + text(read->letters);
+      kept.lines = std::move(read);
+    }
+    at = combLines.emplace(place, std::move(kept)).first;
+    combBytes += heap(sizeof(void*) + sizeof(std::string) + sizeof(KeptCombinations) + sizeof(std::size_t)) +
+                 sizeof(void*) + text(at->first);
   }
-  if (cache && at->second.complete) {
+  if (cache) {
     placed->lines = &at->second;
     placed->linesEpoch = combEpoch;
   }
-  in_word* r = WalkCombinations(at->second, k, n, work[0], w, prev, mode);
-  if (!at->second.complete) {
-    combLines.erase(at);
-    ++combEpoch;
-  }
-  return r;
+  return WalkKept(at->second, k, n, w, prev, mode);
+}
+
+in_word* CFinder::WalkKept(const KeptCombinations& kept, char* k, short n, in_word* w, in_word** prev, short mode) {
+  if (kept.lines != nullptr) return WalkCombinations(*kept.lines, k, n, work[0], w, prev, mode);
+  // A walk over no lines leaves the hit pair it ended with.
+  if (w != nullptr) FinderSetHitPair(kept.after);
+  return nullptr;
 }
 
 // The lemma of a word whose entry is final, and the entry of its source

@@ -63,32 +63,33 @@ constexpr short kMaxLookupLength = 39;
 
 // The dictionary lines of the word combinations that begin with a key, as
 // the walk over the dictionaries reads them (CFinder::FindWordComb): a run
-// of lines for each dictionary walked, with the dictionary system's hit
-// pair while it is walked, and the pair the walk leaves.
+// of lines for each dictionary walked that gave lines, with the dictionary
+// system's hit pair while it is walked, and the pair the walk leaves.
 struct CombinationLines {
   struct Run {
     DicHandler* hit[2];
-    std::size_t first, end;  // lines[first, end)
+    std::size_t first, end;  // lines [first, end)
   };
   std::vector<Run> runs;
-  std::vector<std::string> lines;
-  // Of each line: the place of its first '*' (where its key ends) and of its
-  // last, kNone for none; and, read after the key's first readLen bytes: the
-  // first letter of its first key word (0 when there is none to compare by
-  // itself: a gap, no key word, or a '$' entry), and the part of the line
-  // kept on the word as a model when that letter does not match (from
-  // modelAt, modelBytes with its NUL; 0 bytes: nothing is kept).  `models`
-  // and `groupModels` hold entries as a word's models hold them (their sizes
-  // and texts, word.h).
+  // The lines one after the other, each with its NUL (Shape::lineAt).
+  std::string text;
+  // Of each line: where it begins in `text` and its length; the place of its
+  // first '*' (where its key ends) and of its last, kNone for none; and,
+  // read after the key's first readLen bytes: the first letter of its first
+  // key word (0 when there is none to compare by itself: a gap, no key
+  // word, or a '$' entry), and the part of the line kept on the word as a
+  // model when that letter does not match (from modelAt, modelBytes with
+  // its NUL; 0 bytes: nothing is kept).
   // (Places in a dictionary line, which is far shorter than 4 GB.)
   static constexpr std::uint32_t kNone = UINT32_MAX;
   // Lines side by side in a run whose first letters are one and the same
   // are passed over together when the next word begins with another letter:
   // groupEnd is the line after the stretch (the next line when the line
-  // stands alone), and for a stretch of more lines, groupModels[groupAt,
-  // groupAt + groupBytes) holds the models of the line and those after it
-  // in the stretch, one after the other.
+  // stands alone), and for a stretch of more lines, models[groupAt, groupAt
+  // + groupBytes) holds the models of the line and those after it in the
+  // stretch, one after the other.
   struct Shape {
+    std::uint32_t lineAt, lineSize;
     std::uint32_t keyEnd, lastStar;
     std::uint32_t modelAt, modelBytes;
     char first;
@@ -104,23 +105,34 @@ struct CombinationLines {
     std::uint32_t groupAt = 0, groupBytes = 0;
   };
   std::vector<Shape> shapes;
-  std::string groupModels;
-  // The walk whose next word begins with none of `letters` (each first
-  // letter once) matches no line, when every line has its first letter
-  // (byLetters): it leaves the models of all lines, `models` (one after the
-  // other, each after its size).
+  // The models of the lines the walk counts (one after the other, each
+  // after its size, as a word's models hold them: word.h).  The walk whose
+  // next word begins with none of `letters` (each first letter once)
+  // matches no line, when every line has its first letter (byLetters): it
+  // leaves them all.
+  std::string models;
   bool byLetters = true;
   std::string letters;
-  std::string models;
   DicHandler* after[2] = {nullptr, nullptr};
   short readLen = 0;     // the length of the key's part the lines begin with
   bool complete = true;  // false: a read failed, the lines are not kept
   // Kept by the finder until the next sentence's lookup at least: a word's
-  // models refer to `models` and to the stretches of `groupModels` instead
-  // of copying them.  The first bytes of the entries of `models` are
-  // `letters` (modelsFirsts of them), or not told (kAnyFirst).
+  // models refer to `models` and its stretches instead of copying them.
+  // The first bytes of the entries of `models` are `letters` (modelsFirsts
+  // of them), or not told (kAnyFirst).
   bool kept = false;
   std::uint32_t modelsFirsts = kAnyFirst;
+
+  std::size_t size() const { return shapes.size(); }
+  const char* Line(std::size_t i) const { return text.data() + shapes[i].lineAt; }
+};
+
+// What the finder keeps of a walk over the combination lines: the hit pair
+// it leaves, and the lines it read (null for none, as most walks read: the
+// walk then only leaves the pair).
+struct KeptCombinations {
+  DicHandler* after[2] = {nullptr, nullptr};
+  std::unique_ptr<CombinationLines> lines;
 };
 
 class CFinder {
@@ -302,7 +314,7 @@ class CFinder {
     std::int64_t at[2] = {-2, -2};
     // The combination lines the walk from the form's line read (while
     // linesEpoch is combEpoch), or null.
-    const CombinationLines* lines = nullptr;
+    const KeptCombinations* lines = nullptr;
     std::uint64_t linesEpoch = 0;
   };
   // Pieces of FindWord (finder.cpp).
@@ -352,6 +364,8 @@ class CFinder {
   static void GroupLines(CombinationLines* out);
   in_word* WalkCombinations(const CombinationLines& lines, char* key, short keylen, char* buffer, in_word* word,
                             in_word** prev, short mode);
+  // The walk over kept lines (CombinationFrom), in the entry buffer.
+  in_word* WalkKept(const KeptCombinations& kept, char* key, short keylen, in_word* word, in_word** prev, short mode);
   // The exact lookup of k; from a cleared hit through the memo, *memo then
   // the entry that answered it without a search (else null).
   char* LookupForm(const char* k, FormLookup** memo);
@@ -385,14 +399,14 @@ class CFinder {
   std::size_t formsBytes = 0;
   // The lines read for each key that a lookup walk began with
   // (CombinationFrom), while the dictionary system stays as it was read.
-  std::unordered_map<std::string, CombinationLines> combLines;
+  std::unordered_map<std::string, KeptCombinations> combLines;
   std::uint32_t combGeneration = 0;
   std::size_t combBytes = 0;
   std::uint64_t combEpoch = 0;  // counts the times lines were forgotten
   // Lines forgotten while a sentence is looked up: its words' models may
   // still refer to them until its second pass, so they go at the next
   // sentence's lookup (FindWords).
-  std::vector<std::unordered_map<std::string, CombinationLines>> combForgotten;
+  std::vector<std::unordered_map<std::string, KeptCombinations>> combForgotten;
   std::string combPlace;  // the key of the lines searched
   void ReleaseBuffers();
 };

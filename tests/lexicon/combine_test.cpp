@@ -409,6 +409,11 @@ TEST(CombineModels, StretchesOfOneLetterKeepTheirEntries) {
        "look|around|.",
        {"after*Vx", "behind*Vb", "below*Vc", "by*Vd", "bye*Ve", "into*Vz"}},
       {{first, second}, {"look", "by", "."}, "look by|.", {}},
+      // A line of the stretch that keeps no model ('w') leaves a gap in none.
+      {{words + "look after*Vx\nlook at*wy\nlook away*Vz\nlook by*Vd\n"},
+       {"look", "bold", "."},
+       "look|bold|.",
+       {"after*Vx", "away*Vz", "by*Vd"}},
   };
   for (const auto& c : cases) {
     Harness<> h(c.dictionaries);
