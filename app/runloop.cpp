@@ -233,6 +233,11 @@ short CEngine::OpenInputFile(const char* inputName, const char*) {
     std::fprintf(stderr, MessageTable[kMsgErrorOpening], errno, inputName);
     return -1;
   }
+  // The input is read in pieces of 64 KiB: the default 4 KiB made a call
+  // of the system for every 4 KiB of a long text.  The C library takes the
+  // size only with a buffer given; one input file is open at a time.
+  static char inputBuffer[std::size_t{1} << 16];
+  std::setvbuf(inputFile, inputBuffer, _IOFBF, sizeof inputBuffer);
   block.inputKind = 'F';
   return 0;
 }
