@@ -1650,6 +1650,8 @@ void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
 // records may take.
 constexpr std::size_t kMemoLimit = 1 << 16;
 constexpr std::size_t kMemoBytes = std::size_t{1} << 28;
+// The room of records taken with the first word.
+constexpr std::size_t kMemoReserve = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -1697,6 +1699,10 @@ const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject
   s.record = static_cast<std::uint32_t>(memo_data.size());
   s.key_size = static_cast<std::uint32_t>(memo_key.size());
   s.steps_size = static_cast<std::uint32_t>(fresh.size());
+  // The records' room is taken at once for a long text's words (address
+  // space only until it is written): grown by doubling, each copy wrote
+  // every record again into fresh pages.
+  if (memo_data.capacity() == 0) memo_data.reserve(kMemoReserve / sizeof(Step));
   memo_data.insert(memo_data.end(), fresh.begin(), fresh.end());
   memo_data.resize(memo_data.size() + key_room, Step{0, 0});
   std::memcpy(memo_data.data() + s.record + s.steps_size, memo_key.data(), memo_key.size());
