@@ -590,9 +590,16 @@ void CFinder::FormTable::Clear() {
   entries.clear();
 }
 
+inline const KeptCombinations* CFinder::KeptFrom(const char* text, const FormLookup* placed) const {
+  const bool current = placed != nullptr && placed->lines != nullptr && dicsys != nullptr &&
+                       placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
+  return current ? placed->lines : nullptr;
+}
+
 bool CFinder::BeginsNoCombination(const char* text, const FormLookup* placed) const {
-  return placed != nullptr && placed->lines != nullptr && placed->lines->lines == nullptr && dicsys != nullptr &&
-         placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
+  // The lines' absence first: the tests of the whole entry cost more.
+  return placed != nullptr && placed->lines != nullptr && placed->lines->lines == nullptr &&
+         KeptFrom(text, placed) != nullptr;
 }
 
 in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, short mode, int style,
@@ -606,8 +613,8 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   const short n = static_cast<short>(len + 1);
   // The walk from a form's line met again reads the lines it read before.
   const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
-  if (cache && placed->lines != nullptr && placed->linesEpoch == combEpoch && combGeneration == dicsys->generation)
-    return WalkKept(*placed->lines, k, n, w, prev, mode);
+  if (const KeptCombinations* kept = cache ? KeptFrom(text, placed) : nullptr)
+    return WalkKept(*kept, k, n, w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read
   // once for each.  The place: after the line just found in the hit

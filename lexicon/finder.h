@@ -329,6 +329,9 @@ class CFinder {
   // Whether the walk from text's line, the lookup of placed, is known to
   // read no lines (the lines it read before are kept and there are none).
   bool BeginsNoCombination(const char* text, const FormLookup* placed) const;
+  // The lines kept for the walk from text's line, the lookup of placed,
+  // while they are current; else null.
+  const KeptCombinations* KeptFrom(const char* text, const FormLookup* placed) const;
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);

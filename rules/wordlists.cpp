@@ -1442,8 +1442,8 @@ SentenceActionEnd ActionLists::Run(int action, SentenceMatch& m) const {
   // The hits are marked in a bit set by entry number, clear between calls
   // (the loop below clears each word of it as it reads it), and the entries
   // taken in table order.  An entry with grammar-bit keys is taken always;
-  // one of its texts or endings met spares the test of its bits.  (A mark
-  // left over would only have an entry's whole condition tested.)
+  // one of its texts or endings met spares the test of its bits.  The loop
+  // reads every word of the set, so no mark outlives a call.
   static thread_local std::vector<std::uint64_t> hit;
   const std::size_t k_action = static_cast<std::size_t>(a - t.actions);
   const std::size_t nbits = impl_->unkeyed_at[k_action + 1] - impl_->unkeyed_at[k_action];
