@@ -90,25 +90,31 @@ class Appender {
 
 const char* TranOf(const in_word* w) { return w->tran != nullptr ? w->tran : w->tranbuf; }
 
-// Whether the capital given to a translation's first letter can decide
+// The special characters of a direction (zr_codr_is_spec_char) by byte, and
+// whether the capital given to a translation's first letter can decide
 // whether the translation is written: a byte is a special character of the
 // direction and its capital is not, or the other way round.  Worked out
-// again only when the direction changes.
-bool CapitalDecidesWriting(const char* direction) {
-  static std::string known;
-  static bool valid = false;
-  static bool decides = false;
-  const std::string_view d(direction, strnlen(direction, kDirectionWidth));
-  if (valid && known == d) return decides;
-  valid = true;
-  known.assign(d);
-  decides = false;
-  const std::string language(d);
-  for (int c = 1; c < 256 && !decides; ++c) {
-    decides = (zr_codr_is_spec_char(c, language.c_str()) == 0) !=
-              (zr_codr_is_spec_char(tooemupper(c), language.c_str()) == 0);
+// again only when the direction changes, not for every word.
+struct DirectionCharacters {
+  bool valid;
+  char direction[kDirectionWidth + 1];  // as the table was made for it, NUL-ended
+  bool special[256];
+  bool capitalDecides;
+};
+
+const DirectionCharacters& CharactersOf(const char* direction) {
+  thread_local DirectionCharacters known{};
+  const std::size_t n = strnlen(direction, kDirectionWidth);
+  if (known.valid && known.direction[n] == '\0' && std::memcmp(known.direction, direction, n) == 0) return known;
+  known.valid = true;
+  std::memset(known.direction, 0, sizeof known.direction);
+  std::memcpy(known.direction, direction, n);
+  for (int c = 0; c < 256; ++c) known.special[c] = zr_codr_is_spec_char(c, known.direction) != 0;
+  known.capitalDecides = false;
+  for (int c = 1; c < 256; ++c) {
+    if (known.special[c] != known.special[U(static_cast<char>(tooemupper(c)))]) known.capitalDecides = true;
   }
-  return decides;
+  return known;
 }
 
 // The text of a word-by-word alternative: the groups between '#' and in
@@ -158,7 +164,8 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
   // Without the text the case given to the translations is not worked out:
   // it matters there only where it could decide whether a translation is
   // written.
-  const bool cases = keepText || CapitalDecidesWriting(block.direction);
+  const DirectionCharacters& chars = CharactersOf(block.direction);
+  const bool cases = keepText || chars.capitalDecides;
 
   for (in_word* r = first; r != nullptr; r = NextWord(r)) {
     if (r->punctbefore[0] != '\0') {
@@ -245,7 +252,7 @@ void CEngine::BuildOutput(QueHead* queue, char* out, std::size_t cap, short flag
         }
       }
 
-      const bool translated = r->status >= 2 && zr_codr_is_spec_char(U(tran[0]), block.direction) == 0;
+      const bool translated = r->status >= 2 && !chars.special[U(tran[0])];
       if (translated) {
         if (tran[0] != '\0') {
           if (r->dlm == 0 && tran[0] != ',' && tran[0] != ':') text.AddWordBlank();

@@ -141,6 +141,14 @@ struct ByteClasses {
   bool Is(char c, std::uint16_t cls) const { return Is(U(c), cls); }
 };
 
+// A text whose bytes have the classes `seen` (some byte) and `every` (every
+// byte) is a word of letters alone: no punctuation or dash splits off it or
+// splits it.
+bool LettersAlone(std::uint16_t seen, std::uint16_t every) {
+  return (every & kLatin) != 0 &&
+         (seen & (kCyrillic | kDigit | kOther | kTokenPunct | kFullStop | kSplitter | kComma | kApostrophe)) == 0;
+}
+
 // The table of the engine's current source language and internal code
 // page; made again only when one of them has changed.
 const ByteClasses& ClassesOf(CEngine& e) {
@@ -263,21 +271,21 @@ const LineShapes* WordsListShapes(CEngine& e) {
   return &memo.Of(text);
 }
 
+// Whether a word with no line end in it has the shape of a line of the
+// words list.
+bool HasLineShape(const LineShapes& shapes, std::string_view word) {
+  return shapes.first[U(word[0])] && shapes.last[U(word.back())] &&
+         (shapes.lengths & (std::uint64_t{1} << std::min<std::size_t>(word.size(), 63))) != 0;
+}
+
 // Whether the word is in the words list: the list is searched only for a
 // word of the shape of one of its lines.
-// n, when given, is the word's length with no line end in it.
-bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word, std::size_t n = std::string::npos) {
+bool InWordsList(CEngine& e, const LineShapes* shapes, const char* word) {
   if (shapes == nullptr || word[0] == '\0') return false;
-  if (n == std::string::npos) {
-    n = 0;
-    while (!shapes->stop[U(word[n])]) ++n;
-    if (word[n] != '\0') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
-  }
-  if (!shapes->first[U(word[0])] || !shapes->last[U(word[n - 1])] ||
-      (shapes->lengths & (std::uint64_t{1} << std::min<std::size_t>(n, 63))) == 0) {
-    return false;
-  }
-  return e.IsWordInFindBuffer(word) != 0;
+  std::size_t n = 0;
+  while (!shapes->stop[U(word[n])]) ++n;
+  if (word[n] != '\0') return e.IsWordInFindBuffer(word) != 0;  // no line of its own
+  return HasLineShape(*shapes, std::string_view(word, n)) && e.IsWordInFindBuffer(word) != 0;
 }
 
 // The characters that begin a key of the substitution list, and where the
@@ -344,9 +352,10 @@ bool SubstitutionKeeps(CFindBuffer* list, std::optional<const KeyStarts*>& known
   if (!known) known = SubstitutionKeys(list);
   const KeyStarts* keys = *known;
   if (keys == nullptr) return false;
-  for (const char c : t) {
-    if (keys->starts[U(c)]) return false;
-  }
+  // Every byte is read: a branch a token, not a branch a byte.
+  bool keyed = false;
+  for (const char c : t) keyed |= keys->starts[U(c)];
+  if (keyed) return false;
   if (!t.empty()) list->pos = list->list + keys->end;
   return true;
 }
@@ -371,8 +380,8 @@ struct TokenTables {
 };
 
 in_word* Classify(CEngine& e, TokenTables& tables, QueHead* queue, const char* t, short* count, short pos);
-in_word* ClassifyLetters(CEngine& e, TokenTables& tables, QueHead* queue, const std::string& t, short* count,
-                         short pos);
+in_word* ClassifyLetters(TokenTables& tables, QueHead* queue, std::string_view t, std::uint16_t seen,
+                         std::uint16_t every, short* count, short pos);
 
 }  // namespace
 
@@ -625,8 +634,20 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
         pending += t[k];
         trailFrom = k + 1;
       } else if (pending.empty()) {
-        word.assign(part);
-        if (Classify(*this, tables, queue, word.c_str(), &count, Held(b)) == nullptr) return false;
+        // The word of a token with punctuation ("said,"): most often
+        // letters alone.
+        std::uint16_t seen = 0;
+        std::uint16_t every = 0xFFFF;
+        for (const char ch : part) {
+          seen |= cls.of[U(ch)];
+          every &= cls.of[U(ch)];
+        }
+        if (LettersAlone(seen, every)) {
+          if (ClassifyLetters(tables, queue, part, seen, every, &count, Held(b)) == nullptr) return false;
+        } else {
+          word.assign(part);
+          if (Classify(*this, tables, queue, word.c_str(), &count, Held(b)) == nullptr) return false;
+        }
       } else {
         word = joinPending(part);
         pending.clear();
@@ -753,12 +774,10 @@ short CEngine::Tokenize(char* text, QueHead* queue, short mode, short recordLimi
       asRead = changed == own;
       t = changed;
     }
-    // A word of letters alone, as read (most tokens): no punctuation or
-    // dash splits off it or splits it, and it joins no hyphenated word.
-    if (asRead && pending.empty() && !t.empty() && (every & kLatin) != 0 &&
-        (seen & (kCyrillic | kDigit | kOther | kTokenPunct | kFullStop | kSplitter | kComma | kApostrophe)) == 0) {
-      word.assign(t);
-      if (ClassifyLetters(*this, tables, queue, word, &count, Held(b)) == nullptr) return count;
+    // A word of letters alone, as read (most tokens), that joins no
+    // hyphenated word.
+    if (asRead && pending.empty() && !t.empty() && LettersAlone(seen, every)) {
+      if (ClassifyLetters(tables, queue, t, seen, every, &count, Held(b)) == nullptr) return count;
       continue;
     }
     // A dash inside the token that is not a hyphen (two or more dashes, or
@@ -871,12 +890,26 @@ in_word* LastPart(CEngine& e, QueHead* queue, const PartCounts& c, const char* t
   return w;
 }
 
-in_word* ClassifyLetters(CEngine& e, TokenTables& tables, QueHead* queue, const std::string& t, short* count,
-                         short pos) {
-  if (InWordsList(e, tables.Words(), t.c_str(), t.size())) return SpecialToken(e, queue, t.c_str());
+// A word of letters alone (LettersAlone), read where it stands (no NUL
+// ends it): `seen` and `every` are the classes that some byte and that
+// every byte of it (or of a token it was cut from) has.  Classify would
+// take it so; its text is copied only for a search of the words list.
+in_word* ClassifyLetters(TokenTables& tables, QueHead* queue, std::string_view t, std::uint16_t seen,
+                         std::uint16_t every, short* count, short pos) {
+  CEngine& e = tables.e;
+  if (const LineShapes* shapes = tables.Words(); shapes != nullptr && HasLineShape(*shapes, t)) {
+    const std::string word(t);
+    if (e.IsWordInFindBuffer(word.c_str()) != 0) return SpecialToken(e, queue, word.c_str());
+  }
   PartCounts c;
   c.latin = t.size();
-  for (const char ch : t) c.capitals += tables.cls.Is(ch, kUpper) ? 1 : 0;
+  // Most words have no capital, or capitals alone: only the others are
+  // counted byte by byte.
+  if ((every & kUpper) != 0) {
+    c.capitals = t.size();
+  } else if ((seen & kUpper) != 0) {
+    for (const char ch : t) c.capitals += tables.cls.Is(ch, kUpper) ? 1 : 0;
+  }
   return LastPart(e, queue, c, t.data(), t.size(), count, pos, static_cast<in_word*>(queue->head));
 }
 

@@ -161,6 +161,34 @@ TEST_F(Tokenizer, CapitalsOfTheFirstWordGoToTheFrame) {
   EXPECT_EQ(At(q, 3)->did, 1);
 }
 
+// A word's capitals are counted alike whether punctuation is cut off it or
+// not, and whatever mix of capitals and small letters it has.
+TEST_F(Tokenizer, CapitalsOfAWordWithAndWithoutPunctuation) {
+  struct Case {
+    const char* text;
+    int word;  // the index of the word's record
+    const char* records;
+    short capitals;
+  };
+  const Case cases[] = {
+      {"rocks", 0, "?rocks", 0},
+      {"rocks,", 0, "?rocks [,,]", 0},
+      {"Hello", 0, "?Hello", 1},
+      {"(Hello)", 1, "[((_] ?Hello [))]", 1},
+      {"McDonald", 0, "?McDonald", 2},
+      {"McDonald;", 0, "?McDonald [;;]", 2},
+      {"NASA", 0, "?NASA", 4},
+      {"NASA!", 0, "?NASA [!!]", 4},
+      {"\"iPhone\"", 1, "[\"\"_] ?iPhone [\"\"]", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.text), c.records) << c.text;
+    ASSERT_NE(At(q, c.word), nullptr) << c.text;
+    EXPECT_EQ(At(q, c.word)->did, c.capitals) << c.text;
+    EXPECT_EQ(count, 1) << c.text;
+  }
+}
+
 TEST_F(Tokenizer, SwitchTUMakesCapitalWordsSpecial) {
   EXPECT_EQ(Run("NATO Nato"), "?NATO ?Nato");
   engine.block.switchTU = 1;
@@ -313,6 +341,10 @@ TEST_F(Tokenizer, WordsListLinesAndChangedLists) {
       {"Beta", "?Beta"},
       {"gamma", "?gamma"},  // its line has no carriage return
       {"alph", "?alph"},
+      // The word of a token with punctuation is searched as one alone.
+      {"alpha,", "#alpha [,,]"},
+      {"(beta)", "[((_] #beta [))]"},
+      {"aloha;", "?aloha [;;]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.text), c.records) << c.text;
 
