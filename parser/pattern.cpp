@@ -1523,14 +1523,15 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
         any[k] |= starts;
         // Whether a block has a start at a position, and how many, follows
         // no pattern a branch predicts: the first two starts are put without
-        // a branch (a missing one puts nothing into the block's last set),
-        // the rest in a loop.
+        // a branch, the rest in a loop.  A missing one is put into the set
+        // of the block's last rule, which is worked out again from the rows
+        // when the layout ends.
         std::uint64_t* block = cols + k * 64;
         constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
         std::uint64_t b = starts;
-        block[__builtin_ctzll(b | kTop)] |= bit & (0 - static_cast<std::uint64_t>(b != 0));
+        block[__builtin_ctzll(b | kTop)] |= bit;
         b &= b - 1;
-        block[__builtin_ctzll(b | kTop)] |= bit & (0 - static_cast<std::uint64_t>(b != 0));
+        block[__builtin_ctzll(b | kTop)] |= bit;
         b &= b - 1;
         for (; b != 0; b &= b - 1) block[__builtin_ctzll(b)] |= bit;
       }
@@ -1548,6 +1549,15 @@ void StartMatrix::Work(int lo, int hi, bool fresh) {
       lay(p, lengthRows + d * nw, offsets > 0 ? wordRows + keys[p] : wordRows,
           offsets > 1 ? wordRows + keys[p + 1] + nw : wordRows,
           offsets > 2 ? wordRows + keys[p + 2] + 2 * nw : wordRows);
+    }
+    // The last rule of each block: its true set, from the rows (it seldom
+    // has a start).
+    for (std::size_t k = k0; k < nw; ++k) {
+      std::uint64_t set = 0;
+      if ((any[k] >> 63) != 0) {
+        for (int q = lo; q <= hi; ++q) set |= (rows[static_cast<std::size_t>(q) * nw + k] >> 63) << q;
+      }
+      cols[k * 64 + 63] = set;
     }
     return;
   }
