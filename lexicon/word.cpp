@@ -31,13 +31,14 @@ constexpr bool kKeepBlocks = true;
 constexpr bool kKeepBlocks = true;
 #endif
 
+// Align: a new block starts on a multiple of it (0: malloc's alignment).
 // ZeroKept: a block is cleared when it is kept, not when it is taken again,
 // so that Take() hands it out as it lies.  A record is cleared right after
 // its release has read its owned pointers, while its lines are still in the
 // cache; cleared when taken again, a sentence later, every line of it
 // missed the cache once more for the clearing alone, lines the new record
 // never touches among them.
-template <std::size_t Size, std::size_t Most, bool ZeroKept = false>
+template <std::size_t Size, std::size_t Most, bool ZeroKept = false, std::size_t Align = 0>
 class KeptBlocks {
  public:
   // A block released after the end of the thread's blocks (by a record
@@ -49,7 +50,7 @@ class KeptBlocks {
   }
   // A zero-filled block, or null when memory runs out.
   void* Take() {
-    if (count_ == 0) return std::calloc(1, Size);
+    if (count_ == 0) return New();
     void* b = blocks_[--count_];
     if (!ZeroKept) Clear(b, Size);
     return b;
@@ -57,7 +58,7 @@ class KeptBlocks {
   // A block whose first `zeroed` bytes are zero (all of a new one), or null
   // when memory runs out: for a block whose rest is written before it is read.
   void* Take(std::size_t zeroed) {
-    if (count_ == 0) return std::calloc(1, Size);
+    if (count_ == 0) return New();
     void* b = blocks_[--count_];
     if (!ZeroKept) std::memset(b, 0, zeroed < Size ? zeroed : Size);
     return b;
@@ -72,6 +73,16 @@ class KeptBlocks {
   }
 
  private:
+  // A new zero-filled block.
+  static void* New() {
+    if constexpr (Align == 0) {
+      return std::calloc(1, Size);
+    } else {
+      void* b = std::aligned_alloc(Align, (Size + Align - 1) / Align * Align);
+      if (b != nullptr) Clear(b, Size);
+      return b;
+    }
+  }
   static void Clear(void* b, std::size_t size) {
     // The size goes through a register the optimizer cannot see into, so
     // that the library's vector fill runs instead of an inline `rep stos`
@@ -86,7 +97,7 @@ class KeptBlocks {
   bool closed_ = false;
 };
 
-thread_local KeptBlocks<sizeof(in_word), 1024, true> kept_records;
+thread_local KeptBlocks<sizeof(in_word), 1024, true, kWordRecordAlign> kept_records;
 // Model nodes asked for at most kKeptNodeEntry bytes are made with that
 // room (the entries of most words fit one) and kept.
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
@@ -240,8 +251,6 @@ in_word* CopyWord(CEngineCore* engine, in_word* word, const char* text, int vari
   initque(&c->members);
   initque(&c->modelque);
   c->nmodels = 0;
-  c->owntext1 = nullptr;
-  c->owntext2 = nullptr;
   c->graminfo = nullptr;
   WordFieldCopy(c->tranbuf, text != nullptr ? text : "");
   if (latin)
@@ -463,10 +472,6 @@ void free_wrd(in_word* word) {
   // Most records have no alternatives.
   if (word->alts != nullptr || word->alttext != nullptr) free_mm(word);
   clrwque(word);
-  Release(word->owntext1);
-  word->owntext1 = nullptr;
-  Release(word->owntext2);
-  word->owntext2 = nullptr;
   Release(word->graminfo);
   word->graminfo = nullptr;
   if (VariantEntry* v = word->variants; v != nullptr) {

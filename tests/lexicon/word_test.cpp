@@ -361,8 +361,6 @@ TEST(MoveSeg, MovingTheTailMovesTheQueueTail) {
 void FillOwned(in_word* w) {
   w->lemma = static_cast<char*>(std::calloc(1, 8));
   w->alttext = static_cast<char*>(std::calloc(1, 8));
-  w->owntext1 = static_cast<char*>(std::calloc(1, 8));
-  w->owntext2 = static_cast<char*>(std::calloc(1, 8));
   w->graminfo = static_cast<char*>(std::calloc(1, 8));
   w->models = static_cast<ModelEntry*>(std::calloc(kMaxModels, sizeof(ModelEntry)));
   w->nmodels = 1;
