@@ -31,14 +31,13 @@ constexpr bool kKeepBlocks = true;
 constexpr bool kKeepBlocks = true;
 #endif
 
-// Align: a new block starts on a multiple of it (0: malloc's alignment).
 // ZeroKept: a block is cleared when it is kept, not when it is taken again,
 // so that Take() hands it out as it lies.  A record is cleared right after
 // its release has read its owned pointers, while its lines are still in the
 // cache; cleared when taken again, a sentence later, every line of it
 // missed the cache once more for the clearing alone, lines the new record
 // never touches among them.
-template <std::size_t Size, std::size_t Most, bool ZeroKept = false, std::size_t Align = 0>
+template <std::size_t Size, std::size_t Most, bool ZeroKept = false>
 class KeptBlocks {
  public:
   // A block released after the end of the thread's blocks (by a record
@@ -50,7 +49,7 @@ class KeptBlocks {
   }
   // A zero-filled block, or null when memory runs out.
   void* Take() {
-    if (count_ == 0) return New();
+    if (count_ == 0) return std::calloc(1, Size);
     void* b = blocks_[--count_];
     if (!ZeroKept) Clear(b, Size);
     return b;
@@ -58,7 +57,7 @@ class KeptBlocks {
   // A block whose first `zeroed` bytes are zero (all of a new one), or null
   // when memory runs out: for a block whose rest is written before it is read.
   void* Take(std::size_t zeroed) {
-    if (count_ == 0) return New();
+    if (count_ == 0) return std::calloc(1, Size);
     void* b = blocks_[--count_];
     if (!ZeroKept) std::memset(b, 0, zeroed < Size ? zeroed : Size);
     return b;
@@ -73,16 +72,6 @@ class KeptBlocks {
   }
 
  private:
-  // A new zero-filled block.
-  static void* New() {
-    if constexpr (Align == 0) {
-      return std::calloc(1, Size);
-    } else {
-      void* b = std::aligned_alloc(Align, (Size + Align - 1) / Align * Align);
-      if (b != nullptr) Clear(b, Size);
-      return b;
-    }
-  }
   static void Clear(void* b, std::size_t size) {
     // The size goes through a register the optimizer cannot see into, so
     // that the library's vector fill runs instead of an inline `rep stos`
@@ -97,7 +86,7 @@ class KeptBlocks {
   bool closed_ = false;
 };
 
-thread_local KeptBlocks<sizeof(in_word), 1024, true, kWordRecordAlign> kept_records;
+thread_local KeptBlocks<sizeof(in_word), 1024, true> kept_records;
 // Model nodes asked for at most kKeptNodeEntry bytes are made with that
 // room (the entries of most words fit one) and kept.
 thread_local KeptBlocks<sizeof(ModelNode) + kKeptNodeEntry, 1024> kept_nodes;
@@ -186,10 +175,6 @@ CaseTable MakeCases() {
 // The code page's tables are constants, ready before this one is made.
 const CaseTable kCases = MakeCases();
 
-void FreeRecord(in_word* w) {
-  free_wrd(w);
-  kept_records.Give(w);
-}
 
 // The queue's tail becomes its last record (the QueHead itself when empty,
 // as initque leaves it).
@@ -443,7 +428,7 @@ void free_mm(in_word* word) {
   while (a != nullptr) {
     in_word* next = a->alts;
     Release(a->alttext);
-    std::free(a);
+    kept_records.Give(a);
     a = next;
   }
   word->alts = nullptr;
@@ -491,17 +476,25 @@ void free_wrd(in_word* word) {
   }
   // The records grouped under a segment head belong to it.
   if (word->members.head != nullptr) {
-    while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+    while (QUE* m = deque(&word->members)) ReleaseRecord(static_cast<in_word*>(m));
   }
   initque(&word->members);
+}
+
+void ReleaseRecord(in_word* word) {
+  free_wrd(word);
+  kept_records.Give(word);
 }
 
 void clrmque(QueHead* queue) {
   if (queue == nullptr) return;
   for (QUE* q = queue->head; q != nullptr; q = q->next) {
+    // Most records have no models: their line is only read.
     in_word* w = static_cast<in_word*>(q);
-    std::free(w->models);
-    w->models = nullptr;
+    if (w->models != nullptr) {
+      std::free(w->models);
+      w->models = nullptr;
+    }
   }
 }
 
@@ -516,7 +509,7 @@ void clrtrans(QueHead* queue) {
   QUE* q = queue->head;
   while (q != nullptr) {
     QUE* next = q->next;
-    FreeRecord(static_cast<in_word*>(q));
+    ReleaseRecord(static_cast<in_word*>(q));
     q = next;
   }
   initque(queue);
@@ -626,7 +619,7 @@ short copysynw(QueHead* queue, in_word** words, char* tags) {
         else
           pred->next = next;
         if (queue->tail == q) queue->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(queue);
-        FreeRecord(w);
+        ReleaseRecord(w);
       } else {
         if (words != nullptr) words[count] = w;
         if (tags != nullptr) tags[count] = static_cast<char>(w->type);
@@ -714,7 +707,7 @@ short insert_wrd(QueHead* queue, in_word** words, char* tags, in_word* word, sho
     } else if (!linked) {
       // Refused: the record is released here, so it is neither lost nor
       // freed twice.
-      FreeRecord(word);
+      ReleaseRecord(word);
     }
   }
   return copysynw(queue, words, tags);

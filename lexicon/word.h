@@ -3,7 +3,7 @@
 // Every token of a sentence (word, number, special token, punctuation mark,
 // and the two '*' frame records that open and close the sentence) lives in
 // one `in_word` record.  A sentence is a queue of them (QueHead).  Records
-// are heap blocks that free() releases, made zero-filled and released by the record functions
+// are malloc'd blocks, made zero-filled and released by the record functions
 // here (which keep released blocks for the next records); one made with
 // calloc or released with free() elsewhere is as good.  The lemma and the
 // variant texts are made by NewWordText and released by ReleaseWordText (a
@@ -28,10 +28,6 @@ class CEngineCore;
 // Most entries a word array holds (the array and the tag string need one
 // more slot for the null entry and the NUL).
 constexpr int kMaxSentenceWords = 512;
-
-// The records the functions here make start on a cache line, so that the
-// lines of the fields every pass reads are the same few in every record.
-constexpr std::size_t kWordRecordAlign = 64;
 
 // Sizes of the fixed fields of a word record.
 constexpr std::size_t kWordTextSize = 80;      // `text`: 79 characters and a NUL
@@ -129,15 +125,15 @@ inline constexpr std::size_t kSharedModelsRef = kModelEntryHead + sizeof(SharedM
 inline constexpr std::size_t kKeptNodeEntry = 256;
 
 // The word record.  The queue header comes first (`next` links the
-// sentence).  The fields are ordered by use, for the cache: the records
-// made here start on a 64-byte line (kWordRecordAlign), what the passes
-// read of every word lies on the first four lines (the tags, the main word
-// and the lemma on the first; the members, the text, the E-side grammar
-// and the marks of the rules on the next three), the pointers the release
-// reads share the fifth, and the long texts come last.  No code depends on
-// the order (no copy or clearing of a range of fields, no file holds it).
+// sentence).  The fields are ordered by use, for the cache: what the
+// passes read of every word lies in the first 256 bytes (the tags, the
+// main word and the lemma in the first 64; the members, the text, the
+// E-side grammar and the marks of the rules in the next 192), the pointers
+// the release reads lie together after them, and the long texts come
+// last.  No code depends on the order (no copy or clearing of a range of
+// fields, no file holds it).
 struct in_word : QUE {
-  // Line 0: the tag, the kind and the pointers every pass follows.
+  // Bytes 0-63: the tags, the kind and the pointers every pass follows.
   unsigned char status;    // 0 not analysed .. 3 translated; 255 allocation failed
   unsigned char type;      // tag letter; ' ' drops the record at the next rebuild
   unsigned char dlm;       // delimiter spacing; '*' in the frame records
@@ -157,7 +153,7 @@ struct in_word : QUE {
   in_word* mainword;       // main word of the segment
   char* lemma;             // lower-cased key or source form (owned)
   char* tran;              // the information or translation in use
-  // Lines 1 to 3: the members of a group head, the text, the E-side
+  // Bytes 64-255: the members of a group head, the text, the E-side
   // grammar, the semantic mask and the small fields the rules read.
   QueHead members;         // records grouped under a segment head (owned)
   char text[kWordTextSize];
@@ -215,7 +211,7 @@ struct in_word : QUE {
   std::uint32_t genflags;  // generator flags; bit 1: a sense selector is pending
   char punctbefore[kWordPunctSize];
   char punctafter[kWordPunctSize];
-  // Line 4: what the record owns besides its lemma and members.
+  // What the record owns besides its lemma and members.
   VariantEntry* variants;  // array of kVariantSlots (owned)
   in_word* alts;           // chain of alternative copies through their `alts` (owned)
   QueHead modelque;        // ModelNode records (owned)
@@ -290,6 +286,8 @@ void ReleaseModelNode(ModelNode* node);
 // Every `variants` array is made here: free_wrd keeps the blocks for reuse.
 VariantEntry* NewVariants();
 void free_wrd(in_word* word);
+// free_wrd and the release of the record, kept for the next record made.
+void ReleaseRecord(in_word* word);
 void clrwque(in_word* word);   // models, model nodes, lemma
 void free_mm(in_word* word);   // the alts chain and the own alttext
 void clrmque(QueHead* queue);  // the models array of every record
