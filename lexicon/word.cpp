@@ -175,10 +175,6 @@ CaseTable MakeCases() {
 // The code page's tables are constants, ready before this one is made.
 const CaseTable kCases = MakeCases();
 
-void FreeRecord(in_word* w) {
-  free_wrd(w);
-  kept_records.Give(w);
-}
 
 // The queue's tail becomes its last record (the QueHead itself when empty,
 // as initque leaves it).
@@ -240,8 +236,6 @@ in_word* CopyWord(CEngineCore* engine, in_word* word, const char* text, int vari
   initque(&c->members);
   initque(&c->modelque);
   c->nmodels = 0;
-  c->owntext1 = nullptr;
-  c->owntext2 = nullptr;
   c->graminfo = nullptr;
   WordFieldCopy(c->tranbuf, text != nullptr ? text : "");
   if (latin)
@@ -434,7 +428,7 @@ void free_mm(in_word* word) {
   while (a != nullptr) {
     in_word* next = a->alts;
     Release(a->alttext);
-    std::free(a);
+    kept_records.Give(a);
     a = next;
   }
   word->alts = nullptr;
@@ -463,10 +457,6 @@ void free_wrd(in_word* word) {
   // Most records have no alternatives.
   if (word->alts != nullptr || word->alttext != nullptr) free_mm(word);
   clrwque(word);
-  Release(word->owntext1);
-  word->owntext1 = nullptr;
-  Release(word->owntext2);
-  word->owntext2 = nullptr;
   Release(word->graminfo);
   word->graminfo = nullptr;
   if (VariantEntry* v = word->variants; v != nullptr) {
@@ -486,17 +476,25 @@ void free_wrd(in_word* word) {
   }
   // The records grouped under a segment head belong to it.
   if (word->members.head != nullptr) {
-    while (QUE* m = deque(&word->members)) FreeRecord(static_cast<in_word*>(m));
+    while (QUE* m = deque(&word->members)) ReleaseRecord(static_cast<in_word*>(m));
   }
   initque(&word->members);
+}
+
+void ReleaseRecord(in_word* word) {
+  free_wrd(word);
+  kept_records.Give(word);
 }
 
 void clrmque(QueHead* queue) {
   if (queue == nullptr) return;
   for (QUE* q = queue->head; q != nullptr; q = q->next) {
+    // Most records have no models: their line is only read.
     in_word* w = static_cast<in_word*>(q);
-    std::free(w->models);
-    w->models = nullptr;
+    if (w->models != nullptr) {
+      std::free(w->models);
+      w->models = nullptr;
+    }
   }
 }
 
@@ -511,7 +509,7 @@ void clrtrans(QueHead* queue) {
   QUE* q = queue->head;
   while (q != nullptr) {
     QUE* next = q->next;
-    FreeRecord(static_cast<in_word*>(q));
+    ReleaseRecord(static_cast<in_word*>(q));
     q = next;
   }
   initque(queue);
@@ -621,7 +619,7 @@ short copysynw(QueHead* queue, in_word** words, char* tags) {
         else
           pred->next = next;
         if (queue->tail == q) queue->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(queue);
-        FreeRecord(w);
+        ReleaseRecord(w);
       } else {
         if (words != nullptr) words[count] = w;
         if (tags != nullptr) tags[count] = static_cast<char>(w->type);
@@ -709,7 +707,7 @@ short insert_wrd(QueHead* queue, in_word** words, char* tags, in_word* word, sho
     } else if (!linked) {
       // Refused: the record is released here, so it is neither lost nor
       // freed twice.
-      FreeRecord(word);
+      ReleaseRecord(word);
     }
   }
   return copysynw(queue, words, tags);

@@ -125,8 +125,15 @@ inline constexpr std::size_t kSharedModelsRef = kModelEntryHead + sizeof(SharedM
 inline constexpr std::size_t kKeptNodeEntry = 256;
 
 // The word record.  The queue header comes first (`next` links the
-// sentence); the other fields keep their order.
+// sentence).  The fields are ordered by use, for the cache: what the
+// passes read of every word lies in the first 256 bytes (the tags, the
+// main word and the lemma in the first 64; the members, the text, the
+// E-side grammar and the marks of the rules in the next 192), the pointers
+// the release reads lie together after them, and the long texts come
+// last.  No code depends on the order (no copy or clearing of a range of
+// fields, no file holds it).
 struct in_word : QUE {
+  // Bytes 0-63: the tags, the kind and the pointers every pass follows.
   unsigned char status;    // 0 not analysed .. 3 translated; 255 allocation failed
   unsigned char type;      // tag letter; ' ' drops the record at the next rebuild
   unsigned char dlm;       // delimiter spacing; '*' in the frame records
@@ -134,36 +141,51 @@ struct in_word : QUE {
   unsigned char segtag;    // segment tag of a group head
   unsigned char kind;      // 'W' word record, 'D' delimiter record
   unsigned char mark;      // combination and copy mark
-  short pos;               // offset of the token in the sentence text
-  QueHead members;         // records grouped under a segment head (owned)
-  in_word* mainword;       // main word of the segment
-  char text[kWordTextSize];
-  unsigned char varflags;  // flags of the chosen translation variant
-  unsigned char sense;     // sense letter
-  unsigned char alttag;    // alternative tag of the rule passes
   unsigned char prevtag;   // code letter of the entry, later the previous tag
+  short pos;               // offset of the token in the sentence text
+  short len;               // length of the text
+  short code_no;           // -1 in a new word record
+  // The counted word of the sentence (from 1) that the record is or is a
+  // part of, as the tokenizer counted it; 0 for a record that was not
+  // counted (punctuation, numbers, special tokens, words added later).
+  // "Not found" counts each counted word once.
+  std::uint16_t wordno;
+  in_word* mainword;       // main word of the segment
+  char* lemma;             // lower-cased key or source form (owned)
+  char* tran;              // the information or translation in use
+  // Bytes 64-255: the members of a group head, the text, the E-side
+  // grammar, the semantic mask and the small fields the rules read.
+  QueHead members;         // records grouped under a segment head (owned)
+  char text[kWordTextSize];
+  GramBlock egram;         // E-side grammar block
+  std::uint32_t sem;       // semantic mask
   unsigned char etype;     // type letter of the E-side grammar
   unsigned char rtype;     // type letter of the R-side grammar
-  GramBlock egram;         // E-side grammar block
-  GramBlock rgram;         // R-side grammar block
-  std::uint32_t sem;       // semantic mask
-  std::uint32_t genflags;  // generator flags; bit 1: a sense selector is pending
   unsigned char number;    // grammatical number 0, 1, 2
   unsigned char tense;     // tense, degree or participle code
   unsigned char person;    // 1, 2, 3
+  unsigned char sense;     // sense letter
+  unsigned char alttag;    // alternative tag of the rule passes
+  unsigned char varflags;  // flags of the chosen translation variant
+  char selector[2];        // sense selector: letter and digit
+  // Case of the first letter of `text` as the source wrote it, kept by
+  // SetTextFirstCase when the analysis changes it: 'U' a capital, 'l' a
+  // small letter; 0 while `text` begins as the source wrote it.
+  unsigned char srccase;
+  unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
   unsigned char feat_r;
+  unsigned char feat_c;    // case code
+  unsigned char feat_g;
+  unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
+  unsigned char feat_c2;   // copy of the case code, set while zero
+  unsigned char feat_v;
+  unsigned char feat_h;
   // Marks of the sentence rules.
   unsigned char handsmark;
   unsigned char dispatchmark;
   unsigned char gainmark;
   unsigned char joinedmark;  // the word's text is written in a later word's pretext: 1 the record
                              // leaves the sentence, 2 it stays to be counted and writes nothing
-  // Source words that rules deleted from the analysis just before this
-  // word (keptwords) or, at the sentence's end, after it (keptafter): the
-  // generated text still writes them (see DeletedWords).
-  char keptwords[kWordKeptSize];
-  char keptafter[kWordKeptAfterSize];
-  unsigned char feat_tf;   // 0, 1 or 2, read by the inflection
   // Further marks of the rule passes.
   unsigned char ruleform;
   unsigned char ingmark;
@@ -184,46 +206,33 @@ struct in_word : QUE {
   // The generator writes the source's words where the tag has no reading
   // of its own, as it writes the form alone, and a past for a past.
   unsigned char writtenmark;
-  unsigned char feat_c;    // case code
-  unsigned char feat_g;
-  unsigned char feat_m;    // 2 accent matters, 4 verb of ending type 12, 8 after infix "zu"
-  unsigned char feat_c2;   // copy of the case code, set while zero
-  unsigned char feat_v;
-  unsigned char feat_h;
-  char selector[2];        // sense selector: letter and digit
-  // Case of the first letter of `text` as the source wrote it, kept by
-  // SetTextFirstCase when the analysis changes it: 'U' a capital, 'l' a
-  // small letter; 0 while `text` begins as the source wrote it.
-  unsigned char srccase;
-  short code_no;           // -1 in a new word record
-  short len;               // length of the text
-  unsigned char altcount;  // alternative copies added
   unsigned char variant;   // index of the chosen variant
   unsigned char hasalts;   // the chosen translation holds further alternatives
-  char* owntext1;          // owned text (unused)
-  char* alttext;           // owned alternative text
-  char* graminfo;          // owned copy of an entry's grammar text
-  char syncode[kWordSyncodeSize];  // type letter, then the extended synonym code
-  in_word* alts;           // chain of alternative copies through their `alts` (owned)
-  QueHead modelque;        // ModelNode records (owned)
-  unsigned char nmodels;   // filled entries of `models`
-  ModelEntry* models;      // array of kMaxModels (owned)
-  char* tran;              // the information or translation in use
-  char* lemma;             // lower-cased key or source form (owned)
-  char* owntext2;          // owned text (unused)
-  char tranbuf[kWordTranSize];
-  char carried[kWordCarriedSize];
-  std::uint32_t labmask;   // label masks of the chosen variant
-  VariantEntry* variants;  // array of kVariantSlots (owned)
-  char prefix[kWordPrefixSize];
-  char pretext[kWordPretextSize];
+  std::uint32_t genflags;  // generator flags; bit 1: a sense selector is pending
   char punctbefore[kWordPunctSize];
   char punctafter[kWordPunctSize];
-  // The counted word of the sentence (from 1) that the record is or is a
-  // part of, as the tokenizer counted it; 0 for a record that was not
-  // counted (punctuation, numbers, special tokens, words added later).
-  // "Not found" counts each counted word once.
-  std::uint16_t wordno;
+  // What the record owns besides its lemma and members.
+  VariantEntry* variants;  // array of kVariantSlots (owned)
+  in_word* alts;           // chain of alternative copies through their `alts` (owned)
+  QueHead modelque;        // ModelNode records (owned)
+  ModelEntry* models;      // array of kMaxModels (owned)
+  char* alttext;           // owned alternative text
+  char* graminfo;          // owned copy of an entry's grammar text
+  std::uint32_t labmask;   // label masks of the chosen variant
+  unsigned char nmodels;   // filled entries of `models`
+  unsigned char altcount;  // alternative copies added
+  // The synonym code, the R-side grammar and the long texts.
+  char syncode[kWordSyncodeSize];  // type letter, then the extended synonym code
+  // Source words that rules deleted from the analysis just before this
+  // word (keptwords) or, at the sentence's end, after it (keptafter): the
+  // generated text still writes them (see DeletedWords).
+  char keptwords[kWordKeptSize];
+  char keptafter[kWordKeptAfterSize];
+  char pretext[kWordPretextSize];
+  char prefix[kWordPrefixSize];
+  GramBlock rgram;         // R-side grammar block
+  char tranbuf[kWordTranSize];
+  char carried[kWordCarriedSize];
 };
 
 // The next record of a chain (null at its end).
@@ -277,6 +286,8 @@ void ReleaseModelNode(ModelNode* node);
 // Every `variants` array is made here: free_wrd keeps the blocks for reuse.
 VariantEntry* NewVariants();
 void free_wrd(in_word* word);
+// free_wrd and the release of the record, kept for the next record made.
+void ReleaseRecord(in_word* word);
 void clrwque(in_word* word);   // models, model nodes, lemma
 void free_mm(in_word* word);   // the alts chain and the own alttext
 void clrmque(QueHead* queue);  // the models array of every record

@@ -242,8 +242,7 @@ class Grouper {
       if (third_ && c == 'P' && r->mark == 'w' && TagOf(next) == 's') {
         // A preposition that belongs to a dictionary word combination
         // leaves the sentence.
-        free_wrd(r);
-        std::free(r);
+        ReleaseRecord(r);
         return;
       }
       Nominal(r, next);

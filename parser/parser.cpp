@@ -298,8 +298,7 @@ short BuildArray(QueHead* q, in_word** a, char* t, const TagMarks& marks, Normal
         }
         if (q->tail == e) q->tail = pred != nullptr ? pred : reinterpret_cast<QUE*>(q);
         deleted.Drop(w, static_cast<in_word*>(next), static_cast<in_word*>(pred));
-        free_wrd(w);  // with every record of its members
-        std::free(w);
+        ReleaseRecord(w);  // with every record of its members
       } else {
         lastDeleted = false;
         normalize(w);

@@ -361,8 +361,6 @@ TEST(MoveSeg, MovingTheTailMovesTheQueueTail) {
 void FillOwned(in_word* w) {
   w->lemma = static_cast<char*>(std::calloc(1, 8));
   w->alttext = static_cast<char*>(std::calloc(1, 8));
-  w->owntext1 = static_cast<char*>(std::calloc(1, 8));
-  w->owntext2 = static_cast<char*>(std::calloc(1, 8));
   w->graminfo = static_cast<char*>(std::calloc(1, 8));
   w->models = static_cast<ModelEntry*>(std::calloc(kMaxModels, sizeof(ModelEntry)));
   w->nmodels = 1;
@@ -395,7 +393,8 @@ void FillOwned(in_word* w) {
 }
 
 // Records and model nodes released are made again zero-filled, whatever
-// the released ones held.
+// the released ones held (the alternative copies and members released with
+// them among the records).
 TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
   for (int round = 0; round < 3; ++round) {
     QueHead q;
@@ -412,6 +411,8 @@ TEST(FreeWrd, RecordsAndNodesComeBackEmpty) {
       ASSERT_EQ(w->carried[0], '\0');
       ASSERT_EQ(w->punctafter[0], '\0');
       ASSERT_EQ(w->wordno, 0);
+      ASSERT_EQ(w->tranbuf[0], '\0');
+      ASSERT_EQ(w->alttext, nullptr);
       FillOwned(w);
       std::memset(w->pretext, 'p', sizeof w->pretext - 1);
       w->sem = 0xFFFFFFFFu;
