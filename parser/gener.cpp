@@ -331,8 +331,11 @@ short CEnGener::SplitVariants(in_word* w, short) {
     return 0;
   }
 
-  // Split into at most ten variants.
+  // Split into at most ten variants.  A label ends with ')' and
+  // alternatives need a ';' or '{': a text with none of them (most are) is
+  // split without the tests for them.
   char* p = w->tran;
+  const bool plain = std::strpbrk(p, ");{") == nullptr;
   int n = 0;
   std::size_t lengths[kVariantSlots];  // of the texts put by this split
   while (n < kMaxVariants && *p != '\0' && *p != '\\') {
@@ -349,7 +352,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : holdsAlts());
+    if (!plain && MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : holdsAlts());
     char* end = VariantTextEnd(p);
     if (!fresh) DropVariantText(v);
     lengths[n] = PutVariantText(v, p, end, room);
@@ -409,7 +412,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
   lastSplit.labelFree = v.text != nullptr && chosen != sourceWords;
-  lastSplit.alts = HoldsAlternatives(w->tran);
+  lastSplit.alts = (!plain || chosen == sourceWords) && HoldsAlternatives(w->tran);
+  lastSplit.noClose = plain && lastSplit.labelFree;
 
   // The labels of the further alternatives count for the word too.
   if (labels && lastSplit.alts) {
@@ -519,9 +523,11 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
     }
   }
 
-  // The semantic labels met in the sentence and the run.
+  // The semantic labels met in the sentence and the run (the text is as
+  // the split left it unless something was found).
   const bool selectorPending = (w->genflags & 2u) != 0;
-  if (!found && !selectorPending && labels && ReadsLabels(w->type)) {
+  const bool noClose = splitDone != nullptr && splitDone->noClose;
+  if (!found && !selectorPending && labels && !noClose && ReadsLabels(w->type)) {
     char* at = sem_parse(w->tran);
     if (at != w->tran) {
       w->tran = at;
