@@ -331,8 +331,11 @@ short CEnGener::SplitVariants(in_word* w, short) {
     return 0;
   }
 
-  // Split into at most ten variants.
+  // Split into at most ten variants.  A label ends with ')' and
+  // alternatives need a ';' or '{': a text with none of them (most are) is
+  // split without the tests for them.
   char* p = w->tran;
+  const bool plain = std::strpbrk(p, ");{") == nullptr;
   int n = 0;
   std::size_t lengths[kVariantSlots];  // of the texts put by this split
   while (n < kMaxVariants && *p != '\0' && *p != '\\') {
@@ -349,7 +352,7 @@ short CEnGener::SplitVariants(in_word* w, short) {
       ++p;
     }
     if (*p == '.') ++p;
-    if (MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : holdsAlts());
+    if (!plain && MayBeginWithLabel<true>(p)) p = skipsemsr(engine, p, &v.labmask, n == 0 ? 0 : holdsAlts());
     char* end = VariantTextEnd(p);
     if (!fresh) DropVariantText(v);
     lengths[n] = PutVariantText(v, p, end, room);
@@ -409,7 +412,8 @@ short CEnGener::SplitVariants(in_word* w, short) {
   w->labmask = v.labmask;
   w->varflags = static_cast<unsigned char>((notfound ? 1 : 0) | v.kind);
   lastSplit.labelFree = v.text != nullptr && chosen != sourceWords;
-  lastSplit.alts = HoldsAlternatives(w->tran);
+  lastSplit.alts = (!plain || chosen == sourceWords) && HoldsAlternatives(w->tran);
+  lastSplit.noClose = plain && lastSplit.labelFree;
 
   // The labels of the further alternatives count for the word too.
   if (labels && lastSplit.alts) {
@@ -448,6 +452,58 @@ char* FindSense(char* tran, const char* key) {
 // Sense letters are Latin; the Cyrillic senses of marks and unknown nouns
 // are not searched as sense letters.
 bool IsSenseLetter(unsigned char c) { return isalpha_(c) != 0; }
+
+// The grammar codes inside r's translation, from open on.  The code is
+// grammar, not text: it is taken out of the translation once it is
+// decoded.  Out of line, as the look-up below: few words run it, and the
+// code of PrepareVariant that all words run stays small.
+[[gnu::noinline]] void TakeGrammarCodes(in_word* r, const char* open, unsigned char et) {
+  // Decoded from a copy: the decoder may rewrite the translation buffer.
+  std::string text(r->tran, static_cast<std::size_t>(open - r->tran));
+  const std::string codes(open);
+  const char* after = re_get_wgram(1, codes.c_str(), r, et);
+  text += after != nullptr ? after : "";
+  SetTran(r, text.c_str());
+  r->status = 5;
+}
+
+// Looks form up, with the form class et, in the queue of other dictionaries:
+// when found, r takes the entry's form class, grammar and text.  Returns the
+// form class r has then.
+[[gnu::noinline]] unsigned char LookUpForm(DictionarySystem* dicsys, const SettingsBlock* settings, in_word* r,
+                                          const char* form, unsigned char et) {
+  std::string key = form;
+  key += '*';
+  key += static_cast<char>(et);
+  // The line lives in the dictionary system's buffer until the next search.
+  const char* line = dic_find(dicsys, &dicsys->ques[3], key.c_str(), 1);
+  if (line == nullptr) return et;
+  const char* star = std::strrchr(line, '*');
+  if (star == nullptr || star[1] == '\0') return et;
+  const unsigned char letter = U(star[1]);
+  r->etype = letter;
+  std::string info(star + 2);
+  if (!info.empty() && info[0] == '[') {
+    std::string codes = info;
+    const char* after = re_get_wgram(1, codes.c_str(), r, letter);
+    info = after != nullptr ? after : "";
+  }
+  r->status = 5;
+  if (settings != nullptr && settings->noParse != 0) {
+    std::string joined;
+    for (std::size_t i = 0; i < info.size(); ++i) {
+      if (isdigit_(U(info[i]))) {
+        joined += ';';
+        while (i + 1 < info.size() && isdigit_(U(info[i + 1]))) ++i;
+      } else {
+        joined += info[i];
+      }
+    }
+    info = joined;
+  }
+  SetTran(r, info.c_str());
+  return letter;
+}
 
 }  // namespace
 
@@ -519,9 +575,11 @@ short CEnGener::ChooseVariant(in_word* w0, std::uint32_t) {
     }
   }
 
-  // The semantic labels met in the sentence and the run.
+  // The semantic labels met in the sentence and the run (the text is as
+  // the split left it unless something was found).
   const bool selectorPending = (w->genflags & 2u) != 0;
-  if (!found && !selectorPending && labels && ReadsLabels(w->type)) {
+  const bool noClose = splitDone != nullptr && splitDone->noClose;
+  if (!found && !selectorPending && labels && !noClose && ReadsLabels(w->type)) {
     char* at = sem_parse(w->tran);
     if (at != w->tran) {
       w->tran = at;
@@ -705,16 +763,8 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
 
   unsigned char et = WrittenFormClass(r);
 
-  // Grammar codes inside the translation.  The code is grammar, not text:
-  // it is taken out of the translation once it is decoded.
-  if (char* open = std::strchr(r->tran, '[')) {
-    // Decoded from a copy: the decoder may rewrite the translation buffer.
-    std::string text(r->tran, static_cast<std::size_t>(open - r->tran));
-    const std::string codes(open);
-    const char* after = re_get_wgram(1, codes.c_str(), r, et);
-    text += after != nullptr ? after : "";
-    SetTran(r, text.c_str());
-    r->status = 5;
+  if (const char* open = std::strchr(r->tran, '[')) {
+    TakeGrammarCodes(r, open, et);
     return;
   }
   if (!lookup || r->code_no == 126) return;
@@ -741,38 +791,7 @@ void CEnGener::PrepareVariant(in_word* w0, in_word* r, short notfound, int c, sh
 
   if (formLookup && form[0] != '\0' && (isoemalnum(U(r->tran[0])) != 0 || isdigit_(U(r->tran[0])) != 0) &&
       dicsys != nullptr) {
-    std::string key = form;
-    key += '*';
-    key += static_cast<char>(et);
-    // The line lives in the dictionary system's buffer until the next search.
-    if (const char* line = dic_find(dicsys, &dicsys->ques[3], key.c_str(), 1)) {
-      const char* star = std::strrchr(line, '*');
-      if (star != nullptr && star[1] != '\0') {
-        const unsigned char letter = U(star[1]);
-        r->etype = letter;
-        std::string info(star + 2);
-        if (!info.empty() && info[0] == '[') {
-          std::string codes = info;
-          const char* after = re_get_wgram(1, codes.c_str(), r, letter);
-          info = after != nullptr ? after : "";
-        }
-        et = letter;
-        r->status = 5;
-        if (settings != nullptr && settings->noParse != 0) {
-          std::string joined;
-          for (std::size_t i = 0; i < info.size(); ++i) {
-            if (isdigit_(U(info[i]))) {
-              joined += ';';
-              while (i + 1 < info.size() && isdigit_(U(info[i + 1]))) ++i;
-            } else {
-              joined += info[i];
-            }
-          }
-          info = joined;
-        }
-        SetTran(r, info.c_str());
-      }
-    }
+    et = LookUpForm(dicsys, settings, r, form, et);
   }
   if ((et == 'V' || et == 'N') && !kept.empty()) SetTran(r, (std::string(r->tran) + kept).c_str());
 }

@@ -98,11 +98,13 @@ class CGener {
   // What SplitVariants left of a record: the chosen variant's text is in
   // the record's buffer, so ChooseVariant does not copy it again; labelFree:
   // the text went through the label check (it is no source's words), and
-  // alts: then whether it holds alternatives.
+  // alts: then whether it holds alternatives, and noClose: whether it holds
+  // no ')', so that no sense or label text can be found in it.
   struct SplitWord {
     in_word* word = nullptr;
     bool labelFree = false;
     bool alts = false;
+    bool noClose = false;
   };
   // The records split in this ChooseTranslations, in queue order, and the
   // one ChooseVariant works on (null: a record not split there).

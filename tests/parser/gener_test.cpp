@@ -341,6 +341,22 @@ TEST(Gener, LabelMasksOfTheChosenVariantAndItsAlternatives) {
   EXPECT_EQ(w->sem, 4u);
 }
 
+TEST(Gener, SentenceLabelsChooseOnlyInTextsThatCanHoldThem) {
+  GenSentence s;
+  s.block.useLabels = 1;
+  s.UseLabelTables();
+  in_word* labelled = s.Word('V', "Vtech)run");
+  in_word* plain = s.Word('N', "Nmachine/Vwork");
+  in_word* sense = s.Word('N', "Ngear;tech)machine");
+  in_word* afterSlash = s.Word('N', "Ngear/Vtech)run");
+  Choose(s);
+  EXPECT_STREQ(labelled->tran, "run");
+  EXPECT_STREQ(plain->tran, "machine");
+  EXPECT_STREQ(sense->tran, "machine");  // tech, met in the sentence, chooses
+  EXPECT_EQ(sense->altcount, 0);
+  EXPECT_STREQ(afterSlash->tran, "gear");
+}
+
 TEST(Gener, MultipleMeaningsAddTheOtherVariantsAsCopies) {
   struct Case {
     short filterOn;
