@@ -1058,9 +1058,8 @@ static bool NounReadingOfPlural(DictionarySystem* dicsys, const std::string& wor
 // "the bear" is the animal, "the tailor" a worker, while "bear it" keeps
 // the verb's codes.
 // The dictionaries' memory of their last hit is left as it was.
-bool TakeNounReading(SentenceMatch& m) {
+bool TakeNounReadingOf(SentenceMatch& m) {
   in_word* w = m.A;
-  if (w == nullptr) return false;
   // A word the rules read as a modifier before a noun, after a determiner
   // or an adjective, is a noun modifying it where its entry is a verb that
   // is also a noun: "the bear cub", "a bear trap" (its -s form names the
@@ -1935,9 +1934,9 @@ bool OwnNounEntryCodes(SentenceMatch& m, const in_word* w, GramBlock* codes, std
 // verb's sense ("beard" the verb, to confront: movement), which the noun
 // ("trimmed his beard and") has not.  A code the passes took away stays
 // away.
-bool SettleReading(SentenceMatch& m) {
+bool SettleWordReading(SentenceMatch& m) {
   in_word* w = m.A;
-  const bool verb = w != nullptr && IsIn(w, "VEe");
+  const bool verb = IsIn(w, "VEe");
   if (!SettleTag(m)) return false;
   if (verb && IsIn(w, "Nn") && LookedUpAs(w, "NZ")) {
     GramBlock codes{};

@@ -49,8 +49,11 @@
 #include "rules/editkit.h"
 
 // Retags the word m.A (at position m.i of the word array) when its
-// neighbours settle its reading; true when it did.
-bool SettleReading(SentenceMatch& m);
+// neighbours settle its reading; true when it did.  Only a pronoun, a noun,
+// a verb, an adjective or an adverb is settled: other words are told apart
+// here, without a call.
+bool SettleWordReading(SentenceMatch& m);
+inline bool SettleReading(SentenceMatch& m) { return editkit::IsIn(m.A, "RNZVEeAD") && SettleWordReading(m); }
 
 // A noun whose "'s" is split off as "is" ("the result's the same") keeps
 // the number and form of its possessive reading, which the lists of
@@ -163,7 +166,10 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
 // Gives the word m.A, read as a plural noun, the codes and singular of the
 // noun reading its entry names beside its source (an -s form that is also
 // a verb); true when it did.
-bool TakeNounReading(SentenceMatch& m);
+// Only a noun, or a modifier or an adjective before a noun, is read so:
+// other words are told apart here, without a call.
+bool TakeNounReadingOf(SentenceMatch& m);
+inline bool TakeNounReading(SentenceMatch& m) { return editkit::IsIn(m.A, "NnMA") && TakeNounReadingOf(m); }
 
 // The word m.A is an earlier part of a hyphenated word that the dictionary
 // lacks, which the finder split at its hyphens ("copy-boys", "drawing-room"),
