@@ -1025,10 +1025,19 @@ struct RuleHits {
 // of its list: such a word is compared in small letters, into folded
 // (kWordTextSize bytes).  The printed line names the word as the source
 // wrote it all the same.
+std::string_view FoldedCapitals(const in_word* A, std::string_view text, char* folded);
+
 std::string_view ComparedText(const in_word* A, char* folded) {
   const std::string_view text = TextOf(A);
   // Most words have a small second letter.
-  if (text.size() < 2 || isupper_(static_cast<unsigned char>(text[1])) == 0) return text;
+  if (text.size() < 2 || text[1] < 'A' || text[1] > 'Z') return text;
+  return FoldedCapitals(A, text, folded);
+}
+
+// The text of a word with a capital second letter: in small letters where
+// the source wrote it all in capitals.  Out of line, so that the words that
+// need none of it do not make its room.
+[[gnu::noinline]] std::string_view FoldedCapitals(const in_word* A, std::string_view text, char* folded) {
   char source[kWordTextSize];
   SourceText(A, source);
   if (!AllCapitals(source)) return text;
@@ -1624,7 +1633,9 @@ void CopyFields(const in_word* w, const unsigned char* mask, char* p, std::index
 // length, its information text.
 void MemoKey(const Subject& x, const KeyParts& parts, std::string* key) {
   const ci::Table& t = *x.t;
-  const std::size_t tl = x.text.size();
+  // A text is shorter than kWordTextSize: its length takes one byte.
+  const unsigned char tl = static_cast<unsigned char>(x.text.size());
+  static_assert(kWordTextSize <= 256);
   const std::size_t fixed = kFieldCount +
                             static_cast<std::size_t>(parts.nwords) * sizeof(std::uint32_t) + sizeof x.len + sizeof tl;
   key->resize(fixed + tl + x.info.size());

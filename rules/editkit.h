@@ -103,9 +103,17 @@ inline bool EqAny(const in_word* w, std::initializer_list<const char*> literals)
     if (Eq(w, s)) return true;
   return false;
 }
-// The word's text ends with the ending (exact, at the stored length).
-inline bool Ends(const in_word* w, const char* ending) {
-  return w != nullptr && isflex(w->text, w->len, ending) != 0;
+// The word's text ends with the ending (exact, at the stored length), as
+// isflex tells, the ending a literal compared here without a call: a text
+// that ends before its stored length never matches.
+template <std::size_t N>
+inline bool Ends(const in_word* w, const char (&ending)[N]) {
+  constexpr std::size_t elen = N - 1;
+  if (w == nullptr || elen == 0 || w->len <= 0) return false;
+  const std::size_t n = static_cast<std::size_t>(w->len);
+  if (n < elen || n >= sizeof w->text) return false;
+  if (std::memcmp(w->text + (n - elen), ending, elen) != 0) return false;
+  return std::memchr(w->text, '\0', n - elen) == nullptr;
 }
 // Character k (0 or 1) of the text is a capital, a small letter (A-Z, a-z).
 // The second character of an empty text is neither.

@@ -219,7 +219,7 @@ bool UnknownInCapitals(const in_word* w) {
   return n >= 2 && n <= 6;
 }
 
-NameReadingScope::NameReadingScope(SentenceMatch& m, bool addressed, bool grouped) {
+void NameReadingScope::Read(SentenceMatch& m, bool addressed, bool grouped) {
   in_word* w = m.A;
   // A name is never a verb or an adjective: a name and nothing else that
   // the rules tagged so ("Mr Martin came" read as a verb before a noun)
@@ -335,8 +335,7 @@ void NameReadingScope::Keep(in_word* w) {
   type_ = w->type;
 }
 
-NameReadingScope::~NameReadingScope() {
-  if (w_ == nullptr) return;
+void NameReadingScope::PutBack() {
   w_->egram = egram_;
   w_->tran = tran_;
   w_->type = type_;

@@ -55,13 +55,28 @@ class NameReadingScope {
   // grouped: of a group of names that the rules have made, a name wherever
   // it stands (also first in the sentence), a person's where its entry or
   // its neighbours say so.
-  explicit NameReadingScope(SentenceMatch& m, bool addressed = false, bool grouped = false);
-  ~NameReadingScope();
+  explicit NameReadingScope(SentenceMatch& m, bool addressed = false, bool grouped = false) {
+    if (MayBeName(m.A)) Read(m, addressed, grouped);
+  }
+  ~NameReadingScope() {
+    if (w_ != nullptr) PutBack();
+  }
   NameReadingScope(const NameReadingScope&) = delete;
   NameReadingScope& operator=(const NameReadingScope&) = delete;
 
  private:
+  // Every reading is of a word whose entry is a name (code 4.10) or that
+  // the source writes with a capital; most words are neither, and are
+  // told so here without a call (a small letter first, no case kept).
+  static bool MayBeName(const in_word* w) {
+    if (w == nullptr) return false;
+    if (GramBit(w->egram, 4, 10)) return true;
+    if (w->srccase == 0 && w->text[0] >= 'a' && w->text[0] <= 'z') return false;
+    return SourceFirstIsCapital(w);
+  }
+  void Read(SentenceMatch& m, bool addressed, bool grouped);
   void Keep(in_word* w);  // keeps what the reading changes, to put back
+  void PutBack();
 
   in_word* w_ = nullptr;  // the word while it carries the reading, else null
   GramBlock egram_{};

@@ -719,7 +719,9 @@ bool SettleParticiple(SentenceMatch& m, int j) {
   if (!IsIn(w, "NA") || w->number != 0 || !Small(w, 0)) return false;
   const in_word* be = At(m, j);
   const in_word* after = At(m, m.i + 1);
-  const bool afterBe = IsFormOfBe(be) && !EqAny(At(m, j - 1), {"there", "there's", "there're"});
+  // Read only where the tests below need it: most words are neither
+  // -ing forms nor after "be".
+  const auto afterBe = [&]() { return IsFormOfBe(be) && !EqAny(At(m, j - 1), {"there", "there's", "there're"}); };
   // An -ing word whose entry is an adjective that names its verb is the
   // verb's gerund right after a preposition before an object: "without
   // damaging the nerve", "for amusing the children" (no adjective goes
@@ -731,7 +733,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
     const in_word* next = At(m, m.i + 1);
     return ((BeginsObject(next) && !IsWhDeterminer(next)) || IsObjectPronoun(next)) && !VerbLemma(w).empty();
   };
-  if (Is(w, 'A') && !(w->prevtag == 'N' && afterBe && Ends(w, "ing")) && !adjectiveGerund()) return false;
+  if (Is(w, 'A') && !(w->prevtag == 'N' && Ends(w, "ing") && afterBe()) && !adjectiveGerund()) return false;
   if (Ends(w, "ing") && !IsVerbBaseForm(w)) {
     const bool object = (BeginsObject(after) && !IsWhDeterminer(after)) ||
                         IsObjectPronoun(after);
@@ -764,7 +766,7 @@ bool SettleParticiple(SentenceMatch& m, int j) {
         (object || IsParticle(after) || nounAfter() || clauseEnd());
     const bool gerund = (Is(prev, 'P') && object) || afterPreposition || (Is(w, 'A') && adjectiveGerund()) ||
                         aspect || participle || first;
-    if (!(gerund || (afterBe && (object || EndsProgressive(after)))) ||
+    if (!(gerund || ((object || EndsProgressive(after)) && afterBe())) ||
         !TakeIngVerbReading(m, w))
       return false;
     if (gerund) {
@@ -1056,9 +1058,8 @@ static bool NounReadingOfPlural(DictionarySystem* dicsys, const std::string& wor
 // "the bear" is the animal, "the tailor" a worker, while "bear it" keeps
 // the verb's codes.
 // The dictionaries' memory of their last hit is left as it was.
-bool TakeNounReading(SentenceMatch& m) {
+bool TakeNounReadingOf(SentenceMatch& m) {
   in_word* w = m.A;
-  if (w == nullptr) return false;
   // A word the rules read as a modifier before a noun, after a determiner
   // or an adjective, is a noun modifying it where its entry is a verb that
   // is also a noun: "the bear cub", "a bear trap" (its -s form names the
@@ -1125,11 +1126,8 @@ bool TakeNounReading(SentenceMatch& m) {
   return true;
 }
 
-bool ModifiesHyphenHead(const SentenceMatch& m) {
-  // Most words are followed by no hyphen, in the analysis or after them.
+bool HyphenPartModifiesHead(const SentenceMatch& m) {
   const in_word* w = m.A;
-  const in_word* d = At(m, m.i + 1);
-  if (w == nullptr || d == nullptr || (d->text[0] != '-' && w->punctafter[0] == '\0')) return false;
   const int head = HyphenHead(m, m.i);
   if (head < 0) return false;
   const in_word* last = At(m, head);
@@ -1445,7 +1443,8 @@ bool SettleTag(SentenceMatch& m) {
   // "See" and "hear" may take a clause whose verb it is ("I hear the
   // company plans to"), so those are left out, and so is a noun written as
   // such a verb ("with the help the company needs").
-  if (MayBePluralNoun(w) && Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s")) {
+  const bool pluralNoun = MayBePluralNoun(w);
+  if (pluralNoun && Is(before, 'N') && before->number == 0 && Small(before, 0) && !Ends(before, "'s")) {
     const int k = DeterminerOfNounBefore(m);
     const in_word* lead = At(m, k - 1);
     if (IsNounDeterminer(At(m, k)) && TakesObjectAndBaseForm(lead) && !IsIn(lead, "NZnz") &&
@@ -1460,7 +1459,7 @@ bool SettleTag(SentenceMatch& m) {
   // plural noun those adjectives modify: "let the small packages wait"
   // (the rules may have read the adjective as an adverb).  An adjective
   // that is a noun too may be the head a verb follows ("the red fades").
-  if (MayBePluralNoun(w) && IsIn(before, "AD") && before->prevtag == 'A' && Small(before, 0)) {
+  if (pluralNoun && IsIn(before, "AD") && before->prevtag == 'A' && Small(before, 0)) {
     int k = m.i - 1;
     bool nounAdjective = false;
     while (IsIn(At(m, k), "AD") && At(m, k)->prevtag == 'A') {
@@ -1935,9 +1934,9 @@ bool OwnNounEntryCodes(SentenceMatch& m, const in_word* w, GramBlock* codes, std
 // verb's sense ("beard" the verb, to confront: movement), which the noun
 // ("trimmed his beard and") has not.  A code the passes took away stays
 // away.
-bool SettleReading(SentenceMatch& m) {
+bool SettleWordReading(SentenceMatch& m) {
   in_word* w = m.A;
-  const bool verb = w != nullptr && IsIn(w, "VEe");
+  const bool verb = IsIn(w, "VEe");
   if (!SettleTag(m)) return false;
   if (verb && IsIn(w, "Nn") && LookedUpAs(w, "NZ")) {
     GramBlock codes{};
@@ -1950,10 +1949,9 @@ bool SettleReading(SentenceMatch& m) {
   return true;
 }
 
-ContractedIsScope::ContractedIsScope(const SentenceMatch& m) {
+void ContractedIsScope::Read(const SentenceMatch& m) {
   in_word* w = m.A;
-  // The form of a singular noun with "'s": number 1, form 2.
-  if (w == nullptr || w->kind != 'W' || !Is(w, 'N') || w->tense != 2 || w->number != 1 || !Ends(w, "'s")) return;
+  if (w->kind != 'W' || !Ends(w, "'s")) return;
   const in_word* s = At(m, m.i + 1);
   if (!Is(s, 'X') || s->text[0] != '\0' || s->tran == nullptr || std::strcmp(s->tran, "'s") != 0) return;
   // An article, past adverbs, begins a noun phrase of its own: the "'s"
@@ -1972,18 +1970,17 @@ ContractedIsScope::ContractedIsScope(const SentenceMatch& m) {
   w->text[w->len] = '\0';
 }
 
-ContractedIsScope::~ContractedIsScope() {
-  if (w_ == nullptr) return;
+void ContractedIsScope::PutBack() {
   w_->number = number_;
   w_->tense = tense_;
   w_->text[w_->len] = '\'';
   w_->len = len_;
 }
 
-IngFormScope::IngFormScope(in_word* w) {
+void IngFormScope::Read(in_word* w) {
   // The -ing form of a verb as the passes read it: tagged so, its lemma the
   // verb, not an entry of its own in -ing ("building", "morning").
-  if (w == nullptr || w->kind != 'W' || (w->type != 'g' && w->type != 'G') || w->lemma == nullptr) return;
+  if (w->kind != 'W' || w->lemma == nullptr) return;
   if (std::strlen(w->text) < 5 || plat::StrICmp(w->text + std::strlen(w->text) - 3, "ing") != 0) return;
   if (plat::StrICmp(w->lemma, w->text) == 0) return;
   const bool unsettled = w->ingmark != 1 && (w->number == 1 || w->person == 1);
@@ -2000,23 +1997,19 @@ IngFormScope::IngFormScope(in_word* w) {
   }
 }
 
-IngFormScope::~IngFormScope() {
-  if (w_ == nullptr) return;
+void IngFormScope::PutBack() {
   w_->number = number_;
   w_->person = person_;
 }
 
-AdjectiveReadingScope::AdjectiveReadingScope(in_word* w) {
-  if (w == nullptr || w->kind != 'W' || w->type != 'A' || w->etype != 'e') return;
+void AdjectiveReadingScope::Read(in_word* w) {
+  if (w->kind != 'W') return;
   if (!HasOwnReading(w, 'A') || HasOwnReading(w, 'N')) return;
   Retype(w, 'e');
 }
 
-JoinedHyphenScope::JoinedHyphenScope(const SentenceMatch& m) {
-  // Most words follow no hyphen, in the analysis or after the word before.
+void JoinedHyphenScope::Join(const SentenceMatch& m) {
   in_word* w = m.A;
-  const in_word* d = At(m, m.i - 1);
-  if (w == nullptr || d == nullptr || (d->text[0] != '-' && d->punctafter[0] == '\0')) return;
   int first = PrevHyphenPart(m, m.i);
   if (first < 0 || IsParticle(w) || Eq(w, "like")) return;
   for (int k = PrevHyphenPart(m, first); k >= 0; k = PrevHyphenPart(m, first)) first = k;
@@ -2032,19 +2025,18 @@ JoinedHyphenScope::JoinedHyphenScope(const SentenceMatch& m) {
   w->sem = sem;
 }
 
-JoinedHyphenScope::~JoinedHyphenScope() {
-  if (w_ == nullptr) return;
+void JoinedHyphenScope::PutBack() {
   w_->egram = egram_;
   w_->sem = sem_;
 }
 
-NounEntryScope::NounEntryScope(in_word* w) {
-  if (w == nullptr || w->kind != 'W' || w->type != 'V' || (w->etype != 'N' && w->etype != 'n')) return;
+void NounEntryScope::Read(in_word* w) {
+  if (w->kind != 'W') return;
   if (w->tran == nullptr || w->tran[0] == '\0' || Has(w, 'V')) return;
   Retype(w, 'N');
 }
 
-bool IsGoingToFuture(const SentenceMatch& m) {
+bool GoingBeforeVerb(const SentenceMatch& m) {
   const in_word* w = m.A;
   if (w == nullptr || w->kind != 'W' || !IsIn(w, "gGN") || !Eq(w, "going") || !Has(w, 'V')) return false;
   if (w->tran == nullptr || std::strncmp(w->tran, "Vgo", 3) != 0) return false;
@@ -2059,11 +2051,11 @@ bool IsGoingToFuture(const SentenceMatch& m) {
          ((IsIn(verb, "VZ") && (Tense(verb) == 0 || IsVerbBaseForm(verb))) || EqAny(verb, {"be", "have", "do"}));
 }
 
-UnknownWordScope::UnknownWordScope(const SentenceMatch& m) {
-  // The lookup leaves a word whose stem it did not find at status 1, with
-  // no information; a capital begins a name, which has lines of its own.
+void UnknownWordScope::Read(const SentenceMatch& m) {
+  // A word at status 1 has no information; a capital begins a name, which
+  // has lines of its own.
   in_word* w = m.A;
-  if (w == nullptr || w->kind != 'W' || w->status != 1 || (w->tran != nullptr && w->tran[0] != '\0')) return;
+  if (w->kind != 'W' || (w->tran != nullptr && w->tran[0] != '\0')) return;
   if (w->type == '?' || w->type == '#' || !Small(w, 0) || !std::isalpha(static_cast<unsigned char>(w->text[0]))) return;
   if (w->lemma == nullptr || plat::StrICmp(w->lemma, w->text) != 0) return;
   // A known word with a clitic ("gentlemen's", "who'd") and a part of a
@@ -2105,12 +2097,10 @@ bool EndsClause(const in_word* w) { return w == nullptr || w->kind == 'D'; }
 
 }  // namespace
 
-InvertedSubjectScope::InvertedSubjectScope(const SentenceMatch& m) {
+void InvertedSubjectScope::Read(const SentenceMatch& m) {
   in_word* verb = m.A;
-  if (verb == nullptr || verb->kind != 'W' || !IsIn(verb, "VvEF") || !Has(verb, 'V')) return;
-  // Only after a mark: a quotation's or a comma's (tested first, being cheap).
   const in_word* before = At(m, m.i - 1);
-  if (before == nullptr || before->kind != 'D') return;
+  if (!Has(verb, 'V')) return;
   const int end = AfterPersonRun(m, m.i + 1);
   if (end == m.i + 1) return;
   const in_word* quoted = At(m, m.i - 2);
@@ -2132,14 +2122,10 @@ InvertedSubjectScope::InvertedSubjectScope(const SentenceMatch& m) {
   verb->next = nullptr;
 }
 
-InvertedSubjectScope::~InvertedSubjectScope() {
-  if (w_ != nullptr) w_->next = next_;
-}
-
-bool IsQuestionAuxiliary(const SentenceMatch& m) {
+bool AuxiliaryBeforeSubject(const SentenceMatch& m) {
   const in_word* w = m.A;
   // The tag rules tag the auxiliary in many ways ("does" x, "Did" V).
-  if (m.parser->endch != '?' || w == nullptr || w->kind != 'W' || !EqAny(w, {"do", "does", "did"})) return false;
+  if (w == nullptr || w->kind != 'W' || !EqAny(w, {"do", "does", "did"})) return false;
   // First in the question or its clause ("and did", "but does"), or after
   // its question word ("what did", "of whom does").
   const in_word* before = At(m, m.i - 1);

@@ -46,10 +46,14 @@
 
 #include "lexicon/word.h"
 #include "rules/actions.h"
+#include "rules/editkit.h"
 
 // Retags the word m.A (at position m.i of the word array) when its
-// neighbours settle its reading; true when it did.
-bool SettleReading(SentenceMatch& m);
+// neighbours settle its reading; true when it did.  Only a pronoun, a noun,
+// a verb, an adjective or an adverb is settled: other words are told apart
+// here, without a call.
+bool SettleWordReading(SentenceMatch& m);
+inline bool SettleReading(SentenceMatch& m) { return editkit::IsIn(m.A, "RNZVEeAD") && SettleWordReading(m); }
 
 // A noun whose "'s" is split off as "is" ("the result's the same") keeps
 // the number and form of its possessive reading, which the lists of
@@ -58,12 +62,20 @@ bool SettleReading(SentenceMatch& m);
 // follows the "'s", which no possessive governs.
 class ContractedIsScope {
  public:
-  explicit ContractedIsScope(const SentenceMatch& m);
-  ~ContractedIsScope();
+  // The form of a singular noun with "'s": number 1, form 2 (most words
+  // are told apart here, without a call).
+  explicit ContractedIsScope(const SentenceMatch& m) {
+    if (m.A != nullptr && m.A->type == 'N' && m.A->tense == 2 && m.A->number == 1) Read(m);
+  }
+  ~ContractedIsScope() {
+    if (w_ != nullptr) PutBack();
+  }
   ContractedIsScope(const ContractedIsScope&) = delete;
   ContractedIsScope& operator=(const ContractedIsScope&) = delete;
 
  private:
+  void Read(const SentenceMatch& m);
+  void PutBack();
   in_word* w_ = nullptr;  // the word while it carries the reading, else null
   unsigned char number_ = 0;
   unsigned char tense_ = 0;
@@ -85,12 +97,20 @@ class ContractedIsScope {
 // word as it was.
 class IngFormScope {
  public:
-  explicit IngFormScope(in_word* w);
-  ~IngFormScope();
+  // Only a word tagged as an -ing form is read (most words are told
+  // apart here, without a call).
+  explicit IngFormScope(in_word* w) {
+    if (w != nullptr && (w->type == 'g' || w->type == 'G')) Read(w);
+  }
+  ~IngFormScope() {
+    if (w_ != nullptr) PutBack();
+  }
   IngFormScope(const IngFormScope&) = delete;
   IngFormScope& operator=(const IngFormScope&) = delete;
 
  private:
+  void Read(in_word* w);
+  void PutBack();
   in_word* w_ = nullptr;  // the word while it carries the reading, else null
   unsigned char number_ = 0;
   unsigned char person_ = 0;
@@ -130,7 +150,12 @@ class TypeScope {
 // rest of the analysis sees the adjective.
 class AdjectiveReadingScope : private TypeScope {
  public:
-  explicit AdjectiveReadingScope(in_word* w);
+  explicit AdjectiveReadingScope(in_word* w) {
+    if (w != nullptr && w->type == 'A' && w->etype == 'e') Read(w);
+  }
+
+ private:
+  void Read(in_word* w);
 };
 
 // The noun reading that the entry line of an -s form, a plural and a verb,
@@ -141,7 +166,10 @@ bool NounReadingOf(const char* line, GramBlock* codes, std::uint32_t* sem, std::
 // Gives the word m.A, read as a plural noun, the codes and singular of the
 // noun reading its entry names beside its source (an -s form that is also
 // a verb); true when it did.
-bool TakeNounReading(SentenceMatch& m);
+// Only a noun, or a modifier or an adjective before a noun, is read so:
+// other words are told apart here, without a call.
+bool TakeNounReadingOf(SentenceMatch& m);
+inline bool TakeNounReading(SentenceMatch& m) { return editkit::IsIn(m.A, "NnMA") && TakeNounReadingOf(m); }
 
 // The word m.A is an earlier part of a hyphenated word that the dictionary
 // lacks, which the finder split at its hyphens ("copy-boys", "drawing-room"),
@@ -154,7 +182,14 @@ bool TakeNounReading(SentenceMatch& m);
 // ("card-table"), every part but the last prints none whatever its
 // reading, the last carrying that entry's codes (JoinedHyphenScope); a
 // particle or "like" as the last part is left out of that.
-bool ModifiesHyphenHead(const SentenceMatch& m);
+// Most words are followed by no hyphen, in the analysis or after them:
+// they are told apart here, without a call.
+bool HyphenPartModifiesHead(const SentenceMatch& m);
+inline bool ModifiesHyphenHead(const SentenceMatch& m) {
+  const in_word* d = editkit::At(m, m.i + 1);
+  return m.A != nullptr && d != nullptr && (d->text[0] == '-' || m.A->punctafter[0] != '\0') &&
+         HyphenPartModifiesHead(m);
+}
 
 // The last part of a hyphenated word that the finder split, where the
 // dictionary holds the word written as one ("bed-room": bedroom,
@@ -163,12 +198,21 @@ bool ModifiesHyphenHead(const SentenceMatch& m);
 // carries the codes of that entry in place of its own.
 class JoinedHyphenScope {
  public:
-  explicit JoinedHyphenScope(const SentenceMatch& m);
-  ~JoinedHyphenScope();
+  // Most words follow no hyphen, in the analysis or after the word before:
+  // they are told apart here, without a call.
+  explicit JoinedHyphenScope(const SentenceMatch& m) {
+    const in_word* d = editkit::At(m, m.i - 1);
+    if (m.A != nullptr && d != nullptr && (d->text[0] == '-' || d->punctafter[0] != '\0')) Join(m);
+  }
+  ~JoinedHyphenScope() {
+    if (w_ != nullptr) PutBack();
+  }
   JoinedHyphenScope(const JoinedHyphenScope&) = delete;
   JoinedHyphenScope& operator=(const JoinedHyphenScope&) = delete;
 
  private:
+  void Join(const SentenceMatch& m);
+  void PutBack();
   in_word* w_ = nullptr;  // the word while it carries the codes, else null
   GramBlock egram_{};
   std::uint32_t sem_ = 0;
@@ -177,8 +221,12 @@ class JoinedHyphenScope {
 // The word m.A is "going" of the future "be going to" before a verb's base
 // form ("it's going to rain", "are you going to tell him"): no motion is
 // meant, and it prints no concept of its own.  "going to London", "going to
-// the shop" keep theirs.
-bool IsGoingToFuture(const SentenceMatch& m);
+// the shop" keep theirs.  Most words are told apart by their first letter
+// here, without a call.
+bool GoingBeforeVerb(const SentenceMatch& m);
+inline bool IsGoingToFuture(const SentenceMatch& m) {
+  return m.A != nullptr && (m.A->text[0] == 'g' || m.A->text[0] == 'G') && GoingBeforeVerb(m);
+}
 
 // A word the dictionary lacks whose ending gave it a tag ("spirtual": an
 // adjective by "-al", "blorfed": a past by "-ed"): no stem of it was found,
@@ -189,7 +237,13 @@ bool IsGoingToFuture(const SentenceMatch& m);
 // word ("good-hearted") are left as they are.
 class UnknownWordScope : private TypeScope {
  public:
-  explicit UnknownWordScope(const SentenceMatch& m);
+  // The lookup leaves a word whose stem it did not find at status 1.
+  explicit UnknownWordScope(const SentenceMatch& m) {
+    if (m.A != nullptr && m.A->status == 1) Read(m);
+  }
+
+ private:
+  void Read(const SentenceMatch& m);
 };
 
 // A word whose entry is a noun and no verb ("driver*N[Hv]driver": no verb
@@ -201,7 +255,12 @@ class UnknownWordScope : private TypeScope {
 // rest of the analysis keeps the rules' tag.
 class NounEntryScope : private TypeScope {
  public:
-  explicit NounEntryScope(in_word* w);
+  explicit NounEntryScope(in_word* w) {
+    if (w != nullptr && w->type == 'V' && (w->etype == 'N' || w->etype == 'n')) Read(w);
+  }
+
+ private:
+  void Read(in_word* w);
 };
 
 // A verb with its subject after it: right after a quotation, its closing
@@ -213,12 +272,20 @@ class NounEntryScope : private TypeScope {
 // ('"I think not," Elinor said.').
 class InvertedSubjectScope {
  public:
-  explicit InvertedSubjectScope(const SentenceMatch& m);
-  ~InvertedSubjectScope();
+  // Only a verb right after a mark: a quotation's or a comma's (most words
+  // are told apart here, without a call).
+  explicit InvertedSubjectScope(const SentenceMatch& m) {
+    const in_word* before = editkit::At(m, m.i - 1);
+    if (before != nullptr && before->kind == 'D' && editkit::IsIn(m.A, "VvEF") && m.A->kind == 'W') Read(m);
+  }
+  ~InvertedSubjectScope() {
+    if (w_ != nullptr) w_->next = next_;
+  }
   InvertedSubjectScope(const InvertedSubjectScope&) = delete;
   InvertedSubjectScope& operator=(const InvertedSubjectScope&) = delete;
 
  private:
+  void Read(const SentenceMatch& m);
   in_word* w_ = nullptr;  // the verb while it is so read, else null
   QUE* next_ = nullptr;  // its next word in the chain
 };
@@ -227,7 +294,11 @@ class InvertedSubjectScope {
 // in it or after its question word, with a person as its subject after it
 // and the verb's base form after that ("Did Elinor think so?", "what does
 // Emma know?"): it means no doing, and prints no concept of its own, as
-// before a pronoun ("Did he think so?").
-bool IsQuestionAuxiliary(const SentenceMatch& m);
+// before a pronoun ("Did he think so?").  Only a question's words are
+// looked at further.
+bool AuxiliaryBeforeSubject(const SentenceMatch& m);
+inline bool IsQuestionAuxiliary(const SentenceMatch& m) {
+  return m.parser->endch == '?' && AuxiliaryBeforeSubject(m);
+}
 
 #endif  // CONCEPT_RULES_READINGS_H_

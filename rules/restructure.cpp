@@ -174,13 +174,14 @@ std::string ContractionTable::Print() const {
 
 const Contraction* ContractionTable::Find(const char* text) const {
   if (text == nullptr) return nullptr;
+  // Most words hold no apostrophe: one scan tells, before the length.
+  if (every_ != 0 && text[0] != '\0' && std::strchr(text, every_) == nullptr) return nullptr;
   const std::size_t n = std::strlen(text);
   if (n == 0) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (lengths_[i] == 0) return &entries_[i];
     return nullptr;
   }
-  if (every_ != 0 && std::memchr(text, every_, n) == nullptr) return nullptr;
   for (const std::uint32_t i : byLast_[FoldAscii(text[n - 1])])
     if (lengths_[i] == n && plat::StrICmp(entries_[i].text.c_str(), text) == 0) return &entries_[i];
   return nullptr;

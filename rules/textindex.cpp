@@ -4,53 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-std::uint64_t TextHash64(std::string_view text) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = text.size() * kMul;
-  const char* p = text.data();
-  std::size_t n = text.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = (h ^ v) * kMul;
-    h ^= h >> 29;
-  }
-  // The last 0 to 7 bytes as a little-endian number, read by two loads of a
-  // fixed size that may overlap.
-  std::uint64_t v = 0;
-  if (text.size() >= 8 && n > 0) {
-    std::memcpy(&v, p + n - 8, 8);
-    v >>= 8 * (8 - n);
-  } else if (n >= 4) {
-    std::uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, p + n - 4, 4);
-    v = lo | std::uint64_t{hi} << (8 * (n - 4));
-  } else if (n >= 2) {
-    std::uint16_t lo, hi;
-    std::memcpy(&lo, p, 2);
-    std::memcpy(&hi, p + n - 2, 2);
-    v = lo | std::uint64_t{hi} << (8 * (n - 2));
-  } else if (n == 1) {
-    v = static_cast<unsigned char>(p[0]);
-  }
-  h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 31;
-  h *= 0x94D049BB133111EBull;
-  return h ^ (h >> 32);
-}
-
-namespace {
-
-// The bit of the filter (bits in all) that a hash sets.
-std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
-
-}  // namespace
-
-int TextIndexView::Find(std::string_view text, std::uint64_t hash) const {
-  if (nslots == 0) return -1;
-  const std::size_t b = FilterBit(hash, nslots * 4);
-  if (((filter[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
+int TextIndexView::Probe(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = nslots - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const TextSlot& s = slots[i];
@@ -69,7 +23,7 @@ int TextIndex::Add(std::string_view text) {
   std::size_t i = hash & mask;
   while (slots_[i].id >= 0) i = (i + 1) & mask;
   slots_[i] = TextSlot{hash, static_cast<std::int32_t>(texts_.size())};
-  const std::size_t b = FilterBit(hash, filter_.size() * 64);
+  const std::size_t b = TextIndexView::FilterBit(hash, filter_.size() * 64);
   filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
   texts_.push_back(TextRef{static_cast<std::uint32_t>(pool_.size()), static_cast<std::uint32_t>(text.size())});
   pool_.append(text);
@@ -92,7 +46,7 @@ void TextIndex::Rehash(std::size_t size) {
   const std::size_t mask = slots_.size() - 1;
   for (const TextSlot& s : old) {
     if (s.id < 0) continue;
-    const std::size_t b = FilterBit(s.hash, filter_.size() * 64);
+    const std::size_t b = TextIndexView::FilterBit(s.hash, filter_.size() * 64);
     filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
     std::size_t i = s.hash & mask;
     while (slots_[i].id >= 0) i = (i + 1) & mask;

@@ -14,12 +14,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A 64-bit hash of the bytes, eight at a time.
-std::uint64_t TextHash64(std::string_view text);
+// A 64-bit hash of the bytes, eight at a time (inline: every word's texts
+// are hashed for the word lists and the concept table).
+inline std::uint64_t TextHash64(std::string_view text) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = text.size() * kMul;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * kMul;
+    h ^= h >> 29;
+  }
+  // The last 0 to 7 bytes as a little-endian number, read by two loads of a
+  // fixed size that may overlap.
+  std::uint64_t v = 0;
+  if (text.size() >= 8 && n > 0) {
+    std::memcpy(&v, p + n - 8, 8);
+    v >>= 8 * (8 - n);
+  } else if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    v = lo | std::uint64_t{hi} << (8 * (n - 4));
+  } else if (n >= 2) {
+    std::uint16_t lo, hi;
+    std::memcpy(&lo, p, 2);
+    std::memcpy(&hi, p + n - 2, 2);
+    v = lo | std::uint64_t{hi} << (8 * (n - 2));
+  } else if (n == 1) {
+    v = static_cast<unsigned char>(p[0]);
+  }
+  h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBull;
+  return h ^ (h >> 32);
+}
 
 struct TextSlot {
   std::uint64_t hash;
@@ -59,9 +95,19 @@ struct TextIndexView {
   std::size_t ntexts = 0;
   const char* pool = nullptr;
 
-  // The number of the text, or -1.
+  // The number of the text, or -1.  Most texts searched are absent, and
+  // most of those are turned away by the filter here, without a call.
   int Find(std::string_view text) const { return Find(text, TextHash64(text)); }
-  int Find(std::string_view text, std::uint64_t hash) const;
+  int Find(std::string_view text, std::uint64_t hash) const {
+    if (nslots == 0) return -1;
+    const std::size_t b = FilterBit(hash, nslots * 4);
+    if (((filter[b >> 6] >> (b & 63)) & 1u) == 0) return -1;
+    return Probe(text, hash);
+  }
+  // The bit of a filter of `bits` bits that a hash sets.
+  static std::size_t FilterBit(std::uint64_t hash, std::size_t bits) { return (hash >> 32) & (bits - 1); }
+  // The slots' search, once the filter has let the text pass.
+  int Probe(std::string_view text, std::uint64_t hash) const;
   std::string_view Text(int id) const {
     const TextRef& t = texts[id];
     return std::string_view(pool + t.off, t.len);

@@ -434,7 +434,9 @@ bool ResultFileCapture::Put(std::FILE*, std::string_view) { return false; }
 
 void PutBytes(std::FILE* f, std::string_view bytes) {
   if (capture != nullptr && capture->Put(f, bytes)) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  // The program runs one thread a process (its helpers are processes):
+  // the stream's lock is left out.
+  fwrite_unlocked(bytes.data(), 1, bytes.size(), f);
 }
 
 namespace {
