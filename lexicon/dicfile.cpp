@@ -816,6 +816,8 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
     if (h->imageBlocks[b] != 0) continue;
     const std::int32_t at = b * kDicImageBlock;
     const std::int32_t n = std::min(kDicImageBlock, len - at);
+    // The block's fresh pages at once, not a fault a page as the read fills them.
+    plat::Prefault(h->textImage + at, static_cast<unsigned long>(n));
     if (ReadFull(h->fd, h->textImage + at, n, h->textOffset + at) != n) return false;
     h->imageBlocks[b] = 1;
   }
