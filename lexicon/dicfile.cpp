@@ -816,6 +816,8 @@ bool ImageHolds(DicHandler* h, std::int32_t pos, std::int32_t want) {
     if (h->imageBlocks[b] != 0) continue;
     const std::int32_t at = b * kDicImageBlock;
     const std::int32_t n = std::min(kDicImageBlock, len - at);
+    // The block's fresh pages at once, not a fault a page as the read fills them.
+    plat::Prefault(h->textImage + at, static_cast<unsigned long>(n));
     if (ReadFull(h->fd, h->textImage + at, n, h->textOffset + at) != n) return false;
     h->imageBlocks[b] = 1;
   }
@@ -1091,6 +1093,12 @@ std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view 
   return std::string_view(text + p, static_cast<std::size_t>(size - p)).starts_with(pat) ? p : -1;
 }
 
+// The first cell of a region that is a run of whole cell blocks, each
+// sorted by key (SearchImage).
+struct RegionCells {
+  short p1, p2, p3;
+};
+
 // The search of a region in the copy of the text, without reading it
 // piece by piece: the file offset of the line found, -1 when the region
 // holds none, -2 when the copy cannot answer as the pieces would (the copy
@@ -1098,23 +1106,53 @@ std::int32_t FirstInBlock(const char* text, std::int32_t size, std::string_view 
 // region), so that the caller reads the pieces.  A line found here is
 // followed by a line feed well inside one piece, so reading from it gives
 // the line and the lines after it exactly as the search by pieces does.
-std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length, bool block) {
-  if (length <= 0 || !ImageHolds(h, start, length)) return -2;
-  const char* region = h->textImage + (start - h->textOffset);
-  const char* line = nullptr;
-  const std::int32_t sorted = block ? FirstInBlock(region, length, pat.substr(1)) : -2;
-  if (sorted == -1) return -1;
-  if (sorted >= 0) {
-    line = region + sorted;
-  } else {
-    const void* hit = memmem(region, static_cast<std::size_t>(length), pat.data(), pat.size());
-    if (hit == nullptr) return -1;
-    line = static_cast<const char*>(hit) + 1;
+// A region that is one sorted block (block) is searched by halving; a run
+// of sorted blocks from the cell `cells` on, block after block in file
+// order, each by halving, up to the first that holds the line (only the
+// blocks searched are read into the copy); any other region by memmem.
+std::int32_t SearchImage(DicHandler* h, std::string_view pat, std::int32_t start, std::int32_t length, bool block,
+                         const RegionCells* cells = nullptr) {
+  if (length <= 0) return -2;
+  const std::int32_t end = start + length;
+  std::int32_t from = start, to = end;
+  short a = 0, b = 0, c = 0;
+  if (cells != nullptr) {
+    a = cells->p1;
+    b = cells->p2;
+    c = cells->p3;
   }
-  const char* regionEnd = region + length;
+  // The block from `from` on: up to the next filled cell's offset in index
+  // order (the offsets grow in that order), within the region.
+  auto blockEnd = [&]() {
+    while (NextCell(h->abcSize, true, a, b, c)) {
+      const std::int32_t v = h->index[Cell3(h->abcSize, a, b, c)];
+      if (v != -1 && v > from) return std::min(v, end);
+    }
+    return end;
+  };
+  const char* line = nullptr;
+  for (;;) {
+    if (cells != nullptr) to = blockEnd();
+    // The bytes searched and the one after them, where the line feed of
+    // the last line of a block stands.
+    if (!ImageHolds(h, from, std::min(to + 1, end) - from)) return -2;
+    const char* part = h->textImage + (from - h->textOffset);
+    const std::int32_t size = to - from;
+    const std::int32_t sorted = block || cells != nullptr ? FirstInBlock(part, size, pat.substr(1)) : -2;
+    if (sorted >= 0) {
+      line = part + sorted;
+    } else if (sorted == -2) {
+      const void* hit = memmem(part, static_cast<std::size_t>(size), pat.data(), pat.size());
+      if (hit != nullptr) line = static_cast<const char*>(hit) + 1;
+    }
+    if (line != nullptr || cells == nullptr || to >= end) break;
+    from = to;
+  }
+  if (line == nullptr) return -1;
+  const char* regionEnd = h->textImage + (end - h->textOffset);
   const char* lf = FindByte(line, regionEnd, '\n');
   if (lf == nullptr || lf - line >= kDicImageLineMost) return -2;
-  return start + static_cast<std::int32_t>(line - region);
+  return static_cast<std::int32_t>(line - h->textImage) + h->textOffset;
 }
 
 std::int32_t CellBlockLength(DicHandler* h, short p1, short p2, short p3, std::int32_t start);
@@ -1460,7 +1498,13 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
       const std::int32_t own = CellBlockLength(h, p1, p2, p3, start);
       if (own > 0 && own <= length) found = SearchImage(h, pat, start, own, true);
     }
-    if (found == -2) found = SearchImage(h, pat, start, length, block);
+    // Any other region of sorted blocks is searched block by block (a key
+    // of one letter, or one with a blank or a sign after its first letter,
+    // searched as a prefix spans many of them).
+    const RegionCells cells{p1, p2, p3};
+    const bool blocks = !block && h->sortedBlocks != 0 && (mode == 0 || mode == 1) && artLength > 0 &&
+                        artLength == length && h->index != nullptr && KnownAlphabet(n) && InRange(n, p1, p2, p3);
+    if (found == -2) found = SearchImage(h, pat, start, length, block, blocks ? &cells : nullptr);
     if (found == -1) {
       remember(-1, -1);
       return nullptr;

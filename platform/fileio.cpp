@@ -1,6 +1,7 @@
 #include "platform/fileio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,20 @@ long ReadAt(int fd, void* buf, unsigned long n, long offset) {
     if (r < 0 && errno == EINTR) continue;
     return static_cast<long>(r);
   }
+}
+
+void Prefault(void* buf, unsigned long n) {
+#ifdef MADV_POPULATE_WRITE
+  // The pages wholly or partly inside the range (older kernels refuse the
+  // advice, and the pages are then faulted as they are written).
+  const unsigned long page = static_cast<unsigned long>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(buf) & ~(page - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(buf) + n;
+  if (n != 0) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)buf;
+  (void)n;
+#endif
 }
 
 long Write(int fd, const void* buf, unsigned long n) {

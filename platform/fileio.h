@@ -35,6 +35,11 @@ long Read(int fd, void* buf, unsigned long n);
 // (shared with any process forked since the open).
 long ReadAt(int fd, void* buf, unsigned long n, long offset);
 long Write(int fd, const void* buf, unsigned long n);
+// Has the memory pages of [buf, buf + n) that were never touched made
+// present and writable in one call, their contents unchanged, instead of a
+// page fault for each as a read fills them; does nothing where the system
+// cannot.
+void Prefault(void* buf, unsigned long n);
 int Close(int fd);
 long Seek(int fd, long offset, int whence);    // SEEK_SET/CUR/END; new position or -1
 int Dup(int fd);

@@ -438,9 +438,13 @@ TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
   // Keys of the text every few hundred lines, each as it is, cut, grown and
   // changed at its end; and a few of our own, among them keys whose cell is
   // not one of three letters (one or two letters, a byte that is not a
-  // letter after the first).
+  // letter after the first: searched as a prefix, their region is many
+  // blocks, and the first line of two letters often lies past the first),
+  // and the keys of combinations that begin with a word (the word and a
+  // blank).
   std::vector<std::string> keys = {"house", "the", "thee", "them", "zzzz", "qua", "abc", "the house", "a", "x-ray",
-                                   "i", "w", "of", "zq", "i'll", "o'clock", "a-piece", "a-zzz", "mr.", "c.", "m.p"};
+                                   "i", "w", "of", "zq", "i'll", "o'clock", "a-piece", "a-zzz", "mr.", "c.", "m.p",
+                                   "s ", "c ", "b ", "x ", "z ", "c. ", "m. ", "m.p ", "a-shoot", "re-rea", "a-zzz "};
   const std::string text = ReadBytes(shipped);
   std::size_t lines = 0;
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
@@ -454,6 +458,8 @@ TEST(DicFind, SortedBlocksAnswerAsTheirBytesDo) {
     keys.push_back(key.substr(0, key.size() - 1));
     keys.push_back(key + "a");
     keys.push_back(key.substr(0, key.size() - 1) + "~");
+    keys.push_back(key.substr(0, key.find(' ')) + " ");
+    keys.push_back(key.substr(0, 2));
   }
   ASSERT_GT(keys.size(), 200u);
   for (const std::string& key : keys) {

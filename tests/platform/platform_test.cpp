@@ -175,6 +175,36 @@ TEST(FileIo, AppendDoesNotWaitForAReader) {
   rmdir(dir);
 }
 
+// Prefaulting a range changes no byte: neither in the range nor in the
+// pages it shares at its ends with other data; a range of fresh pages
+// then reads zeros, and a read fills it as ever.
+TEST(FileIo, PrefaultKeepsEveryByte) {
+  const std::size_t size = 300 * 1024;
+  char* buf = static_cast<char*>(std::malloc(size));
+  ASSERT_NE(buf, nullptr);
+  for (std::size_t i = 0; i < 5000; ++i) buf[i] = static_cast<char>('a' + i % 26);
+  plat::Prefault(buf + 100, 4000);  // inside written pages, not page-aligned
+  plat::Prefault(buf + 5000, 0);
+  for (std::size_t i = 0; i < 5000; ++i) ASSERT_EQ(buf[i], static_cast<char>('a' + i % 26)) << i;
+  char* fresh = static_cast<char*>(std::calloc(size, 1));
+  ASSERT_NE(fresh, nullptr);
+  plat::Prefault(fresh + 3, size - 7);
+  for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(fresh[i], 0) << i;
+  char dir[] = "/tmp/concept_platXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f.bin";
+  const int fd = plat::Create(file.c_str());
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(plat::Write(fd, buf, 5000), 5000);
+  EXPECT_EQ(plat::ReadAt(fd, fresh + 3, 5000, 0), 5000);
+  EXPECT_EQ(std::memcmp(fresh + 3, buf, 5000), 0);
+  plat::Close(fd);
+  unlink(file.c_str());
+  rmdir(dir);
+  std::free(fresh);
+  std::free(buf);
+}
+
 TEST(Strings, CaseInsensitiveCompareFoldsAsciiOnly) {
   EXPECT_EQ(plat::StrICmp("DeEn", "deen"), 0);
   EXPECT_LT(plat::StrICmp("abc", "abd"), 0);
