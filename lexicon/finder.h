@@ -288,9 +288,9 @@ class CFinder {
   void FinderRestoreGap(in_word* first, in_word* gap);
   // Bounded text helpers of the finder modules.
   static void FinderAppend(char* dst, std::size_t cap, const char* src);
-  // The word's lemma := a copy of at most n characters of text (released
-  // before); a null text leaves no lemma.
-  static void FinderSetLemma(in_word* word, const char* text, std::size_t n = static_cast<std::size_t>(-1));
+  // The word's lemma := a copy of text (the old one released, or
+  // overwritten where its block holds the new one).
+  static void FinderSetLemma(in_word* word, std::string_view text);
   // `tranbuf` emptied, `tran` pointing at it.
   static void FinderEmptyTran(in_word* word);
   static bool FinderIsCapital(int c);
