@@ -589,10 +589,15 @@ void CFinder::FormTable::Clear() {
   entries.clear();
 }
 
-inline const KeptCombinations* CFinder::KeptFrom(const char* text, const FormLookup* placed) const {
-  const bool current = placed != nullptr && placed->lines != nullptr && dicsys != nullptr &&
-                       placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
+inline const KeptCombinations* CFinder::KeptLines(const FormLookup* placed) const {
+  const bool current = placed->lines != nullptr && dicsys != nullptr && placed->linesEpoch == combEpoch &&
+                       combGeneration == dicsys->generation;
   return current ? placed->lines : nullptr;
+}
+
+inline const KeptCombinations* CFinder::KeptFrom(std::string_view text, const FormLookup* placed) const {
+  const KeptCombinations* kept = placed != nullptr ? KeptLines(placed) : nullptr;
+  return kept != nullptr && placed->key == text ? kept : nullptr;
 }
 
 bool CFinder::BeginsNoCombination(const char* text, const FormLookup* placed) const {
@@ -611,8 +616,10 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   k[len + 1] = '\0';
   const short n = static_cast<short>(len + 1);
   // The walk from a form's line met again reads the lines it read before.
-  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
-  if (const KeptCombinations* kept = cache ? KeptFrom(text, placed) : nullptr)
+  // (A text cut by the key's room is no form's.)
+  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && len < sizeof k - 2 &&
+                     placed->key == std::string_view(text, len);
+  if (const KeptCombinations* kept = cache ? KeptLines(placed) : nullptr)
     return WalkKept(*kept, k, n, w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read

@@ -330,8 +330,10 @@ class CFinder {
   // read no lines (the lines it read before are kept and there are none).
   bool BeginsNoCombination(const char* text, const FormLookup* placed) const;
   // The lines kept for the walk from text's line, the lookup of placed,
-  // while they are current; else null.
-  const KeptCombinations* KeptFrom(const char* text, const FormLookup* placed) const;
+  // while they are current; else null.  KeptLines: the same for a placed
+  // whose key is known to be the text.
+  const KeptCombinations* KeptFrom(std::string_view text, const FormLookup* placed) const;
+  const KeptCombinations* KeptLines(const FormLookup* placed) const;
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
