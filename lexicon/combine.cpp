@@ -1175,7 +1175,7 @@ in_word* CDeFinder::HandleWc(char* text, in_word* w, in_word** prev, in_word* la
       } else {
         const char* e = std::strchr(rest, '\\');
         const std::size_t n = e != nullptr ? static_cast<std::size_t>(e - rest) : std::strlen(rest);
-        if (n > 0) FinderSetLemma(first, rest, n);
+        if (n > 0) FinderSetLemma(first, std::string_view(rest, n));
       }
     }
   }

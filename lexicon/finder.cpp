@@ -107,18 +107,17 @@ void CFinder::FinderAppend(char* dst, std::size_t cap, const char* src) {
   WordFieldCopy(dst + n, cap - n, src);
 }
 
-void CFinder::FinderSetLemma(in_word* word, const char* text, std::size_t n) {
+void CFinder::FinderSetLemma(in_word* word, std::string_view text) {
   if (word == nullptr) return;
-  std::size_t len = text != nullptr ? std::strlen(text) : 0;
-  if (len > n) len = n;
-  if (text != nullptr && word->lemma != nullptr && len <= std::strlen(word->lemma)) {
+  const std::size_t len = text.size();
+  if (word->lemma != nullptr && len <= std::strlen(word->lemma)) {
     // The lemma's own block holds the new one (most often the same text).
-    std::memmove(word->lemma, text, len);
+    std::memmove(word->lemma, text.data(), len);
     word->lemma[len] = '\0';
     return;
   }
   ReleaseWordText(word->lemma);
-  word->lemma = text != nullptr ? NewWordText(text, len) : nullptr;
+  word->lemma = NewWordText(text.data(), len);
 }
 
 void CFinder::FinderEmptyTran(in_word* word) {
@@ -590,10 +589,15 @@ void CFinder::FormTable::Clear() {
   entries.clear();
 }
 
-inline const KeptCombinations* CFinder::KeptFrom(const char* text, const FormLookup* placed) const {
-  const bool current = placed != nullptr && placed->lines != nullptr && dicsys != nullptr &&
-                       placed->linesEpoch == combEpoch && combGeneration == dicsys->generation && placed->key == text;
+inline const KeptCombinations* CFinder::KeptLines(const FormLookup* placed) const {
+  const bool current = placed->lines != nullptr && dicsys != nullptr && placed->linesEpoch == combEpoch &&
+                       combGeneration == dicsys->generation;
   return current ? placed->lines : nullptr;
+}
+
+inline const KeptCombinations* CFinder::KeptFrom(std::string_view text, const FormLookup* placed) const {
+  const KeptCombinations* kept = placed != nullptr ? KeptLines(placed) : nullptr;
+  return kept != nullptr && placed->key == text ? kept : nullptr;
 }
 
 bool CFinder::BeginsNoCombination(const char* text, const FormLookup* placed) const {
@@ -612,8 +616,10 @@ in_word* CFinder::CombinationFrom(const char* text, in_word* w, in_word** prev, 
   k[len + 1] = '\0';
   const short n = static_cast<short>(len + 1);
   // The walk from a form's line met again reads the lines it read before.
-  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && placed->key == text;
-  if (const KeptCombinations* kept = cache ? KeptFrom(text, placed) : nullptr)
+  // (A text cut by the key's room is no form's.)
+  const bool cache = placed != nullptr && style == kCandAuto && dicsys != nullptr && len < sizeof k - 2 &&
+                     placed->key == std::string_view(text, len);
+  if (const KeptCombinations* kept = cache ? KeptLines(placed) : nullptr)
     return WalkKept(*kept, k, n, w, prev, mode);
   // The lines the walk reads are the same every time it begins with the
   // same key at the same place, while the dictionaries stay: they are read
@@ -719,8 +725,9 @@ in_word* CFinder::LemmaAndSource(in_word* w, const char* own, char* source, char
     if (srcptr == nullptr) {
       FinderSetLemma(w, "");
     } else {
-      const char* b = std::strchr(srcptr, '\\');
-      FinderSetLemma(w, srcptr, b != nullptr ? static_cast<std::size_t>(b - srcptr) : static_cast<std::size_t>(-1));
+      std::size_t n = 0;  // a key of a few letters: one scan, no calls
+      while (srcptr[n] != '\0' && srcptr[n] != '\\') ++n;
+      FinderSetLemma(w, std::string_view(srcptr, n));
     }
     return nullptr;
   }
@@ -816,10 +823,11 @@ in_word* CFinder::FindWord(short passArg, in_word* w, in_word** prev) {
     static_assert(sizeof w->text < kFinderKeySize);
     std::memcpy(k, w->text, static_cast<std::size_t>(textLen));
     k[textLen] = '\0';
+    // Lowering and folding map byte to byte: k keeps the text's length.
     StrLwr(k);
-    FinderSetLemma(w, k);
+    FinderSetLemma(w, std::string_view(k, static_cast<std::size_t>(textLen)));
     accents = ConvertAccent(k, k);
-    std::memcpy(key, k, std::strlen(k) + 1);
+    std::memcpy(key, k, static_cast<std::size_t>(textLen) + 1);
     k[w->len] = '\0';
     short len = w->len;
     bool contSeen = false;

@@ -288,9 +288,9 @@ class CFinder {
   void FinderRestoreGap(in_word* first, in_word* gap);
   // Bounded text helpers of the finder modules.
   static void FinderAppend(char* dst, std::size_t cap, const char* src);
-  // The word's lemma := a copy of at most n characters of text (released
-  // before); a null text leaves no lemma.
-  static void FinderSetLemma(in_word* word, const char* text, std::size_t n = static_cast<std::size_t>(-1));
+  // The word's lemma := a copy of text (the old one released, or
+  // overwritten where its block holds the new one).
+  static void FinderSetLemma(in_word* word, std::string_view text);
   // `tranbuf` emptied, `tran` pointing at it.
   static void FinderEmptyTran(in_word* word);
   static bool FinderIsCapital(int c);
@@ -330,8 +330,10 @@ class CFinder {
   // read no lines (the lines it read before are kept and there are none).
   bool BeginsNoCombination(const char* text, const FormLookup* placed) const;
   // The lines kept for the walk from text's line, the lookup of placed,
-  // while they are current; else null.
-  const KeptCombinations* KeptFrom(const char* text, const FormLookup* placed) const;
+  // while they are current; else null.  KeptLines: the same for a placed
+  // whose key is known to be the text.
+  const KeptCombinations* KeptFrom(std::string_view text, const FormLookup* placed) const;
+  const KeptCombinations* KeptLines(const FormLookup* placed) const;
   void ReadAccentVariant(char** info, in_word* word);
   void OfferUnknown(in_word* word);
   bool SplitWord(in_word* word, const char* search);
