@@ -1497,18 +1497,19 @@ struct ConceptTable::Impl {
   // The steps of the words seen, by everything of the word that a condition
   // other than a context one reads (MemoKey).  The steps are a function of
   // these alone, so a word seen before is not searched again.  Not used when
-  // a section guard reads the context.  An open-addressing table of slots
-  // whose keys and steps are kept in two arenas.
+  // a section guard reads the context.  An open-addressing table of small
+  // slots (the table is grown into fresh pages: the smaller, the fewer) whose
+  // records lie in one arena.
   struct MemoSlot {
-    std::uint64_t hash;
-    std::uint32_t record;      // offset in memo_data
-    std::uint32_t key_size;    // 0: the slot is free
-    std::uint32_t steps_size;
+    std::uint32_t hash;    // the lower half of the key's hash, which files it
+    std::uint32_t record;  // offset in memo_data; kFreeSlot: free
   };
+  static constexpr std::uint32_t kFreeSlot = ~std::uint32_t{0};
   mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
   mutable std::size_t memo_count = 0;
-  // A record per word: its steps, then its key in as many steps' room as
-  // it takes, so that one read brings both.
+  // A record per word: a step holding the key's size (n) and the number of
+  // steps (list), the steps, then the key in as many steps' room as it
+  // takes, so that one read brings all.
   mutable std::vector<Step> memo_data;
   mutable std::string memo_key;
   mutable std::unique_ptr<KeyParts> key_parts;  // made at the first word
@@ -1524,7 +1525,7 @@ struct ConceptTable::Impl {
   }
   explicit Impl(const ci::Table& image) : t(image) {}
 
-  const MemoSlot* Remembered(const Subject& x) const;
+  const Step* Remembered(const Subject& x) const;
   int Load(const char* data, std::size_t size);
   void Steps(const Subject& x, std::vector<Step>* steps) const;
   void Match(const Subject& x, std::vector<int>* fired) const;
@@ -1666,26 +1667,29 @@ constexpr std::size_t kMemoReserve = std::size_t{4} << 20;
 
 }  // namespace
 
-// The slot of the word in the memory, filled now when the word is new.
-const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject& x) const {
+// The record of the word in the memory, filled now when the word is new.
+const ConceptTable::Impl::Step* ConceptTable::Impl::Remembered(const Subject& x) const {
   if (key_parts == nullptr) key_parts = std::make_unique<KeyParts>(t);
   MemoKey(x, *key_parts, &memo_key);
+  const int key_size = static_cast<int>(memo_key.size());
   // The hash leaves out the information text, the longest part, which
   // mostly goes with the word's text: the keys are compared whole.
   const std::uint64_t hash = TextHash64(std::string_view(memo_key.data(), memo_key.size() - x.info.size()));
+  // The table never takes more slots than 32 bits of the hash tell apart.
+  static_assert(2 * kMemoLimit <= std::size_t{1} << 32);
   if (!memo_slots.empty()) {
     const std::size_t mask = memo_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const MemoSlot& s = memo_slots[i];
-      if (s.key_size == 0) break;
-      if (s.hash == hash && s.key_size == memo_key.size() &&
-          std::memcmp(memo_data.data() + s.record + s.steps_size, memo_key.data(), s.key_size) == 0)
-        return &s;
+      if (s.record == kFreeSlot) break;
+      if (s.hash != static_cast<std::uint32_t>(hash)) continue;
+      const Step* r = memo_data.data() + s.record;
+      if (r->n == key_size && std::memcmp(r + 1 + r->list, memo_key.data(), memo_key.size()) == 0) return r;
     }
   }
   Steps(x, &fresh);
   const std::size_t key_room = (memo_key.size() + sizeof(Step) - 1) / sizeof(Step);
-  if (memo_count >= kMemoLimit || (memo_data.size() + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
+  if (memo_count >= kMemoLimit || (memo_data.size() + 1 + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
     memo_slots.clear();
     memo_data.clear();
     memo_count = 0;
@@ -1693,32 +1697,30 @@ const ConceptTable::Impl::MemoSlot* ConceptTable::Impl::Remembered(const Subject
   if ((memo_count + 1) * 2 > memo_slots.size()) {
     // Twice the room, the slots filed again by their hashes.
     std::vector<MemoSlot> old = std::move(memo_slots);
-    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, 0, 0, 0});
+    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, kFreeSlot});
     const std::size_t mask = memo_slots.size() - 1;
     for (const MemoSlot& s : old) {
-      if (s.key_size == 0) continue;
+      if (s.record == kFreeSlot) continue;
       std::size_t i = s.hash & mask;
-      while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
+      while (memo_slots[i].record != kFreeSlot) i = (i + 1) & mask;
       memo_slots[i] = s;
     }
   }
   const std::size_t mask = memo_slots.size() - 1;
   std::size_t i = hash & mask;
-  while (memo_slots[i].key_size != 0) i = (i + 1) & mask;
-  MemoSlot& s = memo_slots[i];
-  s.hash = hash;
-  s.record = static_cast<std::uint32_t>(memo_data.size());
-  s.key_size = static_cast<std::uint32_t>(memo_key.size());
-  s.steps_size = static_cast<std::uint32_t>(fresh.size());
+  while (memo_slots[i].record != kFreeSlot) i = (i + 1) & mask;
+  memo_slots[i] = MemoSlot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(memo_data.size())};
   // The records' room is taken at once for a long text's words (address
   // space only until it is written): grown by doubling, each copy wrote
   // every record again into fresh pages.
   if (memo_data.capacity() == 0) memo_data.reserve(kMemoReserve / sizeof(Step));
+  const std::size_t record = memo_data.size();
+  memo_data.push_back(Step{key_size, static_cast<int>(fresh.size())});
   memo_data.insert(memo_data.end(), fresh.begin(), fresh.end());
   memo_data.resize(memo_data.size() + key_room, Step{0, 0});
-  std::memcpy(memo_data.data() + s.record + s.steps_size, memo_key.data(), memo_key.size());
+  std::memcpy(memo_data.data() + record + 1 + fresh.size(), memo_key.data(), memo_key.size());
   ++memo_count;
-  return &s;
+  return memo_data.data() + record;
 }
 
 void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const {
@@ -1726,9 +1728,9 @@ void ConceptTable::Impl::Match(const Subject& x, std::vector<int>* fired) const 
   const Step* steps;
   std::size_t count;
   if (t.memo_usable) {
-    const MemoSlot* m = Remembered(x);
-    steps = memo_data.data() + m->record;
-    count = m->steps_size;
+    const Step* r = Remembered(x);
+    steps = r + 1;
+    count = static_cast<std::size_t>(r->list);
   } else {
     Steps(x, &fresh);
     steps = fresh.data();
