@@ -154,68 +154,67 @@ bool CellLineIsWhole(const char* look, std::int32_t want) {
 // the line found.  On disk, offsets in the file; in memory, in the text.
 //
 // An open-addressing table (linear probing, at most half full) keyed by a
-// hash of the mode and the key, so that a probe builds nothing.  A short
-// key is kept in its slot, a longer one in one store of keys, one after
-// the other, so that most probes read nothing but the slot.
+// hash of the mode and the key, so that a probe builds nothing.  A slot is
+// eight bytes: the hash's low half, which places it, and where its search's
+// record lies; the records (where the search found its line, its mode, its
+// key) follow one another in one store.  Small slots keep the table, which
+// doubles as a text's searches come in, on few pages.
 struct DicFinds {
   struct Found {
     std::int32_t line;
     std::int32_t end;
   };
-  static constexpr std::size_t kInline = 12;  // the longest key kept in its slot
-  struct Slot {
-    std::uint64_t hash;  // 0: empty
+  struct Record {
     Found found;
-    std::uint16_t len;   // the key's length
+    std::uint16_t len;  // the key's length; the key follows the record
     short mode;
-    char key[kInline];   // the key, or (longer) its first byte's place in keys
   };
-  static_assert(sizeof(Slot) == 32);
+  static_assert(sizeof(Record) == 12);
+  struct Slot {
+    std::uint32_t hash;  // the low half of the search's hash
+    std::uint32_t at;    // its record's place in records, plus one; 0: empty
+  };
   // The longest key remembered.
   static constexpr std::size_t kLongest = 0xFFFF;
   std::vector<Slot> slots;
-  std::string keys;
+  std::string records;
   std::size_t size = 0;
 
   static std::uint64_t Hash(const char* key, std::size_t len, short mode) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint16_t>(mode);
     for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ull;
-    h ^= h >> 29;
-    return h == 0 ? 1 : h;
+    return h ^ h >> 29;
   }
-  const char* KeyOf(const Slot& s) const {
-    if (s.len <= kInline) return s.key;
-    std::uint32_t at = 0;
-    std::memcpy(&at, s.key, sizeof at);
-    return keys.data() + at;
+  Record RecordOf(const Slot& s) const {
+    Record r;
+    std::memcpy(&r, records.data() + (s.at - 1), sizeof r);
+    return r;
   }
   // The slot of the search, or the empty slot where it belongs.
   Slot* Probe(std::uint64_t hash, const char* key, std::size_t len, short mode) {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const auto low = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = low & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
-      if (s.hash == 0) return &s;
-      if (s.hash == hash && s.mode == mode && s.len == len && std::memcmp(KeyOf(s), key, len) == 0) return &s;
+      if (s.at == 0) return &s;
+      if (s.hash != low) continue;
+      const Record r = RecordOf(s);
+      if (r.mode == mode && r.len == len && std::memcmp(records.data() + (s.at - 1) + sizeof r, key, len) == 0)
+        return &s;
     }
   }
   // Fills the empty slot found by Probe.
   void Fill(Slot* slot, std::uint64_t hash, const char* key, std::size_t len, short mode, Found found) {
-    slot->hash = hash;
-    slot->found = found;
-    slot->len = static_cast<std::uint16_t>(len);
-    slot->mode = mode;
-    if (len <= kInline) {
-      std::memcpy(slot->key, key, len);
-    } else {
-      const std::uint32_t at = static_cast<std::uint32_t>(keys.size());
-      std::memcpy(slot->key, &at, sizeof at);
-      keys.append(key, len);
-    }
+    const Record r{found, static_cast<std::uint16_t>(len), mode};
+    slot->hash = static_cast<std::uint32_t>(hash);
+    slot->at = static_cast<std::uint32_t>(records.size()) + 1;
+    records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    records.append(key, len);
     ++size;
   }
   void Clear(std::size_t capacity) {
-    slots.assign(capacity, Slot{});
-    keys.clear();
+    slots.assign(capacity, Slot{0, 0});
+    records.clear();
     size = 0;
   }
 
@@ -285,7 +284,7 @@ namespace {
 
 // Searches remembered per handle before the memory starts afresh.
 constexpr std::size_t kDicFindsLimit = 1 << 16;
-// The bytes of longer keys stored before the memory starts afresh.
+// The bytes of records stored before the memory starts afresh.
 constexpr std::size_t kDicFindsKeyBytes = std::size_t{1} << 28;
 // The slots of a fresh search memory.
 constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
@@ -1424,8 +1423,8 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
     if (finds->slots.empty()) finds->Clear(kDicFindsFirstSlots);
     hash = DicFinds::Hash(key, keyLen, mode);
     const DicFinds::Slot* seen = finds->Probe(hash, key, keyLen, mode);
-    if (seen->hash != 0) {
-      const DicFinds::Found f = seen->found;
+    if (seen->at != 0) {
+      const DicFinds::Found f = finds->RecordOf(*seen).found;
       if (f.line < 0) return nullptr;
       if (h->inMemory) {
         h->rest = h->buffer + f.line;
@@ -1442,17 +1441,17 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   // Remembers where the search found its line (a buffer offset in memory).
   auto remember = [&](std::int32_t line, std::int32_t end) {
     if (finds == nullptr) return;
-    if (finds->size >= kDicFindsLimit || finds->keys.size() >= kDicFindsKeyBytes) finds->Clear(finds->slots.size());
+    if (finds->size >= kDicFindsLimit || finds->records.size() >= kDicFindsKeyBytes) finds->Clear(finds->slots.size());
     if (2 * (finds->size + 1) > finds->slots.size()) {
       // Twice the slots: every search is placed again.
       std::vector<DicFinds::Slot> old;
       old.swap(finds->slots);
       finds->slots.assign(old.size() * 2, DicFinds::Slot{});
       for (const DicFinds::Slot& s : old) {
-        if (s.hash == 0) continue;
+        if (s.at == 0) continue;
         const std::size_t mask = finds->slots.size() - 1;
-        std::size_t i = static_cast<std::size_t>(s.hash) & mask;
-        while (finds->slots[i].hash != 0) i = (i + 1) & mask;
+        std::size_t i = s.hash & mask;
+        while (finds->slots[i].at != 0) i = (i + 1) & mask;
         finds->slots[i] = s;
       }
     }

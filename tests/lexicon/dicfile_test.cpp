@@ -572,8 +572,8 @@ TEST(DicFind, CopyOfTheTextAnswersAsThePiecesDo) {
       EXPECT_EQ(Article(h, "abc"), (std::vector<std::string>{"abc*one", mid, "abc n*two", "abc overlong key*three"}));
       EXPECT_EQ(dicfind(h, "abc m", 0), mid);
       EXPECT_STREQ(dicnext(h), "abc n*two");
-      // Keys longer than the ones a search memory keeps in place, equal up
-      // to their last byte.
+      // Long keys equal up to their last byte (the search memory compares
+      // the whole key).
       EXPECT_STREQ(dicfind(h, "abc overlong key", 0), "abc overlong key*three");
       EXPECT_EQ(dicnext(h), nullptr);
       EXPECT_EQ(dicfind(h, "abc overlong kez", 0), nullptr);
