@@ -15,6 +15,7 @@
 
 #include "foundation/codepage.h"
 #include "foundation/counters.h"
+#include "foundation/recordslots.h"
 #include "lexicon/dicsys.h"
 #include "platform/fileio.h"
 #include "platform/strings.h"
@@ -153,12 +154,9 @@ bool CellLineIsWhole(const char* look, std::int32_t want) {
 // these and on the text; a search seen before is answered by reading from
 // the line found.  On disk, offsets in the file; in memory, in the text.
 //
-// An open-addressing table (linear probing, at most half full) keyed by a
-// hash of the mode and the key, so that a probe builds nothing.  A slot is
-// eight bytes: the hash's low half, which places it, and where its search's
-// record lies; the records (where the search found its line, its mode, its
-// key) follow one another in one store.  Small slots keep the table, which
-// doubles as a text's searches come in, on few pages.
+// The searches' records (where the search found its line, its mode, its
+// key) follow one another in one store, filed by a hash of the mode and
+// the key, so that a probe builds nothing.
 struct DicFinds {
   struct Found {
     std::int32_t line;
@@ -170,52 +168,38 @@ struct DicFinds {
     short mode;
   };
   static_assert(sizeof(Record) == 12);
-  struct Slot {
-    std::uint32_t hash;  // the low half of the search's hash
-    std::uint32_t at;    // its record's place in records, plus one; 0: empty
-  };
   // The longest key remembered.
   static constexpr std::size_t kLongest = 0xFFFF;
-  std::vector<Slot> slots;
+  RecordSlots slots;
   std::string records;
-  std::size_t size = 0;
 
   static std::uint64_t Hash(const char* key, std::size_t len, short mode) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint16_t>(mode);
     for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ull;
     return h ^ h >> 29;
   }
-  Record RecordOf(const Slot& s) const {
+  Record RecordAt(std::uint32_t at) const {
     Record r;
-    std::memcpy(&r, records.data() + (s.at - 1), sizeof r);
+    std::memcpy(&r, records.data() + at, sizeof r);
     return r;
   }
-  // The slot of the search, or the empty slot where it belongs.
-  Slot* Probe(std::uint64_t hash, const char* key, std::size_t len, short mode) {
-    const std::size_t mask = slots.size() - 1;
-    const auto low = static_cast<std::uint32_t>(hash);
-    for (std::size_t i = low & mask;; i = (i + 1) & mask) {
-      Slot& s = slots[i];
-      if (s.at == 0) return &s;
-      if (s.hash != low) continue;
-      const Record r = RecordOf(s);
-      if (r.mode == mode && r.len == len && std::memcmp(records.data() + (s.at - 1) + sizeof r, key, len) == 0)
-        return &s;
-    }
+  // The place of the search's record, or RecordSlots::kNone.
+  std::uint32_t Find(std::uint64_t hash, const char* key, std::size_t len, short mode) const {
+    return slots.Find(hash, [&](std::uint32_t at) {
+      const Record r = RecordAt(at);
+      return r.mode == mode && r.len == len && std::memcmp(records.data() + at + sizeof r, key, len) == 0;
+    });
   }
-  // Fills the empty slot found by Probe.
-  void Fill(Slot* slot, std::uint64_t hash, const char* key, std::size_t len, short mode, Found found) {
+  // Remembers a search not remembered yet.
+  void Add(std::uint64_t hash, const char* key, std::size_t len, short mode, Found found) {
     const Record r{found, static_cast<std::uint16_t>(len), mode};
-    slot->hash = static_cast<std::uint32_t>(hash);
-    slot->at = static_cast<std::uint32_t>(records.size()) + 1;
+    slots.Add(hash, static_cast<std::uint32_t>(records.size()));
     records.append(reinterpret_cast<const char*>(&r), sizeof r);
     records.append(key, len);
-    ++size;
   }
-  void Clear(std::size_t capacity) {
-    slots.assign(capacity, Slot{0, 0});
+  void Clear() {
+    slots.Clear();
     records.clear();
-    size = 0;
   }
 
   // A text held whole in memory: the lines that follow a line feed, sorted
@@ -286,8 +270,6 @@ namespace {
 constexpr std::size_t kDicFindsLimit = 1 << 16;
 // The bytes of records stored before the memory starts afresh.
 constexpr std::size_t kDicFindsKeyBytes = std::size_t{1} << 28;
-// The slots of a fresh search memory.
-constexpr std::size_t kDicFindsFirstSlots = 1 << 10;
 // The piece read first from a line found before.
 constexpr std::int32_t kDicFirstPiece = 256;
 // The longest line a search in the copy of the text answers itself, far
@@ -1420,11 +1402,10 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   if (keyLen > DicFinds::kLongest) finds = nullptr;  // searched every time
   std::uint64_t hash = 0;
   if (finds != nullptr) {
-    if (finds->slots.empty()) finds->Clear(kDicFindsFirstSlots);
     hash = DicFinds::Hash(key, keyLen, mode);
-    const DicFinds::Slot* seen = finds->Probe(hash, key, keyLen, mode);
-    if (seen->at != 0) {
-      const DicFinds::Found f = finds->RecordOf(*seen).found;
+    const std::uint32_t seen = finds->Find(hash, key, keyLen, mode);
+    if (seen != RecordSlots::kNone) {
+      const DicFinds::Found f = finds->RecordAt(seen).found;
       if (f.line < 0) return nullptr;
       if (h->inMemory) {
         h->rest = h->buffer + f.line;
@@ -1441,21 +1422,8 @@ char* dicfind(DicHandler* h, const char* key, short mode) {
   // Remembers where the search found its line (a buffer offset in memory).
   auto remember = [&](std::int32_t line, std::int32_t end) {
     if (finds == nullptr) return;
-    if (finds->size >= kDicFindsLimit || finds->records.size() >= kDicFindsKeyBytes) finds->Clear(finds->slots.size());
-    if (2 * (finds->size + 1) > finds->slots.size()) {
-      // Twice the slots: every search is placed again.
-      std::vector<DicFinds::Slot> old;
-      old.swap(finds->slots);
-      finds->slots.assign(old.size() * 2, DicFinds::Slot{});
-      for (const DicFinds::Slot& s : old) {
-        if (s.at == 0) continue;
-        const std::size_t mask = finds->slots.size() - 1;
-        std::size_t i = s.hash & mask;
-        while (finds->slots[i].at != 0) i = (i + 1) & mask;
-        finds->slots[i] = s;
-      }
-    }
-    finds->Fill(finds->Probe(hash, key, keyLen, mode), hash, key, keyLen, mode, DicFinds::Found{line, end});
+    if (finds->slots.Count() >= kDicFindsLimit || finds->records.size() >= kDicFindsKeyBytes) finds->Clear();
+    finds->Add(hash, key, keyLen, mode, DicFinds::Found{line, end});
   };
 
   std::string pat;

@@ -15,6 +15,7 @@
 
 #include "foundation/codepage.h"
 #include "foundation/counters.h"
+#include "foundation/recordslots.h"
 #include "lexicon/word.h"
 #include "parser/ruletrace.h"
 #include "platform/fileio.h"
@@ -1497,16 +1498,9 @@ struct ConceptTable::Impl {
   // The steps of the words seen, by everything of the word that a condition
   // other than a context one reads (MemoKey).  The steps are a function of
   // these alone, so a word seen before is not searched again.  Not used when
-  // a section guard reads the context.  An open-addressing table of small
-  // slots (the table is grown into fresh pages: the smaller, the fewer) whose
-  // records lie in one arena.
-  struct MemoSlot {
-    std::uint32_t hash;    // the lower half of the key's hash, which files it
-    std::uint32_t record;  // offset in memo_data; kFreeSlot: free
-  };
-  static constexpr std::uint32_t kFreeSlot = ~std::uint32_t{0};
-  mutable std::vector<MemoSlot> memo_slots;  // a power of two of them
-  mutable std::size_t memo_count = 0;
+  // a section guard reads the context.  The records (their offsets in
+  // memo_data) filed by the keys' hashes.
+  mutable RecordSlots memo_slots;
   // A record per word: a step holding the key's size (n) and the number of
   // steps (list), the steps, then the key in as many steps' room as it
   // takes, so that one read brings all.
@@ -1677,39 +1671,19 @@ const ConceptTable::Impl::Step* ConceptTable::Impl::Remembered(const Subject& x)
   const std::uint64_t hash = TextHash64(std::string_view(memo_key.data(), memo_key.size() - x.info.size()));
   // The table never takes more slots than 32 bits of the hash tell apart.
   static_assert(2 * kMemoLimit <= std::size_t{1} << 32);
-  if (!memo_slots.empty()) {
-    const std::size_t mask = memo_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const MemoSlot& s = memo_slots[i];
-      if (s.record == kFreeSlot) break;
-      if (s.hash != static_cast<std::uint32_t>(hash)) continue;
-      const Step* r = memo_data.data() + s.record;
-      if (r->n == key_size && std::memcmp(r + 1 + r->list, memo_key.data(), memo_key.size()) == 0) return r;
-    }
-  }
+  const std::uint32_t known = memo_slots.Find(hash, [&](std::uint32_t record) {
+    const Step* r = memo_data.data() + record;
+    return r->n == key_size && std::memcmp(r + 1 + r->list, memo_key.data(), memo_key.size()) == 0;
+  });
+  if (known != RecordSlots::kNone) return memo_data.data() + known;
   Steps(x, &fresh);
   const std::size_t key_room = (memo_key.size() + sizeof(Step) - 1) / sizeof(Step);
-  if (memo_count >= kMemoLimit || (memo_data.size() + 1 + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
-    memo_slots.clear();
+  if (memo_slots.Count() >= kMemoLimit ||
+      (memo_data.size() + 1 + fresh.size() + key_room) * sizeof(Step) > kMemoBytes) {
+    memo_slots.Clear();
     memo_data.clear();
-    memo_count = 0;
   }
-  if ((memo_count + 1) * 2 > memo_slots.size()) {
-    // Twice the room, the slots filed again by their hashes.
-    std::vector<MemoSlot> old = std::move(memo_slots);
-    memo_slots.assign(old.empty() ? 1024 : old.size() * 2, MemoSlot{0, kFreeSlot});
-    const std::size_t mask = memo_slots.size() - 1;
-    for (const MemoSlot& s : old) {
-      if (s.record == kFreeSlot) continue;
-      std::size_t i = s.hash & mask;
-      while (memo_slots[i].record != kFreeSlot) i = (i + 1) & mask;
-      memo_slots[i] = s;
-    }
-  }
-  const std::size_t mask = memo_slots.size() - 1;
-  std::size_t i = hash & mask;
-  while (memo_slots[i].record != kFreeSlot) i = (i + 1) & mask;
-  memo_slots[i] = MemoSlot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(memo_data.size())};
+  memo_slots.Add(hash, static_cast<std::uint32_t>(memo_data.size()));
   // The records' room is taken at once for a long text's words (address
   // space only until it is written): grown by doubling, each copy wrote
   // every record again into fresh pages.
@@ -1719,7 +1693,6 @@ const ConceptTable::Impl::Step* ConceptTable::Impl::Remembered(const Subject& x)
   memo_data.insert(memo_data.end(), fresh.begin(), fresh.end());
   memo_data.resize(memo_data.size() + key_room, Step{0, 0});
   std::memcpy(memo_data.data() + record + 1 + fresh.size(), memo_key.data(), memo_key.size());
-  ++memo_count;
   return memo_data.data() + record;
 }
 
